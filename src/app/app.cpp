@@ -1,0 +1,121 @@
+#include "app/app.h"
+
+#include "app/doc_window_and_menu.h"
+#include "section_window/window1.h"
+#include "shell/about_window.h"
+#include "shell/file_types1.h"
+#include "shell/main_menu_bar.h"
+#include "toolkit/ui/prompts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFileOpenEvent>
+
+namespace {
+QString &resourceFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+App::App(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Brevan Vadizar"));
+    setApplicationVersion(ShortVersion());
+    setOrganizationName(QStringLiteral("Brevan Vadizar"));
+}
+
+App *theApp() { return qobject_cast<App *>(QCoreApplication::instance()); }
+
+QString App::LongVersion()
+{
+    return QStringLiteral("v. 2.6.8, a program for measured stratigraphic sections");
+}
+
+QString App::resourceFolder()
+{
+    if (!resourceFolderOverride().isEmpty())
+        return resourceFolderOverride();
+    return QCoreApplication::applicationDirPath();
+}
+
+void App::setResourceFolder(const QString &folder) { resourceFolderOverride() = folder; }
+
+void App::startUp(const QStringList &documents)
+{
+    FileTypes1::Initialize();
+    MainMenuBar &bar = mainMenuBar();
+    bar.bindApplicationCommand(QStringLiteral("WindowsAboutBrevanVadizar"),
+                               [this] { return WindowsAboutBrevanVadizar_Action(); });
+    bar.bindApplicationCommand(QStringLiteral("HelpBrevanVadizarHelp"),
+                               [this] { return HelpBrevanVadizarHelp_Action(); });
+    bar.bindApplicationCommand(QStringLiteral("FileNew"), [this] { return FileNew_Action(); });
+
+    defaultWindow_ = new Window1;
+    Event_Open();
+    for (const QString &path : documents)
+        Event_OpenDocument(path);
+}
+
+void App::Event_Open()
+{
+    Window1 *w = defaultWindow_;
+    w->setWindowTitle(QStringLiteral("Untitled %1").arg(DocWindowAndMenu1::mWndID));
+    ++DocWindowAndMenu1::mWndID;
+    DocWindowAndMenu1::addWindowMenuEntry(w, w->windowTitle(), true);
+    w->show();
+    w->activateWindow();
+    DocWindowAndMenu1::noteActivated(w);
+}
+
+Window1 *App::Event_OpenDocument(const QString &path)
+{
+    auto *w = new Window1;
+    ++DocWindowAndMenu1::mWndID;
+    w->setWindowTitle(QFileInfo(path).fileName());
+    DocWindowAndMenu1::addWindowMenuEntry(w, w->windowTitle(), false);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    DocWindowAndMenu1::noteActivated(w);
+    // A document handed to the program is read into the window opened for it.
+    w->ReadData(path);
+    w->update();
+    return w;
+}
+
+bool App::WindowsAboutBrevanVadizar_Action()
+{
+    AboutWindow::show();
+    return true;
+}
+
+bool App::HelpBrevanVadizarHelp_Action()
+{
+    const QString help = QDir(resourceFolder()).filePath(QStringLiteral("Brevan Vadizar Help.pdf"));
+    if (QFileInfo::exists(help) && toolkit::openWithDefaultApplication(help))
+        return true;
+    toolkit::prompts().message(
+        DocWindowAndMenu1::getFrontWindow(),
+        QStringLiteral("The \"Brevan Vadizar Help\" pdf file needs to be in the same directory as "
+                       "this program to use Help from this menu!"));
+    return true;
+}
+
+bool App::FileNew_Action()
+{
+    DocWindowAndMenu1::MakeNewWindow(QString());
+    return true;
+}
+
+bool App::event(QEvent *e)
+{
+    // Documents the system hands to a running program (file-open events).
+    if (e->type() == QEvent::FileOpen) {
+        Event_OpenDocument(static_cast<QFileOpenEvent *>(e)->file());
+        return true;
+    }
+    return QApplication::event(e);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The application object: version data, the commands that belong to the
+// program rather than to a section window, and start-up.
+
+#include <QApplication>
+#include <QStringList>
+
+class Window1;
+
+class App : public QApplication {
+    Q_OBJECT
+
+public:
+    App(int &argc, char **argv);
+
+    static constexpr int MajorVersion = 2;
+    static constexpr int MinorVersion = 6;
+    static constexpr int BugVersion = 8;
+    static constexpr int NonReleaseVersion = 69;
+    static constexpr int StageCode = 3; // final release
+    static QString ShortVersion() { return QStringLiteral("2.6.8"); }
+    static QString LongVersion();
+    static QString PackageInfo() { return QString(); }
+
+    // Registers the file types, binds the application's commands, opens the
+    // default section window and one window per document.
+    void startUp(const QStringList &documents);
+
+    void Event_Open();
+    Window1 *Event_OpenDocument(const QString &path);
+    bool WindowsAboutBrevanVadizar_Action();
+    bool HelpBrevanVadizarHelp_Action();
+    bool FileNew_Action();
+
+    // The program's resource folder: the help document and the About picture
+    // stand next to the program.
+    static QString resourceFolder();
+    static void setResourceFolder(const QString &folder);
+
+protected:
+    bool event(QEvent *e) override;
+
+private:
+    Window1 *defaultWindow_ = nullptr;
+};
+
+// The running application object.
+App *theApp();

@@ -1,0 +1,100 @@
+#include "app/doc_window_and_menu.h"
+
+#include "section_window/window1.h"
+#include "shell/main_menu_bar.h"
+
+#include <QList>
+#include <QMenu>
+#include <QPointer>
+
+namespace DocWindowAndMenu1 {
+
+qint64 mWndID = 0;
+qint64 nPermWindowMenuItems = 3;
+
+namespace {
+
+// Section windows from front to back, kept from activation (Qt has no z-order API).
+QList<QPointer<Window1>> &frontToBack()
+{
+    static QList<QPointer<Window1>> order;
+    return order;
+}
+
+QMenu *windowsMenu() { return mainMenuBar().menu(QStringLiteral("WindowsMenu")); }
+
+} // namespace
+
+WindowMenuItem *addWindowMenuEntry(Window1 *w, const QString &text, bool checked)
+{
+    QMenu *menu = windowsMenu();
+    auto *entry = new WindowMenuItem(w, menu);
+    entry->setText(text);
+    entry->setChecked(checked);
+    menu->addAction(entry);
+    return entry;
+}
+
+WindowMenuItem *entryOf(const Window1 *w)
+{
+    const QList<QAction *> actions = windowsMenu()->actions();
+    for (qsizetype i = nPermWindowMenuItems; i < actions.size(); ++i) {
+        auto *entry = qobject_cast<WindowMenuItem *>(actions.at(i));
+        if (entry && entry->IsWindow(w))
+            return entry;
+    }
+    return nullptr;
+}
+
+Window1 *MakeNewWindow(const QString &title)
+{
+    auto *w = new Window1;
+    w->setWindowTitle(title.isEmpty() ? QStringLiteral("Untitled %1").arg(mWndID) : title);
+    ++mWndID;
+    addWindowMenuEntry(w, w->windowTitle(), true);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    noteActivated(w);
+    w->update();
+    return w;
+}
+
+void CloseThisWindow(Window1 *w)
+{
+    WindowMenuItem *entry = entryOf(w);
+    if (!entry)
+        return;
+    windowsMenu()->removeAction(entry);
+    entry->deleteLater();
+    forget(w);
+}
+
+Window1 *getFrontWindow()
+{
+    // A section window is recognised by its class, never by its title.
+    for (const QPointer<Window1> &w : std::as_const(frontToBack())) {
+        if (w && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+void noteActivated(Window1 *w)
+{
+    if (!w)
+        return;
+    auto &order = frontToBack();
+    order.removeAll(QPointer<Window1>(w));
+    order.removeAll(QPointer<Window1>());
+    order.prepend(w);
+}
+
+void forget(Window1 *w)
+{
+    auto &order = frontToBack();
+    order.removeAll(QPointer<Window1>(w));
+    order.removeAll(QPointer<Window1>());
+}
+
+} // namespace DocWindowAndMenu1

@@ -1,0 +1,63 @@
+#pragma once
+// The document state of one section window that is data: the intervals and
+// samples, the type tables and vocabularies, the unit and the drawing options.
+// The view and editing state (selection, scale, scroll, controls) belongs to
+// the window.
+
+#include "model/records.h"
+
+#include <vector>
+
+namespace model {
+
+class Section {
+public:
+    // Intervals from the base upward and samples, stored 0-based. Every
+    // interface numbers them from 1: interval n is intervals[n - 1].
+    std::vector<interval> intervals;
+    std::vector<Sample> samples;
+
+    qint64 nIntervals() const { return qint64(intervals.size()); }
+    qint64 nSamples() const { return qint64(samples.size()); }
+    bool hasInterval(qint64 n) const { return n >= 1 && n <= nIntervals(); }
+    bool hasSample(qint64 n) const { return n >= 1 && n <= nSamples(); }
+    // 1-based access; the caller checks the number with hasInterval/hasSample.
+    interval &intervalAt(qint64 n) { return intervals[size_t(n - 1)]; }
+    const interval &intervalAt(qint64 n) const { return intervals[size_t(n - 1)]; }
+    Sample &sampleAt(qint64 n) { return samples[size_t(n - 1)]; }
+    const Sample &sampleAt(qint64 n) const { return samples[size_t(n - 1)]; }
+
+    QString units = QStringLiteral("m"); // "m", "cm", "ft" or "in"
+    QString projectTitle;
+    bool hasVelocity = false;
+
+    // Type tables and vocabularies, numbered from 0.
+    std::vector<Lithology> lithType;
+    std::vector<Lithology> FmType;
+    qint64 nLithologyTypes() const { return qint64(lithType.size()); }
+    QStringList baseBoundaryTypes; // entry 0 is "" (no contact)
+    QStringList GrainSzCarb;
+    QStringList GrainSzClastics;
+    QStringList SampleTypes;
+
+    // Drawing options.
+    Plot myPlot;
+    bool colorByLithology = true;
+    bool blackBorder = true;
+    bool outlineOnly = false;
+    bool raggedEdge = true;
+    bool plotSchematic = false;
+    double roughness = 5.0;
+    double thVar = 24.0;
+    double leftSide = 80.0;
+
+    // Kept for the files and dialogs that carry them; nothing draws from them.
+    double planeLineWeight = 0;
+    qint64 enteringDataType = 0;
+    qint64 lithologyDataType = 0;
+    bool savedState = false;
+    std::vector<bool> filterIntervals = std::vector<bool>(5, false);
+    std::vector<bool> filterLines = std::vector<bool>(5, false);
+};
+
+} // namespace model

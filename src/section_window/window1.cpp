@@ -1,0 +1,98 @@
+#include "section_window/window1.h"
+
+#include "app/doc_window_and_menu.h"
+#include "section_window/column_canvas.h"
+#include "shell/main_menu_bar.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QMenu>
+
+Window1::Window1(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Untitled"));
+    resize(880, 660);
+    setMinimumSize(880, 660);
+    setMaximumSize(5000, 32000);
+    mainMenuBar().installOn(this);
+    Layout();
+    AddMenuHandlers();
+    Event_Open();
+}
+
+Window1::~Window1() { DocWindowAndMenu1::forget(this); }
+
+void Window1::Layout()
+{
+    CreateControls();
+}
+
+void Window1::CreateControls()
+{
+    auto *central = new QWidget(this);
+    setCentralWidget(central);
+    canvas_ = new ColumnCanvas(this, central);
+    canvas_->setGeometry(0, 0, 600, 660);
+}
+
+ColumnCanvas *Window1::Canvas1() const { return canvas_; }
+
+bool Window1::handleMenuCommand(const QString &itemName)
+{
+    auto it = menuHandlers.constFind(itemName);
+    if (it == menuHandlers.constEnd() || !*it)
+        return false;
+    return (*it)();
+}
+
+void Window1::Event_Open()
+{
+    section.myPlot = model::Plot();
+    InitPresets();
+    rebuildBasalContactPopup();
+}
+
+void Window1::Event_Close()
+{
+    DocWindowAndMenu1::CloseThisWindow(this);
+}
+
+void Window1::Event_Activate()
+{
+    QMenu *windows = mainMenuBar().menu(QStringLiteral("WindowsMenu"));
+    const QList<QAction *> actions = windows->actions();
+    for (qsizetype i = DocWindowAndMenu1::nPermWindowMenuItems; i < actions.size(); ++i)
+        actions.at(i)->setChecked(actions.at(i)->text() == windowTitle());
+}
+
+void Window1::Event_EnableMenuItems()
+{
+    QMenu *windows = mainMenuBar().menu(QStringLiteral("WindowsMenu"));
+    const QList<QAction *> actions = windows->actions();
+    for (qsizetype i = DocWindowAndMenu1::nPermWindowMenuItems; i < actions.size(); ++i) {
+        auto *entry = qobject_cast<WindowMenuItem *>(actions.at(i));
+        if (entry)
+            entry->setChecked(entry->IsWindow(this));
+    }
+}
+
+void Window1::closeEvent(QCloseEvent *event)
+{
+    if (!closing_) {
+        closing_ = true;
+        Event_Close();
+    }
+    event->accept();
+}
+
+void Window1::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        DocWindowAndMenu1::noteActivated(this);
+        Event_Activate();
+        mainMenuBar().refreshEnabling();
+    }
+    QMainWindow::changeEvent(event);
+}

@@ -1,0 +1,195 @@
+#pragma once
+// The section window: one open section, its controls, and the view and editing
+// state around it. The section's data lives in `section`; the methods keep
+// their given names and are defined in the folder of the subsystem that does
+// the work, so this header is the one place that lists them all.
+
+#include "model/records.h"
+#include "model/section.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+class QMenuBar;
+namespace toolkit {
+class Graphics;
+}
+class ColumnCanvas;
+
+class Window1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit Window1(QWidget *parent = nullptr);
+    ~Window1() override;
+
+    // ---- the section ------------------------------------------------------
+    model::Section section;
+
+    qint64 nIntervals() const { return section.nIntervals(); }
+    qint64 nSamples() const { return section.nSamples(); }
+    qint64 nLithologyTypes() const { return section.nLithologyTypes(); }
+
+    // ---- view of the column -----------------------------------------------
+    double scaleFactor = 1.0;
+    bool fitToScreen = true;
+    double scrollY = 0.0;
+    QString vertMousePos;
+    bool cnvhasFocus = false;
+    qint64 nClicks = 0;
+    double click1Time = 0;
+    bool doubleTap = false;
+
+    // ---- selection and editing state --------------------------------------
+    qint64 intervalToDisplay = 0; // 1-based, 0 none
+    qint64 sampleToDisplay = 0;   // 1-based, 0 none
+    bool addingInterval = false;
+    QString addWhere = QStringLiteral("T");
+    std::optional<model::interval> tempInterval; // the interval being added, a detached copy
+    bool addingSample = false;
+    std::optional<model::Sample> tempSample;
+    bool changedText = false;
+    bool inspectorIsVisible = false;
+
+    // ---- values handed between commands and dialogs -----------------------
+    bool appendFile = false;
+    QString fileToOpen;
+    QString searchText;
+    qint64 foundInterval = 0;
+    qint64 foundSample = 0;
+    double prevStrike = 0;
+    double prevDip = 0;
+    double eyeHeight = 0;
+    double JakeStaffHeight = 0;
+
+    // ---- declared fields whose value nothing uses --------------------------
+    qint64 nLDataTypes = 4;
+    qint64 nLines = 0;
+    qint64 locationFormat = 1;
+    QString locationText;
+    QString header_cm, header_ft, header_in, header_m;
+    bool filteringData = false;
+    QString theGeologist;
+    bool customFormatsBad = false;
+    qint64 theMethod = 0;
+    General::datumType datumToDisplay;
+
+    // ---- construction -------------------------------------------------------
+    void Layout();
+    void CreateControls();
+
+    // ---- controls -----------------------------------------------------------
+    ColumnCanvas *Canvas1() const;
+
+    // ---- control event handlers --------------------------------------------
+    void Canvas1_Paint(toolkit::Graphics &g);
+    void Canvas1_MouseUp(int x, int y);
+    bool Canvas1_MouseDown(int x, int y);
+    void Canvas1_MouseMove(int x, int y);
+    bool Canvas1_MouseWheel(int x, int y, int deltaX, int deltaY);
+    void Canvas1_GotFocus();
+    void Canvas1_LostFocus();
+    void TabPanel1_Change();
+    void ListboxIntervals_Change();
+    void ListboxSamples_Change();
+    void PushButtonUpDateInt_Action();
+    void PopupMenuLith_Change();
+    void BevelButton3_Action();
+    void PushButtonCancel_Action();
+    void TextFieldDistFromSectionBase_LostFocus();
+    void TextFieldDistFromIntBase_TextChange();
+    void PushButtonUpDateSample_Action();
+    void PopupMenuInterval_Change();
+    void PushButtonRestore_Action();
+    void ScrollBar1_ValueChanged();
+
+    // ---- menu binding and window events --------------------------------------
+    // Commands bound by menu item name; each returns true when it handled it.
+    QHash<QString, std::function<bool()>> menuHandlers;
+    void AddMenuHandlers();
+    bool handleMenuCommand(const QString &itemName);
+    void Event_EnableMenuItems();
+    void Event_Open();
+    void Event_Close();
+    void Event_Activate();
+
+    // ---- menu commands ------------------------------------------------------
+    bool FileOpen_Action();
+    bool WindowsInspectorPalette_Action();
+    bool FileSaveSVGfile_Action();
+    bool ModifyAddInterval_Action();
+    bool ModifyAddIntervaltoBase_Action();
+    bool ModifyInsertInterval_Action();
+    bool ModifyAddSample_Action();
+    bool FileSave_Action();
+    bool EditPasteSection_Action();
+    bool EditFindinNotes_Action();
+    bool EditFindAgain_Action();
+    bool EditCopySection_Action();
+    bool ModifyDeleteSelectedInterval_Action();
+    bool ModifyDeleteSelectedSample_Action();
+    bool FileSaveDefaults_Action();
+    bool FileExportLithologyTypes_Action();
+    bool FileImportLithologytypes_Action();
+    bool EditCopyLithologies_Action();
+    bool EditPasteLithologies_Action();
+    bool FileExportforSedLog_Action();
+    bool FileParseColumn_Action();
+    bool ModifyAddWellData_Action();
+    bool PlotSection_Action();
+    bool PlotSamples_Action();
+    bool PlotLabels_Action();
+    bool PlotLegend_Action();
+    bool FileExportFormationTypes_Action();
+    bool WellDataExtrapolateVelocities_Action();
+    bool SectionSetPlotScale_Action();
+    bool FileSavePDF_Action();
+    bool EditCopy_Action();
+
+    // ---- methods ------------------------------------------------------------
+    bool ReadData(const QString &path);
+    double CummThicknessToInt(qint64 n) const;
+    model::Color GetRampColor(int value, int low, int high) const;
+    void InitPresets();
+    model::Color BGRramp(int value) const;
+    void StandardDataTypes();
+    void FillIntervalsListBox();
+    void FillSamplesListBox();
+    void FillIntervalDetails();
+    void FillSampleDetails();
+    void AddInsetInterval(const QString &where);
+    QString writeDataTable();
+    void ClearIntervalDetails();
+    void ClearSampleDetails();
+    void convertUnits(const QString &oldUnit, const QString &newUnit);
+    void rebuildLithPopup();
+    void ImportFromClipboard();
+    void FindTextinNotes();
+    qint64 extractBasalBoundary(const QString &name);
+    qint64 extractGrainSize(const QString &name, const QString &lithClass) const;
+    void findInMacroVovorDB(const QString &name, QString &lithClass, QString &group,
+                            model::Color &colour) const;
+    qint64 getDataFileVersion(const QString &header);
+    void rebuildGrainSzPopups();
+    void rebuildBasalContactPopup();
+    void CoordinateSamplesIntervals();
+    QString writeLithTypes() const;
+    bool ReadLithTypesFile(const QString &path);
+    QString writeSedLogFile();
+    void parseColumn();
+    QString writeFMTypes() const;
+    void extrapolateVelocities();
+    void SavePDF(bool toFile);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    bool closing_ = false;
+    ColumnCanvas *canvas_ = nullptr;
+};

@@ -1,0 +1,10 @@
+#include "shell/about_window.h"
+
+namespace AboutWindow {
+
+void show()
+{
+    // The About window arrives with the application shell.
+}
+
+} // namespace AboutWindow

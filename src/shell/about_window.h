@@ -1,0 +1,6 @@
+#pragma once
+
+namespace AboutWindow {
+// Shows the one shared About window, creating it on first use.
+void show();
+} // namespace AboutWindow

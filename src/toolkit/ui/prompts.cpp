@@ -1,0 +1,110 @@
+#include "toolkit/ui/prompts.h"
+
+#include "shell/file_types1.h"
+
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+namespace toolkit {
+namespace {
+
+class DialogPrompts final : public Prompts {
+public:
+    void message(QWidget *parent, const QString &text) override
+    {
+        QMessageBox box(parent);
+        box.setText(text);
+        box.setStandardButtons(QMessageBox::Ok);
+        box.exec();
+    }
+
+    ConfirmAnswer confirm(QWidget *parent, const ConfirmRequest &request) override
+    {
+        QMessageBox box(parent);
+        switch (request.icon) {
+        case ConfirmIcon::Note: box.setIcon(QMessageBox::Information); break;
+        case ConfirmIcon::Caution: box.setIcon(QMessageBox::Warning); break;
+        case ConfirmIcon::Stop: box.setIcon(QMessageBox::Critical); break;
+        }
+        box.setText(request.message);
+        box.setInformativeText(request.explanation);
+        QPushButton *action = box.addButton(request.actionButton, QMessageBox::AcceptRole);
+        QPushButton *alternate = nullptr;
+        if (!request.alternateButton.isEmpty())
+            alternate = box.addButton(request.alternateButton, QMessageBox::DestructiveRole);
+        QPushButton *cancel = box.addButton(request.cancelButton, QMessageBox::RejectRole);
+        box.setDefaultButton(action);
+        box.setEscapeButton(cancel);
+        box.exec();
+        if (box.clickedButton() == action)
+            return ConfirmAnswer::Action;
+        if (alternate && box.clickedButton() == alternate)
+            return ConfirmAnswer::Alternate;
+        return ConfirmAnswer::Cancel;
+    }
+
+    QString openFile(QWidget *parent, const QString &fileType) override
+    {
+        return QFileDialog::getOpenFileName(parent, QString(), QString(),
+                                            FileTypes1::dialogFilter(fileType));
+    }
+
+    QString saveFile(QWidget *parent, const QString &fileType, const QString &proposedName) override
+    {
+        return QFileDialog::getSaveFileName(parent, QString(), proposedName,
+                                            FileTypes1::dialogFilter(fileType));
+    }
+
+    std::optional<model::Color> pickColor(QWidget *parent, const QString &prompt,
+                                          model::Color initial) override
+    {
+        const QColor start(model::colorRed(initial), model::colorGreen(initial),
+                           model::colorBlue(initial));
+        const QColor chosen = QColorDialog::getColor(start, parent, prompt);
+        if (!chosen.isValid())
+            return std::nullopt;
+        return model::makeColor(chosen.red(), chosen.green(), chosen.blue(),
+                                model::colorTransparency(initial));
+    }
+};
+
+std::unique_ptr<Prompts> &current()
+{
+    static std::unique_ptr<Prompts> instance = std::make_unique<DialogPrompts>();
+    return instance;
+}
+
+std::function<bool(const QString &)> &opener()
+{
+    static std::function<bool(const QString &)> open = [](const QString &path) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    return open;
+}
+
+} // namespace
+
+Prompts &prompts() { return *current(); }
+
+void setPrompts(std::unique_ptr<Prompts> replacement)
+{
+    current() = replacement ? std::move(replacement) : std::make_unique<DialogPrompts>();
+}
+
+bool openWithDefaultApplication(const QString &path) { return opener()(path); }
+
+void setDocumentOpener(std::function<bool(const QString &)> open)
+{
+    if (open)
+        opener() = std::move(open);
+    else
+        opener() = [](const QString &path) {
+            return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        };
+}
+
+} // namespace toolkit

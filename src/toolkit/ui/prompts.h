@@ -1,0 +1,53 @@
+#pragma once
+// Every question the program asks the user goes through here, so that tests
+// can answer them from a script and no test ever waits on a dialog.
+
+#include "model/records.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace toolkit {
+
+enum class ConfirmIcon { Note, Caution, Stop };
+
+struct ConfirmRequest {
+    ConfirmIcon icon = ConfirmIcon::Caution;
+    QString message;
+    QString explanation;
+    QString actionButton;    // the default button, named after the action
+    QString alternateButton; // empty: no alternate button
+    QString cancelButton = QStringLiteral("Cancel");
+};
+
+enum class ConfirmAnswer { Action, Alternate, Cancel };
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    // A message box with an OK button.
+    virtual void message(QWidget *parent, const QString &text) = 0;
+    virtual ConfirmAnswer confirm(QWidget *parent, const ConfirmRequest &request) = 0;
+    // Empty text when cancelled. fileType is a registered file-type name.
+    virtual QString openFile(QWidget *parent, const QString &fileType) = 0;
+    virtual QString saveFile(QWidget *parent, const QString &fileType,
+                             const QString &proposedName) = 0;
+    virtual std::optional<model::Color> pickColor(QWidget *parent, const QString &prompt,
+                                                  model::Color initial) = 0;
+};
+
+// The prompts in use: the real dialogs unless a test installed its own.
+Prompts &prompts();
+// Installs replacement prompts (nullptr restores the real dialogs).
+void setPrompts(std::unique_ptr<Prompts> replacement);
+
+// Opens a file with the system's default application; replaceable in tests.
+bool openWithDefaultApplication(const QString &path);
+void setDocumentOpener(std::function<bool(const QString &)> opener);
+
+} // namespace toolkit

@@ -1,0 +1,117 @@
+#include "support/ui_support.h"
+
+#include "app/app.h"
+#include "app/doc_window_and_menu.h"
+#include "section_window/window1.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QWidget>
+
+namespace testsupport {
+
+namespace {
+template <typename T>
+T *takeFront(std::deque<Expectation> &script, const char *what)
+{
+    if (script.empty() || !std::holds_alternative<T>(script.front())) {
+        ADD_FAILURE() << "unexpected prompt: " << what;
+        return nullptr;
+    }
+    return &std::get<T>(script.front());
+}
+} // namespace
+
+void ScriptedPrompts::message(QWidget *, const QString &text)
+{
+    messagesShown << text;
+    auto *e = takeFront<ExpectMessage>(script, qPrintable(QStringLiteral("message \"%1\"").arg(text)));
+    if (!e)
+        return;
+    if (!e->text.isEmpty()) {
+        EXPECT_EQ(e->text.toStdString(), text.toStdString());
+    }
+    script.pop_front();
+}
+
+toolkit::ConfirmAnswer ScriptedPrompts::confirm(QWidget *, const toolkit::ConfirmRequest &request)
+{
+    confirmsShown << request.message;
+    lastConfirm = request;
+    auto *e = takeFront<ExpectConfirm>(script, qPrintable(QStringLiteral("confirm \"%1\"").arg(request.message)));
+    if (!e)
+        return toolkit::ConfirmAnswer::Cancel;
+    if (!e->message.isEmpty()) {
+        EXPECT_EQ(e->message.toStdString(), request.message.toStdString());
+    }
+    const auto answer = e->answer;
+    script.pop_front();
+    return answer;
+}
+
+QString ScriptedPrompts::openFile(QWidget *, const QString &fileType)
+{
+    auto *e = takeFront<ExpectOpenFile>(script, "open file dialog");
+    if (!e)
+        return QString();
+    const QString path = e->path;
+    script.pop_front();
+    return path;
+}
+
+QString ScriptedPrompts::saveFile(QWidget *, const QString &, const QString &proposedName)
+{
+    lastProposedName = proposedName;
+    auto *e = takeFront<ExpectSaveFile>(script, "save file dialog");
+    if (!e)
+        return QString();
+    if (!e->proposedName.isEmpty()) {
+        EXPECT_EQ(e->proposedName.toStdString(), proposedName.toStdString());
+    }
+    const QString path = e->path;
+    script.pop_front();
+    return path;
+}
+
+std::optional<model::Color> ScriptedPrompts::pickColor(QWidget *, const QString &, model::Color)
+{
+    auto *e = takeFront<ExpectColor>(script, "colour picker");
+    if (!e)
+        return std::nullopt;
+    const auto colour = e->colour;
+    script.pop_front();
+    return colour;
+}
+
+void AppFixture::SetUp()
+{
+    auto scripted = std::make_unique<ScriptedPrompts>();
+    prompts_ = scripted.get();
+    toolkit::setPrompts(std::move(scripted));
+    DocWindowAndMenu1::mWndID = 0;
+    theApp()->startUp(documents);
+    processEvents();
+}
+
+void AppFixture::TearDown()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        w->close();
+    processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(prompts_->script.empty()) << prompts_->script.size() << " expected prompt(s) never came";
+    toolkit::setPrompts(nullptr);
+    toolkit::setDocumentOpener(nullptr);
+    prompts_ = nullptr;
+}
+
+Window1 *AppFixture::frontWindow() const { return DocWindowAndMenu1::getFrontWindow(); }
+
+void AppFixture::processEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace testsupport

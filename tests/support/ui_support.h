@@ -1,0 +1,61 @@
+#pragma once
+// Widget-test helpers: prompts answered from a script, and a fixture that
+// starts the real application with a clean window list.
+
+#include "model/records.h"
+#include "toolkit/ui/prompts.h"
+
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <variant>
+
+#include <gtest/gtest.h>
+
+class Window1;
+
+namespace testsupport {
+
+// One expected prompt and its answer. A prompt that the script does not
+// expect fails the test and is answered with Cancel, so nothing ever blocks.
+struct ExpectMessage { QString text; };            // empty text: any message
+struct ExpectConfirm { QString message; toolkit::ConfirmAnswer answer; };
+struct ExpectOpenFile { QString path; };           // empty: cancelled
+struct ExpectSaveFile { QString path; QString proposedName; };
+struct ExpectColor { std::optional<model::Color> colour; };
+using Expectation = std::variant<ExpectMessage, ExpectConfirm, ExpectOpenFile, ExpectSaveFile, ExpectColor>;
+
+class ScriptedPrompts : public toolkit::Prompts {
+public:
+    std::deque<Expectation> script;
+    QStringList messagesShown;     // every message text shown
+    QStringList confirmsShown;     // every confirmation message shown
+    toolkit::ConfirmRequest lastConfirm;
+    QString lastProposedName;
+
+    void message(QWidget *parent, const QString &text) override;
+    toolkit::ConfirmAnswer confirm(QWidget *parent, const toolkit::ConfirmRequest &request) override;
+    QString openFile(QWidget *parent, const QString &fileType) override;
+    QString saveFile(QWidget *parent, const QString &fileType, const QString &proposedName) override;
+    std::optional<model::Color> pickColor(QWidget *parent, const QString &prompt,
+                                          model::Color initial) override;
+};
+
+// Starts the real application (file types, menu bar, default window) with the
+// window counter at 0 and scripted prompts; closes every window afterwards.
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The scripted prompts installed for this test.
+    ScriptedPrompts &prompts() { return *prompts_; }
+    Window1 *frontWindow() const;
+    // Lets queued events (deferred deletes, queued calls) run.
+    static void processEvents();
+
+    ScriptedPrompts *prompts_ = nullptr;
+    QStringList documents; // set before SetUp runs to start with documents
+};
+
+} // namespace testsupport
