@@ -1,0 +1,37 @@
+#pragma once
+// Computations on a section: cumulative heights and two-way times, unit
+// conversion, velocity extrapolation and the linking of samples to intervals.
+
+#include "model/section.h"
+
+#include <vector>
+
+namespace model {
+
+// True when heights are drawn as two-way times (hasVelocity and myPlot.twoWayTime).
+bool drawsTwoWayTime(const Section &s);
+
+// Height of the top of interval n, summed afresh: two-way times while the
+// plot shows time, thicknesses otherwise. 0 for n below 1. For drawing only.
+double CummThicknessToInt(const Section &s, qint64 n);
+// Height of the top of interval n in section units, whatever the plot shows.
+double thicknessToTop(const Section &s, qint64 n);
+
+// Prefix sums for loops over many intervals: element n is the top of
+// interval n (element 0 is 0), summed in the same order as the per-call sums
+// so the results are identical.
+std::vector<double> cumulativeTops(const Section &s);           // as CummThicknessToInt
+std::vector<double> cumulativeThicknessTops(const Section &s);  // as thicknessToTop
+
+// Rescales thicknesses, velocities and both sample heights from one unit to another.
+void convertUnits(Section &s, const QString &from, const QString &to);
+// The factor convertUnits uses for a pair of units (1 for an unknown pair).
+double unitFactor(const QString &from, const QString &to);
+
+// Fills missing velocities from their neighbours and recomputes thickMS.
+void extrapolateVelocities(Section &s);
+
+// Adds each sample's ID to the Samples list of its interval.
+void CoordinateSamplesIntervals(Section &s);
+
+} // namespace model

@@ -1,0 +1,42 @@
+#pragma once
+// Built-in vocabularies, default lithology types and the built-in lithology
+// list, with the lookups the readers and dialogs use.
+
+#include "model/records.h"
+#include "model/section.h"
+
+#include <QString>
+#include <QVariantMap>
+
+#include <vector>
+
+namespace model {
+
+// Fills the five default lithology types and the contact and grain-size
+// vocabularies (appends the types; replaces the vocabularies).
+void StandardDataTypes(Section &s);
+
+// One row of the built-in lithology list (resources/lithologies.json).
+struct BuiltInLithology {
+    QString name;
+    QString type;  // class
+    QString group;
+    QString color; // "#RRGGBB"
+    // The remaining keys as the list holds them.
+    QVariantMap extra;
+};
+// The built-in list, parsed once.
+const std::vector<BuiltInLithology> &builtInLithologies();
+
+// Looks a lithology name up in the built-in list (whole text, case-insensitive,
+// untrimmed) and writes its class, group and colour; a miss gives the fallback.
+void findInMacroVovorDB(const QString &name, QString &lithClass, QString &group, Color &colour);
+
+// Index of a basal-contact name in s.baseBoundaryTypes; an unknown name is appended.
+qint64 extractBasalBoundary(Section &s, const QString &name);
+
+// Index of a grain-size name in the carbonate or clastic list chosen by the
+// lithology class; -1 for none.
+qint64 extractGrainSize(const Section &s, const QString &name, const QString &lithClass);
+
+} // namespace model
