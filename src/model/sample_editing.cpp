@@ -1,0 +1,163 @@
+#include "model/sample_editing.h"
+
+#include "model/computations.h"
+
+#include <algorithm>
+
+namespace model {
+
+// ---- heights ------------------------------------------------------------------
+
+double intervalBase(const Section &s, qint64 k)
+{
+    if (!s.hasInterval(k))
+        return 0.0;
+    return thicknessToTop(s, k) - s.intervalAt(k).thickness;
+}
+
+double intervalBase(const Section &s, const std::vector<double> &tops, qint64 k)
+{
+    if (!s.hasInterval(k) || size_t(k) >= tops.size())
+        return 0.0;
+    return tops[size_t(k)] - s.intervalAt(k).thickness;
+}
+
+std::optional<HeightInColumn> locateHeight(const Section &s, double d)
+{
+    return locateHeight(s, cumulativeThicknessTops(s), d);
+}
+
+std::optional<HeightInColumn> locateHeight(const Section &s, const std::vector<double> &tops,
+                                           double d)
+{
+    const qint64 n = std::min<qint64>(s.nIntervals(), qint64(tops.size()) - 1);
+    auto holds = [&](qint64 i) { return d <= tops[size_t(i)] && d >= intervalBase(s, tops, i); };
+    auto hit = [&](qint64 i) { return HeightInColumn{i, d - intervalBase(s, tops, i)}; };
+    if (n < 1)
+        return std::nullopt;
+
+    // With no negative thickness the tops climb, and the first interval whose
+    // top reaches d is found by bisection. Only intervals of no thickness
+    // that end at d itself can follow it, and those are looked at in turn.
+    if (std::is_sorted(tops.begin(), tops.begin() + n + 1)) {
+        const auto first = std::lower_bound(tops.begin() + 1, tops.begin() + n + 1, d);
+        for (qint64 i = qint64(first - tops.begin()); i <= n; ++i) {
+            if (holds(i))
+                return hit(i);
+            if (tops[size_t(i)] > d)
+                break;
+        }
+        return std::nullopt;
+    }
+    // Tops that go down somewhere (a negative thickness): first match from the base.
+    for (qint64 i = 1; i <= n; ++i)
+        if (holds(i))
+            return hit(i);
+    return std::nullopt;
+}
+
+double heightAboveSectionBase(const Section &s, qint64 k, double within)
+{
+    return intervalBase(s, k) + within;
+}
+
+// ---- sample types -----------------------------------------------------------------
+
+bool sameSampleText(const QString &a, const QString &b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+bool addSampleType(Section &s, const QString &type)
+{
+    for (const QString &known : s.SampleTypes)
+        if (sameSampleText(known, type))
+            return false;
+    s.SampleTypes.append(type);
+    std::stable_sort(s.SampleTypes.begin(), s.SampleTypes.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return true;
+}
+
+// ---- commit and delete -------------------------------------------------------------
+
+void unlinkSampleId(Section &s, qint64 intervalNum, const QString &id, qint64 except)
+{
+    if (!s.hasInterval(intervalNum))
+        return;
+    for (qint64 n = 1; n <= s.nSamples(); ++n) {
+        const Sample &other = s.sampleAt(n);
+        if (n != except && other.Interval_num == intervalNum && sameSampleText(other.ID, id))
+            return;
+    }
+    QStringList &ids = s.intervalAt(intervalNum).Samples;
+    ids.removeIf([&](const QString &listed) { return sameSampleText(listed, id); });
+}
+
+CommitOutcome commitSample(Section &s, qint64 &sampleToDisplay, const std::optional<Sample> &newSample,
+                           const SampleEntry &entry)
+{
+    if (!newSample && !s.hasSample(sampleToDisplay))
+        return CommitOutcome::NoSample;
+    // A sample must lie in an interval of the section: a blank or missing
+    // interval choice would link its ID into no real interval.
+    if (!s.hasInterval(entry.Interval_num))
+        return CommitOutcome::NoInterval;
+
+    // What the sample was before, so that its old link can be dropped.
+    qint64 formerInterval = 0;
+    QString formerID;
+    if (newSample) {
+        if (s.hasSample(sampleToDisplay)) {
+            s.samples.insert(s.samples.begin() + (sampleToDisplay - 1), *newSample);
+        } else {
+            s.samples.push_back(*newSample);
+            sampleToDisplay = s.nSamples();
+        }
+    } else {
+        formerInterval = s.sampleAt(sampleToDisplay).Interval_num;
+        formerID = s.sampleAt(sampleToDisplay).ID;
+    }
+
+    Sample &target = s.sampleAt(sampleToDisplay);
+    if (entry.longitude)
+        target.longitude = *entry.longitude;
+    if (entry.latitude)
+        target.latitude = *entry.latitude;
+    target.time = entry.time;
+    target.ID = entry.ID;
+    target.distWithinInverval = entry.distWithinInverval;
+    target.Interval_num = entry.Interval_num;
+    target.DistAboveBase = entry.DistAboveBase;
+    target.day = entry.day;
+    target.month = entry.month;
+    target.year = entry.year;
+    target.description = entry.description;
+    target.Type = entry.Type;
+
+    addSampleType(s, target.Type);
+
+    QStringList &ids = s.intervalAt(target.Interval_num).Samples;
+    if (!std::any_of(ids.begin(), ids.end(), [&](const QString &id) { return sameSampleText(id, target.ID); }))
+        ids.append(target.ID);
+
+    const bool moved = formerInterval != target.Interval_num;
+    const bool renamed = !sameSampleText(formerID, target.ID);
+    if (!newSample && (moved || renamed))
+        unlinkSampleId(s, formerInterval, formerID, sampleToDisplay);
+    return CommitOutcome::Committed;
+}
+
+bool deleteSample(Section &s, qint64 n)
+{
+    if (!s.hasSample(n))
+        return false;
+    const Sample gone = s.sampleAt(n);
+    s.samples.erase(s.samples.begin() + (n - 1));
+    unlinkSampleId(s, gone.Interval_num, gone.ID, 0);
+    return true;
+}
+
+} // namespace model
