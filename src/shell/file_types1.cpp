@@ -36,10 +36,10 @@ void Initialize()
     Registry &r = registry();
     if (!r.all.isEmpty())
         return;
-    struct RowSpec {
+    struct RowValues {
         const char *name, *extensions, *macType, *macCreator, *uti;
     };
-    static const RowSpec rows[RowCount] = {
+    static const RowValues rows[RowCount] = {
         {"text/plain", ".txt;.text;.csv;.asc;.ascii;.bas;.c;.class;.cp;.cpp;.h;.hp;.hpp;.i3;.java;.m2;.m3;.mak",
          "TEXT", "????", "public.text"},
         {"text/tab-separated-values", ".tsv", "TEXT", "XCEL", ""},

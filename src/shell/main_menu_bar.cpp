@@ -117,22 +117,22 @@ MainMenuBar &MainMenuBar::instance()
 
 MainMenuBar::MainMenuBar()
 {
-    for (const MenuEntry &spec : table())
-        menus_.append(addMenu(spec));
+    for (const MenuEntry &top : table())
+        menus_.append(addMenu(top));
     // Shortcuts obey the enabling rules too: the enabling runs before Qt
     // looks a key combination up among the shortcuts.
     qApp->installEventFilter(this);
 }
 
-QMenu *MainMenuBar::addMenu(const MenuEntry &spec)
+QMenu *MainMenuBar::addMenu(const MenuEntry &top)
 {
-    auto *menu = new QMenu(spec.caption);
-    menu->setObjectName(spec.name);
-    menu->menuAction()->setObjectName(spec.name);
+    auto *menu = new QMenu(top.caption);
+    menu->setObjectName(top.name);
+    menu->menuAction()->setObjectName(top.name);
     connect(menu, &QMenu::aboutToShow, this, &MainMenuBar::refreshEnabling);
-    menusByName_.insert(spec.name, menu);
-    items_.insert(spec.name, menu->menuAction());
-    addEntries(menu, spec.children);
+    menusByName_.insert(top.name, menu);
+    items_.insert(top.name, menu->menuAction());
+    addEntries(menu, top.children);
     return menu;
 }
 

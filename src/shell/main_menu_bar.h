@@ -94,7 +94,7 @@ protected:
 
 private:
     MainMenuBar();
-    QMenu *addMenu(const MenuEntry &spec);
+    QMenu *addMenu(const MenuEntry &top);
     void addEntries(QMenu *menu, const QList<MenuEntry> &entries);
     void itemChosen(MenuItem *action, const QString &name, bool checked);
 
