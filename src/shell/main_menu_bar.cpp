@@ -209,10 +209,26 @@ void MainMenuBar::bindWindowCommand(QWidget *window, const QString &itemName,
 {
     if (!window)
         return;
-    if (!windowHandlers_.contains(window))
-        connect(window, &QObject::destroyed, this,
-                [this](QObject *gone) { windowHandlers_.remove(gone); });
+    forgetWhenDestroyed(window);
     windowHandlers_[window].insert(itemName, std::move(handler));
+}
+
+void MainMenuBar::bindWindowEnabling(QWidget *window, std::function<void()> enabling)
+{
+    if (!window)
+        return;
+    forgetWhenDestroyed(window);
+    windowEnabling_.insert(window, std::move(enabling));
+}
+
+void MainMenuBar::forgetWhenDestroyed(QWidget *window)
+{
+    if (windowHandlers_.contains(window) || windowEnabling_.contains(window))
+        return;
+    connect(window, &QObject::destroyed, this, [this](QObject *gone) {
+        windowHandlers_.remove(gone);
+        windowEnabling_.remove(gone);
+    });
 }
 
 namespace {
@@ -330,8 +346,13 @@ bool MainMenuBar::dispatch(const QString &itemName)
 
 void MainMenuBar::refreshEnabling()
 {
-    if (Window1 *w = activeSectionWindow())
+    if (Window1 *w = activeSectionWindow()) {
         w->Event_EnableMenuItems();
+        return;
+    }
+    const auto own = windowEnabling_.constFind(QApplication::activeWindow());
+    if (own != windowEnabling_.constEnd() && *own)
+        (*own)();
 }
 
 bool MainMenuBar::eventFilter(QObject *watched, QEvent *event)

@@ -73,6 +73,8 @@ public:
     void bindApplicationCommand(const QString &itemName, std::function<bool()> handler);
     // Commands a window other than a section window serves while it is active.
     void bindWindowCommand(QWidget *window, const QString &itemName, std::function<bool()> handler);
+    // The enabling such a window runs, in place of a section window's, while it is active.
+    void bindWindowEnabling(QWidget *window, std::function<void()> enabling);
 
     // Carries out a chosen item as the user choosing it would: the enabling
     // runs first and a disabled item does nothing; then the focused text field
@@ -97,12 +99,14 @@ private:
     QMenu *addMenu(const MenuEntry &top);
     void addEntries(QMenu *menu, const QList<MenuEntry> &entries);
     void itemChosen(MenuItem *action, const QString &name, bool checked);
+    void forgetWhenDestroyed(QWidget *window);
 
     QList<QMenu *> menus_;
     QHash<QString, QMenu *> menusByName_;
     QHash<QString, QAction *> items_;
     QHash<QString, std::function<bool()>> appHandlers_;
     QHash<QObject *, QHash<QString, std::function<bool()>>> windowHandlers_;
+    QHash<QObject *, std::function<void()>> windowEnabling_;
 };
 
 inline MainMenuBar &mainMenuBar() { return MainMenuBar::instance(); }

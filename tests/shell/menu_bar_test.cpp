@@ -325,3 +325,27 @@ TEST_F(MenuBarTest, PlotMarksFollowTheActivatedWindow)
     legend->trigger();
     EXPECT_FALSE(markWhenRun);
 }
+
+TEST_F(MenuBarTest, AnotherActiveWindowServesItsOwnBindingsAndEnabling)
+{
+    Window1 *w = frontWindow();
+    auto *sheet = new QWidget(w, Qt::Window);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    int pastes = 0;
+    int enablings = 0;
+    mainMenuBar().bindWindowCommand(sheet, QStringLiteral("EditPaste"), [&] { ++pastes; return true; });
+    mainMenuBar().bindWindowEnabling(sheet, [&] { ++enablings; });
+    bool sectionPasted = false;
+    w->menuHandlers.insert(QStringLiteral("EditPaste"), [&] { sectionPasted = true; return true; });
+    activate(sheet);
+    EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditPaste")));
+    EXPECT_EQ(pastes, 1);
+    EXPECT_GT(enablings, 0);
+    EXPECT_FALSE(sectionPasted) << "the section window behind does not receive the command";
+    EXPECT_FALSE(mainMenuBar().dispatch(QStringLiteral("EditFindAgain")));
+    sheet->close();
+    processEvents();
+    activate(w);
+    EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditPaste")));
+    EXPECT_TRUE(sectionPasted);
+}
