@@ -289,6 +289,9 @@ protected:
 
 private:
     bool closing_ = false;
+    // True from a focus-loss check of the section height until its notice is
+    // closed, so that a focus change meanwhile does not start a second one.
+    bool sectionHeightCheckPending_ = false;
     // The control registry: every control under its name.
     QHash<QString, QWidget *> controls_;
     void createControl(const ControlEntry &entry);

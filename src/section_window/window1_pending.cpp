@@ -12,7 +12,6 @@ bool Window1::FileSaveSVGfile_Action() { return false; }
 //
 //
 //
-bool Window1::ModifyAddSample_Action() { return false; }
 //
 bool Window1::FileSave_Action() { return false; }
 //
@@ -24,7 +23,6 @@ bool Window1::EditCopySection_Action() { return false; }
 //
 bool Window1::ModifyDeleteSelectedInterval_Action() { return false; }
 //
-bool Window1::ModifyDeleteSelectedSample_Action() { return false; }
 //
 bool Window1::FileSaveDefaults_Action() { return false; }
 //
@@ -76,7 +74,6 @@ void Window1::TabPanel1_Change() {}
 //
 void Window1::ListboxIntervals_Change() {}
 //
-void Window1::ListboxSamples_Change() {}
 //
 void Window1::PushButtonUpDateInt_Action() {}
 //
@@ -86,15 +83,10 @@ void Window1::BevelButton3_Action() {}
 //
 void Window1::PushButtonCancel_Action() {}
 //
-void Window1::TextFieldDistFromSectionBase_LostFocus() {}
 //
-void Window1::TextFieldDistFromIntBase_TextChange() {}
 //
-void Window1::PushButtonUpDateSample_Action() {}
 //
-void Window1::PopupMenuInterval_Change() {}
 //
-void Window1::PushButtonRestore_Action() {}
 //
 void Window1::ScrollBar1_ValueChanged() {}
 //
@@ -110,11 +102,9 @@ model::Color Window1::BGRramp(int) const { return 0; }
 //
 void Window1::FillIntervalsListBox() {}
 //
-void Window1::FillSamplesListBox() {}
 //
 void Window1::FillIntervalDetails() {}
 //
-void Window1::FillSampleDetails() {}
 //
 void Window1::AddInsetInterval(const QString &) {}
 //
@@ -122,7 +112,6 @@ QString Window1::writeDataTable() { return QString(); }
 //
 void Window1::ClearIntervalDetails() {}
 //
-void Window1::ClearSampleDetails() {}
 //
 //
 void Window1::rebuildLithPopup() {}

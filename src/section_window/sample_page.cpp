@@ -1,0 +1,339 @@
+// The "Sample Details" page: showing and emptying it, beginning a new
+// sample, committing the page, and keeping the sample's two heights and its
+// interval in agreement while the user edits them. The page only gathers and
+// shows; the rules live in model/sample_editing.
+
+#include "model/sample_editing.h"
+#include "section_window/column_canvas.h"
+#include "section_window/window1.h"
+#include "toolkit/dates.h"
+#include "toolkit/numbers.h"
+#include "toolkit/ui/listbox_model.h"
+#include "toolkit/ui/prompts.h"
+#include "toolkit/ui/tab_panel.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableView>
+
+#include <cmath>
+
+namespace {
+
+const QString kTooThick =
+    QStringLiteral("The distance entered is greater than the interval thickness so nothing was changed.");
+const QString kRestoreAdvice =
+    QStringLiteral("\n\nIf you did not intend to make this change then click the Restore Button.");
+const QString kAdjustedToHeight = QStringLiteral(
+    "The interval number and distance from the base of the interval have been adjusted to your newly "
+    "entered distance from base of section.");
+const QString kAdjustedToInterval = QStringLiteral(
+    "The distances from the base of the interval and section have been adjusted to your newly entered "
+    "interval number.");
+const QString kNoInterval = QStringLiteral(
+    "Please choose the interval that holds this sample before you add or update it.");
+
+// Selects a row of a pop-up, or none for an index it does not have. Code
+// choosing a row is no choice of the user's, so no change handler runs.
+void selectRow(QComboBox *menu, qint64 row)
+{
+    const QSignalBlocker quiet(menu);
+    menu->setCurrentIndex(row >= 0 && row < menu->count() ? int(row) : -1);
+}
+
+void setRows(QComboBox *menu, const QStringList &rows, qint64 selected)
+{
+    const QSignalBlocker quiet(menu);
+    menu->clear();
+    menu->addItems(rows);
+    menu->setCurrentIndex(selected >= 0 && selected < menu->count() ? int(selected) : -1);
+}
+
+QStringList yearRows(qint64 year)
+{
+    QStringList rows;
+    for (qint64 y = year - 10; y <= year + 10; ++y)
+        rows << QString::number(y);
+    return rows;
+}
+
+// An empty row 0, then "1" to n, so that row k is interval k.
+QStringList intervalRows(qint64 n)
+{
+    QStringList rows{QString()};
+    for (qint64 k = 1; k <= n; ++k)
+        rows << QString::number(k);
+    return rows;
+}
+
+QString thicknessHint(double thickness)
+{
+    return QStringLiteral("<= ") + toolkit::FormatInLocale(thickness, QStringLiteral("#####.0#"));
+}
+
+QString twoDigits(int part)
+{
+    return toolkit::Format(double(part), QStringLiteral("00"));
+}
+
+} // namespace
+
+// ---- showing and emptying the page -----------------------------------------------------
+
+void Window1::FillSampleDetails()
+{
+    if (!section.hasSample(sampleToDisplay))
+        return;
+    const model::Sample s = section.sampleAt(sampleToDisplay);
+
+    GroupBox4()->setTitle(QStringLiteral("Sample %1 details").arg(sampleToDisplay));
+    for (QLineEdit *field : {TextFieldLongSamp(), TextFieldLatSamp(), TextFieldTimeSamp(), TextFieldSampID(),
+                             TextFieldDistFromIntBase(), TextFieldDistFromSectionBase()})
+        field->clear();
+    if (s.longitude != 0 || s.latitude != 0) {
+        if (std::abs(s.longitude) <= 360)
+            TextFieldLongSamp()->setText(toolkit::decimalText(s.longitude));
+        if (std::abs(s.latitude) <= 90)
+            TextFieldLatSamp()->setText(toolkit::decimalText(s.latitude));
+    }
+    TextFieldTimeSamp()->setText(s.time);
+    TextFieldSampID()->setText(s.ID);
+    TextFieldDistFromIntBase()->setText(toolkit::decimalText(s.distWithinInverval));
+    TextFieldDistFromSectionBase()->setText(toolkit::decimalText(s.DistAboveBase));
+    selectRow(PopupMenuDaySamp(), s.day - 1);
+    selectRow(PopupMenuMonthSamp(), s.month - 1);
+    setRows(PopupMenuYearSamp(), yearRows(s.year), 10);
+    setRows(PopupMenuInterval(), intervalRows(nIntervals()), addingSample ? 0 : s.Interval_num);
+    if (addingSample)
+        PopupMenuInterval_Change();
+
+    toolkit::deselectAllRows(ListboxIntervals());
+    toolkit::setRowSelected(ListboxIntervals(), int(s.Interval_num - 1), true);
+
+    qint64 typeRow = -1;
+    for (qsizetype i = 0; i < section.SampleTypes.size() && typeRow < 0; ++i)
+        if (model::sameSampleText(section.SampleTypes.at(i), s.Type))
+            typeRow = i;
+    setRows(ComboBoxSampleTypes(), section.SampleTypes, typeRow);
+
+    intervalToDisplay = s.Interval_num;
+    FillIntervalDetails();
+    TextArea2()->setPlainText(s.description);
+}
+
+void Window1::ClearSampleDetails()
+{
+    GroupBox4()->setTitle(QStringLiteral("Sample details"));
+    for (QLineEdit *field : {TextFieldLongSamp(), TextFieldLatSamp(), TextFieldTimeSamp(), TextFieldSampID(),
+                             TextFieldDistFromIntBase(), TextFieldDistFromSectionBase()})
+        field->clear();
+    selectRow(PopupMenuDaySamp(), 0);
+    selectRow(PopupMenuMonthSamp(), 0);
+    for (QComboBox *menu : {PopupMenuYearSamp(), ComboBoxSampleTypes(), PopupMenuInterval()})
+        setRows(menu, {}, -1);
+    TextArea2()->clear();
+}
+
+// ---- beginning and committing a sample ------------------------------------------------------
+
+bool Window1::ModifyAddSample_Action()
+{
+    const toolkit::DateParts now = toolkit::localDateParts(toolkit::nowSeconds()).value_or(toolkit::DateParts{});
+    tempSample = model::Sample{};
+    TabPanel1()->setValue(2);
+    addingSample = true;
+    PushButtonUpDateSample()->setText(QStringLiteral("Add Sample"));
+    ClearSampleDetails();
+
+    // An interval number that names no interval begins the sample in none.
+    const qint64 interval = section.hasInterval(intervalToDisplay) ? intervalToDisplay : 0;
+    tempSample->year = now.year;
+    tempSample->month = now.month;
+    tempSample->day = now.day;
+    tempSample->time = QStringLiteral("%1:%2:%3").arg(now.hour).arg(now.minute).arg(now.second);
+    tempSample->distWithinInverval = 0;
+    tempSample->Interval_num = interval;
+
+    TextFieldTimeSamp()->setText(twoDigits(now.hour) + u':' + twoDigits(now.minute) + u':' + twoDigits(now.second));
+    selectRow(PopupMenuDaySamp(), tempSample->day - 1);
+    selectRow(PopupMenuMonthSamp(), tempSample->month - 1);
+    setRows(PopupMenuInterval(), intervalRows(nIntervals()), interval);
+    // Choosing the interval starts the section height at its base.
+    PopupMenuInterval_Change();
+    setRows(PopupMenuYearSamp(), yearRows(tempSample->year), 10);
+    setRows(ComboBoxSampleTypes(), section.SampleTypes, -1);
+    if (interval > 0)
+        TextFieldDistFromIntBase()->setPlaceholderText(thicknessHint(section.intervalAt(interval).thickness));
+    TextFieldDistFromSectionBase()->setFocus(Qt::OtherFocusReason);
+    TextFieldDistFromSectionBase()->selectAll();
+    return true;
+}
+
+void Window1::PushButtonUpDateSample_Action()
+{
+    if (!addingSample && !section.hasSample(sampleToDisplay))
+        return;
+
+    auto position = [](const QLineEdit *field) -> std::optional<double> {
+        if (field->text().isEmpty())
+            return std::nullopt;
+        return toolkit::val(field->text());
+    };
+    model::SampleEntry entry;
+    entry.longitude = position(TextFieldLongSamp());
+    entry.latitude = position(TextFieldLatSamp());
+    entry.time = TextFieldTimeSamp()->text();
+    entry.ID = TextFieldSampID()->text();
+    entry.distWithinInverval = toolkit::val(TextFieldDistFromIntBase()->text());
+    entry.Interval_num = PopupMenuInterval()->currentIndex();
+    entry.DistAboveBase = toolkit::val(TextFieldDistFromSectionBase()->text());
+    entry.day = PopupMenuDaySamp()->currentIndex() + 1;
+    entry.month = PopupMenuMonthSamp()->currentIndex() + 1;
+    entry.year = PopupMenuYearSamp()->currentIndex() < 0
+        ? 0
+        : qint64(std::trunc(toolkit::val(PopupMenuYearSamp()->currentText())));
+    entry.description = TextArea2()->toPlainText();
+    entry.Type = ComboBoxSampleTypes()->currentText();
+
+    const std::optional<model::Sample> newSample = addingSample ? tempSample : std::nullopt;
+    switch (model::commitSample(section, sampleToDisplay, newSample, entry)) {
+    case model::CommitOutcome::NoSample:
+        return;
+    case model::CommitOutcome::NoInterval:
+        // Nothing was stored; the page and the add mode stay as they are.
+        toolkit::prompts().message(this, kNoInterval);
+        return;
+    case model::CommitOutcome::Committed:
+        break;
+    }
+    if (addingSample)
+        tempSample = section.sampleAt(sampleToDisplay);
+
+    PushButtonUpDateSample()->setText(QStringLiteral("Update Sample"));
+    addingSample = false;
+    TextFieldDistFromSectionBase()->setReadOnly(false);
+    FillSamplesListBox();
+    Canvas1()->update();
+}
+
+// ---- the two heights and the interval ---------------------------------------------------------
+
+void Window1::TextFieldDistFromSectionBase_LostFocus()
+{
+    // Focus can move again while the notice of an earlier check waits.
+    if (sectionHeightCheckPending_ || addingSample)
+        return;
+    const QString text = TextFieldDistFromSectionBase()->text();
+    if (text.isEmpty())
+        return;
+    const double d = toolkit::val(text);
+    if (!section.hasSample(sampleToDisplay) || d == section.sampleAt(sampleToDisplay).DistAboveBase)
+        return;
+
+    const auto found = model::locateHeight(section, d);
+    if (!found) {
+        changedText = false;
+        return;
+    }
+    changedText = true;
+    // Intervals added since the page was filled get their rows first.
+    if (found->interval >= PopupMenuInterval()->count())
+        setRows(PopupMenuInterval(), intervalRows(nIntervals()), PopupMenuInterval()->currentIndex());
+    selectRow(PopupMenuInterval(), found->interval);
+    TextFieldDistFromIntBase()->setText(toolkit::decimalText(found->withinInterval));
+    PushButtonRestore()->setEnabled(true);
+    PushButtonRestore()->show();
+
+    // A modal box inside a focus change would fight the focus move, so the
+    // notice comes once the event is over.
+    sectionHeightCheckPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            toolkit::prompts().message(this, kAdjustedToHeight + kRestoreAdvice);
+            changedText = false;
+            sectionHeightCheckPending_ = false;
+        },
+        Qt::QueuedConnection);
+}
+
+void Window1::TextFieldDistFromIntBase_TextChange()
+{
+    QLineEdit *field = TextFieldDistFromIntBase();
+    if (field->text().isEmpty())
+        return;
+    const double d = toolkit::val(field->text());
+
+    if (addingSample) {
+        const qint64 k = PopupMenuInterval()->currentIndex();
+        if (!section.hasInterval(k))
+            return;
+        const double thickness = section.intervalAt(k).thickness;
+        double within = d;
+        if (d > thickness) {
+            toolkit::prompts().message(this, kTooThick);
+            field->setText(QStringLiteral("0"));
+            // The height set back is checked like a typed one.
+            if (0 > thickness)
+                return;
+            within = 0;
+        }
+        TextFieldDistFromSectionBase()->setText(toolkit::decimalText(model::heightAboveSectionBase(section, k, within)));
+        return;
+    }
+
+    if (!section.hasSample(sampleToDisplay) || changedText)
+        return;
+    const model::Sample &s = section.sampleAt(sampleToDisplay);
+    // The bound is the interval the page now places the sample in, the one
+    // the hint names; the stored interval while none is chosen.
+    const qint64 chosen = PopupMenuInterval()->currentIndex();
+    const qint64 k = section.hasInterval(chosen) ? chosen : s.Interval_num;
+    if (!section.hasInterval(k))
+        return;
+    if (d > section.intervalAt(k).thickness) {
+        field->setText(toolkit::decimalText(s.distWithinInverval));
+        toolkit::prompts().message(this, kTooThick);
+    }
+}
+
+void Window1::PopupMenuInterval_Change()
+{
+    const qint64 k = PopupMenuInterval()->currentIndex();
+    if (addingSample) {
+        if (section.hasInterval(k)) {
+            TextFieldDistFromSectionBase()->setText(toolkit::decimalText(model::intervalBase(section, k)));
+            TextFieldDistFromIntBase()->setPlaceholderText(thicknessHint(section.intervalAt(k).thickness));
+        }
+        if (TextFieldDistFromIntBase()->isVisible()) {
+            TextFieldDistFromIntBase()->setFocus(Qt::OtherFocusReason);
+            TextFieldDistFromIntBase()->selectAll();
+        }
+        return;
+    }
+
+    if (!section.hasSample(sampleToDisplay))
+        return;
+    if (k == section.sampleAt(sampleToDisplay).Interval_num || changedText)
+        return;
+    // A row that names no interval (blank, none, or one left from before
+    // intervals were removed) moves nothing.
+    if (!section.hasInterval(k))
+        return;
+    TextFieldDistFromSectionBase()->setText(toolkit::decimalText(model::intervalBase(section, k)));
+    TextFieldDistFromIntBase()->setPlaceholderText(thicknessHint(section.intervalAt(k).thickness));
+    PushButtonRestore()->setEnabled(true);
+    PushButtonRestore()->show();
+    toolkit::prompts().message(this, kAdjustedToInterval + kRestoreAdvice);
+}
+
+void Window1::PushButtonRestore_Action()
+{
+    FillSampleDetails();
+    PushButtonRestore()->setEnabled(false);
+    PushButtonRestore()->hide();
+}

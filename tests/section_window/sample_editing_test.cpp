@@ -1,0 +1,490 @@
+// The sample list and the "Sample Details" page through the real section
+// window: listing, selecting, adding, moving, restoring, updating and
+// deleting samples, with every notice answered by the test.
+
+#include "model/computations.h"
+#include "section_window/column_canvas.h"
+#include "section_window/window1.h"
+#include "support/ui_support.h"
+#include "toolkit/dates.h"
+#include "toolkit/ui/listbox_model.h"
+#include "toolkit/ui/tab_panel.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using testsupport::AppFixture;
+using testsupport::ExpectConfirm;
+using testsupport::ExpectMessage;
+
+namespace {
+
+const QString kTooThick =
+    QStringLiteral("The distance entered is greater than the interval thickness so nothing was changed.");
+const QString kAdvice = QStringLiteral("\n\nIf you did not intend to make this change then click the Restore Button.");
+const QString kAdjustedToHeight =
+    QStringLiteral("The interval number and distance from the base of the interval have been adjusted to your "
+                   "newly entered distance from base of section.")
+    + kAdvice;
+const QString kAdjustedToInterval =
+    QStringLiteral("The distances from the base of the interval and section have been adjusted to your newly "
+                   "entered interval number.")
+    + kAdvice;
+const QString kDeleteQuestion = QStringLiteral("Are you sure that you want to delete this Sample?");
+
+model::Sample storedSample(const char *id, qint64 interval, double above, double within, const char *type)
+{
+    model::Sample s;
+    s.ID = QString::fromLatin1(id);
+    s.Interval_num = interval;
+    s.DistAboveBase = above;
+    s.distWithinInverval = within;
+    s.Type = QString::fromLatin1(type);
+    s.year = 2015;
+    s.month = 6;
+    s.day = 30;
+    s.time = QStringLiteral("8:15:0");
+    s.description = QStringLiteral("first line\nsecond line");
+    return s;
+}
+
+// Intervals 2, 3 and 4 thick (tops 2, 5, 9) and three samples, one in each.
+class SamplePageTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        toolkit::setClock([] {
+            return toolkit::secondsFromLocalParts({2024, 3, 7, 9, 5, 3}).value();
+        });
+        w = frontWindow();
+        ASSERT_NE(w, nullptr);
+        for (double t : {2.0, 3.0, 4.0}) {
+            model::interval iv;
+            iv.thickness = t;
+            iv.thickMS = 1000 * t;
+            w->section.intervals.push_back(iv);
+        }
+        w->section.samples = {storedSample("S1", 1, 1, 1, "Rock"), storedSample("S2", 2, 3.5, 1.5, "Fossil"),
+                              storedSample("S3", 3, 7, 2, "")};
+        w->section.SampleTypes = {QString(), QStringLiteral("Fossil"), QStringLiteral("Rock")};
+        model::CoordinateSamplesIntervals(w->section);
+        w->FillSamplesListBox();
+        w->show();
+        processEvents();
+    }
+    void TearDown() override
+    {
+        toolkit::setClock(nullptr);
+        AppFixture::TearDown();
+    }
+
+    toolkit::ListboxModel *sampleRows() const { return toolkit::listboxModel(w->ListboxSamples()); }
+    void chooseSampleRow(int row)
+    {
+        w->TabPanel1()->setValue(0);
+        toolkit::deselectAllRows(w->ListboxSamples());
+        toolkit::setRowSelected(w->ListboxSamples(), row, true);
+    }
+    // The user picks a row of the interval pop-up.
+    void chooseInterval(int row)
+    {
+        QComboBox *menu = w->PopupMenuInterval();
+        menu->setCurrentIndex(row);
+        Q_EMIT menu->activated(row);
+    }
+    // The user replaces the in-interval height, one keystroke at a time.
+    void typeWithinHeight(const QString &text)
+    {
+        w->TextFieldDistFromIntBase()->clear();
+        QTest::keyClicks(w->TextFieldDistFromIntBase(), text);
+    }
+    // The user types a section height and leaves the field.
+    void typeSectionHeightAndLeave(const QString &text)
+    {
+        w->TextFieldDistFromSectionBase()->setText(text);
+        w->TextFieldDistFromSectionBase_LostFocus();
+        processEvents(); // the notice comes after the focus change
+    }
+    QString sectionHeight() const { return w->TextFieldDistFromSectionBase()->text(); }
+    QString withinHeight() const { return w->TextFieldDistFromIntBase()->text(); }
+    bool restoreShown() const { return !w->PushButtonRestore()->isHidden() && w->PushButtonRestore()->isEnabled(); }
+    QStringList idsIn(qint64 interval) const { return w->section.intervalAt(interval).Samples; }
+
+    Window1 *w = nullptr;
+};
+
+TEST_F(SamplePageTest, ListRowsOfAKnownSection)
+{
+    w->section.samples = {storedSample("A", 1, 12.34, 0, "Rock"), storedSample("B", 0, 0, 0, ""),
+                          storedSample("C", 12, -1.26, 0, "Fossil"), storedSample("D", 2, 1000000, 0, "x\ty")};
+    w->sampleToDisplay = 3;
+    w->FillSamplesListBox();
+
+    const std::vector<QStringList> expected = {
+        {"1", "A", "1", "12.3", "Rock"},
+        {"2", "B", "", "0.0", ""},
+        {"3", "C", "12", "-1.3", "Fossil"},
+        {"4", "D", "2", "1000000.0", "x\ty"},
+    };
+    ASSERT_EQ(sampleRows()->rowCount(), int(expected.size()));
+    for (int r = 0; r < int(expected.size()); ++r)
+        EXPECT_EQ(sampleRows()->rowCells(r), expected[size_t(r)]) << "row " << r;
+    EXPECT_EQ(toolkit::selectedRows(w->ListboxSamples()), std::vector<int>{2});
+
+    // A current sample that the section no longer has counts as none.
+    w->sampleToDisplay = 9;
+    w->FillSamplesListBox();
+    EXPECT_EQ(w->sampleToDisplay, 0);
+    EXPECT_TRUE(toolkit::selectedRows(w->ListboxSamples()).empty());
+
+    w->section.samples.clear();
+    w->FillSamplesListBox();
+    EXPECT_EQ(sampleRows()->rowCount(), 0);
+}
+
+TEST_F(SamplePageTest, ChoosingARowShowsTheSampleOnThePage)
+{
+    chooseSampleRow(1);
+    EXPECT_EQ(w->sampleToDisplay, 2);
+    EXPECT_EQ(w->GroupBox4()->title(), QStringLiteral("Sample 2 details"));
+    EXPECT_EQ(w->TextFieldSampID()->text(), QStringLiteral("S2"));
+    EXPECT_EQ(sectionHeight(), QStringLiteral("3.5"));
+    EXPECT_EQ(withinHeight(), QStringLiteral("1.5"));
+    EXPECT_EQ(w->TextFieldTimeSamp()->text(), QStringLiteral("8:15:0"));
+    EXPECT_TRUE(w->TextFieldLongSamp()->text().isEmpty()) << "0, 0 is no position";
+    EXPECT_EQ(w->PopupMenuInterval()->count(), 4);
+    EXPECT_EQ(w->PopupMenuInterval()->currentIndex(), 2);
+    EXPECT_EQ(w->PopupMenuDaySamp()->currentIndex(), 29);
+    EXPECT_EQ(w->PopupMenuMonthSamp()->currentIndex(), 5);
+    EXPECT_EQ(w->PopupMenuYearSamp()->count(), 21);
+    EXPECT_EQ(w->PopupMenuYearSamp()->currentText(), QStringLiteral("2015"));
+    EXPECT_EQ(w->ComboBoxSampleTypes()->currentIndex(), 1);
+    EXPECT_EQ(w->TextArea2()->toPlainText(), QStringLiteral("first line\nsecond line"));
+    EXPECT_EQ(w->intervalToDisplay, 2);
+
+    // Removing the selection keeps what the page shows.
+    toolkit::deselectAllRows(w->ListboxSamples());
+    EXPECT_EQ(w->sampleToDisplay, 0);
+    EXPECT_EQ(w->GroupBox4()->title(), QStringLiteral("Sample 2 details"));
+
+    // With another page in front the list's selection does not change the sample.
+    w->TabPanel1()->setValue(1);
+    toolkit::setRowSelected(w->ListboxSamples(), 2, true);
+    EXPECT_EQ(w->sampleToDisplay, 0);
+    EXPECT_TRUE(prompts().messagesShown.isEmpty());
+}
+
+TEST_F(SamplePageTest, AddBySectionHeightThenByHeightWithinAnInterval)
+{
+    w->intervalToDisplay = 2;
+    ASSERT_TRUE(w->ModifyAddSample_Action());
+    EXPECT_EQ(w->TabPanel1()->value(), 2);
+    EXPECT_TRUE(w->addingSample);
+    EXPECT_EQ(w->PushButtonUpDateSample()->text(), QStringLiteral("Add Sample"));
+    EXPECT_EQ(w->TextFieldTimeSamp()->text(), QStringLiteral("09:05:03"));
+    ASSERT_TRUE(w->tempSample.has_value());
+    EXPECT_EQ(w->tempSample->time, QStringLiteral("9:5:3"));
+    EXPECT_EQ(w->PopupMenuDaySamp()->currentIndex(), 6);
+    EXPECT_EQ(w->PopupMenuMonthSamp()->currentIndex(), 2);
+    EXPECT_EQ(w->PopupMenuYearSamp()->itemText(0), QStringLiteral("2014"));
+    EXPECT_EQ(w->PopupMenuYearSamp()->currentText(), QStringLiteral("2024"));
+    EXPECT_EQ(w->PopupMenuInterval()->currentIndex(), 2);
+    EXPECT_EQ(w->ComboBoxSampleTypes()->count(), 3);
+    EXPECT_EQ(w->ComboBoxSampleTypes()->currentIndex(), -1);
+    // The section height starts at the base of the chosen interval.
+    EXPECT_EQ(sectionHeight(), QStringLiteral("2"));
+    EXPECT_EQ(w->TextFieldDistFromIntBase()->placeholderText(), QStringLiteral("<= 3.0"));
+    EXPECT_EQ(w->nSamples(), 3) << "the sample joins only on commit";
+
+    // By the height above the section base: typed as is, leaving the field
+    // checks nothing while adding.
+    typeSectionHeightAndLeave(QStringLiteral("4.25"));
+    EXPECT_EQ(w->PopupMenuInterval()->currentIndex(), 2);
+    w->TextFieldSampID()->setText(QStringLiteral("N1"));
+    w->ComboBoxSampleTypes()->setEditText(QStringLiteral("Charcoal"));
+    w->PushButtonUpDateSample()->click();
+    ASSERT_EQ(w->nSamples(), 4);
+    EXPECT_EQ(w->sampleToDisplay, 4) << "nothing selected: appended";
+    const model::Sample &n1 = w->section.sampleAt(4);
+    EXPECT_EQ(n1.ID, QStringLiteral("N1"));
+    EXPECT_EQ(n1.Interval_num, 2);
+    EXPECT_EQ(n1.DistAboveBase, 4.25);
+    EXPECT_EQ(n1.Type, QStringLiteral("Charcoal"));
+    EXPECT_EQ(n1.year, 2024);
+    EXPECT_EQ(n1.month, 3);
+    EXPECT_EQ(n1.day, 7);
+    EXPECT_EQ(n1.time, QStringLiteral("09:05:03"));
+    EXPECT_EQ(w->section.SampleTypes,
+              (QStringList{QString(), QStringLiteral("Charcoal"), QStringLiteral("Fossil"), QStringLiteral("Rock")}));
+    EXPECT_EQ(idsIn(2), (QStringList{"S2", "N1"}));
+    EXPECT_FALSE(w->addingSample);
+    EXPECT_EQ(w->PushButtonUpDateSample()->text(), QStringLiteral("Update Sample"));
+    EXPECT_EQ(toolkit::selectedRows(w->ListboxSamples()), std::vector<int>{3});
+    EXPECT_EQ(sampleRows()->rowCells(3), (QStringList{"4", "N1", "2", "4.3", "Charcoal"}));
+
+    // By the height within an interval, in front of the selected sample 2.
+    w->sampleToDisplay = 2;
+    ASSERT_TRUE(w->ModifyAddSample_Action());
+    chooseInterval(3);
+    EXPECT_EQ(sectionHeight(), QStringLiteral("5"));
+    EXPECT_EQ(w->TextFieldDistFromIntBase()->placeholderText(), QStringLiteral("<= 4.0"));
+    EXPECT_FALSE(restoreShown()) << "no Restore while adding";
+    typeWithinHeight(QStringLiteral("1.5"));
+    EXPECT_EQ(sectionHeight(), QStringLiteral("6.5"));
+    // One message per rejected keystroke: "4" is accepted, "45" is not.
+    prompts().script.push_back(ExpectMessage{kTooThick});
+    typeWithinHeight(QStringLiteral("45"));
+    EXPECT_EQ(withinHeight(), QStringLiteral("0"));
+    EXPECT_EQ(sectionHeight(), QStringLiteral("5"));
+    typeWithinHeight(QStringLiteral("4"));
+    EXPECT_EQ(sectionHeight(), QStringLiteral("9")) << "the full thickness is accepted";
+    w->TextFieldSampID()->setText(QStringLiteral("N2"));
+    w->PushButtonUpDateSample()->click();
+    ASSERT_EQ(w->nSamples(), 5);
+    EXPECT_EQ(w->sampleToDisplay, 2);
+    EXPECT_EQ(w->section.sampleAt(2).ID, QStringLiteral("N2"));
+    EXPECT_EQ(w->section.sampleAt(2).DistAboveBase, 9);
+    EXPECT_EQ(w->section.sampleAt(2).distWithinInverval, 4);
+    EXPECT_EQ(w->section.sampleAt(3).ID, QStringLiteral("S2"));
+    EXPECT_EQ(idsIn(3), (QStringList{"S3", "N2"}));
+
+    // A second press updates the same sample; nothing is inserted twice.
+    w->PushButtonUpDateSample()->click();
+    EXPECT_EQ(w->nSamples(), 5);
+    EXPECT_EQ(idsIn(3), (QStringList{"S3", "N2"}));
+}
+
+TEST_F(SamplePageTest, CommitWithoutAnIntervalIsRefusedAndTheAddGoesOn)
+{
+    w->intervalToDisplay = 0;
+    ASSERT_TRUE(w->ModifyAddSample_Action());
+    EXPECT_EQ(w->PopupMenuInterval()->currentIndex(), 0);
+    EXPECT_TRUE(sectionHeight().isEmpty());
+    w->TextFieldSampID()->setText(QStringLiteral("X"));
+    // Typing a height with no interval chosen checks and writes nothing.
+    typeWithinHeight(QStringLiteral("99"));
+    EXPECT_TRUE(sectionHeight().isEmpty());
+
+    prompts().script.push_back(ExpectMessage{});
+    w->PushButtonUpDateSample()->click();
+    ASSERT_EQ(prompts().messagesShown.size(), 1);
+    EXPECT_TRUE(prompts().messagesShown.first().contains(QStringLiteral("interval")));
+    EXPECT_EQ(w->nSamples(), 3);
+    EXPECT_TRUE(w->addingSample);
+    EXPECT_EQ(w->PushButtonUpDateSample()->text(), QStringLiteral("Add Sample"));
+    for (qint64 i = 1; i <= 3; ++i)
+        EXPECT_FALSE(idsIn(i).contains(QStringLiteral("X")));
+
+    chooseInterval(1);
+    typeWithinHeight(QStringLiteral("0.5"));
+    w->PushButtonUpDateSample()->click();
+    EXPECT_EQ(w->nSamples(), 4);
+    EXPECT_EQ(idsIn(1), (QStringList{"S1", "X"}));
+    EXPECT_EQ(w->section.sampleAt(4).DistAboveBase, 0.5);
+
+    // A stored sample moved onto the blank row is refused the same way.
+    chooseSampleRow(0);
+    w->PopupMenuInterval()->setCurrentIndex(0);
+    prompts().script.push_back(ExpectMessage{});
+    w->PushButtonUpDateSample()->click();
+    EXPECT_EQ(w->section.sampleAt(1).Interval_num, 1);
+}
+
+TEST_F(SamplePageTest, SectionHeightMovesTheSampleAndRestoreBringsItBack)
+{
+    chooseSampleRow(0); // S1: interval 1, heights 1 and 1
+    w->TabPanel1()->setValue(2);
+
+    struct Case {
+        const char *typed;
+        int interval; // 0: nothing changes, no notice
+        const char *within;
+    };
+    const Case cases[] = {
+        {"2", 1, "2"}, {"2.5", 2, "0.5"}, {"5", 2, "3"}, {"0", 1, "0"}, {"9", 3, "4"},
+        {"9.1", 0, ""}, {"-1", 0, ""}, {"1", 0, ""}, // 1 is the stored height
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        w->PushButtonRestore_Action();
+        if (c.interval)
+            prompts().script.push_back(ExpectMessage{kAdjustedToHeight});
+        typeSectionHeightAndLeave(QString::fromLatin1(c.typed));
+        EXPECT_TRUE(prompts().script.empty());
+        EXPECT_FALSE(w->changedText);
+        if (c.interval) {
+            EXPECT_EQ(w->PopupMenuInterval()->currentIndex(), c.interval);
+            EXPECT_EQ(withinHeight(), QString::fromLatin1(c.within));
+            EXPECT_TRUE(restoreShown());
+        } else {
+            EXPECT_EQ(w->PopupMenuInterval()->currentIndex(), 1);
+            EXPECT_EQ(withinHeight(), QStringLiteral("1"));
+            EXPECT_FALSE(restoreShown());
+        }
+        EXPECT_EQ(sectionHeight(), QString::fromLatin1(c.typed)) << "the typed text stays";
+    }
+
+    // Leaving the field again repeats the check; a focus change while the
+    // notice waits starts no second one.
+    prompts().script.push_back(ExpectMessage{kAdjustedToHeight});
+    w->TextFieldDistFromSectionBase()->setText(QStringLiteral("6"));
+    w->TextFieldDistFromSectionBase_LostFocus();
+    w->TextFieldDistFromSectionBase_LostFocus();
+    processEvents();
+    EXPECT_EQ(prompts().messagesShown.size(), 6);
+
+    // Restore shows the stored sample again, then hides itself.
+    w->PushButtonRestore()->click();
+    EXPECT_EQ(w->PopupMenuInterval()->currentIndex(), 1);
+    EXPECT_EQ(sectionHeight(), QStringLiteral("1"));
+    EXPECT_EQ(withinHeight(), QStringLiteral("1"));
+    EXPECT_TRUE(w->PushButtonRestore()->isHidden());
+    EXPECT_FALSE(w->PushButtonRestore()->isEnabled());
+
+    // Committed, the sample leaves interval 1's list for interval 2's.
+    prompts().script.push_back(ExpectMessage{kAdjustedToHeight});
+    typeSectionHeightAndLeave(QStringLiteral("3"));
+    w->PushButtonUpDateSample()->click();
+    const model::Sample &s1 = w->section.sampleAt(1);
+    EXPECT_EQ(s1.Interval_num, 2);
+    EXPECT_EQ(s1.DistAboveBase, 3);
+    EXPECT_EQ(s1.distWithinInverval, 1);
+    EXPECT_TRUE(idsIn(1).isEmpty());
+    EXPECT_EQ(idsIn(2), (QStringList{"S2", "S1"}));
+    EXPECT_TRUE(restoreShown()) << "Restore stays after Update Sample";
+}
+
+TEST_F(SamplePageTest, FocusLossFromTheFieldRunsTheCheck)
+{
+    w->activateWindow();
+    (void)QTest::qWaitForWindowActive(w, 2000);
+    chooseSampleRow(0);
+    w->TabPanel1()->setValue(2);
+    w->TextFieldDistFromSectionBase()->setFocus();
+    processEvents();
+    if (!w->TextFieldDistFromSectionBase()->hasFocus())
+        GTEST_SKIP() << "the platform gives no keyboard focus";
+    w->TextFieldDistFromSectionBase()->setText(QStringLiteral("4"));
+    prompts().script.push_back(ExpectMessage{kAdjustedToHeight});
+    w->TextFieldSampID()->setFocus();
+    processEvents();
+    EXPECT_EQ(w->PopupMenuInterval()->currentIndex(), 2);
+    EXPECT_EQ(withinHeight(), QStringLiteral("2"));
+}
+
+TEST_F(SamplePageTest, ChoosingAnotherIntervalForAStoredSample)
+{
+    chooseSampleRow(0); // S1: interval 1, heights 1 and 1
+    w->TabPanel1()->setValue(2);
+
+    prompts().script.push_back(ExpectMessage{kAdjustedToInterval});
+    chooseInterval(3);
+    EXPECT_EQ(sectionHeight(), QStringLiteral("5"));
+    EXPECT_EQ(withinHeight(), QStringLiteral("1"));
+    // The hint names the interval now chosen, the one the height is checked against.
+    EXPECT_EQ(w->TextFieldDistFromIntBase()->placeholderText(), QStringLiteral("<= 4.0"));
+    EXPECT_TRUE(restoreShown());
+    typeWithinHeight(QStringLiteral("3.5"));
+    EXPECT_EQ(withinHeight(), QStringLiteral("3.5"));
+
+    chooseInterval(1); // the stored interval again: nothing changes
+    EXPECT_EQ(sectionHeight(), QStringLiteral("5"));
+    prompts().script.push_back(ExpectMessage{kAdjustedToInterval});
+    chooseInterval(2);
+    EXPECT_EQ(sectionHeight(), QStringLiteral("2"));
+    chooseInterval(0); // the blank row moves nothing
+    EXPECT_EQ(sectionHeight(), QStringLiteral("2"));
+
+    w->PushButtonRestore()->click();
+    EXPECT_EQ(w->PopupMenuInterval()->currentIndex(), 1);
+    EXPECT_EQ(sectionHeight(), QStringLiteral("1"));
+    EXPECT_EQ(withinHeight(), QStringLiteral("1"));
+    EXPECT_TRUE(w->PushButtonRestore()->isHidden());
+
+    // Editing rules: too great a height is set back first, then reported.
+    prompts().script.push_back(ExpectMessage{kTooThick});
+    typeWithinHeight(QStringLiteral("3"));
+    EXPECT_EQ(withinHeight(), QStringLiteral("1"));
+    typeWithinHeight(QStringLiteral("2"));
+    EXPECT_EQ(withinHeight(), QStringLiteral("2"));
+    EXPECT_EQ(sectionHeight(), QStringLiteral("1")) << "editing never writes the section height";
+
+    // Updating keeps the page as entered.
+    w->PushButtonUpDateSample()->click();
+    EXPECT_EQ(w->section.sampleAt(1).distWithinInverval, 2);
+    EXPECT_EQ(w->section.sampleAt(1).DistAboveBase, 1);
+    EXPECT_EQ(w->section.sampleAt(1).year, 2015);
+    EXPECT_EQ(w->section.sampleAt(1).day, 30);
+    EXPECT_EQ(w->section.sampleAt(1).description, QStringLiteral("first line\nsecond line"));
+}
+
+TEST_F(SamplePageTest, HeightsIgnoreTwoWayTime)
+{
+    w->section.hasVelocity = true;
+    w->section.myPlot.twoWayTime = true;
+    w->intervalToDisplay = 3;
+    w->ModifyAddSample_Action();
+    EXPECT_EQ(sectionHeight(), QStringLiteral("5"));
+    typeWithinHeight(QStringLiteral("1"));
+    EXPECT_EQ(sectionHeight(), QStringLiteral("6"));
+
+    w->addingSample = false;
+    chooseSampleRow(1); // S2 at 3.5 in interval 2
+    w->TabPanel1()->setValue(2);
+    prompts().script.push_back(ExpectMessage{kAdjustedToHeight});
+    typeSectionHeightAndLeave(QStringLiteral("8"));
+    EXPECT_EQ(w->PopupMenuInterval()->currentIndex(), 3);
+    EXPECT_EQ(withinHeight(), QStringLiteral("3"));
+
+    w->PushButtonRestore()->click();
+    prompts().script.push_back(ExpectMessage{kAdjustedToInterval});
+    chooseInterval(3);
+    EXPECT_EQ(sectionHeight(), QStringLiteral("5"));
+}
+
+TEST_F(SamplePageTest, UpdateAndDeleteDoNothingWithoutASelection)
+{
+    w->sampleToDisplay = 0;
+    w->PushButtonUpDateSample()->click();
+    EXPECT_EQ(w->nSamples(), 3);
+    EXPECT_TRUE(w->ModifyDeleteSelectedSample_Action());
+    w->sampleToDisplay = 7;
+    EXPECT_TRUE(w->ModifyDeleteSelectedSample_Action());
+    EXPECT_TRUE(prompts().confirmsShown.isEmpty());
+    EXPECT_EQ(w->nSamples(), 3);
+}
+
+TEST_F(SamplePageTest, DeleteAfterConfirmation)
+{
+    chooseSampleRow(1);
+    prompts().script.push_back(ExpectConfirm{kDeleteQuestion, toolkit::ConfirmAnswer::Cancel});
+    EXPECT_FALSE(w->ModifyDeleteSelectedSample_Action());
+    EXPECT_EQ(w->nSamples(), 3);
+    EXPECT_EQ(w->sampleToDisplay, 2);
+    EXPECT_EQ(w->GroupBox4()->title(), QStringLiteral("Sample 2 details"));
+    EXPECT_EQ(prompts().lastConfirm.explanation, QStringLiteral("This action cannot be undone!"));
+    EXPECT_EQ(prompts().lastConfirm.actionButton, QStringLiteral("Delete"));
+    EXPECT_EQ(prompts().lastConfirm.icon, toolkit::ConfirmIcon::Caution);
+
+    prompts().script.push_back(ExpectConfirm{kDeleteQuestion, toolkit::ConfirmAnswer::Action});
+    EXPECT_TRUE(w->ModifyDeleteSelectedSample_Action());
+    EXPECT_EQ(w->nSamples(), 2);
+    EXPECT_EQ(w->sampleToDisplay, 0);
+    EXPECT_EQ(w->section.sampleAt(2).ID, QStringLiteral("S3"));
+    EXPECT_TRUE(idsIn(2).isEmpty()) << "the deleted sample's ID leaves its interval";
+    EXPECT_EQ(w->GroupBox4()->title(), QStringLiteral("Sample details"));
+    EXPECT_TRUE(w->TextFieldSampID()->text().isEmpty());
+    EXPECT_EQ(w->PopupMenuInterval()->count(), 0);
+    ASSERT_EQ(sampleRows()->rowCount(), 2);
+    EXPECT_EQ(sampleRows()->cell(1, 0), QStringLiteral("2"));
+    EXPECT_EQ(sampleRows()->cell(1, 1), QStringLiteral("S3"));
+    EXPECT_TRUE(toolkit::selectedRows(w->ListboxSamples()).empty());
+}
+
+} // namespace
