@@ -2,8 +2,6 @@
 
 #include <QStringDecoder>
 
-#include <charconv>
-#include <cmath>
 
 namespace typetables {
 
@@ -51,40 +49,6 @@ std::optional<qint64> parseCount(const QString &text, qint64 limit)
             return std::nullopt;
     }
     return value;
-}
-
-std::optional<double> parseDecimal(const QString &text)
-{
-    // Only ASCII can be a number; anything else fails the parse below.
-    if (text.isEmpty() || text.size() > 400)
-        return std::nullopt;
-    const QByteArray latin = text.toLatin1();
-    for (char c : latin) {
-        const bool ok = (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 'e' || c == 'E'
-            || c == '+';
-        if (!ok)
-            return std::nullopt;
-    }
-    double value = 0;
-    const char *first = latin.constData();
-    const char *last = first + latin.size();
-    const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
-    if (ec != std::errc() || end != last || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-QString formatDecimal(double value)
-{
-    if (!std::isfinite(value))
-        return QStringLiteral("0");
-    // Plain digits for every value a width or a setting can sensibly take;
-    // exponent form only where plain digits would run to dozens of places.
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    if (result.ec != std::errc())
-        result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general);
-    return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
 QString withoutLineEnds(const QString &text)

@@ -1,7 +1,8 @@
 #pragma once
 // Small text tools shared by the type-table and preferences readers and
-// writers: line splitting that accepts every line end, locale-free numbers,
-// and the sanitising that keeps a written text inside its field or line.
+// writers: line splitting that accepts every line end, whole numbers of
+// digits only, and the sanitising that keeps a written text inside its field
+// or on its line.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -25,13 +26,6 @@ std::optional<QString> decodeUtf8(QByteArrayView bytes);
 
 // A whole number of ASCII digits only (no sign, no blank), at most `limit`.
 std::optional<qint64> parseCount(const QString &text, qint64 limit);
-// A locale-free decimal number ("-12.5", "80", "1e3"); nullopt when the text
-// is not wholly a number or the number is not finite.
-std::optional<double> parseDecimal(const QString &text);
-// The shortest locale-free decimal text that reads back as the same number:
-// plain digits, or exponent form for numbers whose digits would not fit in
-// 64 characters. Non-finite numbers are written as "0".
-QString formatDecimal(double value);
 
 // Text that cannot break a line: every line end (CRLF counts as one) becomes a blank.
 QString withoutLineEnds(const QString &text);

@@ -1,6 +1,7 @@
 #include "io/type_tables/preferences.h"
 
 #include "io/type_tables/plain_text.h"
+#include "toolkit/numbers.h"
 #include "io/type_tables/save_file.h"
 #include "model/vocabularies.h"
 
@@ -154,12 +155,12 @@ QByteArray writePreferences(const model::Section &s)
     line(boolText(s.outlineOnly));
     line(boolText(s.raggedEdge));
     line(boolText(s.plotSchematic));
-    line(formatDecimal(s.roughness));
-    line(formatDecimal(s.thVar));
+    line(toolkit::decimalText(s.roughness));
+    line(toolkit::decimalText(s.thVar));
     line(QString::number(s.lithType.size()));
     for (const model::Lithology &t : s.lithType) {
         line(asTabField(t.name) + QLatin1Char('\t') + asTabField(t.type) + QLatin1Char('\t')
-             + asTabField(t.group) + QLatin1Char('\t') + formatDecimal(t.width) + QLatin1Char('\t')
+             + asTabField(t.group) + QLatin1Char('\t') + toolkit::decimalText(t.width) + QLatin1Char('\t')
              + colourText(t.kolor));
     }
     for (const QStringList *list : {&s.SampleTypes, &s.baseBoundaryTypes, &s.GrainSzCarb,
@@ -195,7 +196,7 @@ std::optional<Preferences> readPreferences(QByteArrayView bytes)
         const auto l = in.next();
         if (!l)
             return std::nullopt;
-        const auto value = parseDecimal(*l);
+        const auto value = toolkit::parseReal(*l);
         if (!value)
             return std::nullopt;
         *number = *value;
@@ -213,7 +214,7 @@ std::optional<Preferences> readPreferences(QByteArrayView bytes)
         t.name = f.at(0);
         t.type = f.at(1);
         t.group = f.at(2);
-        const auto width = parseDecimal(f.at(3));
+        const auto width = toolkit::parseReal(f.at(3));
         const auto colour = parseColourText(f.at(4));
         if (!width || !colour)
             return std::nullopt;

@@ -1,6 +1,7 @@
 #include "io/type_tables/type_tables.h"
 
 #include "io/type_tables/plain_text.h"
+#include "toolkit/numbers.h"
 
 #include <QHash>
 #include <QRandomGenerator>
@@ -52,7 +53,7 @@ QString writeTypeTable(const std::vector<model::Lithology> &types, TableKind kin
             + typeField + QLatin1Char('\t') + QString::number(model::colorRed(t.kolor))
             + QLatin1Char('\t') + QString::number(model::colorGreen(t.kolor)) + QLatin1Char('\t')
             + QString::number(model::colorBlue(t.kolor)) + QLatin1Char('\t')
-            + formatDecimal(t.width) + QLatin1Char('\n');
+            + toolkit::decimalText(t.width) + QLatin1Char('\n');
     }
     return out;
 }
@@ -84,7 +85,7 @@ std::optional<TypeTable> readTypeTableFile(QByteArrayView bytes)
             t.name = f.at(1);
             t.type = f.at(2) == kEmptyClassMarker ? QString() : f.at(2);
             colour = parseColour(f.at(3), f.at(4), f.at(5));
-            const auto width = parseDecimal(f.at(6));
+            const auto width = toolkit::parseReal(f.at(6));
             if (!width)
                 return std::nullopt;
             t.width = std::clamp(*width, 1.0, 100.0);
@@ -170,7 +171,7 @@ std::optional<std::vector<model::Lithology>> readPastedLithologies(const QString
         t.name = f.at(1);
         t.type = f.at(2);
         const auto colour = parseColour(f.at(3), f.at(4), f.at(5));
-        const auto width = parseDecimal(f.at(6));
+        const auto width = toolkit::parseReal(f.at(6));
         if (!colour || !width)
             return std::nullopt;
         t.kolor = *colour;

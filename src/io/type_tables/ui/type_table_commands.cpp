@@ -4,11 +4,10 @@
 #include "io/type_tables/type_tables.h"
 #include "section_window/column_canvas.h"
 #include "section_window/window1.h"
+#include "toolkit/ui/clipboard.h"
 #include "toolkit/ui/prompts.h"
 
-#include <QClipboard>
 #include <QFile>
-#include <QGuiApplication>
 
 namespace {
 
@@ -56,7 +55,7 @@ bool Window1::FileExportFormationTypes_Action()
 
 bool Window1::EditCopyLithologies_Action()
 {
-    QGuiApplication::clipboard()->setText(writeLithTypes());
+    toolkit::setClipboardText(writeLithTypes());
     return true;
 }
 
@@ -96,7 +95,7 @@ bool Window1::FileImportLithologytypes_Action()
 
 bool Window1::EditPasteLithologies_Action()
 {
-    const QString text = QGuiApplication::clipboard()->text();
+    const QString text = toolkit::clipboardText();
     auto pasted = typetables::readPastedLithologies(text);
     if (!pasted) {
         toolkit::prompts().message(this, QStringLiteral("The text on the clipboard does not have the "
