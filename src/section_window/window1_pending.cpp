@@ -32,15 +32,10 @@ bool Window1::ModifyDeleteSelectedInterval_Action() { return false; }
 //
 bool Window1::ModifyDeleteSelectedSample_Action() { return false; }
 //
-bool Window1::FileSaveDefaults_Action() { return false; }
 //
-bool Window1::FileExportLithologyTypes_Action() { return false; }
 //
-bool Window1::FileImportLithologytypes_Action() { return false; }
 //
-bool Window1::EditCopyLithologies_Action() { return false; }
 //
-bool Window1::EditPasteLithologies_Action() { return false; }
 //
 bool Window1::FileExportforSedLog_Action() { return false; }
 //
@@ -56,7 +51,6 @@ bool Window1::PlotLabels_Action() { return false; }
 //
 bool Window1::PlotLegend_Action() { return false; }
 //
-bool Window1::FileExportFormationTypes_Action() { return false; }
 //
 bool Window1::WellDataExtrapolateVelocities_Action() { return false; }
 //
@@ -111,7 +105,6 @@ bool Window1::ReadData(const QString &) { return false; }
 //
 model::Color Window1::GetRampColor(int, int, int) const { return 0; }
 //
-void Window1::InitPresets() {}
 //
 model::Color Window1::BGRramp(int) const { return 0; }
 //
@@ -149,15 +142,12 @@ void Window1::rebuildGrainSzPopups() {}
 void Window1::rebuildBasalContactPopup() {}
 //
 //
-QString Window1::writeLithTypes() const { return QString(); }
 //
-bool Window1::ReadLithTypesFile(const QString &) { return false; }
 //
 QString Window1::writeSedLogFile() { return QString(); }
 //
 void Window1::parseColumn() {}
 //
-QString Window1::writeFMTypes() const { return QString(); }
 //
 //
 void Window1::SavePDF(bool) {}
