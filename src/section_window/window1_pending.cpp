@@ -18,7 +18,6 @@ bool Window1::ModifyInsertInterval_Action() { return false; }
 //
 bool Window1::ModifyAddSample_Action() { return false; }
 //
-bool Window1::FileSave_Action() { return false; }
 //
 bool Window1::EditPasteSection_Action() { return false; }
 //
@@ -128,7 +127,6 @@ void Window1::FillSampleDetails() {}
 //
 void Window1::AddInsetInterval(const QString &) {}
 //
-QString Window1::writeDataTable() { return QString(); }
 //
 void Window1::ClearIntervalDetails() {}
 //
