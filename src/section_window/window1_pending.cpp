@@ -4,7 +4,6 @@
 
 #include "section_window/window1.h"
 
-bool Window1::FileOpen_Action() { return false; }
 //
 bool Window1::WindowsInspectorPalette_Action() { return false; }
 //
@@ -106,7 +105,6 @@ void Window1::PushButtonRestore_Action() {}
 //
 void Window1::ScrollBar1_ValueChanged() {}
 //
-bool Window1::ReadData(const QString &) { return false; }
 //
 //
 model::Color Window1::GetRampColor(int, int, int) const { return 0; }
@@ -142,7 +140,6 @@ void Window1::FindTextinNotes() {}
 //
 //
 //
-qint64 Window1::getDataFileVersion(const QString &) { return -1; }
 //
 void Window1::rebuildGrainSzPopups() {}
 //
