@@ -4,7 +4,6 @@
 
 #include "section_window/window1.h"
 
-bool Window1::FileOpen_Action() { return false; }
 //
 bool Window1::WindowsInspectorPalette_Action() { return false; }
 //
@@ -105,9 +104,7 @@ void Window1::PushButtonRestore_Action() {}
 //
 void Window1::ScrollBar1_ValueChanged() {}
 //
-bool Window1::ReadData(const QString &) { return false; }
 //
-double Window1::CummThicknessToInt(qint64) const { return 0; }
 //
 model::Color Window1::GetRampColor(int, int, int) const { return 0; }
 //
@@ -115,7 +112,6 @@ void Window1::InitPresets() {}
 //
 model::Color Window1::BGRramp(int) const { return 0; }
 //
-void Window1::StandardDataTypes() {}
 //
 void Window1::FillIntervalsListBox() {}
 //
@@ -132,7 +128,6 @@ void Window1::ClearIntervalDetails() {}
 //
 void Window1::ClearSampleDetails() {}
 //
-void Window1::convertUnits(const QString &, const QString &) {}
 //
 void Window1::rebuildLithPopup() {}
 //
@@ -140,19 +135,14 @@ void Window1::ImportFromClipboard() {}
 //
 void Window1::FindTextinNotes() {}
 //
-qint64 Window1::extractBasalBoundary(const QString &) { return 0; }
 //
-qint64 Window1::extractGrainSize(const QString &, const QString &) const { return 0; }
 //
-void Window1::findInMacroVovorDB(const QString &, QString &, QString &, model::Color &) const {}
 //
-qint64 Window1::getDataFileVersion(const QString &) { return -1; }
 //
 void Window1::rebuildGrainSzPopups() {}
 //
 void Window1::rebuildBasalContactPopup() {}
 //
-void Window1::CoordinateSamplesIntervals() {}
 //
 QString Window1::writeLithTypes() const { return QString(); }
 //
@@ -164,7 +154,6 @@ void Window1::parseColumn() {}
 //
 QString Window1::writeFMTypes() const { return QString(); }
 //
-void Window1::extrapolateVelocities() {}
 //
 void Window1::SavePDF(bool) {}
 //
