@@ -3,8 +3,12 @@
 // BM_WriteDataTable/N: the whole table of an N-interval section.
 // BM_WriterScaling: time per row at 100,000 intervals over time per row at
 // 1,000, measured in the same run (target: at most 1.3).
+// BM_WriteVersusRead: writing 100,000 intervals over reading the same text
+// back, measured in the same run (target: at most 1.5).
 
+#include "io/section_table/section_table_reader.h"
 #include "io/section_table/section_table_writer.h"
+#include "model/vocabularies.h"
 
 #include <benchmark/benchmark.h>
 
@@ -73,7 +77,7 @@ double secondsToWrite(model::Section &s, int repeats)
         QElapsedTimer t;
         t.start();
         for (int k = 0; k < repeats; ++k)
-            benchmark::DoNotOptimize(io::writeDataTableUtf8(s));
+            benchmark::DoNotOptimize(sectiontable::writeDataTableUtf8(s));
         best = std::min(best, double(t.nsecsElapsed()) * 1e-9 / repeats);
     }
     return best;
@@ -84,7 +88,7 @@ void BM_WriteDataTable(benchmark::State &state)
     model::Section s = makeSection(int(state.range(0)));
     qint64 bytes = 0;
     for (auto _ : state) {
-        const QByteArray text = io::writeDataTableUtf8(s);
+        const QByteArray text = sectiontable::writeDataTableUtf8(s);
         bytes = text.size();
         benchmark::DoNotOptimize(text);
     }
@@ -108,6 +112,36 @@ void BM_WriterScaling(benchmark::State &state)
         state.SkipWithError("time per row at 100,000 intervals exceeds 1.3x that at 1,000");
 }
 BENCHMARK(BM_WriterScaling)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_WriteVersusRead(benchmark::State &state)
+{
+    model::Section s = makeSection(100000);
+    model::Section window;
+    model::StandardDataTypes(window);
+    const QByteArray text = sectiontable::writeDataTableUtf8(s);
+    double ratio = 0;
+    for (auto _ : state) {
+        const double write = secondsToWrite(s, 1);
+        double read = 1e300;
+        for (int r = 0; r < 3; ++r) {
+            QElapsedTimer t;
+            t.start();
+            auto outcome = sectiontable::readSectionTable(text, window, sectiontable::ReadMode::Replace);
+            read = std::min(read, double(t.nsecsElapsed()) * 1e-9);
+            if (!outcome) {
+                state.SkipWithError("the reader rejected the written table");
+                return;
+            }
+        }
+        ratio = write / read;
+        state.counters["write_ms"] = write * 1e3;
+        state.counters["read_ms"] = read * 1e3;
+    }
+    state.counters["write_over_read"] = ratio;
+    if (ratio > 1.5)
+        state.SkipWithError("writing takes more than 1.5x the time of reading the same text");
+}
+BENCHMARK(BM_WriteVersusRead)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,12 +1,13 @@
 #include "io/section_table/section_table_writer.h"
 
-#include <QDateTime>
+#include "toolkit/numbers.h"
 
 #include <charconv>
 #include <cmath>
 #include <ctime>
+#include <optional>
 
-namespace io {
+namespace sectiontable {
 
 namespace {
 
@@ -20,7 +21,6 @@ public:
     template <qsizetype N>
     void lit(const char (&s)[N]) { buf_.append(s, N - 1); }
     qsizetype size() const { return buf_.size(); }
-    char at(qsizetype i) const { return buf_.at(i); }
     void truncate(qsizetype n) { buf_.truncate(n); }
     QByteArray take() { return std::move(buf_); }
 
@@ -38,8 +38,9 @@ constexpr char kEmptyMarker = '_';
 // shape and its readability with 0 in its place.
 double finiteOrZero(double v) { return std::isfinite(v) ? v : 0.0; }
 
-// The plain decimal text of a number: the shortest text that reads back as the
-// same double, no exponent from 1e-5 up to 1e16, whole numbers without a point.
+// The plain decimal text of a number, the bytes of toolkit::decimalText made
+// without a QString per cell: the shortest text that reads back as the same
+// double, no exponent from 1e-5 up to 1e16, whole numbers without a point.
 void appendDecimal(Bytes &out, double v)
 {
     v = finiteOrZero(v);
@@ -63,33 +64,13 @@ void appendInteger(Bytes &out, qint64 v)
 }
 
 // The one-decimal pattern of the accuracy and elevation columns
-// ("#######.0"): one decimal, rounded half away from zero, no digit before
-// the point when the integer part is 0 (.5), a minus sign only for a value
-// that does not round to zero.
+// ("#######.0"), always with the C locale's point and digits: .0, .5, 12.3, -3.2.
 void appendOneDecimal(Bytes &out, double v)
 {
-    v = finiteOrZero(v);
-    double tenths = std::round(v * 10.0);
-    if (!std::isfinite(tenths) || std::fabs(tenths) >= 9e15) {
-        // Too large for the tenths to be exact: the value has no fraction
-        // to show anyway.
-        appendDecimal(out, std::round(v));
-        out.lit(".0");
-        return;
-    }
-    if (tenths == 0) {
-        out.lit(".0");
-        return;
-    }
-    qint64 t = qint64(tenths);
-    if (t < 0) {
-        out.put('-');
-        t = -t;
-    }
-    if (t >= 10)
-        appendInteger(out, t / 10);
-    out.put('.');
-    out.put(char('0' + t % 10));
+    static const QString pattern = QStringLiteral("#######.0");
+    const QString text = toolkit::Format(finiteOrZero(v), pattern);
+    for (QChar c : text)
+        out.put(char(c.unicode())); // digits, "-" and "." only
 }
 
 // The "00" pattern: at least two digits.
@@ -120,25 +101,32 @@ struct LocalTime {
 // given as seconds since 1970-01-01 00:00:00 UTC; the fraction of a second is
 // dropped (59.9 s is 00:00:59). The C library converts directly: the zone is
 // read once per table (formatDataTable calls tzset), not once per row.
-LocalTime localTime(double seconds)
+std::optional<LocalTime> convert(std::time_t t)
 {
-    double secs = std::floor(finiteOrZero(seconds));
-    if (std::fabs(secs) > 1e14) // beyond any calendar date: write the epoch
-        secs = 0;
-    const std::time_t t = std::time_t(secs);
     std::tm parts {};
 #ifdef Q_OS_WIN
     const bool ok = localtime_s(&parts, &t) == 0;
 #else
     const bool ok = localtime_r(&t, &parts) != nullptr;
 #endif
-    if (ok) {
-        return {qint64(parts.tm_year) + 1900, parts.tm_mon + 1, parts.tm_mday,
-                parts.tm_hour, parts.tm_min, parts.tm_sec};
-    }
-    const QDateTime when = QDateTime::fromSecsSinceEpoch(qint64(secs), Qt::LocalTime);
-    return {when.date().year(), when.date().month(), when.date().day(),
-            when.time().hour(), when.time().minute(), when.time().second()};
+    const qint64 year = qint64(parts.tm_year) + 1900;
+    if (!ok || year < 1 || year > 9999)
+        return std::nullopt;
+    return LocalTime{year, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min,
+                     parts.tm_sec};
+}
+
+// A moment that is no date of the years 1 to 9999 (which the reader could not
+// take back) is written as the epoch, as for an interval never dated.
+LocalTime localTime(double seconds)
+{
+    const double secs = std::floor(finiteOrZero(seconds));
+    std::optional<LocalTime> when;
+    if (std::fabs(secs) < 1e12)
+        when = convert(std::time_t(secs));
+    if (!when)
+        when = convert(0);
+    return when.value_or(LocalTime{1970, 1, 1, 0, 0, 0});
 }
 
 // ---- texts --------------------------------------------------------------------
@@ -442,4 +430,4 @@ QString writeDataTable(model::Section &s)
     return formatDataTable(s);
 }
 
-} // namespace io
+} // namespace sectiontable

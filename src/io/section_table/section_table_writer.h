@@ -13,7 +13,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace io {
+namespace sectiontable {
 
 // The version-3 interval header line for a unit, without its line end.
 QString dataTableHeader(const QString &units);
@@ -34,4 +34,4 @@ QString formatDataTable(const model::Section &s);
 QByteArray writeDataTableUtf8(model::Section &s);
 QString writeDataTable(model::Section &s);
 
-} // namespace io
+} // namespace sectiontable

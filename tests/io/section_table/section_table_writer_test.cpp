@@ -140,7 +140,7 @@ TEST(SectionTableWriter, WritesKnownSectionByteForByte)
 {
     TimeZoneGuard utc("UTC0");
     model::Section s = knownSection();
-    const QByteArray written = io::writeDataTable(s).toUtf8();
+    const QByteArray written = sectiontable::writeDataTable(s).toUtf8();
     const QByteArray expected = testsupport::readFixture("section_written.txt");
     ASSERT_FALSE(expected.isEmpty());
     EXPECT_EQ(written.toStdString(), expected.toStdString());
@@ -149,7 +149,7 @@ TEST(SectionTableWriter, WritesKnownSectionByteForByte)
 TEST(SectionTableWriter, RefreshesIntervalColoursFromTheirTypes)
 {
     model::Section s = knownSection();
-    io::writeDataTable(s);
+    sectiontable::writeDataTable(s);
     EXPECT_EQ(s.intervals[0].kolor, makeColor(255, 204, 0));
     EXPECT_EQ(s.intervals[1].kolor, makeColor(5, 128, 0));
     EXPECT_EQ(s.intervals[2].kolor, makeColor(7, 8, 9)); // no such type: kept
@@ -159,7 +159,7 @@ TEST(SectionTableWriter, RefreshesIntervalColoursFromTheirTypes)
 TEST(SectionTableWriter, EveryRowHasItsFieldCountAndEveryLineEndsWithLf)
 {
     model::Section s = knownSection();
-    const QString text = io::writeDataTable(s);
+    const QString text = sectiontable::writeDataTable(s);
     ASSERT_TRUE(text.endsWith('\n'));
     EXPECT_FALSE(text.contains('\r'));
     const QStringList lines = text.split('\n');
@@ -173,19 +173,19 @@ TEST(SectionTableWriter, EveryRowHasItsFieldCountAndEveryLineEndsWithLf)
 
 TEST(SectionTableWriter, ShapesOfSmallSections)
 {
-    const QString header = io::dataTableHeader("m") + '\n';
-    const QString sampleHeader = io::sampleTableHeader() + '\n';
+    const QString header = sectiontable::dataTableHeader("m") + '\n';
+    const QString sampleHeader = sectiontable::sampleTableHeader() + '\n';
 
     model::Section empty;
-    EXPECT_EQ(io::writeDataTable(empty), header);
+    EXPECT_EQ(sectiontable::writeDataTable(empty), header);
 
     model::Section onlySamples;
     onlySamples.samples.resize(1);
-    const QString t = io::writeDataTable(onlySamples);
+    const QString t = sectiontable::writeDataTable(onlySamples);
     EXPECT_EQ(t, header + '\n' + sampleHeader + "\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t_\t_\t_\n");
 
     for (const char *unit : {"m", "cm", "ft", "in"}) {
-        const QStringList fields = io::dataTableHeader(unit).split('\t');
+        const QStringList fields = sectiontable::dataTableHeader(unit).split('\t');
         ASSERT_EQ(fields.size(), 29);
         EXPECT_EQ(fields[2], QStringLiteral("Thickness(%1)").arg(unit));
         EXPECT_EQ(fields[3], QStringLiteral("Cumm Thick. (%1)").arg(unit));
@@ -197,13 +197,13 @@ TEST(SectionTableWriter, NumbersIgnoreTheUserLocale)
 {
     TimeZoneGuard utc("UTC0");
     model::Section s = knownSection();
-    const QString inC = io::writeDataTable(s);
+    const QString inC = sectiontable::writeDataTable(s);
 
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const std::string cBefore = std::setlocale(LC_ALL, nullptr);
     std::setlocale(LC_ALL, "de_DE.UTF-8"); // may be missing; the Qt default still changes
-    const QString inGerman = io::writeDataTable(s);
+    const QString inGerman = sectiontable::writeDataTable(s);
     std::setlocale(LC_ALL, cBefore.c_str());
     QLocale::setDefault(before);
 
@@ -217,7 +217,7 @@ TEST(SectionTableWriter, DateAndTimeAreLocal)
     model::Section s;
     s.intervals.resize(1);
     s.intervals[0].seconds = 0;
-    auto dateFields = [&s] { return io::writeDataTable(s).split('\n')[1].split('\t').mid(13, 4); };
+    auto dateFields = [&s] { return sectiontable::writeDataTable(s).split('\n')[1].split('\t').mid(13, 4); };
 
     struct Case { const char *tz; QStringList fields; };
     const Case cases[] = {

@@ -10,7 +10,7 @@
 
 QString Window1::writeDataTable()
 {
-    return io::writeDataTable(section);
+    return sectiontable::writeDataTable(section);
 }
 
 bool Window1::FileSave_Action()
@@ -22,7 +22,7 @@ bool Window1::FileSave_Action()
 
     // The whole text exists before the file is touched, and QSaveFile only
     // replaces the old file once every byte is on disk.
-    const QByteArray bytes = io::writeDataTableUtf8(section);
+    const QByteArray bytes = sectiontable::writeDataTableUtf8(section);
     QSaveFile file(path);
     const bool saved = file.open(QIODevice::WriteOnly)
         && file.write(bytes) == bytes.size()

@@ -1,6 +1,7 @@
 // File > "Save Data" through the real window: the save prompt, the file that
 // it writes, and a failed write that must leave the old file as it was.
 
+#include "io/section_table/section_table_reader.h"
 #include "io/section_table/section_table_writer.h"
 #include "section_window/window1.h"
 #include "support/ui_support.h"
@@ -37,6 +38,7 @@ void fillSection(Window1 &w)
     sand.kolor = model::makeColor(200, 180, 40);
     sand.width = 60;
     w.section.lithType = {sand};
+    w.section.units = "cm";
     w.section.intervals.resize(2);
     w.section.intervals[0].thickness = 1.5;
     w.section.intervals[1].thickness = 2.25;
@@ -66,8 +68,14 @@ TEST_F(SaveDataTest, WritesTheTableOverAnExistingFile)
     EXPECT_TRUE(prompts().messagesShown.isEmpty());
 
     const QByteArray saved = readAll(path);
-    EXPECT_EQ(saved, io::formatDataTable(w->section).toUtf8());
-    EXPECT_TRUE(saved.startsWith(io::dataTableHeader("m").toUtf8() + '\n'));
+    EXPECT_EQ(saved, sectiontable::formatDataTable(w->section).toUtf8());
+    // File > Open takes it back as a version-3 table in the section's unit.
+    const auto back = sectiontable::readSectionTable(saved, model::Section(), sectiontable::ReadMode::Replace);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back.result->version, 3);
+    EXPECT_EQ(back.result->section.units, QStringLiteral("cm"));
+    EXPECT_EQ(back.result->section.nIntervals(), 2);
+    EXPECT_EQ(back.result->section.nSamples(), 1);
     EXPECT_TRUE(saved.contains(QStringLiteral("Ripples|and \u00E9 accents").toUtf8()));
     EXPECT_EQ(w->section.intervals[0].kolor, model::makeColor(200, 180, 40)); // refreshed
     EXPECT_EQ(w->windowTitle(), title);
