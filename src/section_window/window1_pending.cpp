@@ -4,7 +4,6 @@
 
 #include "section_window/window1.h"
 
-bool Window1::FileOpen_Action() { return false; }
 //
 //
 bool Window1::FileSaveSVGfile_Action() { return false; }
@@ -14,7 +13,6 @@ bool Window1::FileSaveSVGfile_Action() { return false; }
 //
 bool Window1::ModifyAddSample_Action() { return false; }
 //
-bool Window1::FileSave_Action() { return false; }
 //
 bool Window1::EditPasteSection_Action() { return false; }
 //
@@ -92,7 +90,6 @@ void Window1::PushButtonRestore_Action() {}
 //
 void Window1::ScrollBar1_ValueChanged() {}
 //
-bool Window1::ReadData(const QString &) { return false; }
 //
 //
 model::Color Window1::GetRampColor(int, int, int) const { return 0; }
@@ -111,7 +108,6 @@ void Window1::FillSampleDetails() {}
 //
 void Window1::AddInsetInterval(const QString &) {}
 //
-QString Window1::writeDataTable() { return QString(); }
 //
 void Window1::ClearIntervalDetails() {}
 //
@@ -126,7 +122,6 @@ void Window1::ImportFromClipboard() {}
 //
 //
 //
-qint64 Window1::getDataFileVersion(const QString &) { return -1; }
 //
 void Window1::rebuildGrainSzPopups() {}
 //
