@@ -47,37 +47,6 @@ bool Window1::handleMenuCommand(const QString &itemName)
     return (*it)();
 }
 
-void Window1::Event_Open()
-{
-    section.myPlot = model::Plot();
-    InitPresets();
-    rebuildBasalContactPopup();
-}
-
-void Window1::Event_Close()
-{
-    DocWindowAndMenu1::CloseThisWindow(this);
-}
-
-void Window1::Event_Activate()
-{
-    QMenu *windows = mainMenuBar().menu(QStringLiteral("WindowsMenu"));
-    const QList<QAction *> actions = windows->actions();
-    for (qsizetype i = DocWindowAndMenu1::nPermWindowMenuItems; i < actions.size(); ++i)
-        actions.at(i)->setChecked(actions.at(i)->text() == windowTitle());
-}
-
-void Window1::Event_EnableMenuItems()
-{
-    QMenu *windows = mainMenuBar().menu(QStringLiteral("WindowsMenu"));
-    const QList<QAction *> actions = windows->actions();
-    for (qsizetype i = DocWindowAndMenu1::nPermWindowMenuItems; i < actions.size(); ++i) {
-        auto *entry = qobject_cast<WindowMenuItem *>(actions.at(i));
-        if (entry)
-            entry->setChecked(entry->IsWindow(this));
-    }
-}
-
 void Window1::closeEvent(QCloseEvent *event)
 {
     if (!closing_) {

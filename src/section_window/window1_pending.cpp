@@ -6,15 +6,11 @@
 
 bool Window1::FileOpen_Action() { return false; }
 //
-bool Window1::WindowsInspectorPalette_Action() { return false; }
 //
 bool Window1::FileSaveSVGfile_Action() { return false; }
 //
-bool Window1::ModifyAddInterval_Action() { return false; }
 //
-bool Window1::ModifyAddIntervaltoBase_Action() { return false; }
 //
-bool Window1::ModifyInsertInterval_Action() { return false; }
 //
 bool Window1::ModifyAddSample_Action() { return false; }
 //
@@ -22,9 +18,7 @@ bool Window1::FileSave_Action() { return false; }
 //
 bool Window1::EditPasteSection_Action() { return false; }
 //
-bool Window1::EditFindinNotes_Action() { return false; }
 //
-bool Window1::EditFindAgain_Action() { return false; }
 //
 bool Window1::EditCopySection_Action() { return false; }
 //
@@ -46,7 +40,6 @@ bool Window1::FileExportforSedLog_Action() { return false; }
 //
 bool Window1::FileParseColumn_Action() { return false; }
 //
-bool Window1::ModifyAddWellData_Action() { return false; }
 //
 bool Window1::PlotSection_Action() { return false; }
 //
@@ -58,7 +51,6 @@ bool Window1::PlotLegend_Action() { return false; }
 //
 bool Window1::FileExportFormationTypes_Action() { return false; }
 //
-bool Window1::WellDataExtrapolateVelocities_Action() { return false; }
 //
 bool Window1::SectionSetPlotScale_Action() { return false; }
 //
@@ -137,7 +129,6 @@ void Window1::rebuildLithPopup() {}
 //
 void Window1::ImportFromClipboard() {}
 //
-void Window1::FindTextinNotes() {}
 //
 //
 //
