@@ -22,7 +22,6 @@ bool Window1::EditPasteSection_Action() { return false; }
 //
 bool Window1::EditCopySection_Action() { return false; }
 //
-bool Window1::ModifyDeleteSelectedInterval_Action() { return false; }
 //
 bool Window1::ModifyDeleteSelectedSample_Action() { return false; }
 //
@@ -74,17 +73,12 @@ void Window1::Canvas1_LostFocus() {}
 //
 void Window1::TabPanel1_Change() {}
 //
-void Window1::ListboxIntervals_Change() {}
 //
 void Window1::ListboxSamples_Change() {}
 //
-void Window1::PushButtonUpDateInt_Action() {}
 //
-void Window1::PopupMenuLith_Change() {}
 //
-void Window1::BevelButton3_Action() {}
 //
-void Window1::PushButtonCancel_Action() {}
 //
 void Window1::TextFieldDistFromSectionBase_LostFocus() {}
 //
@@ -108,24 +102,19 @@ void Window1::InitPresets() {}
 model::Color Window1::BGRramp(int) const { return 0; }
 //
 //
-void Window1::FillIntervalsListBox() {}
 //
 void Window1::FillSamplesListBox() {}
 //
-void Window1::FillIntervalDetails() {}
 //
 void Window1::FillSampleDetails() {}
 //
-void Window1::AddInsetInterval(const QString &) {}
 //
 QString Window1::writeDataTable() { return QString(); }
 //
-void Window1::ClearIntervalDetails() {}
 //
 void Window1::ClearSampleDetails() {}
 //
 //
-void Window1::rebuildLithPopup() {}
 //
 void Window1::ImportFromClipboard() {}
 //
@@ -135,9 +124,7 @@ void Window1::ImportFromClipboard() {}
 //
 qint64 Window1::getDataFileVersion(const QString &) { return -1; }
 //
-void Window1::rebuildGrainSzPopups() {}
 //
-void Window1::rebuildBasalContactPopup() {}
 //
 //
 QString Window1::writeLithTypes() const { return QString(); }
