@@ -72,6 +72,13 @@ void FindWindow::CreateControls0()
 
 void FindWindow::Event_Open(Window1 *target) { w = target; }
 
+void FindWindow::done(int result)
+{
+    if (shared() == this)
+        shared() = nullptr;
+    QDialog::done(result);
+}
+
 void FindWindow::PushButton1_Action()
 {
     const QString text = textField1_->text();

@@ -30,6 +30,10 @@ public:
 
     void PushButton1_Action();
 
+    // Closing ends the shared instance at once; the next Find in Notes builds
+    // a new sheet even before this one is deleted.
+    void done(int result) override;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 

@@ -91,8 +91,8 @@ protected:
         ASSERT_NE(find, nullptr);
         find->TextField1()->setText(snippet);
         find->PushButton1()->click();
-        processEvents();
         EXPECT_EQ(FindWindow::existing(), nullptr) << "OK closes the sheet";
+        processEvents();
     }
 
     void findAgain() { ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditFindAgain"))); }
@@ -161,6 +161,18 @@ TEST_F(FindInNotesTest, NotFoundEmptySnippetAndLeadingBlank)
     EXPECT_EQ(w->foundInterval, 3);
     prompts().script.push_back(ExpectMessage{kNoMore});
     findAgain();
+
+    // Dismissed with its close box, the sheet still resets the positions:
+    // Find Again then starts at the first interval with the previous snippet.
+    findAgain();
+    ASSERT_EQ(w->foundInterval, 3);
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditFindinNotes")));
+    FindWindow::existing()->close();
+    EXPECT_EQ(FindWindow::existing(), nullptr);
+    processEvents();
+    EXPECT_EQ(w->foundInterval, 0);
+    findAgain();
+    EXPECT_EQ(w->foundInterval, 3);
 }
 
 TEST_F(FindInNotesTest, OpenSheetKeepsItsWindowAndEachWindowItsSearch)
