@@ -108,7 +108,6 @@ void Window1::ScrollBar1_ValueChanged() {}
 //
 bool Window1::ReadData(const QString &) { return false; }
 //
-double Window1::CummThicknessToInt(qint64) const { return 0; }
 //
 model::Color Window1::GetRampColor(int, int, int) const { return 0; }
 //
@@ -116,7 +115,6 @@ void Window1::InitPresets() {}
 //
 model::Color Window1::BGRramp(int) const { return 0; }
 //
-void Window1::StandardDataTypes() {}
 //
 void Window1::FillIntervalsListBox() {}
 //
@@ -134,7 +132,6 @@ void Window1::ClearIntervalDetails() {}
 //
 void Window1::ClearSampleDetails() {}
 //
-void Window1::convertUnits(const QString &, const QString &) {}
 //
 void Window1::rebuildLithPopup() {}
 //
@@ -142,11 +139,8 @@ void Window1::ImportFromClipboard() {}
 //
 void Window1::FindTextinNotes() {}
 //
-qint64 Window1::extractBasalBoundary(const QString &) { return 0; }
 //
-qint64 Window1::extractGrainSize(const QString &, const QString &) const { return 0; }
 //
-void Window1::findInMacroVovorDB(const QString &, QString &, QString &, model::Color &) const {}
 //
 qint64 Window1::getDataFileVersion(const QString &) { return -1; }
 //
@@ -154,7 +148,6 @@ void Window1::rebuildGrainSzPopups() {}
 //
 void Window1::rebuildBasalContactPopup() {}
 //
-void Window1::CoordinateSamplesIntervals() {}
 //
 QString Window1::writeLithTypes() const { return QString(); }
 //
@@ -166,7 +159,6 @@ void Window1::parseColumn() {}
 //
 QString Window1::writeFMTypes() const { return QString(); }
 //
-void Window1::extrapolateVelocities() {}
 //
 void Window1::SavePDF(bool) {}
 //

@@ -1,0 +1,148 @@
+#include "model/computations.h"
+
+#include <algorithm>
+
+namespace model {
+
+namespace {
+
+// The number of intervals a sum up to n runs over: none below 1, the whole
+// section beyond the top.
+qint64 intervalsUpTo(const Section &s, qint64 n)
+{
+    return std::clamp<qint64>(n, 0, s.nIntervals());
+}
+
+double heightOf(const interval &iv, bool twoWayTime)
+{
+    return twoWayTime ? iv.thickMS : iv.thickness;
+}
+
+double sumUpTo(const Section &s, qint64 n, bool twoWayTime)
+{
+    double sum = 0.0;
+    const qint64 last = intervalsUpTo(s, n);
+    for (qint64 i = 1; i <= last; ++i)
+        sum += heightOf(s.intervalAt(i), twoWayTime);
+    return sum;
+}
+
+std::vector<double> prefixSums(const Section &s, bool twoWayTime)
+{
+    std::vector<double> tops(size_t(s.nIntervals()) + 1, 0.0);
+    double sum = 0.0;
+    for (qint64 i = 1; i <= s.nIntervals(); ++i) {
+        sum += heightOf(s.intervalAt(i), twoWayTime);
+        tops[size_t(i)] = sum;
+    }
+    return tops;
+}
+
+struct UnitFactor {
+    const char *from;
+    const char *to;
+    double factor;
+};
+
+// As stored, so that files converted by earlier versions of the program keep
+// the same numbers: the centimetre factors are shorter than the metre ones and
+// none is derived from another, so a round trip is not exact.
+constexpr UnitFactor kUnitFactors[] = {
+    {"m", "ft", 3.28083989},  {"m", "cm", 100},      {"m", "in", 39.3700787},
+    {"cm", "m", 0.01},        {"cm", "ft", 0.032808}, {"cm", "in", 0.3937},
+    {"ft", "m", 0.3048},      {"ft", "in", 12},       {"ft", "cm", 30.48},
+    {"in", "ft", 0.0833333333}, {"in", "cm", 2.54},   {"in", "m", 0.0254},
+};
+
+} // namespace
+
+bool drawsTwoWayTime(const Section &s)
+{
+    return s.hasVelocity && s.myPlot.twoWayTime;
+}
+
+double CummThicknessToInt(const Section &s, qint64 n)
+{
+    return sumUpTo(s, n, drawsTwoWayTime(s));
+}
+
+double thicknessToTop(const Section &s, qint64 n)
+{
+    return sumUpTo(s, n, false);
+}
+
+std::vector<double> cumulativeTops(const Section &s)
+{
+    return prefixSums(s, drawsTwoWayTime(s));
+}
+
+std::vector<double> cumulativeThicknessTops(const Section &s)
+{
+    return prefixSums(s, false);
+}
+
+double unitFactor(const QString &from, const QString &to)
+{
+    for (const UnitFactor &f : kUnitFactors) {
+        if (from == QLatin1String(f.from) && to == QLatin1String(f.to))
+            return f.factor;
+    }
+    return 1.0;
+}
+
+void convertUnits(Section &s, const QString &from, const QString &to)
+{
+    const double factor = unitFactor(from, to);
+    if (factor == 1.0)
+        return; // same unit or a unit the section cannot have: nothing to rescale
+    // thickMS stays: thickness and velocity change by the same factor.
+    for (interval &iv : s.intervals) {
+        iv.thickness *= factor;
+        iv.velocity *= factor;
+    }
+    for (Sample &sample : s.samples) {
+        sample.DistAboveBase *= factor;
+        sample.distWithinInverval *= factor;
+    }
+}
+
+void extrapolateVelocities(Section &s)
+{
+    if (!s.hasVelocity)
+        return;
+    qint64 b = 0;
+    for (qint64 i = 1; i <= s.nIntervals(); ++i) {
+        if (s.intervalAt(i).velocity > 0) {
+            b = i;
+            break;
+        }
+    }
+    // With no velocity to carry there is nothing to extrapolate from: leave
+    // the velocities and two-way times as they are.
+    if (b == 0)
+        return;
+    const double v = s.intervalAt(b).velocity;
+    for (qint64 j = 1; j <= s.nIntervals(); ++j) {
+        interval &iv = s.intervalAt(j);
+        if (j < b)
+            iv.velocity = v;
+        else if (iv.velocity == 0)
+            iv.velocity = s.intervalAt(j - 1).velocity; // j > b here, so j - 1 >= 1
+        // A time through rock of no or negative velocity means nothing: 0.
+        iv.thickMS = iv.velocity > 0 ? iv.thickness * 2000.0 / iv.velocity : 0.0;
+    }
+}
+
+void CoordinateSamplesIntervals(Section &s)
+{
+    for (const Sample &sample : s.samples) {
+        // A sample that names no interval of the section stays unlinked.
+        if (!s.hasInterval(sample.Interval_num))
+            continue;
+        QStringList &ids = s.intervalAt(sample.Interval_num).Samples;
+        if (!ids.contains(sample.ID, Qt::CaseInsensitive))
+            ids.append(sample.ID);
+    }
+}
+
+} // namespace model

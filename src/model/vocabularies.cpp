@@ -1,0 +1,164 @@
+#include "model/vocabularies.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QtDebug>
+
+// bv_core is a static library: make sure its compiled-in resources are
+// registered before the first lookup, whatever the linker kept.
+static void initCoreResources()
+{
+    Q_INIT_RESOURCE(bv_core_resources);
+}
+
+namespace model {
+
+namespace {
+
+bool sameText(const QString &a, const QString &b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+Lithology makeType(const char *name, const char *lithClass, const char *group, Color colour,
+                   double width)
+{
+    Lithology l;
+    l.name = QString::fromLatin1(name);
+    l.type = QString::fromLatin1(lithClass);
+    l.group = QString::fromLatin1(group);
+    l.kolor = colour;
+    l.width = width;
+    return l;
+}
+
+std::vector<BuiltInLithology> parseBuiltInList()
+{
+    initCoreResources();
+    std::vector<BuiltInLithology> rows;
+    QFile file(QStringLiteral(":/lithologies.json"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("The built-in lithology list is missing from the program's resources");
+        return rows;
+    }
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray()) {
+        qWarning() << "The built-in lithology list cannot be read:" << error.errorString();
+        return rows;
+    }
+    const QJsonArray array = doc.array();
+    rows.reserve(size_t(array.size()));
+    for (const QJsonValue &value : array) {
+        const QJsonObject o = value.toObject();
+        BuiltInLithology row;
+        row.name = o.value(QLatin1String("name")).toString();
+        row.type = o.value(QLatin1String("type")).toString();
+        row.group = o.value(QLatin1String("group")).toString();
+        row.color = o.value(QLatin1String("color")).toString();
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            const QString key = it.key();
+            if (key != QLatin1String("name") && key != QLatin1String("type")
+                && key != QLatin1String("group") && key != QLatin1String("color"))
+                row.extra.insert(key, it.value().toVariant());
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// "#RRGGBB" as an opaque colour; false when the text is not of that form.
+bool colourFromHex(const QString &text, Color &colour)
+{
+    if (text.size() != 7 || text.at(0) != QLatin1Char('#'))
+        return false;
+    bool ok = false;
+    const uint rgb = text.mid(1).toUInt(&ok, 16);
+    if (!ok)
+        return false;
+    colour = Color(rgb & 0xFFFFFFu);
+    return true;
+}
+
+} // namespace
+
+void StandardDataTypes(Section &s)
+{
+    s.lithType.push_back(makeType("Conglomerate", "siliciclastic", "conglomerates",
+                                  makeColor(0x80, 0x00, 0x00), 80));
+    s.lithType.push_back(makeType("Sandstone", "siliciclastic", "sandstones",
+                                  makeColor(0xFF, 0x80, 0x00), 65));
+    s.lithType.push_back(makeType("Siltstone", "siliciclastic", "mudrocks",
+                                  makeColor(0x40, 0x00, 0x80), 50));
+    s.lithType.push_back(makeType("Shale", "siliciclastic", "mudrocks",
+                                  makeColor(0x33, 0x33, 0x33), 35));
+    // White and fully transparent, not opaque white.
+    s.lithType.push_back(makeType("Gap", "", "", makeColor(0xFF, 0xFF, 0xFF, 0xFF), 35));
+
+    s.filterIntervals.assign(5, true);
+
+    s.baseBoundaryTypes = QStringList{QString(), QStringLiteral("Sharp"),
+                                      QStringLiteral("Erosional"), QStringLiteral("Gradational")};
+    s.GrainSzClastics = QStringList{
+        QStringLiteral("clay"), QStringLiteral("silt"), QStringLiteral("vf"),
+        QStringLiteral("f"),    QStringLiteral("m"),    QStringLiteral("c"),
+        QStringLiteral("vc"),   QStringLiteral("gran"), QStringLiteral("pebb"),
+        QStringLiteral("cobb"), QStringLiteral("boul")};
+    s.GrainSzCarb = QStringList{QStringLiteral("mud"), QStringLiteral("wacke"),
+                                QStringLiteral("pack"), QStringLiteral("grain"),
+                                QStringLiteral("rud & bound")};
+}
+
+const std::vector<BuiltInLithology> &builtInLithologies()
+{
+    static const std::vector<BuiltInLithology> rows = parseBuiltInList();
+    return rows;
+}
+
+void findInMacroVovorDB(const QString &name, QString &lithClass, QString &group, Color &colour)
+{
+    for (const BuiltInLithology &row : builtInLithologies()) {
+        if (!sameText(row.name, name))
+            continue;
+        Color c = 0;
+        if (!colourFromHex(row.color, c))
+            break; // a damaged row counts as a miss
+        lithClass = row.type;
+        group = row.group;
+        colour = c;
+        return;
+    }
+    lithClass.clear();
+    group.clear();
+    colour = makeColor(0xFF, 0xFE, 0xFE);
+}
+
+qint64 extractBasalBoundary(Section &s, const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String("_"))
+        return 0;
+    for (qsizetype i = 0; i < s.baseBoundaryTypes.size(); ++i) {
+        if (sameText(s.baseBoundaryTypes.at(i), name))
+            return qint64(i);
+    }
+    s.baseBoundaryTypes.append(name);
+    return qint64(s.baseBoundaryTypes.size() - 1);
+}
+
+qint64 extractGrainSize(const Section &s, const QString &name, const QString &lithClass)
+{
+    if (name.isEmpty() || name == QLatin1String("_"))
+        return -1;
+    const QStringList &list =
+        sameText(lithClass, QStringLiteral("carbonate")) ? s.GrainSzCarb : s.GrainSzClastics;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (sameText(list.at(i), name))
+            return qint64(i);
+    }
+    return 0;
+}
+
+} // namespace model

@@ -1,0 +1,57 @@
+// The section window's computations and lookups: each works on the window's
+// own section through the widget-free core; only unit conversion refreshes
+// the views afterwards, since it is the one called straight from a control.
+
+#include "model/computations.h"
+#include "model/vocabularies.h"
+#include "section_window/column_canvas.h"
+#include "section_window/window1.h"
+
+void Window1::StandardDataTypes()
+{
+    model::StandardDataTypes(section);
+}
+
+void Window1::findInMacroVovorDB(const QString &name, QString &lithClass, QString &group,
+                                 model::Color &colour) const
+{
+    model::findInMacroVovorDB(name, lithClass, group, colour);
+}
+
+qint64 Window1::extractBasalBoundary(const QString &name)
+{
+    return model::extractBasalBoundary(section, name);
+}
+
+qint64 Window1::extractGrainSize(const QString &name, const QString &lithClass) const
+{
+    return model::extractGrainSize(section, name, lithClass);
+}
+
+double Window1::CummThicknessToInt(qint64 n) const
+{
+    return model::CummThicknessToInt(section, n);
+}
+
+void Window1::convertUnits(const QString &oldUnit, const QString &newUnit)
+{
+    model::convertUnits(section, oldUnit, newUnit);
+    FillIntervalsListBox();
+    FillSamplesListBox();
+    if (intervalToDisplay > 0)
+        FillIntervalDetails();
+    if (sampleToDisplay > 0)
+        FillSampleDetails();
+    if (Canvas1())
+        Canvas1()->update();
+}
+
+void Window1::extrapolateVelocities()
+{
+    model::extrapolateVelocities(section);
+}
+
+void Window1::CoordinateSamplesIntervals()
+{
+    model::CoordinateSamplesIntervals(section);
+}
