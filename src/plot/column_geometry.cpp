@@ -1,21 +1,16 @@
 #include "plot/column_geometry.h"
 
 #include "model/computations.h"
+#include "toolkit/random.h"
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 namespace plot {
 
 RandomInt defaultRandom()
 {
-    static std::mt19937_64 engine{std::random_device{}()};
-    return [](qint64 lo, qint64 hi) {
-        if (hi < lo)
-            std::swap(lo, hi);
-        return std::uniform_int_distribution<qint64>(lo, hi)(engine);
-    };
+    return [](qint64 lo, qint64 hi) { return toolkit::randomSource().InRange(lo, hi); };
 }
 
 void Figure::line(double x1, double y1, double x2, double y2)

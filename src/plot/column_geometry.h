@@ -16,9 +16,9 @@
 namespace plot {
 
 // A uniform random integer in [lo, hi], both included. Injected so that tests
-// can script the ragged edges; the program passes an unseeded-looking source.
+// can script the ragged edges.
 using RandomInt = std::function<qint64(qint64 lo, qint64 hi)>;
-// The program's random source (seeded from the system once per run).
+// The program's random source (toolkit::randomSource(), never seeded by us).
 RandomInt defaultRandom();
 
 // ---- outline figures ---------------------------------------------------------

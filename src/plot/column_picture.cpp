@@ -1,6 +1,7 @@
 #include "plot/column_picture.h"
 
 #include "model/computations.h"
+#include "toolkit/numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +10,7 @@ namespace plot {
 
 QString tickLabel(double v)
 {
-    if (std::abs(v) < 9.0e15)
-        return QString::number(qint64(v));
-    return QString::number(v, 'f', 0);
+    return toolkit::Format(v, QStringLiteral("-##########"));
 }
 
 namespace {
