@@ -3,6 +3,8 @@
 #include "model/computations.h"
 #include "toolkit/numbers.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 
@@ -74,8 +76,8 @@ struct Builder {
     }
 
     // Draws one box (and its label) standing for intervals first..last: the
-    // last one's type and name, the widest nominal width among them, spanning
-    // from the base of the first to the top of the last.
+    // last one's type, width and name, spanning from the base of the first to
+    // the top of the last.
     FigureItem drawBoxes(qint64 first, qint64 last, double width)
     {
         const double scale = pic.scaleFactor;
@@ -103,6 +105,25 @@ struct Builder {
         return box;
     }
 
+    // Narrows first..last to the intervals that can reach the canvas. Tops
+    // that never go down (no negative heights) allow a binary search;
+    // otherwise every interval is tested.
+    void visibleRange(qint64 &first, qint64 &last) const
+    {
+        const std::vector<double> &tops = pic.tops;
+        const double scale = pic.scaleFactor;
+        if (!(scale > 0) || !std::is_sorted(tops.begin(), tops.end()))
+            return;
+        // Heights whose rows lie within the canvas and its margin.
+        const double vLo = yToHeight(view.H + kMargin, view.H, scale, pic.scrollY) - 1 / scale;
+        const double vHi = yToHeight(-kMargin, view.H, scale, pic.scrollY) + 1 / scale;
+        // First interval whose top reaches vLo; last one whose base is below vHi.
+        const auto lo = std::lower_bound(tops.begin() + 1, tops.end(), vLo);
+        const auto hi = std::upper_bound(tops.begin(), tops.end() - 1, vHi);
+        first = std::max<qint64>(first, lo - tops.begin());
+        last = std::min<qint64>(last, hi - tops.begin());
+    }
+
     void intervals()
     {
         const qint64 n = s.nIntervals();
@@ -111,52 +132,65 @@ struct Builder {
         const double half = view.W * 0.5 - s.leftSide;
         std::optional<FigureItem> highlight;
 
+        // Box widths by type index, looked up once per paint.
+        const auto &types = table();
+        std::vector<double> typeWidths(types.size());
+        for (size_t k = 0; k < types.size(); ++k)
+            typeWidths[k] = types[k].width * half / 100;
+        const double fallbackWidth = fallbackType().width * half / 100;
+        const bool byLithology = s.colorByLithology;
+        const bool twt = model::drawsTwoWayTime(s);
         auto widthOf = [&](const model::interval &iv) {
-            return typeOrFallback(table(), typeIndex(iv)).width * half / 100;
+            const qint64 k = byLithology ? iv.type : iv.FMType;
+            return (k >= 0 && k < qint64(typeWidths.size())) ? typeWidths[size_t(k)] : fallbackWidth;
         };
         // A run of consecutive boxes thinner than a pixel whose tops share a row.
         qint64 runFirst = 0, runLast = 0;
-        double runRow = 0, runWidth = 0;
+        double runRow = 0;
         auto flush = [&] {
             if (runFirst == 0)
                 return;
-            FigureItem box = drawBoxes(runFirst, runLast, runWidth);
+            FigureItem box = drawBoxes(runFirst, runLast, widthOf(s.intervalAt(runLast)));
             if (runFirst == runLast && runLast == view.selectedInterval)
                 highlight = box;
             runFirst = 0;
         };
 
-        for (qint64 i = 1; i <= n; ++i) {
-            const model::interval &iv = s.intervalAt(i);
-            const double height = heightInUse(s, iv) * scale;
+        qint64 first = 1, last = n;
+        visibleRange(first, last);
+        for (qint64 i = first; i <= last; ++i) {
+            // Culled from the prefix sum alone: an interval off the canvas is
+            // never read.
             const double yTop = heightToY(pic.tops[size_t(i)], H, scale, pic.scrollY);
-            if (!spanVisible(yTop + 1, yTop + 1 + height, H)) {
-                flush();
+            const double yBase = heightToY(pic.tops[size_t(i - 1)], H, scale, pic.scrollY);
+            if (!spanVisible(yTop + 1, yBase + 1, H)) {
+                if (runFirst != 0)
+                    flush();
                 continue;
             }
-            const double width = widthOf(iv);
-            if (std::abs(height) < 1) {
+            if (std::abs(yBase - yTop) < 1) {
+                // Thinner than a pixel: joins the run of its pixel row, and
+                // is read only if it ends up on top of the run.
                 const double row = std::floor(yTop);
                 if (runFirst != 0 && row != runRow)
                     flush();
                 if (runFirst == 0) {
                     runFirst = i;
                     runRow = row;
-                    runWidth = width;
-                } else {
-                    runWidth = std::max(runWidth, width);
                 }
                 runLast = i;
                 if (i == view.selectedInterval) {
                     // Its own outline, drawn over everything at the end.
-                    BoxParams p = boxParams(s, i, width, height);
+                    const model::interval &iv = s.intervalAt(i);
+                    const double h = twt ? iv.thickMS : iv.thickness;
+                    BoxParams p = boxParams(s, i, widthOf(iv), (std::isfinite(h) ? h : 0.0) * scale);
                     highlight = FigureItem{boxOutline(p, random), s.leftSide + 1, yTop + 1, {}};
                 }
                 continue;
             }
-            flush();
+            if (runFirst != 0)
+                flush();
             runFirst = runLast = i;
-            runWidth = width;
             flush();
         }
         flush();
@@ -176,7 +210,11 @@ struct Builder {
             return;
         const int H = view.H;
         const double x = s.leftSide - kSampleBandOffset;
-        for (qint64 j = 1; j <= s.nSamples(); ++j) {
+        // Walked from the last sample down: a diamond that a later one with
+        // the same look covers on the same pixel row is left out.
+        std::vector<FigureItem> drawn;
+        QSet<QPair<qint64, model::Color>> covered;
+        for (qint64 j = s.nSamples(); j >= 1; --j) {
             const model::Sample &smp = s.sampleAt(j);
             if (!s.hasInterval(smp.Interval_num))
                 continue;
@@ -200,9 +238,16 @@ struct Builder {
                 d.style.borderPercent = 100;
                 d.style.borderWidth = 4;
                 d.style.border = kSampleHighlight;
+            } else {
+                const QPair<qint64, model::Color> key{qint64(std::floor(y)), d.style.fill};
+                if (covered.contains(key))
+                    continue;
+                covered.insert(key);
             }
-            pic.items.push_back(std::move(d));
+            drawn.push_back(std::move(d));
         }
+        for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
+            pic.items.push_back(std::move(*it));
     }
 
     void axis()
@@ -211,8 +256,11 @@ struct Builder {
         const double T = pic.total;
         const double scale = pic.scaleFactor;
         const double left = s.leftSide;
-        if (T > 0)
-            pic.items.push_back(LineItem{left, double(H - 5), left, pic.columnTopY, kBlack});
+        if (T > 0) {
+            // Cut to the canvas: the surface need not walk a line of a million rows.
+            const double top = std::clamp(pic.columnTopY, -kMargin, H + kMargin);
+            pic.items.push_back(LineItem{left, double(H - 5), left, top, kBlack});
+        }
         const double step = tickStep(scale);
         const double n = std::trunc(T / step);
         const bool twt = model::drawsTwoWayTime(s);
