@@ -24,21 +24,6 @@ Window1::Window1(QWidget *parent)
 
 Window1::~Window1() { DocWindowAndMenu1::forget(this); }
 
-void Window1::Layout()
-{
-    CreateControls();
-}
-
-void Window1::CreateControls()
-{
-    auto *central = new QWidget(this);
-    setCentralWidget(central);
-    canvas_ = new ColumnCanvas(this, central);
-    canvas_->setGeometry(0, 0, 600, 660);
-}
-
-ColumnCanvas *Window1::Canvas1() const { return canvas_; }
-
 bool Window1::handleMenuCommand(const QString &itemName)
 {
     auto it = menuHandlers.constFind(itemName);
