@@ -92,11 +92,6 @@ qint64 storeValues(Section &s, qint64 n, const IntervalValues &v, toolkit::Rando
 
 } // namespace
 
-bool isCarbonateClass(const QString &lithClass)
-{
-    return lithClass == QLatin1String("carbonate");
-}
-
 const QStringList &grainSizeVocabulary(const Section &s, qint64 lithIndex)
 {
     if (lithIndex >= 0 && lithIndex < s.nLithologyTypes()

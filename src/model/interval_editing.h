@@ -6,6 +6,7 @@
 // views; every rule lives here.
 
 #include "model/section.h"
+#include "model/vocabularies.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,8 +22,6 @@ namespace model {
 
 // ---- vocabularies and type names -------------------------------------------
 
-// The one test of a lithology class for the grain-size vocabulary.
-bool isCarbonateClass(const QString &lithClass);
 // The grain sizes that go with lithology type `lithIndex`: the carbonate list
 // for a carbonate class, the clastic list for any other class and for an
 // index that names no lithology type.
