@@ -511,7 +511,7 @@ void Window1::setUpFocusOrder()
 void Window1::setUpPageButtons()
 {
     // Return in a text field of a page presses the page's default button;
-    // Escape on the interval page presses Cancel while it is shown.
+    // Escape presses Cancel while it is on the screen.
     const std::pair<QGroupBox *, QPushButton *> pages[] = {
         {GroupBox3(), PushButtonUpDateInt()},
         {GroupBox4(), PushButtonUpDateSample()},
@@ -523,8 +523,7 @@ void Window1::setUpPageButtons()
                     button->click();
             });
     }
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), GroupBox3(), nullptr, nullptr,
-                                 Qt::WidgetWithChildrenShortcut);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] {
         QPushButton *cancel = PushButtonCancel();
         if (cancel->isVisible() && cancel->isEnabled())

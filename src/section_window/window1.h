@@ -283,6 +283,11 @@ public:
     void extrapolateVelocities();
     void SavePDF(bool toFile);
 
+Q_SIGNALS:
+    // The lithology or formation types were replaced or merged; the inspector
+    // palette listens while it is bound to this window and refills its pop-up.
+    void typeTablesChanged();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;

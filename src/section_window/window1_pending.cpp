@@ -4,7 +4,6 @@
 
 #include "section_window/window1.h"
 
-bool Window1::FileOpen_Action() { return false; }
 //
 //
 bool Window1::FileSaveSVGfile_Action() { return false; }
@@ -13,7 +12,6 @@ bool Window1::FileSaveSVGfile_Action() { return false; }
 //
 //
 //
-bool Window1::FileSave_Action() { return false; }
 //
 bool Window1::EditPasteSection_Action() { return false; }
 //
@@ -21,18 +19,12 @@ bool Window1::EditPasteSection_Action() { return false; }
 //
 bool Window1::EditCopySection_Action() { return false; }
 //
-bool Window1::ModifyDeleteSelectedInterval_Action() { return false; }
 //
 //
-bool Window1::FileSaveDefaults_Action() { return false; }
 //
-bool Window1::FileExportLithologyTypes_Action() { return false; }
 //
-bool Window1::FileImportLithologytypes_Action() { return false; }
 //
-bool Window1::EditCopyLithologies_Action() { return false; }
 //
-bool Window1::EditPasteLithologies_Action() { return false; }
 //
 bool Window1::FileExportforSedLog_Action() { return false; }
 //
@@ -47,7 +39,6 @@ bool Window1::PlotLabels_Action() { return false; }
 //
 bool Window1::PlotLegend_Action() { return false; }
 //
-bool Window1::FileExportFormationTypes_Action() { return false; }
 //
 //
 bool Window1::SectionSetPlotScale_Action() { return false; }
@@ -72,16 +63,11 @@ void Window1::Canvas1_LostFocus() {}
 //
 void Window1::TabPanel1_Change() {}
 //
-void Window1::ListboxIntervals_Change() {}
 //
 //
-void Window1::PushButtonUpDateInt_Action() {}
 //
-void Window1::PopupMenuLith_Change() {}
 //
-void Window1::BevelButton3_Action() {}
 //
-void Window1::PushButtonCancel_Action() {}
 //
 //
 //
@@ -90,31 +76,23 @@ void Window1::PushButtonCancel_Action() {}
 //
 void Window1::ScrollBar1_ValueChanged() {}
 //
-bool Window1::ReadData(const QString &) { return false; }
 //
 //
 model::Color Window1::GetRampColor(int, int, int) const { return 0; }
 //
-void Window1::InitPresets() {}
 //
 model::Color Window1::BGRramp(int) const { return 0; }
 //
 //
-void Window1::FillIntervalsListBox() {}
-//
-//
-void Window1::FillIntervalDetails() {}
-//
-//
-void Window1::AddInsetInterval(const QString &) {}
-//
-QString Window1::writeDataTable() { return QString(); }
-//
-void Window1::ClearIntervalDetails() {}
 //
 //
 //
-void Window1::rebuildLithPopup() {}
+//
+//
+//
+//
+//
+//
 //
 void Window1::ImportFromClipboard() {}
 //
@@ -122,22 +100,16 @@ void Window1::ImportFromClipboard() {}
 //
 //
 //
-qint64 Window1::getDataFileVersion(const QString &) { return -1; }
-//
-void Window1::rebuildGrainSzPopups() {}
-//
-void Window1::rebuildBasalContactPopup() {}
 //
 //
-QString Window1::writeLithTypes() const { return QString(); }
 //
-bool Window1::ReadLithTypesFile(const QString &) { return false; }
+//
+//
 //
 QString Window1::writeSedLogFile() { return QString(); }
 //
 void Window1::parseColumn() {}
 //
-QString Window1::writeFMTypes() const { return QString(); }
 //
 //
 void Window1::SavePDF(bool) {}

@@ -8,48 +8,35 @@
 #include "shell/find_window.h"
 #include "toolkit/ui/prompts.h"
 
-#include <QAbstractItemView>
-#include <QItemSelectionModel>
+#include "toolkit/ui/listbox_model.h"
+#include "toolkit/ui/tab_panel.h"
+
 #include <QSignalBlocker>
-#include <QTabWidget>
+#include <QTableView>
 
 namespace {
 
-// The window's lists and tab panel are found by their control names; the
-// search sets the selection indexes and fills the pages itself, so it does not
-// run the controls' own change handling.
-void clearRows(QAbstractItemView *view)
+// The search shows each hit as if it had been picked in its list, without
+// running the lists' own change handling.
+void clearRows(QTableView *view)
 {
-    if (!view || !view->selectionModel())
-        return;
-    {
-        const QSignalBlocker block(view->selectionModel());
-        view->selectionModel()->clearSelection();
-    }
-    view->viewport()->update();
+    const QSignalBlocker block(view->selectionModel());
+    toolkit::deselectAllRows(view);
 }
 
-void selectRow(QAbstractItemView *view, qint64 row)
+void selectRow(QTableView *view, qint64 row)
 {
-    if (!view || !view->model() || !view->selectionModel())
-        return;
     if (row < 0 || row >= view->model()->rowCount())
         return;
-    const QModelIndex index = view->model()->index(int(row), 0);
-    {
-        const QSignalBlocker block(view->selectionModel());
-        view->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-    view->scrollTo(index);
-    view->viewport()->update();
+    const QSignalBlocker block(view->selectionModel());
+    toolkit::setRowSelected(view, int(row), true);
+    view->scrollTo(view->model()->index(int(row), 0));
 }
 
-void showPage(QTabWidget *tabs, int page)
+void showPage(toolkit::TabPanel *tabs, int page)
 {
-    if (!tabs || page >= tabs->count())
-        return;
     const QSignalBlocker block(tabs);
-    tabs->setCurrentIndex(page);
+    tabs->setValue(page);
 }
 
 } // namespace
@@ -85,9 +72,9 @@ bool Window1::EditFindAgain_Action()
 
 void Window1::FindTextinNotes()
 {
-    auto *intervalList = findChild<QAbstractItemView *>(QStringLiteral("ListboxIntervals"));
-    auto *sampleList = findChild<QAbstractItemView *>(QStringLiteral("ListboxSamples"));
-    auto *tabs = findChild<QTabWidget *>(QStringLiteral("TabPanel1"));
+    QTableView *intervalList = ListboxIntervals();
+    QTableView *sampleList = ListboxSamples();
+    toolkit::TabPanel *tabs = TabPanel1();
     clearRows(intervalList);
     clearRows(sampleList);
 
@@ -101,8 +88,7 @@ void Window1::FindTextinNotes()
             selectRow(intervalList, l - 1);
             FillIntervalDetails();
             showPage(tabs, 1);
-            if (Canvas1())
-                Canvas1()->update();
+            Canvas1()->update();
             return;
         }
         for (qint64 i = qMax<qint64>(foundSample, 0) + 1; i <= nSamples(); ++i) {
@@ -113,8 +99,7 @@ void Window1::FindTextinNotes()
             selectRow(sampleList, i - 1);
             FillSampleDetails();
             showPage(tabs, 2);
-            if (Canvas1())
-                Canvas1()->update();
+            Canvas1()->update();
             return;
         }
     }

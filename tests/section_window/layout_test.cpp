@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -454,6 +455,46 @@ TEST_F(WindowLayoutTest, HandlersAreBoundToTheirControlsOnly)
     for (const Binding &b : bindings)
         EXPECT_EQ(QObject::disconnect(b.sender, b.signal, w, nullptr), b.bound)
             << b.sender->objectName().toStdString() << " " << b.signal;
+}
+
+TEST_F(WindowLayoutTest, ReturnPressesThePagesUpdateButtonAndEscapeAVisibleCancel)
+{
+    int updates = 0, sampleUpdates = 0, cancels = 0;
+    QObject::connect(w->PushButtonUpDateInt(), &QPushButton::clicked, [&] { ++updates; });
+    QObject::connect(w->PushButtonUpDateSample(), &QPushButton::clicked, [&] { ++sampleUpdates; });
+    QObject::connect(w->PushButtonCancel(), &QPushButton::clicked, [&] { ++cancels; });
+    auto press = [&](QWidget *target, int key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &up);
+        QApplication::processEvents();
+    };
+
+    w->activateWindow();
+    w->TabPanel1()->setValue(1);
+    w->TextFieldThick()->setFocus();
+    press(w->TextFieldThick(), Qt::Key_Return);
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(sampleUpdates, 0);
+
+    // Cancel hidden: Escape presses nothing.
+    auto shortcut = [&] {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w->TextFieldThick(), &down);
+        QApplication::processEvents();
+    };
+    shortcut();
+    EXPECT_EQ(cancels, 0);
+    w->PushButtonCancel()->show();
+    shortcut();
+    EXPECT_EQ(cancels, 1);
+
+    w->TabPanel1()->setValue(2);
+    w->TextFieldSampID()->setFocus();
+    press(w->TextFieldSampID(), Qt::Key_Enter);
+    EXPECT_EQ(sampleUpdates, 1);
+    EXPECT_EQ(updates, 1);
 }
 
 TEST_F(WindowLayoutTest, PositionFieldsTakeSignedDecimalsOnly)

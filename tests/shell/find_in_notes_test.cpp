@@ -8,8 +8,10 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QTableWidget>
+#include "toolkit/ui/listbox_model.h"
+#include "toolkit/ui/tab_panel.h"
+
+#include <QTableView>
 
 using testsupport::AppFixture;
 using testsupport::ExpectMessage;
@@ -22,45 +24,24 @@ const QString kNoMore = QStringLiteral(
 const QString kNotFound =
     QStringLiteral("The text was not found in either the intervals or the samples notes field");
 
-// The window's lists and tab panel, by their control names; stand-ins are
-// added while the window does not build them itself.
-template <typename T>
-T *control(Window1 *w, const QString &name, auto make)
-{
-    if (auto *found = w->findChild<T *>(name))
-        return found;
-    T *made = make();
-    made->setObjectName(name);
-    return made;
-}
-
-QAbstractItemView *list(Window1 *w, const char *name, int rows)
-{
-    return control<QAbstractItemView>(w, QLatin1String(name), [&] {
-        auto *table = new QTableWidget(rows, 1, w->centralWidget());
-        table->setSelectionMode(QAbstractItemView::MultiSelection);
-        table->setSelectionBehavior(QAbstractItemView::SelectRows);
-        return table;
-    });
-}
-
-QTabWidget *tabs(Window1 *w)
-{
-    return control<QTabWidget>(w, QStringLiteral("TabPanel1"), [&] {
-        auto *t = new QTabWidget(w->centralWidget());
-        for (const char *page : {"Data", "Interval Details", "Sample Details"})
-            t->addTab(new QWidget, QLatin1String(page));
-        return t;
-    });
-}
-
-QList<int> selectedRows(QAbstractItemView *view)
+QList<int> selectedRows(QTableView *view)
 {
     QList<int> rows;
-    for (const QModelIndex &i : view->selectionModel()->selectedRows())
-        rows << i.row();
-    std::sort(rows.begin(), rows.end());
+    for (int r : toolkit::selectedRows(view))
+        rows << r;
     return rows;
+}
+
+// Rows for a list the window has not filled (one cell each is enough here).
+void ensureRows(QTableView *view, qint64 n)
+{
+    toolkit::ListboxModel *model = toolkit::listboxModel(view);
+    if (model->rowCount() == n)
+        return;
+    std::vector<QStringList> rows;
+    for (qint64 r = 1; r <= n; ++r)
+        rows.push_back({QString::number(r)});
+    model->setRows(std::move(rows));
 }
 
 class FindInNotesTest : public AppFixture {
@@ -77,9 +58,11 @@ protected:
                               sampleWithDescription(QStringLiteral("Sandy burrow fill"), 4)};
         w->FillIntervalsListBox();
         w->FillSamplesListBox();
-        intervals = list(w, "ListboxIntervals", 4);
-        samples = list(w, "ListboxSamples", 2);
-        tabPanel = tabs(w);
+        intervals = w->ListboxIntervals();
+        samples = w->ListboxSamples();
+        tabPanel = w->TabPanel1();
+        ensureRows(intervals, w->nIntervals());
+        ensureRows(samples, w->nSamples());
         activate(w);
     }
 
@@ -98,9 +81,9 @@ protected:
     void findAgain() { ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditFindAgain"))); }
 
     Window1 *w = nullptr;
-    QAbstractItemView *intervals = nullptr;
-    QAbstractItemView *samples = nullptr;
-    QTabWidget *tabPanel = nullptr;
+    QTableView *intervals = nullptr;
+    QTableView *samples = nullptr;
+    toolkit::TabPanel *tabPanel = nullptr;
 };
 
 } // namespace
@@ -116,14 +99,14 @@ TEST_F(FindInNotesTest, IntervalsThenSamplesThenTheEndThenFromTheStart)
     EXPECT_EQ(w->intervalToDisplay, 3);
     EXPECT_EQ(selectedRows(intervals), QList<int>{2});
     EXPECT_TRUE(selectedRows(samples).isEmpty());
-    EXPECT_EQ(tabPanel->currentIndex(), 1);
+    EXPECT_EQ(tabPanel->value(), 1);
 
     findAgain();
     EXPECT_EQ(w->foundSample, 2);
     EXPECT_EQ(w->sampleToDisplay, 2);
     EXPECT_EQ(w->foundInterval, 3);
     EXPECT_EQ(selectedRows(samples), QList<int>{1});
-    EXPECT_EQ(tabPanel->currentIndex(), 2);
+    EXPECT_EQ(tabPanel->value(), 2);
 
     prompts().script.push_back(ExpectMessage{kNoMore});
     findAgain();
@@ -131,7 +114,7 @@ TEST_F(FindInNotesTest, IntervalsThenSamplesThenTheEndThenFromTheStart)
     EXPECT_EQ(w->foundSample, 0);
     EXPECT_TRUE(selectedRows(intervals).isEmpty());
     EXPECT_TRUE(selectedRows(samples).isEmpty());
-    EXPECT_EQ(tabPanel->currentIndex(), 2) << "the page shown stays";
+    EXPECT_EQ(tabPanel->value(), 2) << "the page shown stays";
     EXPECT_EQ(w->sampleToDisplay, 2);
 
     findAgain();

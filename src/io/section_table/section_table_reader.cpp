@@ -1,0 +1,744 @@
+#include "io/section_table/section_table_reader.h"
+
+#include "model/computations.h"
+#include "model/latlon_utm.h"
+#include "model/vocabularies.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QLocale>
+#include <QStringDecoder>
+#include <QTime>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace sectiontable {
+
+// ---- text ---------------------------------------------------------------------
+
+namespace {
+
+// Windows-1252 differs from Latin-1 only in 0x80..0x9F. The five bytes it
+// leaves undefined keep their C1 code points.
+constexpr std::array<char16_t, 32> kCp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString decodeWindows1252(QByteArrayView bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar *d = out.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        d[i] = (b >= 0x80 && b <= 0x9F) ? QChar(kCp1252High[b - 0x80]) : QChar(char16_t(b));
+    }
+    return out;
+}
+
+} // namespace
+
+QString decodeTableText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    QByteArrayView view(bytes);
+    if (view.startsWith("\xEF\xBB\xBF"))
+        view = view.sliced(3);
+    return decodeWindows1252(view);
+}
+
+QStringView LineReader::next()
+{
+    ++line_;
+    const qsizetype n = text_.size();
+    if (pos_ >= n)
+        return {};
+    const QChar *d = text_.data();
+    qsizetype i = pos_;
+    while (i < n) {
+        const char16_t c = d[i].unicode();
+        if (c == u'\n' || c == u'\r')
+            break;
+        ++i;
+    }
+    const QStringView line = text_.sliced(pos_, i - pos_);
+    if (i < n)
+        i += (d[i] == u'\r' && i + 1 < n && d[i + 1] == u'\n') ? 2 : 1;
+    pos_ = i;
+    return line;
+}
+
+// ---- header -------------------------------------------------------------------
+
+namespace {
+
+constexpr int kVersionColumns[4] = {0, 22, 25, 29};
+constexpr const char16_t *kUnits[4] = {u"m", u"cm", u"ft", u"in"};
+
+QString columnName(int column, QStringView unit)
+{
+    static const char16_t *const names[29] = {
+        u"Interval", u"Lithology", nullptr, nullptr, u"Strike", u"Dip", u"Long. Base",
+        u"Lat. Base", u"Long. Top", u"Lat. Top", u"Horiz \u00B1 m", u"Elevation",
+        u"Elev \u00B1 m", u"Year", u"Month", u"Day", u"Time", u"Sample(s)", u"Notes", u"Method",
+        u"Color", u"Width", u"Basal boundary", u"Grain Size Top", u"Grain Size Base",
+        u"Formation", u"FM Color", u"FM Width", u"Sonic Velocity"};
+    if (column == 2)
+        return QStringLiteral("Thickness(") + unit.toString() + u')';
+    if (column == 3)
+        return QStringLiteral("Cumm Thick. (") + unit.toString() + u')';
+    return QString::fromUtf16(names[column]);
+}
+
+struct HeaderText {
+    int version;
+    QString unit;
+    QString text;
+};
+
+const std::vector<HeaderText> &headerTexts()
+{
+    static const std::vector<HeaderText> texts = [] {
+        std::vector<HeaderText> out;
+        for (int v = 1; v <= 3; ++v)
+            for (const char16_t *u : kUnits)
+                out.push_back({v, QString::fromUtf16(u), headerText(v, QStringView(u))});
+        return out;
+    }();
+    return texts;
+}
+
+} // namespace
+
+QString headerText(int version, QStringView unit)
+{
+    if (version < 1 || version > 3)
+        return QString();
+    QString out;
+    for (int c = 0; c < kVersionColumns[version]; ++c) {
+        if (c > 0)
+            out += u'\t';
+        out += columnName(c, unit);
+    }
+    return out;
+}
+
+int dataFileVersion(QStringView header, QString *unit)
+{
+    for (const HeaderText &h : headerTexts()) {
+        if (header.size() == h.text.size()
+            && header.compare(h.text, Qt::CaseInsensitive) == 0) {
+            if (unit)
+                *unit = h.unit;
+            return h.version;
+        }
+    }
+    return -1;
+}
+
+// ---- cells ----------------------------------------------------------------------
+
+namespace {
+
+const QLocale &cLocale()
+{
+    static const QLocale c = [] {
+        QLocale l = QLocale::c();
+        l.setNumberOptions(QLocale::RejectGroupSeparator);
+        return l;
+    }();
+    return c;
+}
+
+// Reals and integers as written in files: C locale, no grouping, finite.
+std::optional<double> toReal(QStringView s)
+{
+    bool ok = false;
+    const double v = cLocale().toDouble(s, &ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<qint64> toInteger(QStringView s)
+{
+    bool ok = false;
+    const qlonglong v = cLocale().toLongLong(s, &ok);
+    if (!ok)
+        return std::nullopt;
+    return qint64(v);
+}
+
+bool isNone(QStringView s) { return s.isEmpty() || s == u"_"; }
+
+// RRRGGGBBB: exactly nine ASCII digits, each group clamped to 255, opaque.
+std::optional<model::Color> toColour(QStringView s)
+{
+    if (s.size() != 9)
+        return std::nullopt;
+    int g[3] = {0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+        int v = 0;
+        for (int j = 0; j < 3; ++j) {
+            const char16_t c = s[k * 3 + j].unicode();
+            if (c < u'0' || c > u'9')
+                return std::nullopt;
+            v = v * 10 + int(c - u'0');
+        }
+        g[k] = std::min(v, 255);
+    }
+    return model::makeColor(g[0], g[1], g[2]);
+}
+
+// "H:MM:SS" or "H:MM", one or two ASCII digits each.
+std::optional<QTime> toTimeOfDay(QStringView s)
+{
+    int parts[3] = {0, 0, 0};
+    int count = 0;
+    int digits = 0;
+    for (QChar ch : s) {
+        const char16_t c = ch.unicode();
+        if (c == u':') {
+            if (digits == 0 || ++count > 2)
+                return std::nullopt;
+            digits = 0;
+        } else if (c >= u'0' && c <= u'9' && digits < 2) {
+            parts[count] = parts[count] * 10 + int(c - u'0');
+            ++digits;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0 || count < 1)
+        return std::nullopt;
+    const QTime t(parts[0], parts[1], parts[2]);
+    if (!t.isValid())
+        return std::nullopt;
+    return t;
+}
+
+QString withLineFeeds(QStringView s)
+{
+    QString out = s.toString();
+    out.replace(u'|', u'\n');
+    return out;
+}
+
+// Local time to seconds since 1970. Most rows of a table share a few dates,
+// and converting through the time zone is slow, so the zone offset of each
+// date is kept while it is the same all day long.
+class LocalSeconds {
+public:
+    double operator()(const QDate &date, const QTime &time)
+    {
+        const qint64 jd = date.toJulianDay();
+        if (jd != lastDay_) {
+            auto it = offsets_.constFind(jd);
+            if (it == offsets_.constEnd()) {
+                const int start = QDateTime(date, QTime(0, 0)).offsetFromUtc();
+                const int end = QDateTime(date, QTime(23, 59, 59)).offsetFromUtc();
+                it = offsets_.insert(jd, start == end ? std::optional<int>(start) : std::nullopt);
+            }
+            lastDay_ = jd;
+            lastOffset_ = *it;
+        }
+        if (lastOffset_) {
+            constexpr qint64 kUnixEpochJulianDay = 2440588;
+            return double((jd - kUnixEpochJulianDay) * 86400 + time.msecsSinceStartOfDay() / 1000
+                          - *lastOffset_);
+        }
+        // A day on which the clocks change: let the time zone decide.
+        QDateTime dt(date, time);
+        if (!dt.isValid())
+            dt = QDateTime(date, QTime(0, 0)).addSecs(time.msecsSinceStartOfDay() / 1000);
+        return double(dt.toSecsSinceEpoch());
+    }
+
+private:
+    QHash<qint64, std::optional<int>> offsets_;
+    qint64 lastDay_ = std::numeric_limits<qint64>::min();
+    std::optional<int> lastOffset_;
+};
+
+// Case-insensitive lookup of names, first entry winning, as the type lists
+// are searched from index 0.
+class NameIndex {
+public:
+    template <typename Range, typename NameOf>
+    void build(const Range &items, NameOf nameOf)
+    {
+        index_.clear();
+        qint64 i = 0;
+        for (const auto &item : items)
+            add(nameOf(item), i++);
+    }
+    std::optional<qint64> find(QStringView name) const
+    {
+        auto it = index_.constFind(name.toString().toCaseFolded());
+        if (it == index_.constEnd())
+            return std::nullopt;
+        return *it;
+    }
+    void add(QStringView name, qint64 i) { index_.insert(name.toString().toCaseFolded(), i); }
+    void addIfAbsent(QStringView name, qint64 i)
+    {
+        const QString key = name.toString().toCaseFolded();
+        if (!index_.contains(key))
+            index_.insert(key, i);
+    }
+
+private:
+    QHash<QString, qint64> index_;
+};
+
+bool equalsNoCase(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// One reading of a table.
+class TableReader {
+public:
+    TableReader(QStringView text, const model::Section &current, ReadMode mode)
+        : lines_(text), current_(current), mode_(mode)
+    {
+    }
+
+    ReadOutcome run();
+
+private:
+    bool fail(const QString &reason)
+    {
+        failure_ = {ReadError::BadRow, lines_.lineNumber(), reason};
+        return false;
+    }
+    void split(QStringView line)
+    {
+        fields_.clear();
+        qsizetype start = 0;
+        for (;;) {
+            const qsizetype tab = line.indexOf(u'\t', start);
+            if (tab < 0) {
+                fields_.push_back(line.sliced(start));
+                return;
+            }
+            fields_.push_back(line.sliced(start, tab - start));
+            start = tab + 1;
+        }
+    }
+    bool real(int column, const char *what, double &out)
+    {
+        const auto v = toReal(fields_[size_t(column)]);
+        if (!v)
+            return fail(QStringLiteral("%1 is not a number").arg(QLatin1String(what)));
+        out = *v;
+        return true;
+    }
+    bool optionalReal(int column, const char *what, double &out)
+    {
+        return isNone(fields_[size_t(column)]) || real(column, what, out);
+    }
+    bool integer(int column, const char *what, qint64 &out)
+    {
+        const auto v = toInteger(fields_[size_t(column)]);
+        if (!v)
+            return fail(QStringLiteral("%1 is not a whole number").arg(QLatin1String(what)));
+        out = *v;
+        return true;
+    }
+    bool finite(double v, const char *what)
+    {
+        return std::isfinite(v) || fail(QStringLiteral("%1 is out of range").arg(QLatin1String(what)));
+    }
+
+    bool readIntervalRow();
+    bool readSampleRow();
+    bool readDate(model::interval &iv);
+
+    LineReader lines_;
+    const model::Section &current_;
+    ReadMode mode_;
+    model::Section sec_;
+    ReadFailure failure_;
+    std::vector<QStringView> fields_;
+    int version_ = 0;
+    double factor_ = 1.0;        // table unit -> section unit
+    double top_ = 0.0;           // thickness-only height of the top so far
+    double oldHeight_ = 0.0;     // height of the old section, for appended samples
+    qint64 intervalsBefore_ = 0;
+    NameIndex lithIndex_, fmIndex_, sampleTypeIndex_;
+    LocalSeconds localSeconds_;
+};
+
+bool TableReader::readDate(model::interval &iv)
+{
+    if (!integer(13, "Year", iv.year) || !integer(14, "Month", iv.month)
+        || !integer(15, "Day", iv.day))
+        return false;
+    const auto inInt = [](qint64 v) { return v >= INT_MIN && v <= INT_MAX; };
+    const QDate date = (inInt(iv.year) && inInt(iv.month) && inInt(iv.day))
+        ? QDate(int(iv.year), int(iv.month), int(iv.day))
+        : QDate();
+    if (!date.isValid())
+        return fail(QStringLiteral("the date is no date"));
+    QTime time(0, 0);
+    // "_" is a date without a time of day; so is an empty cell.
+    const QStringView cell = fields_[16];
+    if (!isNone(cell)) {
+        const auto t = toTimeOfDay(cell);
+        if (!t)
+            return fail(QStringLiteral("Time is no time of day"));
+        time = *t;
+    }
+    iv.seconds = localSeconds_(date, time);
+    return true;
+}
+
+bool TableReader::readIntervalRow()
+{
+    // Every version reads its columns up to "Width" or "Grain Size Base".
+    const size_t needed = version_ == 1 ? 22 : 25;
+    if (fields_.size() < needed)
+        return fail(QStringLiteral("the row has %1 fields, version %2 needs %3")
+                        .arg(fields_.size())
+                        .arg(version_)
+                        .arg(needed));
+
+    model::interval iv;
+    // The number plays no part: the rows' order places the intervals.
+    qint64 number = 0;
+    if (!integer(0, "Interval", number))
+        return false;
+
+    // Lithology type, colour and width.
+    const auto colour = toColour(fields_[20]);
+    if (!colour)
+        return fail(QStringLiteral("Color is not nine digits"));
+    double width = 0;
+    if (!real(21, "Width", width))
+        return false;
+    const QStringView lithName = fields_[1];
+    if (const auto found = lithIndex_.find(lithName)) {
+        iv.type = *found;
+        iv.kolor = sec_.lithType[size_t(*found)].kolor;
+    } else {
+        model::Lithology type;
+        type.name = lithName.toString();
+        type.kolor = *colour;
+        type.width = width > 0 ? width : 50.0;
+        QString lithClass, group;
+        model::Color builtInColour = 0;
+        model::findInMacroVovorDB(type.name, lithClass, group, builtInColour);
+        if (!lithClass.isEmpty())
+            type.kolor = builtInColour;
+        type.type = lithClass;
+        type.group = group;
+        iv.type = sec_.nLithologyTypes();
+        sec_.lithType.push_back(type);
+        lithIndex_.add(lithName, iv.type);
+        sec_.filterIntervals.resize(size_t(sec_.nLithologyTypes()));
+        sec_.filterIntervals[size_t(iv.type)] = true;
+        iv.kolor = *colour;
+    }
+
+    if (!real(2, "Thickness", iv.thickness))
+        return false;
+    iv.thickness *= factor_;
+    if (!finite(iv.thickness, "Thickness"))
+        return false;
+
+    if (!optionalReal(4, "Strike", iv.strike) || !optionalReal(5, "Dip", iv.dip)
+        || !optionalReal(6, "Long. Base", iv.Long_base) || !optionalReal(7, "Lat. Base", iv.Lat_base)
+        || !optionalReal(8, "Long. Top", iv.Long_top) || !optionalReal(9, "Lat. Top", iv.Lat_top))
+        return false;
+    if (!fields_[10].isEmpty() && !real(10, "Horiz accuracy", iv.HzAccuracy))
+        return false;
+    if (!real(11, "Elevation", iv.elevation))
+        return false;
+    if (!fields_[12].isEmpty() && !real(12, "Elev accuracy", iv.VtAccuracy))
+        return false;
+    if (!readDate(iv))
+        return false;
+
+    if (!isNone(fields_[17]))
+        iv.Samples = fields_[17].toString().split(QStringLiteral("; "));
+    iv.notes = withLineFeeds(fields_[18]);
+    if (iv.notes == u"_")
+        iv.notes.clear();
+    iv.checked = true;
+
+    // Positions off the globe keep no UTM position rather than a made-up one.
+    if (std::abs(iv.Lat_base) <= 90 && std::abs(iv.Long_base) <= 180) {
+        qint64 zone[3] = {0, 0, 0};
+        LatLon_UTM::ll2utm(iv.Long_base, iv.Lat_base, iv.utmE, iv.utmN, zone, false);
+        iv.utmZone = zone[1];
+    }
+
+    iv.method = fields_[19].toString();
+    if (equalsNoCase(iv.method, u"Well Data"))
+        sec_.colorByLithology = false;
+    iv.weight = width >= 1 ? width : 50.0;
+
+    if (version_ >= 2) {
+        iv.baseBoundary = model::extractBasalBoundary(sec_, fields_[22].toString());
+        const QString lithClass = sec_.lithType[size_t(iv.type)].type;
+        iv.GS_top = model::extractGrainSize(sec_, fields_[23].toString(), lithClass);
+        iv.GS_base = model::extractGrainSize(sec_, fields_[24].toString(), lithClass);
+    } else {
+        iv.baseBoundary = 0;
+        iv.GS_top = -1;
+        iv.GS_base = -1;
+    }
+
+    // Formation and velocity come only from rows of exactly 29 fields.
+    if (fields_.size() == 29) {
+        if (!isNone(fields_[25]))
+            iv.name = fields_[25].toString();
+        const auto fmColour = toColour(fields_[26]);
+        if (!fmColour)
+            return fail(QStringLiteral("FM Color is not nine digits"));
+        if (!optionalReal(28, "Sonic Velocity", iv.velocity))
+            return false;
+        iv.velocity *= factor_;
+        if (!finite(iv.velocity, "Sonic Velocity"))
+            return false;
+        if (iv.velocity > 0) {
+            sec_.hasVelocity = true;
+            iv.thickMS = iv.thickness * 2000.0 / iv.velocity;
+            if (!finite(iv.thickMS, "Sonic Velocity"))
+                return false;
+        }
+        if (!iv.name.isEmpty()) {
+            if (const auto found = fmIndex_.find(iv.name)) {
+                iv.FMType = *found;
+            } else {
+                model::Lithology fm;
+                fm.name = iv.name;
+                fm.kolor = *fmColour;
+                fm.width = 50.0;
+                if (!isNone(fields_[27]) && !real(27, "FM Width", fm.width))
+                    return false;
+                iv.FMType = qint64(sec_.FmType.size());
+                sec_.FmType.push_back(fm);
+                fmIndex_.add(iv.name, iv.FMType);
+            }
+        }
+    }
+
+    // Thickness-only: a top is a length even while the plot shows time.
+    top_ += iv.thickness;
+    iv.top = top_;
+    if (!finite(iv.top, "Thickness"))
+        return false;
+    sec_.intervals.push_back(std::move(iv));
+    return true;
+}
+
+bool TableReader::readSampleRow()
+{
+    model::Sample s;
+    s.ID = fields_[0].toString();
+
+    qint64 number = 0;
+    if (!integer(1, "Int. #", number))
+        return false;
+    // The number must name one of the intervals this table brought.
+    const qint64 read = sec_.nIntervals() - intervalsBefore_;
+    if (number < 1 || number > read)
+        return fail(QStringLiteral("Int. # %1 names no interval of the table").arg(number));
+    s.Interval_num = number + intervalsBefore_;
+
+    if (!real(2, "Ht. Above Int. Base", s.distWithinInverval)
+        || !real(3, "Ht. above Section Base", s.DistAboveBase))
+        return false;
+    s.distWithinInverval *= factor_;
+    s.DistAboveBase = s.DistAboveBase * factor_ + oldHeight_;
+    if (!finite(s.distWithinInverval, "Ht. Above Int. Base")
+        || !finite(s.DistAboveBase, "Ht. above Section Base"))
+        return false;
+
+    if (!optionalReal(4, "Longitude", s.longitude) || !optionalReal(5, "Latitude", s.latitude)
+        || !real(6, "Horiz accuracy", s.hz_error) || !real(7, "Elevation", s.elevation)
+        || !real(8, "Elev accuracy", s.vt_error) || !integer(9, "Year", s.year)
+        || !integer(10, "Month", s.month) || !integer(11, "Day", s.day))
+        return false;
+    if (fields_[12] != u"_")
+        s.time = fields_[12].toString();
+
+    // 14 fields: no "Type", the description stands at 13. Further fields
+    // after the 15th (a trailing TAB) are not read.
+    QStringView description;
+    if (fields_.size() == 14) {
+        description = fields_[13];
+    } else {
+        if (fields_[13] != u"_")
+            s.Type = fields_[13].toString();
+        description = fields_[14];
+    }
+    if (!sampleTypeIndex_.find(s.Type)) {
+        sampleTypeIndex_.add(s.Type, qint64(sec_.SampleTypes.size()));
+        sec_.SampleTypes.append(s.Type);
+    }
+    s.description = withLineFeeds(description);
+    if (s.description == u"_")
+        s.description.clear();
+
+    sec_.samples.push_back(std::move(s));
+    return true;
+}
+
+ReadOutcome TableReader::run()
+{
+    ReadOutcome outcome;
+    ReadResult result;
+
+    // Optional section name line, then the header.
+    QStringView first = lines_.next();
+    if (first.startsWith(u"Section Name:", Qt::CaseInsensitive)) {
+        const qsizetype tab = first.indexOf(u'\t');
+        QStringView name;
+        if (tab >= 0) {
+            name = first.sliced(tab + 1);
+            const qsizetype end = name.indexOf(u'\t');
+            if (end >= 0)
+                name = name.first(end);
+        }
+        result.sectionName = name == u"_" ? QString() : name.toString();
+        first = lines_.next();
+    }
+    version_ = dataFileVersion(first, &result.tableUnit);
+    if (version_ < 1) {
+        outcome.failure = {ReadError::NotATable, lines_.lineNumber(),
+                           QStringLiteral("the header line matches no version")};
+        return outcome;
+    }
+    result.version = version_;
+
+    // Prepare the scratch section.
+    sec_ = current_;
+    const bool wasEmpty = current_.nIntervals() == 0 && current_.nSamples() == 0;
+    if (mode_ == ReadMode::Replace) {
+        sec_.intervals.clear();
+        sec_.samples.clear();
+        sec_.lithType.clear();
+    } else {
+        intervalsBefore_ = current_.nIntervals();
+        oldHeight_ = model::thicknessToTop(current_, intervalsBefore_);
+        top_ = oldHeight_;
+    }
+    if (mode_ == ReadMode::Replace || wasEmpty)
+        sec_.units = result.tableUnit;
+    else
+        factor_ = model::unitFactor(result.tableUnit, sec_.units);
+    result.intervalsBefore = intervalsBefore_;
+
+    lithIndex_.build(sec_.lithType, [](const model::Lithology &l) { return QStringView(l.name); });
+    fmIndex_.build(sec_.FmType, [](const model::Lithology &l) { return QStringView(l.name); });
+    for (qsizetype i = 0; i < sec_.SampleTypes.size(); ++i)
+        sampleTypeIndex_.addIfAbsent(sec_.SampleTypes.at(i), i);
+    fields_.reserve(32);
+
+    // Interval rows, until an empty line, a short row or the end of the text.
+    bool moreLines = true;
+    bool headerSeen = false;
+    for (;;) {
+        if (lines_.atEnd()) {
+            moreLines = false;
+            break;
+        }
+        const QStringView line = lines_.next();
+        if (line.isEmpty())
+            break;
+        split(line);
+        if (fields_.size() < 19) {
+            // The sample header ends the table; it is not a further header.
+            headerSeen = equalsNoCase(fields_[0], u"Sample ID");
+            break;
+        }
+        if (!readIntervalRow()) {
+            outcome.failure = failure_;
+            return outcome;
+        }
+    }
+    result.intervalsRead = sec_.nIntervals() - intervalsBefore_;
+
+    // The sample table: its header line, then rows until an empty line or a
+    // short row. Whatever follows the interval table is taken as the header,
+    // unless the interval table ended at the header itself.
+    if (moreLines && !headerSeen && !lines_.atEnd())
+        lines_.next();
+    while (moreLines && !lines_.atEnd()) {
+        const QStringView line = lines_.next();
+        if (line.isEmpty())
+            break;
+        split(line);
+        if (equalsNoCase(fields_[0], u"Sample ID"))
+            continue; // a header line, wherever it stands
+        if (fields_.size() < 14)
+            break;
+        if (!readSampleRow()) {
+            outcome.failure = failure_;
+            return outcome;
+        }
+    }
+    result.samplesRead = sec_.nSamples() - (mode_ == ReadMode::Append ? current_.nSamples() : 0);
+
+    // Finish: velocities, links, default type, sorted sample types.
+    if (sec_.hasVelocity) {
+        model::extrapolateVelocities(sec_);
+        for (const model::interval &iv : sec_.intervals) {
+            if (!std::isfinite(iv.thickMS)) {
+                outcome.failure = {ReadError::BadRow, 0,
+                                   QStringLiteral("a two-way time is out of range")};
+                return outcome;
+            }
+        }
+    }
+    sec_.lithologyDataType = 0;
+    sec_.enteringDataType = 2;
+    model::CoordinateSamplesIntervals(sec_);
+    if (sec_.nIntervals() == 0 && sec_.nLithologyTypes() == 0) {
+        model::Lithology bedding;
+        bedding.name = QStringLiteral("Bedding");
+        bedding.kolor = model::makeColor(0, 0, 0);
+        bedding.width = 50;
+        sec_.lithType.push_back(bedding);
+        if (sec_.filterIntervals.empty())
+            sec_.filterIntervals.resize(1);
+        sec_.filterIntervals[0] = true;
+    }
+    std::stable_sort(sec_.SampleTypes.begin(), sec_.SampleTypes.end(),
+                     [](const QString &a, const QString &b) {
+                         const int c = a.compare(b, Qt::CaseInsensitive);
+                         return c != 0 ? c < 0 : a < b;
+                     });
+
+    result.section = std::move(sec_);
+    outcome.result = std::move(result);
+    return outcome;
+}
+
+} // namespace
+
+ReadOutcome readSectionTable(QStringView text, const model::Section &current, ReadMode mode)
+{
+    TableReader reader(text, current, mode);
+    return reader.run();
+}
+
+ReadOutcome readSectionTable(const QByteArray &bytes, const model::Section &current, ReadMode mode)
+{
+    const QString text = decodeTableText(bytes);
+    return readSectionTable(QStringView(text), current, mode);
+}
+
+} // namespace sectiontable

@@ -1,0 +1,98 @@
+#pragma once
+// Reading a section data table: the tab-separated text that the field app
+// exchanges with us, that File > Open reads and that Paste Section takes from
+// the clipboard. The reader is text in, result out: it never touches a window
+// and never changes the section it is given. It builds the complete section
+// that the caller commits, or says why it could not.
+
+#include "model/section.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace sectiontable {
+
+// ---- text ---------------------------------------------------------------------
+
+// Decodes the bytes of a table: UTF-8 (a byte-order mark is dropped); bytes
+// that are not valid UTF-8 are read as Windows-1252, so that the "±" of an
+// older file still matches the header.
+QString decodeTableText(const QByteArray &bytes);
+
+// Hands out the lines of a text one by one. A line ends at LF, CRLF or a lone
+// CR; the line end is not part of the line. A line end at the very end of the
+// text does not start a further, empty line.
+class LineReader {
+public:
+    explicit LineReader(QStringView text) : text_(text) {}
+    bool atEnd() const { return pos_ >= text_.size(); }
+    // The next line; an empty view once the text has ended.
+    QStringView next();
+    // 1-based number of the line that next() returned last.
+    qint64 lineNumber() const { return line_; }
+
+private:
+    QStringView text_;
+    qsizetype pos_ = 0;
+    qint64 line_ = 0;
+};
+
+// ---- header -------------------------------------------------------------------
+
+// The header line of a version (1, 2 or 3) in a unit ("m", "cm", "ft", "in").
+QString headerText(int version, QStringView unit);
+
+// Recognises a header line: 1, 2 or 3 when it equals one of the twelve header
+// texts as a whole (letter case aside, as every name in the table), and then
+// stores that text's unit in *unit; -1 otherwise, leaving *unit alone.
+int dataFileVersion(QStringView header, QString *unit = nullptr);
+
+// ---- reading --------------------------------------------------------------------
+
+enum class ReadMode {
+    Replace, // the table replaces the intervals, samples and lithology types
+    Append,  // the table's intervals stand on top of the section's
+};
+
+struct ReadResult {
+    // The whole section to commit: the given section with the table read
+    // into it, velocities completed, samples linked, sample types sorted.
+    model::Section section;
+    int version = 0;
+    QString tableUnit;                  // the unit of the table's header
+    std::optional<QString> sectionName; // from a "Section Name:" line
+    qint64 intervalsBefore = 0;         // intervals the section held before an append
+    qint64 intervalsRead = 0;
+    qint64 samplesRead = 0;
+};
+
+enum class ReadError {
+    NotATable, // the header line matches no version (not a section data table)
+    BadRow,    // a row is too short or holds a cell that cannot be read
+};
+
+struct ReadFailure {
+    ReadError error = ReadError::NotATable;
+    qint64 line = 0; // 1-based line of the text
+    QString reason;  // for logs and tests, not a message for the user
+};
+
+struct ReadOutcome {
+    std::optional<ReadResult> result; // set when the whole table was read
+    ReadFailure failure;              // meaningful when result is empty
+    explicit operator bool() const { return result.has_value(); }
+};
+
+// Reads a table into a copy of `current`. Replace empties the intervals,
+// samples and lithology types of the copy and takes the table's unit; Append
+// keeps them, raises the new samples above the old section and converts the
+// table's lengths into the section's unit (an empty section takes the
+// table's unit). `current` itself is never changed.
+ReadOutcome readSectionTable(QStringView text, const model::Section &current, ReadMode mode);
+ReadOutcome readSectionTable(const QByteArray &bytes, const model::Section &current,
+                             ReadMode mode);
+
+} // namespace sectiontable

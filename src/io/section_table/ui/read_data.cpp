@@ -1,0 +1,118 @@
+// File > Open and the reading of a section data file into its window: the
+// window asks and commits, the table reader does the reading.
+
+#include "app/doc_window_and_menu.h"
+#include "io/section_table/section_table_reader.h"
+#include "section_window/column_canvas.h"
+#include "section_window/window1.h"
+#include "shell/main_menu_bar.h"
+#include "toolkit/ui/prompts.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// A recovery file is read like any other, but its name never names the section.
+bool isRecoveryFile(const QString &fileName)
+{
+    return fileName.compare(QLatin1String("RecoveryFile"), Qt::CaseInsensitive) == 0
+        || fileName.compare(QLatin1String("RecoveryFile.txt"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+bool Window1::FileOpen_Action()
+{
+    const QString path = toolkit::prompts().openFile(this, QStringLiteral("text/plain"));
+    if (path.isEmpty())
+        return false;
+    // The Windows-menu entry takes the file's name once the reading succeeded.
+    return ReadData(path);
+}
+
+qint64 Window1::getDataFileVersion(const QString &header)
+{
+    QString unit;
+    const int version = sectiontable::dataFileVersion(header, &unit);
+    if (version > 0)
+        section.units = unit;
+    return version;
+}
+
+bool Window1::ReadData(const QString &path)
+{
+    fileToOpen = path;
+    if (path.isEmpty())
+        return false;
+
+    bool append = appendFile;
+    if (nIntervals() >= 1 || nSamples() >= 1) {
+        toolkit::ConfirmRequest question;
+        question.icon = toolkit::ConfirmIcon::Caution;
+        question.message = QStringLiteral(
+            "You have already entered some data. Do you want to append the new data or replace "
+            "the old data?");
+        question.explanation = QStringLiteral(
+            "Appended data are always added to the TOP of the existing section. Click Cancel if "
+            "you don't want to leave the already entered data unchanged and especially if you "
+            "want to save the save the data before replacing it. ");
+        question.actionButton = QStringLiteral("Append");
+        question.alternateButton = QStringLiteral("Replace");
+        switch (toolkit::prompts().confirm(this, question)) {
+        case toolkit::ConfirmAnswer::Action:
+            append = true;
+            break;
+        case toolkit::ConfirmAnswer::Alternate:
+            append = false;
+            break;
+        case toolkit::ConfirmAnswer::Cancel:
+            return false;
+        }
+        appendFile = append;
+    }
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    sectiontable::ReadOutcome outcome = sectiontable::readSectionTable(
+        bytes, section, append ? sectiontable::ReadMode::Append : sectiontable::ReadMode::Replace);
+    if (!outcome)
+        return false; // the section, the title and the Windows menu stay as they were
+
+    sectiontable::ReadResult &read = *outcome.result;
+    const QString fileName = QFileInfo(path).fileName();
+    const bool recovery = isRecoveryFile(fileName);
+    QString title = read.sectionName.value_or(section.projectTitle);
+    if (!append) {
+        if (!recovery) {
+            title = fileName;
+            read.section.savedState = true;
+        }
+    } else if (!recovery) {
+        title += QLatin1Char('+') + fileName;
+    }
+    read.section.projectTitle = title;
+    section = std::move(read.section);
+
+    if (!append) {
+        // Nothing selected or being added may point into the old section.
+        intervalToDisplay = 0;
+        sampleToDisplay = 0;
+        addingInterval = false;
+        tempInterval.reset();
+        addingSample = false;
+        tempSample.reset();
+    }
+
+    FillIntervalsListBox();
+    FillSamplesListBox();
+    setWindowTitle(fileName);
+    if (WindowMenuItem *entry = DocWindowAndMenu1::entryOf(this))
+        entry->setText(fileName);
+    Canvas1()->update();
+    return true;
+}

@@ -1,0 +1,525 @@
+// The section data table reader: header recognition, the three versions, the
+// cell rules, append and replace, and the rows that make a read fail.
+
+#include "io/section_table/section_table_reader.h"
+#include "io/section_table/table_builder.h"
+#include "model/computations.h"
+#include "model/vocabularies.h"
+#include "support/test_support.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+using namespace sectiontable;
+using tabletest::intervalRow;
+using tabletest::sampleRow;
+using tabletest::table;
+
+namespace {
+
+model::Section standardSection()
+{
+    model::Section s;
+    model::StandardDataTypes(s);
+    return s;
+}
+
+ReadResult mustRead(const QString &text, const model::Section &current = standardSection(),
+                    ReadMode mode = ReadMode::Replace)
+{
+    ReadOutcome out = readSectionTable(QStringView(text), current, mode);
+    EXPECT_TRUE(out) << "line " << out.failure.line << ": " << out.failure.reason.toStdString();
+    return out ? std::move(*out.result) : ReadResult{};
+}
+
+double localSeconds(int y, int m, int d, int hh, int mm, int ss)
+{
+    return double(QDateTime(QDate(y, m, d), QTime(hh, mm, ss)).toSecsSinceEpoch());
+}
+
+} // namespace
+
+// ---- header ---------------------------------------------------------------------
+
+TEST(SectionTableHeader, EveryVersionAndUnitIsRecognised)
+{
+    // Lengths as the field app writes them: they pin every character of the names.
+    const int lengthInMetres[4] = {0, 182, 228, 271};
+    for (int v = 1; v <= 3; ++v) {
+        for (const QString &unit : {QStringLiteral("m"), QStringLiteral("cm"), QStringLiteral("ft"), QStringLiteral("in")}) {
+            const QString header = headerText(v, unit);
+            EXPECT_EQ(header.size(), lengthInMetres[v] + (unit == u"m" ? 0 : 2));
+            QString got = QStringLiteral("unchanged");
+            EXPECT_EQ(dataFileVersion(header, &got), v) << header.toStdString();
+            EXPECT_EQ(got, unit);
+            // Names compare without regard to letter case, like every name in the table.
+            EXPECT_EQ(dataFileVersion(header.toUpper(), &got), v);
+        }
+    }
+}
+
+TEST(SectionTableHeader, NearMissesMatchNothingAndKeepTheUnit)
+{
+    const QString v3 = headerText(3, u"ft");
+    const QString v2 = headerText(2, u"m");
+    QString cutV3 = v3;
+    cutV3.chop(QStringLiteral("\tSonic Velocity").size());
+    QString mixed = headerText(1, u"m");
+    mixed.replace(QStringLiteral("Cumm Thick. (m)"), QStringLiteral("Cumm Thick. (ft)"));
+    const QString cases[] = {
+        QString(),
+        v3 + u' ',
+        v3 + u'\t',
+        v3 + u'\r',
+        u' ' + v3,
+        QString(v3).replace(QStringLiteral("Horiz \u00B1 m"), QStringLiteral("Horiz +/- m")),
+        QString(v3).replace(QStringLiteral("Elev \u00B1 m"), QStringLiteral("Elev  m")),
+        QString(v3).replace(QStringLiteral("Thickness(ft)"), QStringLiteral("Thickness (ft)")),
+        QString(v3).replace(QStringLiteral("Thick. (ft)"), QStringLiteral("Thick.(ft)")),
+        QString(v3).replace(QStringLiteral("(ft)"), QStringLiteral("(yd)")),
+        QString(v3).replace(QStringLiteral("\tDip\t"), QStringLiteral("\t\tDip\t")),
+        v2 + QStringLiteral("\tFormation"),
+        cutV3,
+        mixed,
+        QStringLiteral("Interval"),
+    };
+    for (const QString &header : cases) {
+        QString unit = QStringLiteral("unchanged");
+        EXPECT_EQ(dataFileVersion(header, &unit), -1) << header.toStdString();
+        EXPECT_EQ(unit, QStringLiteral("unchanged"));
+    }
+    // Cut back exactly to an earlier version's last column, it is that version.
+    EXPECT_EQ(dataFileVersion(headerText(3, u"m").left(headerText(2, u"m").size())), 2);
+}
+
+// ---- whole tables ---------------------------------------------------------------
+
+TEST(SectionTableReader, ReadsAVersion3TableWithEveryCellForm)
+{
+    model::Section current = standardSection();
+    current.SampleTypes = QStringList{QStringLiteral("rock"), QStringLiteral("Zircon")};
+    const ReadResult r = mustRead(QString::fromUtf8(testsupport::readFixture("section_v3.txt")), current);
+    const model::Section &s = r.section;
+    EXPECT_EQ(r.version, 3);
+    EXPECT_EQ(s.units, QStringLiteral("m"));
+    EXPECT_EQ(r.sectionName, QStringLiteral("Cliff Path"));
+    ASSERT_EQ(s.nIntervals(), 3);
+    ASSERT_EQ(s.nSamples(), 3);
+
+    // Types: the standard ones are gone; "mystery rock" is the type "Mystery Rock".
+    ASSERT_EQ(s.nLithologyTypes(), 2);
+    const model::Lithology &sand = s.lithType[0];
+    EXPECT_EQ(sand.name, QStringLiteral("Sandstone"));
+    EXPECT_EQ(sand.type, QStringLiteral("siliciclastic")); // from the built-in list
+    EXPECT_NE(sand.kolor, model::makeColor(255, 128, 0));
+    EXPECT_EQ(sand.width, 60);
+    const model::Lithology &mystery = s.lithType[1];
+    EXPECT_EQ(mystery.name, QStringLiteral("Mystery Rock"));
+    EXPECT_EQ(mystery.type, QString());
+    EXPECT_EQ(mystery.kolor, model::makeColor(100, 100, 100));
+    EXPECT_EQ(mystery.width, 0.5);
+    ASSERT_EQ(s.FmType.size(), 1u);
+    EXPECT_EQ(s.FmType[0].name, QStringLiteral("Dakota"));
+    EXPECT_EQ(s.FmType[0].kolor, model::makeColor(10, 20, 30));
+    EXPECT_EQ(s.FmType[0].width, 40);
+
+    const model::interval &a = s.intervalAt(1);
+    EXPECT_EQ(a.type, 0);
+    EXPECT_EQ(a.kolor, model::makeColor(255, 128, 0)); // the row's colour, not the list's
+    EXPECT_EQ(a.thickness, 2.5);
+    EXPECT_EQ(a.strike, 120);
+    EXPECT_EQ(a.dip, 15);
+    EXPECT_EQ(a.Long_base, -105.1);
+    EXPECT_EQ(a.Lat_top, 40.21);
+    EXPECT_EQ(a.utmZone, 13);
+    EXPECT_GT(a.utmE, 0);
+    EXPECT_EQ(a.HzAccuracy, 5);
+    EXPECT_EQ(a.elevation, 1600.5);
+    EXPECT_EQ(a.VtAccuracy, 10);
+    EXPECT_EQ(a.year, 2016);
+    EXPECT_EQ(a.month, 5);
+    EXPECT_EQ(a.day, 3);
+    EXPECT_EQ(a.seconds, localSeconds(2016, 5, 3, 9, 5, 3));
+    EXPECT_EQ(a.Samples, (QStringList{QStringLiteral("S1"), QStringLiteral("S2")}));
+    EXPECT_EQ(a.notes, QStringLiteral("cross\nbedded"));
+    EXPECT_EQ(a.method, QStringLiteral("Tape"));
+    EXPECT_EQ(a.weight, 60);
+    EXPECT_EQ(a.baseBoundary, 1);
+    EXPECT_EQ(a.GS_top, 3);
+    EXPECT_EQ(a.GS_base, 4);
+    EXPECT_EQ(a.name, QStringLiteral("Dakota"));
+    EXPECT_EQ(a.FMType, 0);
+    EXPECT_EQ(a.velocity, 2000);
+    EXPECT_EQ(a.thickMS, 2.5);
+    EXPECT_EQ(a.top, 2.5);
+
+    const model::interval &b = s.intervalAt(2);
+    EXPECT_EQ(b.type, 1);
+    EXPECT_EQ(b.kolor, model::makeColor(100, 100, 100));
+    EXPECT_EQ(b.strike, 0);
+    EXPECT_EQ(b.HzAccuracy, 0);
+    EXPECT_EQ(b.seconds, localSeconds(2016, 5, 3, 0, 0, 0));
+    EXPECT_TRUE(b.Samples.isEmpty());
+    EXPECT_TRUE(b.notes.isEmpty());
+    EXPECT_EQ(b.weight, 50);
+    EXPECT_EQ(b.baseBoundary, 0);
+    EXPECT_EQ(b.GS_top, -1);
+    EXPECT_TRUE(b.name.isEmpty());
+    EXPECT_EQ(b.velocity, 2000); // completed from below
+    EXPECT_EQ(b.thickMS, 1.5);
+    EXPECT_EQ(b.top, 4);
+
+    const model::interval &c = s.intervalAt(3);
+    EXPECT_EQ(c.type, 1);
+    EXPECT_EQ(c.kolor, model::makeColor(100, 100, 100)); // the type's colour, not the row's
+    EXPECT_EQ(c.HzAccuracy, 0.5);
+    EXPECT_EQ(c.VtAccuracy, -0.5);
+    EXPECT_EQ(c.notes, QStringLiteral("\n"));
+    EXPECT_EQ(c.baseBoundary, 2);
+    EXPECT_EQ(c.FMType, 0); // "dakota" is "Dakota"
+    EXPECT_EQ(c.top, 7);
+    EXPECT_EQ(c.Samples, QStringList{QStringLiteral("S3")}); // linked after the read
+    EXPECT_TRUE(s.hasVelocity);
+
+    const model::Sample &s1 = s.sampleAt(1);
+    EXPECT_EQ(s1.ID, QStringLiteral("S1"));
+    EXPECT_EQ(s1.Interval_num, 1);
+    EXPECT_EQ(s1.distWithinInverval, 0.5);
+    EXPECT_EQ(s1.DistAboveBase, 0.5);
+    EXPECT_EQ(s1.longitude, -105.1);
+    EXPECT_EQ(s1.latitude, 40.2);
+    EXPECT_EQ(s1.hz_error, 5);
+    EXPECT_EQ(s1.year, 2016);
+    EXPECT_EQ(s1.time, QStringLiteral("09:10:00"));
+    EXPECT_EQ(s1.Type, QStringLiteral("Rock"));
+    EXPECT_EQ(s1.description, QStringLiteral("fine\ngrained"));
+    const model::Sample &s2 = s.sampleAt(2);
+    EXPECT_EQ(s2.longitude, 0);
+    EXPECT_EQ(s2.latitude, 0);
+    EXPECT_TRUE(s2.time.isEmpty());
+    EXPECT_TRUE(s2.Type.isEmpty());
+    EXPECT_TRUE(s2.description.isEmpty());
+    const model::Sample &s3 = s.sampleAt(3); // 14 fields: no type
+    EXPECT_EQ(s3.Interval_num, 3);
+    EXPECT_TRUE(s3.Type.isEmpty());
+    EXPECT_EQ(s3.description, QStringLiteral("a\nb"));
+
+    // "Rock" is the known "rock"; the empty type is new; sorted.
+    EXPECT_EQ(s.SampleTypes,
+              (QStringList{QString(), QStringLiteral("rock"), QStringLiteral("Zircon")}));
+    EXPECT_EQ(s.enteringDataType, 2);
+}
+
+TEST(SectionTableReader, ReadsVersions1And2)
+{
+    const ReadResult v1 = mustRead(QString::fromUtf8(testsupport::readFixture("section_v1.txt")));
+    EXPECT_EQ(v1.version, 1);
+    EXPECT_EQ(v1.section.units, QStringLiteral("ft"));
+    ASSERT_EQ(v1.section.nIntervals(), 2); // the last row has no line end
+    EXPECT_EQ(v1.section.nSamples(), 0);
+    EXPECT_EQ(v1.section.intervalAt(2).top, 15);
+    EXPECT_EQ(v1.section.intervalAt(1).baseBoundary, 0);
+    EXPECT_EQ(v1.section.intervalAt(1).GS_top, -1);
+    EXPECT_EQ(v1.section.intervalAt(1).GS_base, -1);
+
+    const ReadResult v2 = mustRead(QString::fromUtf8(testsupport::readFixture("section_v2.txt")));
+    EXPECT_EQ(v2.version, 2);
+    EXPECT_EQ(v2.section.units, QStringLiteral("cm"));
+    ASSERT_EQ(v2.section.nIntervals(), 1);
+    const model::interval &w = v2.section.intervalAt(1);
+    EXPECT_EQ(v2.section.lithType[0].type, QStringLiteral("carbonate"));
+    EXPECT_EQ(w.baseBoundary, 3);
+    EXPECT_EQ(w.GS_top, 2); // "pack" among the carbonate sizes
+    EXPECT_EQ(w.GS_base, 0);
+    ASSERT_EQ(v2.section.nSamples(), 1);
+    EXPECT_EQ(v2.section.sampleAt(1).Type, QStringLiteral("Thin section"));
+    EXPECT_EQ(v2.section.sampleAt(1).description, QStringLiteral("polished"));
+}
+
+TEST(SectionTableReader, AnyLineEndReadsTheSame)
+{
+    const QString lf = QString::fromUtf8(testsupport::readFixture("section_v3.txt"));
+    const ReadResult base = mustRead(lf);
+    for (const QString &end : {QStringLiteral("\r\n"), QStringLiteral("\r")}) {
+        const ReadResult r = mustRead(QString(lf).replace(u'\n', end));
+        ASSERT_EQ(r.section.nIntervals(), base.section.nIntervals());
+        ASSERT_EQ(r.section.nSamples(), base.section.nSamples());
+        EXPECT_EQ(r.sectionName, base.sectionName);
+        for (qint64 i = 1; i <= 3; ++i) {
+            EXPECT_EQ(r.section.intervalAt(i).notes, base.section.intervalAt(i).notes);
+            EXPECT_EQ(r.section.intervalAt(i).velocity, base.section.intervalAt(i).velocity);
+            EXPECT_EQ(r.section.sampleAt(i).description, base.section.sampleAt(i).description);
+        }
+    }
+}
+
+TEST(SectionTableReader, OlderBytesFallBackToWindows1252)
+{
+    QByteArray bytes = testsupport::readFixture("section_v1.txt");
+    ASSERT_TRUE(bytes.contains("\xC2\xB1"));
+    QByteArray cp1252 = bytes;
+    cp1252.replace("\xC2\xB1", "\xB1");
+    cp1252.replace("Limestone", "Kalkstein \x96 grau");
+    const ReadOutcome out = readSectionTable(cp1252, standardSection(), ReadMode::Replace);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out.result->section.lithType[0].name, QStringLiteral("Kalkstein \u2013 grau"));
+    // A byte-order mark is not part of the header.
+    EXPECT_TRUE(readSectionTable("\xEF\xBB\xBF" + bytes, standardSection(), ReadMode::Replace));
+    EXPECT_TRUE(readSectionTable("\xEF\xBB\xBF" + cp1252, standardSection(), ReadMode::Replace));
+}
+
+TEST(SectionTableReader, SectionNameLine)
+{
+    const QString body = table({intervalRow(1, 2)});
+    EXPECT_EQ(mustRead(QStringLiteral("Section Name: \t_\n") + body).sectionName, QString());
+    EXPECT_EQ(mustRead(QStringLiteral("section name:\tRidge\tmore\n") + body).sectionName,
+              QStringLiteral("Ridge"));
+    // Without a TAB there is no second field: an empty name, and no crash.
+    EXPECT_EQ(mustRead(QStringLiteral("Section Name:Ridge\n") + body).sectionName, QString());
+    EXPECT_FALSE(mustRead(body).sectionName.has_value());
+    // A name line and nothing else is not a table.
+    const ReadOutcome out = readSectionTable(QStringLiteral("Section Name:\tX\n"), standardSection(),
+                                             ReadMode::Replace);
+    ASSERT_FALSE(out);
+    EXPECT_EQ(out.failure.error, ReadError::NotATable);
+}
+
+TEST(SectionTableReader, HeaderOnlyGivesTheBeddingType)
+{
+    const ReadResult r = mustRead(headerText(3, u"in"));
+    EXPECT_EQ(r.section.nIntervals(), 0);
+    EXPECT_EQ(r.section.nSamples(), 0);
+    EXPECT_EQ(r.section.units, QStringLiteral("in"));
+    ASSERT_EQ(r.section.nLithologyTypes(), 1);
+    EXPECT_EQ(r.section.lithType[0].name, QStringLiteral("Bedding"));
+    EXPECT_EQ(r.section.lithType[0].kolor, model::makeColor(0, 0, 0));
+    EXPECT_EQ(r.section.lithType[0].width, 50);
+    EXPECT_TRUE(r.section.filterIntervals.at(0));
+}
+
+TEST(SectionTableReader, WhereTheTablesEnd)
+{
+    // The sample header straight after the rows ends the interval table and
+    // is the header: the first sample is kept.
+    QString noGap = headerText(3, u"m") + u'\n' + intervalRow(1, 2) + u'\n'
+        + tabletest::sampleHeader() + u'\n' + sampleRow(QStringLiteral("A"), 1, 1, 1) + u'\n'
+        + sampleRow(QStringLiteral("B"), 1, 1, 1) + u'\n';
+    ReadResult r = mustRead(noGap);
+    ASSERT_EQ(r.section.nSamples(), 2);
+    EXPECT_EQ(r.section.sampleAt(1).ID, QStringLiteral("A"));
+
+    // A short row ends the intervals; the line after it is taken as the header.
+    r = mustRead(table({intervalRow(1, 2), intervalRow(2, 2, {}, 18), intervalRow(3, 2),
+                        sampleRow(QStringLiteral("A"), 1, 1, 1)}));
+    EXPECT_EQ(r.section.nIntervals(), 1);
+    EXPECT_EQ(r.section.nSamples(), 1);
+
+    // A row of 13 fields ends the samples; rows after it are not read.
+    r = mustRead(table({intervalRow(1, 2)},
+                       {sampleRow(QStringLiteral("A"), 1, 1, 1),
+                        sampleRow(QStringLiteral("B"), 1, 1, 1, {}, 13),
+                        sampleRow(QStringLiteral("C"), 1, 1, 1)}));
+    EXPECT_EQ(r.section.nSamples(), 1);
+
+    // 30 fields: no formation, no velocity. 16 fields: type and description
+    // still come from their own columns.
+    r = mustRead(table({intervalRow(1, 2, {{25, QStringLiteral("Morrison")}, {28, QStringLiteral("3000")}}, 30)},
+                       {sampleRow(QStringLiteral("A"), 1, 1, 1,
+                                  {{13, QStringLiteral("Tuff")}, {14, QStringLiteral("ash")}}, 16)}));
+    EXPECT_TRUE(r.section.intervalAt(1).name.isEmpty());
+    EXPECT_EQ(r.section.intervalAt(1).velocity, 0);
+    EXPECT_FALSE(r.section.hasVelocity);
+    EXPECT_EQ(r.section.sampleAt(1).Type, QStringLiteral("Tuff"));
+    EXPECT_EQ(r.section.sampleAt(1).description, QStringLiteral("ash"));
+
+    // A version-1 table reads the formation of a 29-field row.
+    r = mustRead(table({intervalRow(1, 2, {{25, QStringLiteral("Morrison")}})}, {}, QStringLiteral("m"), 1));
+    EXPECT_EQ(r.section.intervalAt(1).name, QStringLiteral("Morrison"));
+}
+
+TEST(SectionTableReader, RowRules)
+{
+    // "Well Data" in any row colours by formation; colour groups above 255
+    // are clamped; a row numbered 0 is an ordinary row; widths below 1.
+    model::Section current = standardSection();
+    const ReadResult r = mustRead(
+        table({intervalRow(0, 2, {{1, QStringLiteral("Shale")}, {19, QStringLiteral("well data")}}),
+               intervalRow(2, 1, {{1, QStringLiteral("Odd")}, {20, QStringLiteral("999000300")}, {21, QStringLiteral("0")}}),
+               intervalRow(3, 1, {{19, QStringLiteral("Tape")}})}),
+        current, ReadMode::Append);
+    const model::Section &s = r.section;
+    EXPECT_FALSE(s.colorByLithology);
+    EXPECT_EQ(s.intervalAt(1).type, 3); // the existing "Shale"
+    const model::Lithology &odd = s.lithType[size_t(s.intervalAt(2).type)];
+    EXPECT_EQ(odd.name, QStringLiteral("Odd"));
+    EXPECT_EQ(odd.kolor, model::makeColor(255, 0, 255));
+    EXPECT_EQ(model::colorTransparency(odd.kolor), 0);
+    EXPECT_EQ(odd.width, 50);
+    EXPECT_EQ(s.intervalAt(2).weight, 50);
+}
+
+// ---- replace and append -------------------------------------------------------
+
+namespace {
+
+// Three intervals of 12.5 m in all, one sample, a formation, velocities, a
+// plot in two-way time, something selected in every list.
+model::Section oldSection()
+{
+    model::Section s = standardSection();
+    for (double t : {2.5, 4.0, 6.0}) {
+        model::interval iv;
+        iv.thickness = t;
+        iv.velocity = 1000;
+        iv.thickMS = t * 2;
+        iv.type = 1;
+        s.intervals.push_back(iv);
+    }
+    model::Sample old;
+    old.ID = QStringLiteral("OLD");
+    old.Interval_num = 2;
+    s.samples.push_back(old);
+    model::Lithology fm;
+    fm.name = QStringLiteral("Kept");
+    s.FmType.push_back(fm);
+    s.hasVelocity = true;
+    s.myPlot.twoWayTime = true;
+    s.SampleTypes = QStringList{QStringLiteral("Rock")};
+    s.projectTitle = QStringLiteral("old");
+    return s;
+}
+
+} // namespace
+
+TEST(SectionTableReader, ReplaceEmptiesIntervalsSamplesAndTypesOnly)
+{
+    const model::Section old = oldSection();
+    const ReadResult r = mustRead(table({intervalRow(1, 2, {{1, QStringLiteral("Chert")}})}, {},
+                                        QStringLiteral("cm")),
+                                  old, ReadMode::Replace);
+    const model::Section &s = r.section;
+    EXPECT_EQ(s.nIntervals(), 1);
+    EXPECT_EQ(s.nSamples(), 0);
+    ASSERT_EQ(s.nLithologyTypes(), 1);
+    EXPECT_EQ(s.lithType[0].name, QStringLiteral("Chert"));
+    EXPECT_EQ(s.units, QStringLiteral("cm")); // the table's unit
+    EXPECT_EQ(s.intervalAt(1).thickness, 2);  // not converted
+    ASSERT_EQ(s.FmType.size(), 1u);
+    EXPECT_TRUE(s.hasVelocity);
+    EXPECT_EQ(s.SampleTypes, QStringList{QStringLiteral("Rock")});
+    // The section handed in is untouched.
+    EXPECT_EQ(old.nIntervals(), 3);
+    EXPECT_EQ(old.units, QStringLiteral("m"));
+}
+
+TEST(SectionTableReader, AppendStacksOnTopWithThicknessOnlyHeights)
+{
+    const model::Section old = oldSection(); // 12.5 m, plotted in two-way time
+    const ReadResult r = mustRead(
+        table({intervalRow(1, 1), intervalRow(2, 2)},
+              {sampleRow(QStringLiteral("N1"), 2, 0.5, 4.0)}),
+        old, ReadMode::Append);
+    const model::Section &s = r.section;
+    EXPECT_EQ(r.intervalsBefore, 3);
+    ASSERT_EQ(s.nIntervals(), 5);
+    EXPECT_EQ(s.intervalAt(1).thickness, 2.5); // old intervals keep their places
+    EXPECT_EQ(s.intervalAt(4).top, 13.5);       // lengths, not two-way times
+    EXPECT_EQ(s.intervalAt(5).top, 15.5);
+    ASSERT_EQ(s.nSamples(), 2);
+    EXPECT_EQ(s.sampleAt(1).ID, QStringLiteral("OLD"));
+    const model::Sample &n = s.sampleAt(2);
+    EXPECT_EQ(n.Interval_num, 5);
+    EXPECT_EQ(n.distWithinInverval, 0.5);
+    EXPECT_EQ(n.DistAboveBase, 16.5);
+    EXPECT_EQ(s.intervalAt(5).Samples, QStringList{QStringLiteral("N1")});
+    EXPECT_EQ(s.intervalAt(2).Samples, QStringList{QStringLiteral("OLD")});
+    EXPECT_EQ(s.nLithologyTypes(), 5); // "Sandstone" was known
+}
+
+TEST(SectionTableReader, AppendConvertsIntoTheSectionUnit)
+{
+    const model::Section old = oldSection(); // metres
+    const ReadResult r = mustRead(
+        table({intervalRow(1, 10, {{25, QStringLiteral("F")}, {28, QStringLiteral("5000")}})},
+              {sampleRow(QStringLiteral("N1"), 1, 5, 5)}, QStringLiteral("ft")),
+        old, ReadMode::Append);
+    const model::Section &s = r.section;
+    EXPECT_EQ(r.tableUnit, QStringLiteral("ft"));
+    EXPECT_EQ(s.units, QStringLiteral("m"));
+    const double f = model::unitFactor(QStringLiteral("ft"), QStringLiteral("m"));
+    EXPECT_NEAR(f, 0.3048, 1e-9);
+    const model::interval &iv = s.intervalAt(4);
+    EXPECT_DOUBLE_EQ(iv.thickness, 10 * f);
+    EXPECT_DOUBLE_EQ(iv.velocity, 5000 * f);
+    EXPECT_DOUBLE_EQ(iv.thickMS, 4.0); // a time does not change with the unit
+    EXPECT_DOUBLE_EQ(iv.top, 12.5 + 10 * f);
+    EXPECT_DOUBLE_EQ(s.sampleAt(2).distWithinInverval, 5 * f);
+    EXPECT_DOUBLE_EQ(s.sampleAt(2).DistAboveBase, 12.5 + 5 * f);
+    EXPECT_EQ(s.intervalAt(1).thickness, 2.5);
+
+    // An empty section takes the table's unit, unconverted.
+    const ReadResult e = mustRead(table({intervalRow(1, 10)}, {}, QStringLiteral("ft")),
+                                  standardSection(), ReadMode::Append);
+    EXPECT_EQ(e.section.units, QStringLiteral("ft"));
+    EXPECT_EQ(e.section.intervalAt(1).thickness, 10);
+}
+
+// ---- failures -------------------------------------------------------------------
+
+TEST(SectionTableReader, BadRowsFailTheWholeRead)
+{
+    using Cells = std::map<int, QString>;
+    struct Case {
+        const char *what;
+        QString text;
+    };
+    const auto row = [](Cells c, int n = 29) { return intervalRow(2, 1, std::move(c), n); };
+    const auto withRow = [&](const QString &bad) { return table({intervalRow(1, 1), bad}); };
+    const auto withSample = [&](const QString &bad) {
+        return table({intervalRow(1, 1), intervalRow(2, 1)},
+                     {sampleRow(QStringLiteral("ok"), 1, 0, 0), bad});
+    };
+    const Case cases[] = {
+        {"20 fields in version 1", table({intervalRow(1, 1, {}, 20)}, {}, QStringLiteral("m"), 1)},
+        {"24 fields in version 2", table({intervalRow(1, 1, {}, 24)}, {}, QStringLiteral("m"), 2)},
+        {"24 fields in version 3", withRow(row({}, 24))},
+        {"letter in Thickness", withRow(row({{2, QStringLiteral("2m")}}))},
+        {"1e999 Thickness", withRow(row({{2, QStringLiteral("1e999")}}))},
+        {"inf velocity", withRow(row({{28, QStringLiteral("inf")}}))},
+        {"nan Strike", withRow(row({{4, QStringLiteral("nan")}}))},
+        {"grouped Elevation", withRow(row({{11, QStringLiteral("1,600")}}))},
+        {"_ in Horiz", withRow(row({{10, QStringLiteral("_")}}))},
+        {"_ Interval number", withRow(row({{0, QStringLiteral("_")}}))},
+        {"month 13", withRow(row({{14, QStringLiteral("13")}}))},
+        {"time 25:00", withRow(row({{16, QStringLiteral("25:00:00")}}))},
+        {"8-digit Color", withRow(row({{20, QStringLiteral("25500000")}}))},
+        {"10-digit Color", withRow(row({{20, QStringLiteral("2550000000")}}))},
+        {"letter in Color", withRow(row({{20, QStringLiteral("25500000x")}}))},
+        {"_ Color", withRow(row({{20, QStringLiteral("_")}}))},
+        {"bad FM Color", withRow(row({{26, QStringLiteral("red")}}))},
+        {"sample Int. # 0", withSample(sampleRow(QStringLiteral("x"), 0, 0, 0))},
+        {"sample Int. # past the top", withSample(sampleRow(QStringLiteral("x"), 3, 0, 0))},
+        {"sample height nan", withSample(sampleRow(QStringLiteral("x"), 1, 0, 0, {{3, QStringLiteral("nan")}}))},
+        {"sample _ Elevation", withSample(sampleRow(QStringLiteral("x"), 1, 0, 0, {{7, QStringLiteral("_")}}))},
+        {"sample empty Int. #", withSample(sampleRow(QStringLiteral("x"), 1, 0, 0, {{1, QString()}}))},
+    };
+    const model::Section old = oldSection();
+    for (const Case &c : cases) {
+        for (ReadMode mode : {ReadMode::Replace, ReadMode::Append}) {
+            const ReadOutcome out = readSectionTable(QStringView(c.text), old, mode);
+            EXPECT_FALSE(out) << c.what;
+            EXPECT_EQ(out.failure.error, ReadError::BadRow) << c.what;
+            EXPECT_GT(out.failure.line, 1) << c.what;
+        }
+    }
+}
+
+TEST(SectionTableReader, AppendedSampleMustNameAnAppendedInterval)
+{
+    // With three old intervals, "Int. #" 0 would land on the old top interval.
+    const QString text = table({intervalRow(1, 1)}, {sampleRow(QStringLiteral("x"), 0, 0, 0)});
+    EXPECT_FALSE(readSectionTable(QStringView(text), oldSection(), ReadMode::Append));
+    const QString ok = table({intervalRow(1, 1)}, {sampleRow(QStringLiteral("x"), 1, 0, 0)});
+    EXPECT_TRUE(readSectionTable(QStringView(ok), oldSection(), ReadMode::Append));
+}
