@@ -74,6 +74,7 @@ protected:
                               storedSample("S3", 3, 7, 2, "")};
         w->section.SampleTypes = {QString(), QStringLiteral("Fossil"), QStringLiteral("Rock")};
         model::CoordinateSamplesIntervals(w->section);
+        w->FillIntervalsListBox();
         w->FillSamplesListBox();
         w->show();
         processEvents();
@@ -167,6 +168,8 @@ TEST_F(SamplePageTest, ChoosingARowShowsTheSampleOnThePage)
     EXPECT_EQ(w->ComboBoxSampleTypes()->currentIndex(), 1);
     EXPECT_EQ(w->TextArea2()->toPlainText(), QStringLiteral("first line\nsecond line"));
     EXPECT_EQ(w->intervalToDisplay, 2);
+    EXPECT_EQ(toolkit::selectedRows(w->ListboxIntervals()), std::vector<int>{1});
+    EXPECT_EQ(w->GroupBox3()->title(), QStringLiteral("Interval 2 details"));
 
     // Removing the selection keeps what the page shows.
     toolkit::deselectAllRows(w->ListboxSamples());
