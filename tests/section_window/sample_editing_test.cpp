@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -59,6 +60,7 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         toolkit::setClock([] {
             return toolkit::secondsFromLocalParts({2024, 3, 7, 9, 5, 3}).value();
         });
@@ -82,6 +84,7 @@ protected:
     void TearDown() override
     {
         toolkit::setClock(nullptr);
+        QLocale::setDefault(QLocale::system());
         AppFixture::TearDown();
     }
 
@@ -261,6 +264,19 @@ TEST_F(SamplePageTest, AddBySectionHeightThenByHeightWithinAnInterval)
     w->PushButtonUpDateSample()->click();
     EXPECT_EQ(w->nSamples(), 5);
     EXPECT_EQ(idsIn(3), (QStringList{"S3", "N2"}));
+}
+
+TEST_F(SamplePageTest, ListAndHintUseTheUsersNumberFormat)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    w->section.sampleAt(1).DistAboveBase = 1.25;
+    w->section.intervalAt(2).thickness = 1.25;
+    w->FillSamplesListBox();
+    EXPECT_EQ(sampleRows()->cell(0, 3), QStringLiteral("1,3"));
+    w->intervalToDisplay = 2;
+    w->ModifyAddSample_Action();
+    EXPECT_EQ(w->TextFieldDistFromIntBase()->placeholderText(), QStringLiteral("<= 1,25"));
+    EXPECT_EQ(sectionHeight(), QStringLiteral("2")) << "page heights are plain decimal text";
 }
 
 TEST_F(SamplePageTest, CommitWithoutAnIntervalIsRefusedAndTheAddGoesOn)
