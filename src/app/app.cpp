@@ -88,7 +88,10 @@ Window1 *App::Event_OpenDocument(const QString &path)
 
 bool App::WindowsAboutBrevanVadizar_Action()
 {
-    AboutWindow::show();
+    AboutWindow *about = AboutWindow::instance();
+    about->show();
+    about->raise();
+    about->activateWindow();
     return true;
 }
 

@@ -2,7 +2,13 @@
 
 #include "section_window/window1.h"
 
+#include <QApplication>
+#include <QFocusEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QWheelEvent>
 
 ColumnCanvas::ColumnCanvas(Window1 *owner, QWidget *parent)
     : QWidget(parent)
@@ -10,10 +16,80 @@ ColumnCanvas::ColumnCanvas(Window1 *owner, QWidget *parent)
 {
     setObjectName(QStringLiteral("Canvas1"));
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
 }
+
+QColor ColumnCanvas::background() { return QColor(0xFF, 0xFE, 0xFE); }
+
+void ColumnCanvas::paintColumn(QPainter &) {}
 
 void ColumnCanvas::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0xFF, 0xFE, 0xFE));
+    painter.fillRect(rect(), background());
+    painter.save();
+    paintColumn(painter);
+    painter.restore();
+    if (hasFocus()) {
+        QStyleOptionFocusRect ring;
+        ring.initFrom(this);
+        ring.backgroundColor = background();
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &ring, &painter, this);
+    }
+}
+
+void ColumnCanvas::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    pressTaken_ = owner_->Canvas1_MouseDown(p.x(), p.y());
+    event->setAccepted(pressTaken_);
+}
+
+void ColumnCanvas::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!pressTaken_) {
+        event->ignore();
+        return;
+    }
+    pressTaken_ = false;
+    const QPoint p = event->position().toPoint();
+    owner_->Canvas1_MouseUp(p.x(), p.y());
+}
+
+void ColumnCanvas::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    owner_->Canvas1_MouseMove(p.x(), p.y());
+}
+
+void ColumnCanvas::wheelEvent(QWheelEvent *event)
+{
+    // Whole notches only (120 eighths of a degree), as lines; a turn toward
+    // the user scrolls down and counts positive.
+    wheelRest_ += event->angleDelta();
+    const QPoint notches(wheelRest_.x() / 120, wheelRest_.y() / 120);
+    wheelRest_ -= notches * 120;
+    if (notches.isNull()) {
+        event->accept();
+        return;
+    }
+    const int lines = QApplication::wheelScrollLines();
+    const QPoint p = event->position().toPoint();
+    const bool handled =
+        owner_->Canvas1_MouseWheel(p.x(), p.y(), -notches.x() * lines, -notches.y() * lines);
+    event->setAccepted(handled);
+}
+
+void ColumnCanvas::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+    owner_->Canvas1_GotFocus();
+}
+
+void ColumnCanvas::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+    owner_->Canvas1_LostFocus();
 }

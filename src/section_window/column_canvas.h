@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QPainter;
 class Window1;
 
 class ColumnCanvas : public QWidget {
@@ -12,9 +13,26 @@ class ColumnCanvas : public QWidget {
 public:
     explicit ColumnCanvas(Window1 *owner, QWidget *parent = nullptr);
 
+    Window1 *owner() const { return owner_; }
+
+    // The canvas's own background, &hFFFEFE.
+    static QColor background();
+
 protected:
+    // Draws the column over the background; the window's paint handler
+    // draws through here.
+    virtual void paintColumn(QPainter &painter);
+
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     Window1 *owner_;
+    bool pressTaken_ = false; // the last press was taken: its release is reported
+    QPoint wheelRest_;        // wheel turn not yet reported, in eighths of a degree
 };

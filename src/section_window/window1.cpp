@@ -24,58 +24,12 @@ Window1::Window1(QWidget *parent)
 
 Window1::~Window1() { DocWindowAndMenu1::forget(this); }
 
-void Window1::Layout()
-{
-    CreateControls();
-}
-
-void Window1::CreateControls()
-{
-    auto *central = new QWidget(this);
-    setCentralWidget(central);
-    canvas_ = new ColumnCanvas(this, central);
-    canvas_->setGeometry(0, 0, 600, 660);
-}
-
-ColumnCanvas *Window1::Canvas1() const { return canvas_; }
-
 bool Window1::handleMenuCommand(const QString &itemName)
 {
     auto it = menuHandlers.constFind(itemName);
     if (it == menuHandlers.constEnd() || !*it)
         return false;
     return (*it)();
-}
-
-void Window1::Event_Open()
-{
-    section.myPlot = model::Plot();
-    InitPresets();
-    rebuildBasalContactPopup();
-}
-
-void Window1::Event_Close()
-{
-    DocWindowAndMenu1::CloseThisWindow(this);
-}
-
-void Window1::Event_Activate()
-{
-    QMenu *windows = mainMenuBar().menu(QStringLiteral("WindowsMenu"));
-    const QList<QAction *> actions = windows->actions();
-    for (qsizetype i = DocWindowAndMenu1::nPermWindowMenuItems; i < actions.size(); ++i)
-        actions.at(i)->setChecked(actions.at(i)->text() == windowTitle());
-}
-
-void Window1::Event_EnableMenuItems()
-{
-    QMenu *windows = mainMenuBar().menu(QStringLiteral("WindowsMenu"));
-    const QList<QAction *> actions = windows->actions();
-    for (qsizetype i = DocWindowAndMenu1::nPermWindowMenuItems; i < actions.size(); ++i) {
-        auto *entry = qobject_cast<WindowMenuItem *>(actions.at(i));
-        if (entry)
-            entry->setChecked(entry->IsWindow(this));
-    }
 }
 
 void Window1::closeEvent(QCloseEvent *event)

@@ -19,6 +19,18 @@ namespace toolkit {
 class Graphics;
 }
 class ColumnCanvas;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollBar;
+class QTableView;
+namespace toolkit {
+class AnchoredLayout;
+class TabPanel;
+}
 
 class Window1 : public QMainWindow {
     Q_OBJECT
@@ -81,9 +93,95 @@ public:
     // ---- construction -------------------------------------------------------
     void Layout();
     void CreateControls();
+    void CreateControls0();
+    void CreateControls1();
+    void CreateControls2();
+    struct ControlEntry; // one row of a creation table
 
     // ---- controls -----------------------------------------------------------
+    // Every control is registered under its name (its objectName); the
+    // accessors return it as its class. control() looks a name up (nullptr
+    // when no control has it).
+    QWidget *control(const QString &name) const;
     ColumnCanvas *Canvas1() const;
+    toolkit::TabPanel *TabPanel1() const;
+    QGroupBox *GroupBox1() const;
+    QTableView *ListboxIntervals() const;
+    QGroupBox *GroupBox2() const;
+    QTableView *ListboxSamples() const;
+    QGroupBox *GroupBox3() const;
+    QLineEdit *TextFieldLongTop() const;
+    QLineEdit *TextFieldLatTop() const;
+    QLineEdit *TextFieldLongBase() const;
+    QLineEdit *TextFieldLatBase() const;
+    QComboBox *PopupMenuDay() const;
+    QComboBox *PopupMenuMonth() const;
+    QComboBox *PopupMenuYear() const;
+    QLineEdit *TextFieldStrike() const;
+    QLineEdit *TextFieldDip() const;
+    QPlainTextEdit *TextArea1() const;
+    QLabel *Label1() const;
+    QLabel *Label2() const;
+    QLabel *Label3() const;
+    QLabel *Label4() const;
+    QLabel *Label5() const;
+    QLabel *Label6() const;
+    QLabel *Label7() const;
+    QLabel *Label8() const;
+    QLabel *Label9() const;
+    QLineEdit *TextFieldTime() const;
+    QLabel *Label11() const;
+    QLabel *Label12() const;
+    QLabel *Label13() const;
+    QPushButton *PushButtonUpDateInt() const;
+    QLineEdit *TextFieldElev() const;
+    QPushButton *BevelButton1() const;
+    QComboBox *PopupMenuLith() const;
+    QLabel *Label10() const;
+    QLineEdit *TextFieldThick() const;
+    QPushButton *BevelButton3() const;
+    QPushButton *PushButtonCancel() const;
+    QLabel *Label30() const;
+    QComboBox *ComboBoxBasalContact() const;
+    QLabel *Label31() const;
+    QLabel *Label32() const;
+    QComboBox *PopupMenuGSTop() const;
+    QComboBox *PopupMenuGSbase() const;
+    QLabel *Label33() const;
+    QLineEdit *TextFieldName() const;
+    QLineEdit *TextFieldVelocity() const;
+    QLabel *LabelVelocity() const;
+    QGroupBox *GroupBox4() const;
+    QLineEdit *TextFieldLongSamp() const;
+    QLineEdit *TextFieldLatSamp() const;
+    QComboBox *PopupMenuDaySamp() const;
+    QComboBox *PopupMenuMonthSamp() const;
+    QComboBox *PopupMenuYearSamp() const;
+    QLineEdit *TextFieldDistFromSectionBase() const;
+    QPlainTextEdit *TextArea2() const;
+    QLabel *Label14() const;
+    QLabel *Label15() const;
+    QLabel *Label18() const;
+    QLabel *Label19() const;
+    QLabel *Label20() const;
+    QLabel *Label23() const;
+    QLineEdit *TextFieldDistFromIntBase() const;
+    QLabel *Label24() const;
+    QLabel *Label25() const;
+    QLabel *Label26() const;
+    QPushButton *PushButtonUpDateSample() const;
+    QPushButton *BevelButton2() const;
+    QLabel *Label27() const;
+    QLineEdit *TextFieldElevSamp() const;
+    QLineEdit *TextFieldTimeSamp() const;
+    QLineEdit *TextFieldSampID() const;
+    QLabel *Label28() const;
+    QComboBox *PopupMenuInterval() const;
+    QLabel *Label29() const;
+    QLabel *Label21() const;
+    QPushButton *PushButtonRestore() const;
+    QComboBox *ComboBoxSampleTypes() const;
+    QScrollBar *ScrollBar1() const;
 
     // ---- control event handlers --------------------------------------------
     void Canvas1_Paint(toolkit::Graphics &g);
@@ -185,11 +283,24 @@ public:
     void extrapolateVelocities();
     void SavePDF(bool toFile);
 
+Q_SIGNALS:
+    // The lithology or formation types were replaced or merged; the inspector
+    // palette listens while it is bound to this window and refills its pop-up.
+    void typeTablesChanged();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
     bool closing_ = false;
-    ColumnCanvas *canvas_ = nullptr;
+    // The control registry: every control under its name.
+    QHash<QString, QWidget *> controls_;
+    void createControl(const ControlEntry &entry);
+    void createControls(const ControlEntry *first, const ControlEntry *last);
+    void setUpFocusOrder();
+    void setUpPageButtons();
+    toolkit::AnchoredLayout *anchors_ = nullptr;
+    template <typename T>
+    T *controlAs(const QString &name) const;
 };

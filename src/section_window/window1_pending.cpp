@@ -5,25 +5,18 @@
 #include "section_window/window1.h"
 
 //
-bool Window1::WindowsInspectorPalette_Action() { return false; }
 //
 bool Window1::FileSaveSVGfile_Action() { return false; }
 //
-bool Window1::ModifyAddInterval_Action() { return false; }
 //
-bool Window1::ModifyAddIntervaltoBase_Action() { return false; }
 //
-bool Window1::ModifyInsertInterval_Action() { return false; }
 //
 bool Window1::ModifyAddSample_Action() { return false; }
 //
-bool Window1::FileSave_Action() { return false; }
 //
 bool Window1::EditPasteSection_Action() { return false; }
 //
-bool Window1::EditFindinNotes_Action() { return false; }
 //
-bool Window1::EditFindAgain_Action() { return false; }
 //
 bool Window1::EditCopySection_Action() { return false; }
 //
@@ -31,21 +24,15 @@ bool Window1::ModifyDeleteSelectedInterval_Action() { return false; }
 //
 bool Window1::ModifyDeleteSelectedSample_Action() { return false; }
 //
-bool Window1::FileSaveDefaults_Action() { return false; }
 //
-bool Window1::FileExportLithologyTypes_Action() { return false; }
 //
-bool Window1::FileImportLithologytypes_Action() { return false; }
 //
-bool Window1::EditCopyLithologies_Action() { return false; }
 //
-bool Window1::EditPasteLithologies_Action() { return false; }
 //
 bool Window1::FileExportforSedLog_Action() { return false; }
 //
 bool Window1::FileParseColumn_Action() { return false; }
 //
-bool Window1::ModifyAddWellData_Action() { return false; }
 //
 bool Window1::PlotSection_Action() { return false; }
 //
@@ -55,9 +42,7 @@ bool Window1::PlotLabels_Action() { return false; }
 //
 bool Window1::PlotLegend_Action() { return false; }
 //
-bool Window1::FileExportFormationTypes_Action() { return false; }
 //
-bool Window1::WellDataExtrapolateVelocities_Action() { return false; }
 //
 bool Window1::SectionSetPlotScale_Action() { return false; }
 //
@@ -109,7 +94,6 @@ void Window1::ScrollBar1_ValueChanged() {}
 //
 model::Color Window1::GetRampColor(int, int, int) const { return 0; }
 //
-void Window1::InitPresets() {}
 //
 model::Color Window1::BGRramp(int) const { return 0; }
 //
@@ -124,7 +108,6 @@ void Window1::FillSampleDetails() {}
 //
 void Window1::AddInsetInterval(const QString &) {}
 //
-QString Window1::writeDataTable() { return QString(); }
 //
 void Window1::ClearIntervalDetails() {}
 //
@@ -135,7 +118,6 @@ void Window1::rebuildLithPopup() {}
 //
 void Window1::ImportFromClipboard() {}
 //
-void Window1::FindTextinNotes() {}
 //
 //
 //
@@ -146,15 +128,12 @@ void Window1::rebuildGrainSzPopups() {}
 void Window1::rebuildBasalContactPopup() {}
 //
 //
-QString Window1::writeLithTypes() const { return QString(); }
 //
-bool Window1::ReadLithTypesFile(const QString &) { return false; }
 //
 QString Window1::writeSedLogFile() { return QString(); }
 //
 void Window1::parseColumn() {}
 //
-QString Window1::writeFMTypes() const { return QString(); }
 //
 //
 void Window1::SavePDF(bool) {}

@@ -1,10 +1,109 @@
 #include "shell/about_window.h"
 
-namespace AboutWindow {
+#include "app/app.h"
 
-void show()
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+
+namespace x_BrevanVadizar256 {
+
+QImage BrevanVadizar256()
 {
-    // The About window arrives with the application shell.
+    static QImage picture;
+    if (picture.isNull())
+        picture.load(QDir(App::resourceFolder()).filePath(QStringLiteral("BrevanVadizar256.png")));
+    return picture;
 }
 
-} // namespace AboutWindow
+} // namespace x_BrevanVadizar256
+
+namespace {
+QPointer<AboutWindow> &shared()
+{
+    static QPointer<AboutWindow> window;
+    return window;
+}
+} // namespace
+
+AboutWindow *AboutWindow::existing() { return shared(); }
+
+AboutWindow *AboutWindow::instance()
+{
+    if (!shared())
+        shared() = new AboutWindow;
+    return shared();
+}
+
+AboutWindow::AboutWindow()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::WindowCloseButtonHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    Layout();
+    CreateControls();
+    Event_Open();
+}
+
+void AboutWindow::Layout()
+{
+    setObjectName(QStringLiteral("AboutWindow"));
+    setWindowTitle(QStringLiteral("About Brevan Vadizar"));
+    setFixedSize(514, 380);
+    // Centred on the window in front when it opens.
+    if (QWidget *front = QApplication::activeWindow()) {
+        const QPoint centre = front->frameGeometry().center();
+        move(centre - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void AboutWindow::CreateControls() { CreateControls0(); }
+
+namespace {
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect geometry,
+                  int pointSize, bool bold, Qt::Alignment alignment, bool wrap)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(geometry);
+    QFont font = label->font();
+    if (pointSize > 0)
+        font.setPointSize(pointSize);
+    font.setBold(bold);
+    label->setFont(font);
+    label->setAlignment(alignment);
+    label->setWordWrap(wrap);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    return label;
+}
+} // namespace
+
+void AboutWindow::CreateControls0()
+{
+    imageWell1_ = new QLabel(this);
+    imageWell1_->setObjectName(QStringLiteral("ImageWell1"));
+    const QImage picture = x_BrevanVadizar256::BrevanVadizar256();
+    if (!picture.isNull())
+        imageWell1_->setPixmap(QPixmap::fromImage(picture));
+    imageWell1_->setGeometry(20, 20, 256, 256);
+    imageWell1_->setAlignment(Qt::AlignCenter);
+
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
+    label1_ = makeLabel(this, "Label1", QStringLiteral("Brevan Vadizar"), QRect(288, 91, 206, 40),
+                        24, true, centred, false);
+    label2_ = makeLabel(this, "Label2", QString(), QRect(288, 143, 206, 20), 0, true, centred, false);
+    label3_ = makeLabel(this, "Label3", QStringLiteral("by the Brevan Vadizar developers"),
+                        QRect(288, 175, 206, 39), 0, true, centred, true);
+    label4_ = makeLabel(this, "Label4",
+                        QStringLiteral("A program for viewing, editing, and exporting graphics from data "
+                                       "files created by Brevan Mobile for iOS.\n\nThis program can also "
+                                       "be used to build stratigraphic columns from scratch."),
+                        QRect(20, 288, 474, 86), 0, false, Qt::AlignLeft | Qt::AlignTop, true);
+}
+
+void AboutWindow::Event_Open()
+{
+    label2_->setText(QStringLiteral("v. ") + App::ShortVersion() + QStringLiteral("  (64-bit)"));
+}

@@ -1,6 +1,43 @@
 #pragma once
+// The About window: the program's picture, name, version and purpose. One
+// shared window at most; it only informs.
 
-namespace AboutWindow {
-// Shows the one shared About window, creating it on first use.
-void show();
-} // namespace AboutWindow
+#include <QImage>
+#include <QWidget>
+
+class QLabel;
+
+namespace x_BrevanVadizar256 {
+// The program picture "BrevanVadizar256.png" from the resource folder, read at
+// the first call that finds it and kept; a null image while none can be read.
+QImage BrevanVadizar256();
+} // namespace x_BrevanVadizar256
+
+class AboutWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // The open About window, or a new one (not yet shown).
+    static AboutWindow *instance();
+    // The open About window, or nullptr.
+    static AboutWindow *existing();
+
+    QLabel *ImageWell1() const { return imageWell1_; }
+    QLabel *Label1() const { return label1_; }
+    QLabel *Label2() const { return label2_; }
+    QLabel *Label3() const { return label3_; }
+    QLabel *Label4() const { return label4_; }
+
+private:
+    AboutWindow();
+    void Layout();
+    void CreateControls();
+    void CreateControls0();
+    void Event_Open();
+
+    QLabel *imageWell1_ = nullptr;
+    QLabel *label1_ = nullptr;
+    QLabel *label2_ = nullptr;
+    QLabel *label3_ = nullptr;
+    QLabel *label4_ = nullptr;
+};

@@ -1,38 +1,116 @@
 #include "shell/file_types1.h"
 
+#include <array>
+#include <memory>
+
 namespace FileTypes1 {
 namespace {
 
-QList<FileType> &types()
+enum Row {
+    RText, RTextTabSeparatedValues, RPdf, RImagePict, RUntitled, RApplicationText, RImageSvg,
+    RPng, RJpeg, RImageTiff, RTextHtml, RTextKML, RImageEmf, RowCount
+};
+
+struct Registry {
+    std::array<std::unique_ptr<FileType>, RowCount> types;
+    QList<const FileType *> all;
+};
+
+Registry &registry()
 {
-    static QList<FileType> list;
-    return list;
+    static Registry r;
+    return r;
 }
+
+const FileType *at(Row row) { return registry().types[row].get(); }
 
 } // namespace
 
-void Initialize()
+QStringList FileType::extensionList() const
 {
-    if (!types().isEmpty())
-        return;
-    types().append({QStringLiteral("text/plain"),
-                    {QStringLiteral(".txt"), QStringLiteral(".text"), QStringLiteral(".csv"),
-                     QStringLiteral(".asc")}});
+    return extensions.split(QLatin1Char(';'), Qt::SkipEmptyParts);
 }
 
-const QList<FileType> &registered() { return types(); }
+void Initialize()
+{
+    Registry &r = registry();
+    if (!r.all.isEmpty())
+        return;
+    struct RowValues {
+        const char *name, *extensions, *macType, *macCreator, *uti;
+    };
+    static const RowValues rows[RowCount] = {
+        {"text/plain", ".txt;.text;.csv;.asc;.ascii;.bas;.c;.class;.cp;.cpp;.h;.hp;.hpp;.i3;.java;.m2;.m3;.mak",
+         "TEXT", "????", "public.text"},
+        {"text/tab-separated-values", ".tsv", "TEXT", "XCEL", ""},
+        {"application/pdf", ".pdf", "PDF ", "prvw", "com.adobe.pdf"},
+        {"image/pict", ".pict;.pic;.pct", "PICT", "ttxt", "com.apple.pict"},
+        {"Untitled", "", "", "", ""},
+        {"application/text", ".1st;.nfo;.readme;readme;.stnt", "TEXT", "text", ""},
+        {"image/svg", "svg", "SVG ", "text", "public.svg"},
+        {"image/png", ".png", "PNGf", "ogle", "public.png"},
+        {"image/jpeg", ".jfif;.jpe;.jpeg;.jpg", "JPEG", "prvw", "public.jpeg"},
+        {"image/tiff", ".jfx;.tif;.tiff", "TIFF", "????", "public.tiff"},
+        {"text/html", ".htm;.html", "TEXT", "????", "public.html"},
+        {"text/kml", ".kml", "TEXT", "????", "public.text"},
+        {"Image/emf", ".emf", "EMF", "????", "public.emf"},
+    };
+    for (int row = 0; row < RowCount; ++row) {
+        auto type = std::make_unique<FileType>();
+        type->name = QString::fromUtf8(rows[row].name);
+        type->extensions = QString::fromUtf8(rows[row].extensions);
+        type->macType = QString::fromUtf8(rows[row].macType);
+        type->macCreator = QString::fromUtf8(rows[row].macCreator);
+        type->mimeType = QString();
+        type->imported = true;
+        type->conformsTo = QString();
+        type->uti = QString::fromUtf8(rows[row].uti);
+        r.all.append(type.get());
+        r.types[row] = std::move(type);
+    }
+}
+
+const QList<const FileType *> &pAllFileTypes() { return registry().all; }
+
+const FileType *Text() { return at(RText); }
+const FileType *TextTabSeparatedValues() { return at(RTextTabSeparatedValues); }
+const FileType *Pdf() { return at(RPdf); }
+const FileType *ImagePict() { return at(RImagePict); }
+const FileType *Untitled() { return at(RUntitled); }
+const FileType *ApplicationText() { return at(RApplicationText); }
+const FileType *ImageSvg() { return at(RImageSvg); }
+const FileType *Png() { return at(RPng); }
+const FileType *Jpeg() { return at(RJpeg); }
+const FileType *ImageTiff() { return at(RImageTiff); }
+const FileType *TextHtml() { return at(RTextHtml); }
+const FileType *TextKML() { return at(RTextKML); }
+const FileType *ImageEmf() { return at(RImageEmf); }
+
+const FileType *find(const QString &typeName)
+{
+    for (const FileType *t : pAllFileTypes()) {
+        if (t->name.compare(typeName, Qt::CaseInsensitive) == 0)
+            return t;
+    }
+    return nullptr;
+}
 
 QString dialogFilter(const QString &typeName)
 {
-    for (const FileType &t : types()) {
-        if (t.name.compare(typeName, Qt::CaseInsensitive) != 0)
-            continue;
-        QStringList patterns;
-        for (const QString &ext : t.extensions)
-            patterns << QLatin1Char('*') + ext;
-        return QStringLiteral("%1 (%2)").arg(t.name, patterns.join(QLatin1Char(' ')));
+    const FileType *t = find(typeName);
+    QStringList patterns;
+    if (t) {
+        for (const QString &ext : t->extensionList()) {
+            // "svg" is registered without its point; a pattern always has one.
+            const QString pattern = ext.startsWith(QLatin1Char('.')) ? QLatin1Char('*') + ext
+                                                                     : QStringLiteral("*.") + ext;
+            if (!patterns.contains(pattern))
+                patterns << pattern;
+        }
     }
-    return QStringLiteral("All files (*)");
+    if (patterns.isEmpty())
+        patterns << QStringLiteral("*");
+    return QStringLiteral("%1 (%2)").arg(t ? t->name : typeName, patterns.join(QLatin1Char(' ')));
 }
 
 } // namespace FileTypes1

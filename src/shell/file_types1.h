@@ -1,7 +1,8 @@
 #pragma once
-// The program's registry of file types; a file type's name is the filter of
-// the file dialogs that name it.
+// The program's registry of file types. A file dialog is restricted to a type
+// by naming it: the type's name is the dialog's filter.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -9,13 +10,46 @@ namespace FileTypes1 {
 
 struct FileType {
     QString name;
-    QStringList extensions; // with their leading dot
+    QString extensions; // ";"-separated, as registered
+    QString macType;
+    QString macCreator;
+    QString mimeType;
+    bool imported = false;
+    QString conformsTo;
+    QString uti; // empty on the types that have none
+
+    QStringList extensionList() const;
+    // The text form of a type is its name.
+    QString toString() const { return name; }
 };
 
-// Registers the program's file types; called once at start-up.
+// Builds and registers the thirteen types; start-up calls it once, and a
+// second call changes nothing.
 void Initialize();
-const QList<FileType> &registered();
-// The file-dialog filter for a registered type, "All files (*)" for an unknown one.
+
+// Every registered type in the order of registration.
+const QList<const FileType *> &pAllFileTypes();
+
+// One accessor per type; each returns the same object on every call, nullptr
+// before Initialize.
+const FileType *Text();
+const FileType *TextTabSeparatedValues();
+const FileType *Pdf();
+const FileType *ImagePict();
+const FileType *Untitled();
+const FileType *ApplicationText();
+const FileType *ImageSvg();
+const FileType *Png();
+const FileType *Jpeg();
+const FileType *ImageTiff();
+const FileType *TextHtml();
+const FileType *TextKML();
+const FileType *ImageEmf();
+
+// The registered type of that name (letter case disregarded), or nullptr.
+const FileType *find(const QString &typeName);
+// The file-dialog filter for a type name: "text/plain (*.txt *.text ...)";
+// a name no type carries gives "<name> (*)".
 QString dialogFilter(const QString &typeName);
 
 } // namespace FileTypes1

@@ -3,42 +3,111 @@
 #include "app/doc_window_and_menu.h"
 #include "section_window/window1.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTextEdit>
 
 namespace {
 
-// The menus and their entries, in menu order.
-struct MenuSpec {
-    QString name;
-    QString caption;
-    QList<MenuEntry> entries;
-};
+const QString kSelectAll = QStringLiteral("EditSelectAll");
+const QString kAddInterval = QStringLiteral("ModifyAddInterval");
 
-QList<MenuSpec> menuTable()
-{
-    using S = QString;
-    return {
-        {S("FileMenu"), S("&File"),
-         {{S("FileNew"), S("New"), S("Ctrl+N")}}},
-        {S("EditMenu"), S("&Edit"), {}},
-        {S("ModifyMenu"), S("Section"), {}},
-        {S("PlotMenu"), S("Plot"), {}},
-        {S("WindowsMenu"), S("Windows"),
-         {{S("WindowsInspectorPalette"), S("Inspector Palette"), S("Ctrl+Shift+I")},
-          {S("UntitledSeparator3"), S("-"), S()},
-          {S("WindowsAboutBrevanVadizar"), S("About Brevan Vadizar"), S()}}},
-        {S("HelpMenu"), S("Help"),
-         {{S("HelpBrevanVadizarHelp"), S("Brevan Vadizar Help"), S()}}},
-    };
-}
+// "Ctrl+A" belongs to two items. Qt fires neither action of an ambiguous
+// shortcut, so only "Add Interval to Top" carries the key; "Select All" shows
+// it beside its caption, and a focused text field takes the key for itself.
+bool showsShortcutOnly(const QString &name) { return name == kSelectAll; }
+
+bool isSeparator(const MenuEntry &e) { return e.caption == QLatin1String("-"); }
 
 } // namespace
+
+const QList<MenuEntry> &MainMenuBar::table()
+{
+    using S = QString;
+    static const QList<MenuEntry> menus = {
+        {S("FileMenu"), S("&File"), S(),
+         {{S("FileNew"), S("New"), S("Ctrl+N"), {}},
+          {S("UntitledSeparator2"), S("-"), S(), {}},
+          {S("FileOpen"), S("Open"), S("Ctrl+O"), {}},
+          {S("FileImportLithologytypes"), S("Import Lith/FM Types"), S("Ctrl+Shift+O"), {}},
+          {S("FileParseColumn"), S("Parse Column"), S(), {}},
+          {S("UntitledSeparator"), S("-"), S(), {}},
+          {S("FileSave"), S("Save Data"), S("Ctrl+S"), {}},
+          {S("FileSavePDF"), S("Save PDF"), S("Ctrl+Shift+S"), {}},
+          {S("FileSaveSVGfile"), S("Save SVG file"), S("Ctrl+Alt+S"), {}},
+          {S("FileSaveDefaults"), S("Save Defaults"), S(), {}},
+          {S("UntitledSeparator6"), S("-"), S(), {}},
+          {S("FileExportLithologyTypes"), S("Export Lithology Types"), S(), {}},
+          {S("FileExportFormationTypes"), S("Export Formation Types"), S(), {}},
+          {S("FileExportforSedLog"), S("Export for SedLog"), S(), {}},
+          {S("UntitledSeparator0"), S("-"), S(), {}},
+          {S("FileQuit"), S("E&xit"), S(), {}}}},
+        {S("EditMenu"), S("&Edit"), S(),
+         {{S("EditUndo"), S("&Undo"), S("Ctrl+Z"), {}},
+          {S("EditSeparator1"), S("-"), S(), {}},
+          {S("EditCut"), S("Cu&t"), S("Ctrl+X"), {}},
+          {S("EditCopy"), S("&Copy"), S("Ctrl+C"), {}},
+          {S("EditCopySection"), S("Copy Section"), S("Ctrl+Shift+C"), {}},
+          {S("EditCopyLithologies"), S("Copy Lithologies"), S(), {}},
+          {S("UntitledSeparator7"), S("-"), S(), {}},
+          {S("EditPaste"), S("&Paste"), S("Ctrl+V"), {}},
+          {S("EditPasteSection"), S("Paste Section"), S("Ctrl+Shift+V"), {}},
+          {S("EditPasteLithologies"), S("Paste Lithologies"), S(), {}},
+          {S("EditClear"), S("&Delete"), S(), {}},
+          {S("EditSeparator2"), S("-"), S(), {}},
+          {S("EditSelectAll"), S("Select &All"), S("Ctrl+A"), {}},
+          {S("UntitledSeparator4"), S("-"), S(), {}},
+          {S("EditFindinNotes"), S("Find in Notes"), S("Ctrl+F"), {}},
+          {S("EditFindAgain"), S("Find Again"), S("Ctrl+G"), {}}}},
+        {S("ModifyMenu"), S("Section"), S(),
+         {{S("ModifyAddInterval"), S("Add Interval to Top"), S("Ctrl+A"), {}},
+          {S("ModifyAddIntervaltoBase"), S("Add Interval to Base"), S("Ctrl+B"), {}},
+          {S("ModifyInsertInterval"), S("Insert Below Selected"), S("Ctrl+Alt+Shift+I"), {}},
+          {S("UntitledSeparator1"), S("-"), S(), {}},
+          {S("SectionWellData"), S("Well Data"), S(),
+           {{S("ModifyAddWellData"), S("Add Well Data"), S("Ctrl+D"), {}},
+            {S("WellDataExtrapolateVelocities"), S("Extrapolate Velocities"), S(), {}}}},
+          {S("UntitledSeparator8"), S("-"), S(), {}},
+          {S("ModifyAddSample"), S("Add Sample"), S("Ctrl+Shift+A"), {}},
+          {S("UntitledSeparator5"), S("-"), S(), {}},
+          {S("ModifyDeleteSelectedInterval"), S("Delete Selected Interval"), S(), {}},
+          {S("ModifyDeleteSelectedSample"), S("Delete Selected Sample"), S(), {}},
+          {S("UntitledSeparator10"), S("-"), S(), {}},
+          {S("SectionSetPlotScale"), S("Set Plot Scale..."), S(), {}}}},
+        {S("PlotMenu"), S("Plot"), S(),
+         {{S("PlotSection"), S("Section"), S(), {}},
+          {S("PlotSamples"), S("Samples"), S(), {}},
+          {S("UntitledSeparator9"), S("-"), S(), {}},
+          {S("PlotLegend"), S("Legend"), S(), {}},
+          {S("PlotLabels"), S("Labels"), S(), {}}}},
+        {S("WindowsMenu"), S("Windows"), S(),
+         {{S("WindowsInspectorPalette"), S("Inspector Palette"), S("Ctrl+Shift+I"), {}},
+          {S("UntitledSeparator3"), S("-"), S(), {}},
+          {S("WindowsAboutBrevanVadizar"), S("About Brevan Vadizar"), S(), {}}}},
+        {S("HelpMenu"), S("Help"), S(),
+         {{S("HelpBrevanVadizarHelp"), S("Brevan Vadizar Help"), S(), {}}}},
+    };
+    return menus;
+}
+
+bool MenuItem::event(QEvent *e)
+{
+    if (e->type() == QEvent::Shortcut) {
+        viaShortcut_ = true;
+        const bool result = QAction::event(e);
+        viaShortcut_ = false;
+        return result;
+    }
+    return QAction::event(e);
+}
 
 MainMenuBar &MainMenuBar::instance()
 {
@@ -48,50 +117,86 @@ MainMenuBar &MainMenuBar::instance()
 
 MainMenuBar::MainMenuBar()
 {
-    for (const MenuSpec &spec : menuTable())
-        addMenu(spec.name, spec.caption, spec.entries);
+    for (const MenuEntry &top : table())
+        menus_.append(addMenu(top));
+    // Shortcuts obey the enabling rules too: the enabling runs before Qt
+    // looks a key combination up among the shortcuts.
+    qApp->installEventFilter(this);
 }
 
-QMenu *MainMenuBar::addMenu(const QString &name, const QString &caption,
-                            const QList<MenuEntry> &entries)
+QMenu *MainMenuBar::addMenu(const MenuEntry &top)
 {
-    auto *menu = new QMenu(caption);
-    menu->setObjectName(name);
-    menu->menuAction()->setObjectName(name);
+    auto *menu = new QMenu(top.caption);
+    menu->setObjectName(top.name);
+    menu->menuAction()->setObjectName(top.name);
     connect(menu, &QMenu::aboutToShow, this, &MainMenuBar::refreshEnabling);
-    addEntries(menu, entries);
-    menus_.append(menu);
-    menusByName_.insert(name, menu);
+    menusByName_.insert(top.name, menu);
+    items_.insert(top.name, menu->menuAction());
+    addEntries(menu, top.children);
     return menu;
 }
 
 void MainMenuBar::addEntries(QMenu *menu, const QList<MenuEntry> &entries)
 {
     for (const MenuEntry &e : entries) {
+        if (!e.children.isEmpty()) {
+            QMenu *sub = addMenu(e);
+            sub->setParent(menu, sub->windowFlags());
+            menu->addMenu(sub);
+            continue;
+        }
         QAction *action = nullptr;
-        if (e.caption == QLatin1String("-")) {
+        if (isSeparator(e)) {
             action = menu->addSeparator();
         } else {
-            action = menu->addAction(e.caption);
-            if (!e.shortcut.isEmpty())
-                action->setShortcut(QKeySequence(e.shortcut));
+            auto *item = new MenuItem(e.caption, menu);
+            if (showsShortcutOnly(e.name))
+                item->setText(e.caption + QLatin1Char('\t') + e.shortcut);
+            else if (!e.shortcut.isEmpty())
+                item->setShortcut(QKeySequence(e.shortcut, QKeySequence::PortableText));
+            item->setShortcutContext(Qt::ApplicationShortcut);
+            if (e.name == QLatin1String("FileQuit"))
+                item->setMenuRole(QAction::QuitRole);
+            else if (e.name == QLatin1String("WindowsAboutBrevanVadizar"))
+                item->setMenuRole(QAction::AboutRole);
+            else
+                item->setMenuRole(QAction::NoRole);
+            // The Plot switches show their option with a check mark.
+            if (e.name.startsWith(QLatin1String("Plot")))
+                item->setCheckable(true);
             const QString name = e.name;
-            connect(action, &QAction::triggered, this, [this, name] { dispatch(name); });
+            connect(item, &QAction::triggered, this,
+                    [this, item, name](bool checked) { itemChosen(item, name, checked); });
+            menu->addAction(item);
+            action = item;
         }
         action->setObjectName(e.name);
         items_.insert(e.name, action);
     }
 }
 
+QString MainMenuBar::caption(const QAction *action)
+{
+    return action ? action->text().section(QLatin1Char('\t'), 0, 0) : QString();
+}
+
+QString MainMenuBar::shownShortcut(const QAction *action)
+{
+    if (!action)
+        return QString();
+    const QString text = action->text();
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    if (tab >= 0)
+        return text.mid(tab + 1);
+    return action->shortcut().toString(QKeySequence::PortableText);
+}
+
 void MainMenuBar::installOn(QMainWindow *window)
 {
     auto *bar = new QMenuBar(window);
-    for (QMenu *menu : menus_)
+    for (QMenu *menu : std::as_const(menus_))
         bar->addMenu(menu);
     window->setMenuBar(bar);
-    // Shortcuts of the shared actions work in every window that shows them.
-    for (QAction *action : std::as_const(items_))
-        action->setShortcutContext(Qt::ApplicationShortcut);
 }
 
 void MainMenuBar::bindApplicationCommand(const QString &itemName, std::function<bool()> handler)
@@ -99,61 +204,169 @@ void MainMenuBar::bindApplicationCommand(const QString &itemName, std::function<
     appHandlers_.insert(itemName, std::move(handler));
 }
 
+void MainMenuBar::bindWindowCommand(QWidget *window, const QString &itemName,
+                                    std::function<bool()> handler)
+{
+    if (!window)
+        return;
+    forgetWhenDestroyed(window);
+    windowHandlers_[window].insert(itemName, std::move(handler));
+}
+
+void MainMenuBar::bindWindowEnabling(QWidget *window, std::function<void()> enabling)
+{
+    if (!window)
+        return;
+    forgetWhenDestroyed(window);
+    windowEnabling_.insert(window, std::move(enabling));
+}
+
+void MainMenuBar::forgetWhenDestroyed(QWidget *window)
+{
+    if (windowHandlers_.contains(window) || windowEnabling_.contains(window))
+        return;
+    connect(window, &QObject::destroyed, this, [this](QObject *gone) {
+        windowHandlers_.remove(gone);
+        windowEnabling_.remove(gone);
+    });
+}
+
 namespace {
+
+QWidget *focusedTextField()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (qobject_cast<QLineEdit *>(focus) || qobject_cast<QPlainTextEdit *>(focus)
+        || qobject_cast<QTextEdit *>(focus))
+        return focus;
+    if (auto *combo = qobject_cast<QComboBox *>(focus); combo && combo->lineEdit())
+        return combo->lineEdit();
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(focus))
+        return spin->findChild<QLineEdit *>();
+    return nullptr;
+}
 
 // The standard editing commands act on the focused text field first.
 bool routeToFocusedTextField(const QString &itemName)
 {
-    QWidget *focus = QApplication::focusWidget();
-    if (!focus)
+    QWidget *field = focusedTextField();
+    if (!field)
         return false;
-    if (auto *line = qobject_cast<QLineEdit *>(focus)) {
+    if (auto *line = qobject_cast<QLineEdit *>(field)) {
         if (itemName == QLatin1String("EditCut")) { line->cut(); return true; }
         if (itemName == QLatin1String("EditCopy")) { line->copy(); return true; }
         if (itemName == QLatin1String("EditPaste")) { line->paste(); return true; }
-        if (itemName == QLatin1String("EditSelectAll")) { line->selectAll(); return true; }
+        if (itemName == kSelectAll) { line->selectAll(); return true; }
         if (itemName == QLatin1String("EditUndo")) { line->undo(); return true; }
-        if (itemName == QLatin1String("EditClear")) { line->del(); return true; }
+        if (itemName == QLatin1String("EditClear")) {
+            if (!line->isReadOnly())
+                line->del();
+            return true;
+        }
         return false;
     }
     auto apply = [&](auto *edit) {
         if (itemName == QLatin1String("EditCut")) { edit->cut(); return true; }
         if (itemName == QLatin1String("EditCopy")) { edit->copy(); return true; }
         if (itemName == QLatin1String("EditPaste")) { edit->paste(); return true; }
-        if (itemName == QLatin1String("EditSelectAll")) { edit->selectAll(); return true; }
+        if (itemName == kSelectAll) { edit->selectAll(); return true; }
         if (itemName == QLatin1String("EditUndo")) { edit->undo(); return true; }
-        if (itemName == QLatin1String("EditClear")) { edit->textCursor().removeSelectedText(); return true; }
+        if (itemName == QLatin1String("EditClear")) {
+            if (!edit->isReadOnly())
+                edit->textCursor().removeSelectedText();
+            return true;
+        }
         return false;
     };
-    if (auto *text = qobject_cast<QPlainTextEdit *>(focus))
+    if (auto *text = qobject_cast<QPlainTextEdit *>(field))
         return apply(text);
-    if (auto *text = qobject_cast<QTextEdit *>(focus))
+    if (auto *text = qobject_cast<QTextEdit *>(field))
         return apply(text);
     return false;
 }
 
 } // namespace
 
+void MainMenuBar::itemChosen(MenuItem *action, const QString &name, bool checked)
+{
+    // Qt flips a checkable item before it reports the choice; the Plot
+    // commands flip their own mark, so the choice starts from the mark as shown.
+    if (action->isCheckable()) {
+        const QSignalBlocker block(action);
+        action->setChecked(!checked);
+    }
+    // Ctrl+A in a text field selects the field's text; a text field normally
+    // takes the key before any shortcut, this covers the fields that do not.
+    if (name == kAddInterval && action->viaShortcut() && routeToFocusedTextField(kSelectAll))
+        return;
+    if (name == QLatin1String("FileQuit")) {
+        QApplication::closeAllWindows();
+        QCoreApplication::quit();
+        return;
+    }
+    dispatch(name);
+}
+
+Window1 *MainMenuBar::activeSectionWindow()
+{
+    QWidget *active = QApplication::activeWindow();
+    if (!active)
+        return DocWindowAndMenu1::getFrontWindow();
+    return qobject_cast<Window1 *>(active);
+}
+
 bool MainMenuBar::dispatch(const QString &itemName)
 {
+    refreshEnabling();
+    if (QAction *action = item(itemName); action && !action->isEnabled())
+        return false;
+
     bool handled = routeToFocusedTextField(itemName);
     if (!handled) {
-        if (Window1 *w = DocWindowAndMenu1::getFrontWindow())
+        if (Window1 *w = activeSectionWindow()) {
             handled = w->handleMenuCommand(itemName);
+        } else if (QWidget *active = QApplication::activeWindow()) {
+            const auto own = windowHandlers_.constFind(active);
+            if (own != windowHandlers_.constEnd()) {
+                const auto it = own->constFind(itemName);
+                if (it != own->constEnd() && *it)
+                    handled = (*it)();
+            }
+        }
     }
     if (!handled) {
-        auto it = appHandlers_.constFind(itemName);
+        const auto it = appHandlers_.constFind(itemName);
         if (it != appHandlers_.constEnd() && *it)
             handled = (*it)();
     }
+    // The command may have changed what the items offer.
     refreshEnabling();
     return handled;
 }
 
 void MainMenuBar::refreshEnabling()
 {
-    if (Window1 *w = DocWindowAndMenu1::getFrontWindow())
+    if (Window1 *w = activeSectionWindow()) {
         w->Event_EnableMenuItems();
+        return;
+    }
+    const auto own = windowEnabling_.constFind(QApplication::activeWindow());
+    if (own != windowEnabling_.constEnd() && *own)
+        (*own)();
+}
+
+bool MainMenuBar::eventFilter(QObject *watched, QEvent *event)
+{
+    // A key combination reaches the window as a shortcut override before Qt
+    // looks it up among the shortcuts; only combinations with a modifier can
+    // be menu shortcuts here.
+    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->isWindow()) {
+        const auto mods = static_cast<QKeyEvent *>(event)->modifiers();
+        if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            refreshEnabling();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 WindowMenuItem::WindowMenuItem(Window1 *window, QObject *parent)
@@ -161,7 +374,14 @@ WindowMenuItem::WindowMenuItem(Window1 *window, QObject *parent)
     , mWnd(window)
 {
     setCheckable(true);
-    connect(this, &QAction::triggered, this, [this] { Event_Action(); });
+    connect(this, &QAction::triggered, this, [this](bool checked) {
+        // The mark follows the active window, not the click.
+        {
+            const QSignalBlocker block(this);
+            setChecked(!checked);
+        }
+        Event_Action();
+    });
 }
 
 bool WindowMenuItem::Event_Action()

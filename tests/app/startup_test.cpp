@@ -48,9 +48,11 @@ TEST_F(StartUpTest, OpensOneUntitledWindowListedAndChecked)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Untitled 0"));
     EXPECT_EQ(windowEntries(), QStringList{QStringLiteral("*Untitled 0")});
     EXPECT_EQ(DocWindowAndMenu1::mWndID, 1);
-    EXPECT_EQ(w->size(), QSize(880, 660));
-    EXPECT_EQ(w->minimumSize(), QSize(880, 660));
-    EXPECT_EQ(w->maximumSize(), QSize(5000, 32000));
+    // The sizes are those of the content area, below the menu bar.
+    const int bar = w->height() - w->centralWidget()->height();
+    EXPECT_EQ(w->centralWidget()->size(), QSize(880, 660));
+    EXPECT_EQ(w->minimumSize(), QSize(880, 660 + bar));
+    EXPECT_EQ(w->maximumSize(), QSize(5000, 32000 + bar));
     // The fixed entries stand first: palette, separator, About.
     const QList<QAction *> fixed = mainMenuBar().menu(QStringLiteral("WindowsMenu"))->actions();
     EXPECT_EQ(fixed.at(0)->objectName(), QStringLiteral("WindowsInspectorPalette"));

@@ -1,0 +1,37 @@
+#pragma once
+// Writes a section as the tab-separated section data table: the version-3
+// interval header in the section's unit, one 29-column row per interval from
+// the base upward and, when there are samples, an empty line, the sample
+// header and one row per sample.
+//
+// The text is what File > Open reads back: every number in the C locale,
+// every line ended by LF, and no field able to break a row (a TAB becomes a
+// blank; line ends become "|" in notes and descriptions, a blank elsewhere).
+
+#include "model/section.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace sectiontable {
+
+// The version-3 interval header line for a unit, without its line end.
+QString dataTableHeader(const QString &units);
+// The sample header line, without its line end.
+QString sampleTableHeader();
+
+// Sets every interval's kolor to the colour of its lithology type, all 32
+// bits. An interval whose type lies outside the lithology types keeps its own.
+void refreshIntervalColours(model::Section &s);
+
+// The section as the section data table, built from the section as it stands:
+// as the UTF-8 bytes of a file, and as text.
+QByteArray formatDataTableUtf8(const model::Section &s);
+QString formatDataTable(const model::Section &s);
+
+// What Save Data and Copy Section write: refreshes the interval colours, then
+// formats the table.
+QByteArray writeDataTableUtf8(model::Section &s);
+QString writeDataTable(model::Section &s);
+
+} // namespace sectiontable

@@ -1,0 +1,275 @@
+#include "io/type_tables/preferences.h"
+
+#include "io/type_tables/plain_text.h"
+#include "toolkit/numbers.h"
+#include "io/type_tables/save_file.h"
+#include "model/vocabularies.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace typetables {
+
+namespace {
+
+const QString kHeaderWord = QStringLiteral("BrevanVadiZar");
+const QString kHeader = QStringLiteral("BrevanVadiZar 2.0 Prefs Format");
+// Far beyond any real preferences file; keeps a stray huge file out of memory.
+constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+
+QString boolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+
+QString threeDigits(int value) { return QStringLiteral("%1").arg(value, 3, 10, QLatin1Char('0')); }
+
+QString colourText(model::Color c)
+{
+    return threeDigits(model::colorRed(c)) + threeDigits(model::colorGreen(c))
+        + threeDigits(model::colorBlue(c)) + threeDigits(model::colorTransparency(c));
+}
+
+// RRRGGGBBB then the transparency in the field's last three characters.
+std::optional<model::Color> parseColourText(const QString &field)
+{
+    const QString parts[4] = {field.mid(0, 3), field.mid(3, 3), field.mid(6, 3), field.right(3)};
+    int value[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const auto v = parseCount(parts[i], 255);
+        if (!v)
+            return std::nullopt;
+        value[i] = int(*v);
+    }
+    return model::makeColor(value[0], value[1], value[2], value[3]);
+}
+
+bool sameLithology(const model::Lithology &a, const model::Lithology &b)
+{
+    return a.name == b.name && a.type == b.type && a.group == b.group && a.width == b.width
+        && a.kolor == b.kolor;
+}
+
+// Reads the file's lines in order; running past the last line is a fault.
+class LineCursor {
+public:
+    explicit LineCursor(const QStringList &lines) : lines_(lines) {}
+    std::optional<QString> next()
+    {
+        if (at_ >= lines_.size())
+            return std::nullopt;
+        return lines_.at(at_++);
+    }
+    qint64 left() const { return qint64(lines_.size() - at_); }
+
+private:
+    const QStringList &lines_;
+    qsizetype at_ = 0;
+};
+
+std::optional<qint64> readCount(LineCursor &in)
+{
+    const auto line = in.next();
+    if (!line)
+        return std::nullopt;
+    // Every counted entry takes a line of its own.
+    return parseCount(*line, in.left());
+}
+
+bool readList(LineCursor &in, QStringList &list)
+{
+    const auto count = readCount(in);
+    if (!count)
+        return false;
+    list.clear();
+    for (qint64 i = 0; i < *count; ++i)
+        list << *in.next();
+    return true;
+}
+
+} // namespace
+
+bool operator==(const Preferences &a, const Preferences &b)
+{
+    return a.blackBorder == b.blackBorder && a.outlineOnly == b.outlineOnly
+        && a.raggedEdge == b.raggedEdge && a.plotSchematic == b.plotSchematic
+        && a.roughness == b.roughness && a.thVar == b.thVar
+        && std::equal(a.lithType.begin(), a.lithType.end(), b.lithType.begin(), b.lithType.end(),
+                      sameLithology)
+        && a.SampleTypes == b.SampleTypes && a.baseBoundaryTypes == b.baseBoundaryTypes
+        && a.GrainSzCarb == b.GrainSzCarb && a.GrainSzClastics == b.GrainSzClastics;
+}
+
+Preferences builtInPreferences()
+{
+    model::Section fresh;
+    model::StandardDataTypes(fresh);
+    Preferences p;
+    p.lithType = fresh.lithType;
+    p.baseBoundaryTypes = fresh.baseBoundaryTypes;
+    p.GrainSzCarb = fresh.GrainSzCarb;
+    p.GrainSzClastics = fresh.GrainSzClastics;
+    return p;
+}
+
+Preferences preferencesOf(const model::Section &s)
+{
+    Preferences p;
+    p.blackBorder = s.blackBorder;
+    p.outlineOnly = s.outlineOnly;
+    p.raggedEdge = s.raggedEdge;
+    p.plotSchematic = s.plotSchematic;
+    p.roughness = s.roughness;
+    p.thVar = s.thVar;
+    p.lithType = s.lithType;
+    p.SampleTypes = s.SampleTypes;
+    p.baseBoundaryTypes = s.baseBoundaryTypes;
+    p.GrainSzCarb = s.GrainSzCarb;
+    p.GrainSzClastics = s.GrainSzClastics;
+    return p;
+}
+
+void applyPreferences(model::Section &s, const Preferences &p)
+{
+    s.blackBorder = p.blackBorder;
+    s.outlineOnly = p.outlineOnly;
+    s.raggedEdge = p.raggedEdge;
+    s.plotSchematic = p.plotSchematic;
+    s.roughness = p.roughness;
+    s.thVar = p.thVar;
+    s.lithType = p.lithType;
+    s.SampleTypes = p.SampleTypes;
+    s.baseBoundaryTypes = p.baseBoundaryTypes;
+    s.GrainSzCarb = p.GrainSzCarb;
+    s.GrainSzClastics = p.GrainSzClastics;
+}
+
+QByteArray writePreferences(const model::Section &s)
+{
+    QString out;
+    const auto line = [&out](const QString &text) {
+        out += text;
+        out += QLatin1Char('\n');
+    };
+    line(kHeader);
+    line(boolText(s.blackBorder));
+    line(boolText(s.outlineOnly));
+    line(boolText(s.raggedEdge));
+    line(boolText(s.plotSchematic));
+    line(toolkit::decimalText(s.roughness));
+    line(toolkit::decimalText(s.thVar));
+    line(QString::number(s.lithType.size()));
+    for (const model::Lithology &t : s.lithType) {
+        line(asTabField(t.name) + QLatin1Char('\t') + asTabField(t.type) + QLatin1Char('\t')
+             + asTabField(t.group) + QLatin1Char('\t') + toolkit::decimalText(t.width) + QLatin1Char('\t')
+             + colourText(t.kolor));
+    }
+    for (const QStringList *list : {&s.SampleTypes, &s.baseBoundaryTypes, &s.GrainSzCarb,
+                                    &s.GrainSzClastics}) {
+        line(QString::number(list->size()));
+        for (const QString &entry : *list)
+            line(withoutLineEnds(entry));
+    }
+    return out.toUtf8();
+}
+
+std::optional<Preferences> readPreferences(QByteArrayView bytes)
+{
+    const auto text = decodeUtf8(bytes);
+    if (!text)
+        return std::nullopt;
+    const Lines lines = splitLines(*text);
+    LineCursor in(lines.lines);
+
+    const auto first = in.next();
+    if (!first || first->split(QLatin1Char(' ')).first() != kHeaderWord)
+        return std::nullopt;
+
+    Preferences p;
+    bool *switches[4] = {&p.blackBorder, &p.outlineOnly, &p.raggedEdge, &p.plotSchematic};
+    for (bool *flag : switches) {
+        const auto l = in.next();
+        if (!l)
+            return std::nullopt;
+        *flag = General::getBoolFromText(*l);
+    }
+    for (double *number : {&p.roughness, &p.thVar}) {
+        const auto l = in.next();
+        if (!l)
+            return std::nullopt;
+        const auto value = toolkit::parseReal(*l);
+        if (!value)
+            return std::nullopt;
+        *number = *value;
+    }
+
+    const auto nTypes = readCount(in);
+    if (!nTypes)
+        return std::nullopt;
+    p.lithType.reserve(size_t(*nTypes));
+    for (qint64 i = 0; i < *nTypes; ++i) {
+        const QStringList f = in.next()->split(QLatin1Char('\t'));
+        if (f.size() < 5)
+            return std::nullopt;
+        model::Lithology t;
+        t.name = f.at(0);
+        t.type = f.at(1);
+        t.group = f.at(2);
+        const auto width = toolkit::parseReal(f.at(3));
+        const auto colour = parseColourText(f.at(4));
+        if (!width || !colour)
+            return std::nullopt;
+        t.width = *width;
+        t.kolor = *colour;
+        p.lithType.push_back(std::move(t));
+    }
+
+    for (QStringList *list : {&p.SampleTypes, &p.baseBoundaryTypes, &p.GrainSzCarb,
+                              &p.GrainSzClastics}) {
+        if (!readList(in, *list))
+            return std::nullopt;
+    }
+    return p;
+}
+
+QString preferencesFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+}
+
+QString preferencesFilePath()
+{
+    return QDir(preferencesFolder()).filePath(QStringLiteral("BrevanVadiZar Prefs.txt"));
+}
+
+LoadedPreferences loadPreferences(const QString &path)
+{
+    LoadedPreferences result;
+    result.preferences = builtInPreferences();
+    if (!QFileInfo::exists(path)) {
+        result.outcome = PreferencesLoad::Missing;
+        return result;
+    }
+    result.outcome = PreferencesLoad::Broken;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
+        return result;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return result;
+    if (auto read = readPreferences(bytes)) {
+        result.outcome = PreferencesLoad::Loaded;
+        result.preferences = std::move(*read);
+    }
+    return result;
+}
+
+std::optional<QString> savePreferences(const model::Section &s, const QString &path)
+{
+    const QByteArray bytes = writePreferences(s);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(folder));
+    return saveWholeFile(path, bytes);
+}
+
+} // namespace typetables

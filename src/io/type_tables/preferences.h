@@ -1,0 +1,77 @@
+#pragma once
+// The preferences file "BrevanVadiZar Prefs.txt": one section window's drawing
+// switches, ragged-edge settings, lithology types and vocabularies, carried to
+// the windows opened later. Line by line: the header "BrevanVadiZar 2.0 Prefs
+// Format"; blackBorder, outlineOnly, raggedEdge, plotSchematic as "True" or
+// "False"; roughness; thVar; the count of lithology types and one line per
+// type (name, class, group, width, RRRGGGBBBAAA colour, TAB-separated); then
+// four counted lists: sample types, basal contacts, carbonate and clastic
+// grain sizes.
+
+#include "model/records.h"
+#include "model/section.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace typetables {
+
+// What the preferences file carries; the defaults are those of a new window.
+struct Preferences {
+    bool blackBorder = true;
+    bool outlineOnly = false;
+    bool raggedEdge = true;
+    bool plotSchematic = false;
+    double roughness = 5;
+    double thVar = 24;
+    std::vector<model::Lithology> lithType;
+    QStringList SampleTypes;
+    QStringList baseBoundaryTypes;
+    QStringList GrainSzCarb;
+    QStringList GrainSzClastics;
+};
+
+bool operator==(const Preferences &a, const Preferences &b);
+
+// The new window's switches with the built-in lithology types and vocabularies.
+Preferences builtInPreferences();
+Preferences preferencesOf(const model::Section &s);
+// Replaces the carried part of the section by the preferences.
+void applyPreferences(model::Section &s, const Preferences &p);
+
+// The file's bytes, every line ending in LF. Lithology names, classes and
+// groups lose their TABs and line ends to blanks, vocabulary entries their
+// line ends, so every value stays on its line and in its field.
+QByteArray writePreferences(const model::Section &s);
+
+// Parses the file's bytes (UTF-8, any line ends). nullopt when the first
+// word of the first line is not "BrevanVadiZar", when the file ends before
+// its last list is complete, when a number, count or colour component is not
+// one of its kind (counts never exceed the lines left; components are
+// 0..255), when a lithology line has fewer than five fields, or when the bytes
+// are not UTF-8. Lines after the last list are ignored.
+std::optional<Preferences> readPreferences(QByteArrayView bytes);
+
+// Where the file lives: the application's configuration folder.
+QString preferencesFolder();
+QString preferencesFilePath();
+
+enum class PreferencesLoad { Loaded, Missing, Broken };
+struct LoadedPreferences {
+    PreferencesLoad outcome = PreferencesLoad::Missing;
+    Preferences preferences; // the file's, or the built-in ones
+};
+// Reads the file at path; a missing file gives the built-in preferences, an
+// unreadable or broken one the built-in preferences with outcome Broken.
+LoadedPreferences loadPreferences(const QString &path);
+
+// Writes the section's preferences to path through a save file, creating the
+// folder when missing. An error text on failure, the old file left in place.
+std::optional<QString> savePreferences(const model::Section &s, const QString &path);
+
+} // namespace typetables

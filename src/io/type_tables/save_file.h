@@ -1,0 +1,15 @@
+#pragma once
+// Writing a whole file so that a failure never destroys the old one.
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace typetables {
+
+// Writes bytes to path through QSaveFile: the old file is replaced only once
+// every byte is written. Returns an error text on failure.
+std::optional<QString> saveWholeFile(const QString &path, const QByteArray &bytes);
+
+} // namespace typetables

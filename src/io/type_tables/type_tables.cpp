@@ -1,0 +1,228 @@
+#include "io/type_tables/type_tables.h"
+
+#include "io/type_tables/plain_text.h"
+#include "toolkit/numbers.h"
+
+#include <QHash>
+#include <QRandomGenerator>
+
+#include <algorithm>
+
+namespace typetables {
+
+namespace {
+
+const QString kEmptyClassMarker = QStringLiteral("_");
+constexpr double kNewTypeWidth = 50;
+
+std::optional<int> parseComponent(const QString &text)
+{
+    const auto value = parseCount(text, 255);
+    if (!value)
+        return std::nullopt;
+    return int(*value);
+}
+
+std::optional<model::Color> parseColour(const QString &red, const QString &green, const QString &blue)
+{
+    const auto r = parseComponent(red);
+    const auto g = parseComponent(green);
+    const auto b = parseComponent(blue);
+    if (!r || !g || !b)
+        return std::nullopt;
+    return model::makeColor(*r, *g, *b, 0);
+}
+
+} // namespace
+
+QString tableHeader(TableKind kind)
+{
+    return kind == TableKind::Lithology
+        ? QStringLiteral("No.\tLithology\tType\tRed\tGreen\tBlue\tWidth")
+        : QStringLiteral("No.\tFormation\tType\tRed\tGreen\tBlue\tWidth");
+}
+
+QString writeTypeTable(const std::vector<model::Lithology> &types, TableKind kind)
+{
+    QString out = tableHeader(kind);
+    out += QLatin1Char('\n');
+    for (size_t i = 0; i < types.size(); ++i) {
+        const model::Lithology &t = types[i];
+        const QString typeField = t.type.isEmpty() ? kEmptyClassMarker : asTabField(t.type);
+        out += QString::number(i) + QLatin1Char('\t') + asTabField(t.name) + QLatin1Char('\t')
+            + typeField + QLatin1Char('\t') + QString::number(model::colorRed(t.kolor))
+            + QLatin1Char('\t') + QString::number(model::colorGreen(t.kolor)) + QLatin1Char('\t')
+            + QString::number(model::colorBlue(t.kolor)) + QLatin1Char('\t')
+            + toolkit::decimalText(t.width) + QLatin1Char('\n');
+    }
+    return out;
+}
+
+std::optional<TypeTable> readTypeTableFile(QByteArrayView bytes)
+{
+    const auto text = decodeUtf8(bytes);
+    // An empty file is one empty line, which no table holds.
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    const QString lithHeader = tableHeader(TableKind::Lithology);
+    const QString fmHeader = tableHeader(TableKind::Formation);
+
+    TypeTable table;
+    const Lines lines = splitLines(*text);
+    for (const QString &line : lines.lines) {
+        if (line == lithHeader) {
+            table.kind = TableKind::Lithology;
+            continue;
+        }
+        if (line == fmHeader) {
+            table.kind = TableKind::Formation;
+            continue;
+        }
+        const QStringList f = line.split(QLatin1Char('\t'));
+        model::Lithology t;
+        std::optional<model::Color> colour;
+        if (f.size() == 7) {
+            t.name = f.at(1);
+            t.type = f.at(2) == kEmptyClassMarker ? QString() : f.at(2);
+            colour = parseColour(f.at(3), f.at(4), f.at(5));
+            const auto width = toolkit::parseReal(f.at(6));
+            if (!width)
+                return std::nullopt;
+            t.width = std::clamp(*width, 1.0, 100.0);
+        } else if (f.size() == 5) {
+            t.name = f.at(1);
+            colour = parseColour(f.at(2), f.at(3), f.at(4));
+            t.width = kNewTypeWidth;
+        } else {
+            return std::nullopt;
+        }
+        if (!colour)
+            return std::nullopt;
+        t.kolor = *colour;
+        table.types.push_back(std::move(t));
+    }
+    return table;
+}
+
+int randomComponent()
+{
+    return int(QRandomGenerator::global()->generateDouble() * 255);
+}
+
+bool applyTypeTable(model::Section &s, const TypeTable &table, const ComponentSource &component)
+{
+    if (table.kind == TableKind::Lithology) {
+        // Intervals refer to lithology types by position: every index in use
+        // must still name a type once the table is in place.
+        qint64 highestInUse = -1;
+        for (const model::interval &iv : s.intervals)
+            highestInUse = std::max(highestInUse, iv.type);
+        if (table.types.empty() || qint64(table.types.size()) <= highestInUse)
+            return false;
+        s.lithType = table.types;
+        return true;
+    }
+
+    s.FmType = table.types;
+    // The first type of each name is the one intervals of that name take.
+    QHash<QString, qint64> firstOfName;
+    for (qint64 i = qint64(s.FmType.size()) - 1; i >= 0; --i)
+        firstOfName.insert(s.FmType[size_t(i)].name, i);
+    for (model::interval &iv : s.intervals) {
+        const auto found = firstOfName.constFind(iv.name);
+        if (found != firstOfName.constEnd()) {
+            iv.FMType = *found;
+            continue;
+        }
+        model::Lithology made;
+        made.name = iv.name;
+        made.width = kNewTypeWidth;
+        const int r = component();
+        const int g = component();
+        const int b = component();
+        made.kolor = model::makeColor(r, g, b, 0);
+        s.FmType.push_back(std::move(made));
+        iv.FMType = qint64(s.FmType.size()) - 1;
+        firstOfName.insert(iv.name, iv.FMType);
+    }
+    return true;
+}
+
+std::optional<std::vector<model::Lithology>> readPastedLithologies(const QString &text)
+{
+    const Lines lines = splitLines(text);
+    // The header line must be ended by a line end: a text without any has none.
+    if (lines.lines.isEmpty() || (lines.lines.size() == 1 && !lines.endsWithLineEnd))
+        return std::nullopt;
+    if (lines.lines.first() != tableHeader(TableKind::Lithology))
+        return std::nullopt;
+
+    std::vector<model::Lithology> pasted;
+    const qsizetype nLines = lines.lines.size();
+    for (qsizetype i = 1; i < nLines; ++i) {
+        const bool ended = i < nLines - 1 || lines.endsWithLineEnd;
+        const QStringList f = lines.lines.at(i).split(QLatin1Char('\t'));
+        if (f.size() != 7) {
+            if (ended)
+                return std::nullopt;
+            continue; // an unfinished last row is dropped
+        }
+        model::Lithology t;
+        t.name = f.at(1);
+        t.type = f.at(2);
+        const auto colour = parseColour(f.at(3), f.at(4), f.at(5));
+        const auto width = toolkit::parseReal(f.at(6));
+        if (!colour || !width)
+            return std::nullopt;
+        t.kolor = *colour;
+        t.width = *width;
+        pasted.push_back(std::move(t));
+    }
+    return pasted;
+}
+
+void mergePastedLithologies(model::Section &s, std::vector<model::Lithology> pasted)
+{
+    const qint64 nTypes = qint64(s.lithType.size());
+    std::vector<qint64> uses(size_t(nTypes), 0);
+    for (const model::interval &iv : s.intervals)
+        if (iv.type >= 0 && iv.type < nTypes)
+            ++uses[size_t(iv.type)];
+
+    // Drop the unused types; every interval index moves down by the number of
+    // dropped types below it, so each interval keeps its lithology. An index
+    // that named no type keeps naming none.
+    std::vector<qint64> droppedBelow(size_t(nTypes) + 1, 0);
+    std::vector<model::Lithology> kept;
+    for (qint64 n = 0; n < nTypes; ++n) {
+        droppedBelow[size_t(n) + 1] = droppedBelow[size_t(n)] + (uses[size_t(n)] == 0 ? 1 : 0);
+        if (uses[size_t(n)] != 0)
+            kept.push_back(std::move(s.lithType[size_t(n)]));
+    }
+    const qint64 nDropped = droppedBelow[size_t(nTypes)];
+    for (model::interval &iv : s.intervals) {
+        if (iv.type >= 0 && iv.type < nTypes)
+            iv.type -= droppedBelow[size_t(iv.type)];
+        else if (iv.type >= nTypes)
+            iv.type -= nDropped;
+    }
+    s.lithType = std::move(kept);
+
+    QHash<QString, size_t> byName;
+    for (size_t i = s.lithType.size(); i-- > 0;)
+        byName.insert(s.lithType[i].name, i);
+    for (model::Lithology &p : pasted) {
+        const auto found = byName.constFind(p.name);
+        if (found != byName.constEnd()) {
+            model::Lithology &t = s.lithType[*found];
+            t.type = p.type;
+            t.width = p.width;
+            t.kolor = p.kolor;
+        } else {
+            byName.insert(p.name, s.lithType.size());
+            s.lithType.push_back(std::move(p));
+        }
+    }
+}
+
+} // namespace typetables

@@ -1,0 +1,110 @@
+// Export, import, copy and paste of the lithology and formation types tables.
+
+#include "io/type_tables/save_file.h"
+#include "io/type_tables/type_tables.h"
+#include "section_window/column_canvas.h"
+#include "section_window/window1.h"
+#include "toolkit/ui/clipboard.h"
+#include "toolkit/ui/prompts.h"
+
+#include <QFile>
+
+namespace {
+
+const QString kPlainText = QStringLiteral("text/plain");
+
+// Saves a table chosen through the save dialog; false when cancelled or failed.
+bool exportTable(Window1 *w, const QString &proposedName, const QString &text)
+{
+    const QString path = toolkit::prompts().saveFile(w, kPlainText, proposedName);
+    if (path.isEmpty())
+        return false;
+    if (const auto error = typetables::saveWholeFile(path, text.toUtf8())) {
+        toolkit::prompts().message(w, QStringLiteral("The file could not be saved. %1").arg(*error));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString Window1::writeLithTypes() const
+{
+    return typetables::writeTypeTable(section.lithType, typetables::TableKind::Lithology);
+}
+
+QString Window1::writeFMTypes() const
+{
+    return typetables::writeTypeTable(section.FmType, typetables::TableKind::Formation);
+}
+
+bool Window1::FileExportLithologyTypes_Action()
+{
+    return exportTable(this, QStringLiteral("Lithology Types.txt"), writeLithTypes());
+}
+
+bool Window1::FileExportFormationTypes_Action()
+{
+    if (section.FmType.empty()) {
+        toolkit::prompts().message(
+            this, QStringLiteral("You have not defined any formations. There is nothing to export."));
+        return false;
+    }
+    return exportTable(this, QStringLiteral("Formation Types.txt"), writeFMTypes());
+}
+
+bool Window1::EditCopyLithologies_Action()
+{
+    toolkit::setClipboardText(writeLithTypes());
+    return true;
+}
+
+bool Window1::ReadLithTypesFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    const auto table = typetables::readTypeTableFile(bytes);
+    return table && typetables::applyTypeTable(section, *table);
+}
+
+bool Window1::FileImportLithologytypes_Action()
+{
+    const QString path = toolkit::prompts().openFile(this, kPlainText);
+    if (path.isEmpty())
+        return false;
+    if (!QFile(path).open(QIODevice::ReadOnly)) {
+        toolkit::prompts().message(this,
+                                   QStringLiteral("The file could not be read. Nothing was changed."));
+        return false;
+    }
+    if (!ReadLithTypesFile(path)) {
+        toolkit::prompts().message(this, QStringLiteral("File does not have the correct Format for "
+                                                        "a lithology types file. Nothing was changed."));
+        return false;
+    }
+    rebuildLithPopup();
+    Q_EMIT typeTablesChanged();
+    if (nIntervals() >= 1)
+        Canvas1()->update();
+    return true;
+}
+
+bool Window1::EditPasteLithologies_Action()
+{
+    const QString text = toolkit::clipboardText();
+    auto pasted = typetables::readPastedLithologies(text);
+    if (!pasted) {
+        toolkit::prompts().message(this, QStringLiteral("The text on the clipboard does not have the "
+                                                        "correct format for a lithology type file."));
+        return false;
+    }
+    typetables::mergePastedLithologies(section, std::move(*pasted));
+    rebuildLithPopup();
+    Canvas1()->update();
+    Q_EMIT typeTablesChanged();
+    return true;
+}

@@ -1,0 +1,116 @@
+// Find in Notes and Find Again: search the notes of the intervals, then the
+// descriptions of the samples, one hit at a time, and show each hit as if the
+// user had picked it in its list.
+
+#include "section_window/window1.h"
+
+#include "section_window/column_canvas.h"
+#include "shell/find_window.h"
+#include "toolkit/ui/prompts.h"
+
+#include "toolkit/ui/listbox_model.h"
+#include "toolkit/ui/tab_panel.h"
+
+#include <QSignalBlocker>
+#include <QTableView>
+
+namespace {
+
+// The search shows each hit as if it had been picked in its list, without
+// running the lists' own change handling.
+void clearRows(QTableView *view)
+{
+    const QSignalBlocker block(view->selectionModel());
+    toolkit::deselectAllRows(view);
+}
+
+void selectRow(QTableView *view, qint64 row)
+{
+    if (row < 0 || row >= view->model()->rowCount())
+        return;
+    const QSignalBlocker block(view->selectionModel());
+    toolkit::setRowSelected(view, int(row), true);
+    view->scrollTo(view->model()->index(int(row), 0));
+}
+
+void showPage(toolkit::TabPanel *tabs, int page)
+{
+    const QSignalBlocker block(tabs);
+    tabs->setValue(page);
+}
+
+} // namespace
+
+bool Window1::EditFindinNotes_Action()
+{
+    // A find sheet already open keeps acting on the window it was opened for;
+    // it only comes to the front over that window.
+    if (FindWindow *open = FindWindow::existing()) {
+        if (open->w)
+            open->w->raise();
+        open->show();
+        open->raise();
+        open->activateWindow();
+        return true;
+    }
+    // The search positions reset here belong to this window, so the sheet
+    // acts on this window too.
+    foundInterval = 0;
+    foundSample = 0;
+    FindWindow *find = FindWindow::instance(this);
+    find->show();
+    find->raise();
+    find->activateWindow();
+    return true;
+}
+
+bool Window1::EditFindAgain_Action()
+{
+    FindTextinNotes();
+    return true;
+}
+
+void Window1::FindTextinNotes()
+{
+    QTableView *intervalList = ListboxIntervals();
+    QTableView *sampleList = ListboxSamples();
+    toolkit::TabPanel *tabs = TabPanel1();
+    clearRows(intervalList);
+    clearRows(sampleList);
+
+    // An empty snippet (Find Again before any search) finds nothing.
+    if (!searchText.isEmpty()) {
+        for (qint64 l = qMax<qint64>(foundInterval, 0) + 1; l <= nIntervals(); ++l) {
+            if (!section.intervalAt(l).notes.contains(searchText, Qt::CaseInsensitive))
+                continue;
+            foundInterval = l;
+            intervalToDisplay = l;
+            selectRow(intervalList, l - 1);
+            FillIntervalDetails();
+            showPage(tabs, 1);
+            Canvas1()->update();
+            return;
+        }
+        for (qint64 i = qMax<qint64>(foundSample, 0) + 1; i <= nSamples(); ++i) {
+            if (!section.sampleAt(i).description.contains(searchText, Qt::CaseInsensitive))
+                continue;
+            foundSample = i;
+            sampleToDisplay = i;
+            selectRow(sampleList, i - 1);
+            FillSampleDetails();
+            showPage(tabs, 2);
+            Canvas1()->update();
+            return;
+        }
+    }
+
+    if (foundInterval > 0 || foundSample > 0) {
+        toolkit::prompts().message(this, QStringLiteral("No more instances of the text were found in "
+                                                        "either the intervals or the samples notes field"));
+        foundInterval = 0;
+        foundSample = 0;
+    } else {
+        toolkit::prompts().message(
+            this, QStringLiteral("The text was not found in either the intervals or the samples notes field"));
+    }
+}

@@ -1,0 +1,12 @@
+// Placeholders for the shared windows that are not built yet. Whoever builds
+// the inspector palette or the well-data window defines its calls beside that
+// window and deletes the lines here.
+
+#include "shell/shared_windows.h"
+
+void SharedWindows::showInspectorPalette() {}
+//
+bool SharedWindows::closeInspectorPalette() { return false; }
+//
+void SharedWindows::showWellDataSheet(Window1 *) {}
+//

@@ -1,0 +1,161 @@
+// The section window's own window events (open, close, activation, enabling
+// of the shared menu items) and the commands that only open a window or call
+// one method of another part of the program.
+
+#include "section_window/window1.h"
+
+#include "app/doc_window_and_menu.h"
+#include "section_window/column_canvas.h"
+#include "shell/find_window.h"
+#include "shell/main_menu_bar.h"
+#include "shell/shared_windows.h"
+
+#include <QMenu>
+#include <QScreen>
+
+namespace {
+
+QAction *menuItem(const char *name) { return mainMenuBar().item(QLatin1String(name)); }
+
+void enableItem(const char *name, bool enabled)
+{
+    if (QAction *action = menuItem(name))
+        action->setEnabled(enabled);
+}
+
+void checkItem(const char *name, bool checked)
+{
+    if (QAction *action = menuItem(name))
+        action->setChecked(checked);
+}
+
+// The window entries that follow the fixed entries of the Windows menu.
+QList<WindowMenuItem *> windowEntries()
+{
+    QList<WindowMenuItem *> entries;
+    QMenu *menu = mainMenuBar().menu(QStringLiteral("WindowsMenu"));
+    if (!menu)
+        return entries;
+    const QList<QAction *> actions = menu->actions();
+    for (qsizetype i = DocWindowAndMenu1::nPermWindowMenuItems; i < actions.size(); ++i) {
+        if (auto *entry = qobject_cast<WindowMenuItem *>(actions.at(i)))
+            entries.append(entry);
+    }
+    return entries;
+}
+
+// Staggered placement: a new window stands a little below and to the right of
+// the section window in front, and starts again at the top left of the screen
+// once that would push it too far down or right.
+void placeStaggered(Window1 *w)
+{
+    constexpr int step = 22;
+    constexpr int keepVisible = 120;
+    Window1 *previous = DocWindowAndMenu1::getFrontWindow();
+    if (!previous || previous == w)
+        return;
+    QPoint at = previous->pos() + QPoint(step, step);
+    if (QScreen *screen = previous->screen()) {
+        const QRect available = screen->availableGeometry();
+        if (at.x() > available.right() - keepVisible || at.y() > available.bottom() - keepVisible)
+            at = available.topLeft();
+    }
+    w->move(at);
+}
+
+} // namespace
+
+void Window1::Event_Open()
+{
+    placeStaggered(this);
+    section.myPlot = model::Plot();
+    InitPresets();
+    rebuildBasalContactPopup();
+    // No palette stays open over a new window; none is created just to be closed.
+    SharedWindows::closeInspectorPalette();
+}
+
+void Window1::Event_Close()
+{
+    if (inspectorIsVisible) {
+        SharedWindows::closeInspectorPalette();
+        inspectorIsVisible = false;
+    }
+    // A find sheet acts on the window it was opened for and goes with it.
+    if (FindWindow *find = FindWindow::existing(); find && find->w == this)
+        find->close();
+    DocWindowAndMenu1::CloseThisWindow(this);
+}
+
+void Window1::Event_Activate()
+{
+    for (WindowMenuItem *entry : windowEntries())
+        entry->setChecked(entry->text().compare(windowTitle(), Qt::CaseInsensitive) == 0);
+    const model::Plot &plot = section.myPlot;
+    checkItem("PlotLabels", plot.labels);
+    checkItem("PlotLegend", plot.legend);
+    checkItem("PlotSamples", plot.samples);
+    checkItem("PlotSection", plot.section);
+}
+
+void Window1::Event_EnableMenuItems()
+{
+    for (WindowMenuItem *entry : windowEntries()) {
+        entry->setChecked(false);
+        if (entry->IsWindow(this))
+            entry->setChecked(true);
+    }
+
+    const bool hasIntervals = nIntervals() >= 1;
+    for (const char *name : {"ModifyAddIntervaltoBase", "ModifyInsertInterval", "ModifyAddSample",
+                             "ModifyDeleteSelectedInterval", "FileSave", "FileSaveSVGfile",
+                             "FileSavePDF", "EditCopySection"})
+        enableItem(name, hasIntervals);
+    if (QAction *addInterval = menuItem("ModifyAddInterval"))
+        addInterval->setText(hasIntervals ? QStringLiteral("Add Interval to Top")
+                                          : QStringLiteral("Add Interval"));
+
+    enableItem("ModifyDeleteSelectedSample", nSamples() >= 1);
+    enableItem("WellDataExtrapolateVelocities", section.hasVelocity);
+}
+
+bool Window1::WindowsInspectorPalette_Action()
+{
+    SharedWindows::showInspectorPalette();
+    return true;
+}
+
+bool Window1::ModifyAddInterval_Action()
+{
+    AddInsetInterval(QStringLiteral("T"));
+    return true;
+}
+
+bool Window1::ModifyAddIntervaltoBase_Action()
+{
+    AddInsetInterval(QStringLiteral("B"));
+    return true;
+}
+
+bool Window1::ModifyInsertInterval_Action()
+{
+    // Inserting below the selection needs a selected interval: with none, the
+    // new interval would go in at the placeholder position.
+    if (!section.hasInterval(intervalToDisplay))
+        return false;
+    AddInsetInterval(QStringLiteral("i"));
+    return true;
+}
+
+bool Window1::ModifyAddWellData_Action()
+{
+    Window1 *front = DocWindowAndMenu1::getFrontWindow();
+    SharedWindows::showWellDataSheet(front ? front : this);
+    return true;
+}
+
+bool Window1::WellDataExtrapolateVelocities_Action()
+{
+    extrapolateVelocities();
+    return true;
+}

@@ -1,0 +1,132 @@
+#include "toolkit/dates.h"
+
+#include "toolkit/numbers.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QList>
+
+#include <cmath>
+
+namespace toolkit {
+namespace {
+
+// Seconds from 0001-01-01 to 9999-12-31 lie well within these bounds; the
+// check keeps absurd values away from QDateTime.
+constexpr double kMinSeconds = -62135596800.0 - 86400.0 * 2;
+constexpr double kMaxSeconds = 253402300799.0 + 86400.0 * 2;
+
+std::function<double()> &clockOverride()
+{
+    static std::function<double()> clock;
+    return clock;
+}
+
+std::function<double()> &tickOverride()
+{
+    static std::function<double()> source;
+    return source;
+}
+
+std::optional<int> smallNumber(QStringView text)
+{
+    if (text.isEmpty() || text.size() > 9)
+        return std::nullopt;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    return int(*parseInteger(text));
+}
+
+} // namespace
+
+std::optional<DateParts> localDateParts(double secondsSince1970)
+{
+    if (!std::isfinite(secondsSince1970) || secondsSince1970 < kMinSeconds
+        || secondsSince1970 > kMaxSeconds)
+        return std::nullopt;
+    const QDateTime dt = QDateTime::fromSecsSinceEpoch(qint64(std::floor(secondsSince1970)), Qt::LocalTime);
+    if (!dt.isValid() || dt.date().year() < 1 || dt.date().year() > 9999)
+        return std::nullopt;
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    return DateParts{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
+}
+
+std::optional<double> secondsFromLocalParts(const DateParts &parts)
+{
+    if (parts.year < 1 || parts.year > 9999)
+        return std::nullopt;
+    const QDate date(parts.year, parts.month, parts.day);
+    const QTime time(parts.hour, parts.minute, parts.second);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    const QDateTime dt(date, time, Qt::LocalTime);
+    if (dt.isValid())
+        return double(dt.toSecsSinceEpoch());
+    // A clock time skipped when summer time begins: read it with the offset
+    // in force just before the change, as the clock would have shown it.
+    const qint64 asUtc = QDateTime(date, time, Qt::UTC).toSecsSinceEpoch();
+    const int offsetBefore = QDateTime::fromSecsSinceEpoch(asUtc - 86400, Qt::LocalTime).offsetFromUtc();
+    return double(asUtc - offsetBefore);
+}
+
+std::optional<double> secondsFromDateText(QStringView text)
+{
+    text = text.trimmed();
+    DateParts parts;
+    const qsizetype blank = text.indexOf(u' ');
+    const QStringView datePart = blank < 0 ? text : text.left(blank);
+    const QList<QStringView> ymd = datePart.split(u'-');
+    if (ymd.size() != 3)
+        return std::nullopt;
+    const auto y = smallNumber(ymd[0]), m = smallNumber(ymd[1]), d = smallNumber(ymd[2]);
+    if (!y || !m || !d)
+        return std::nullopt;
+    parts.year = *y;
+    parts.month = *m;
+    parts.day = *d;
+    if (blank >= 0) {
+        const QList<QStringView> hms = text.mid(blank + 1).trimmed().split(u':');
+        if (hms.size() != 3)
+            return std::nullopt;
+        const auto h = smallNumber(hms[0]), mi = smallNumber(hms[1]), s = smallNumber(hms[2]);
+        if (!h || !mi || !s)
+            return std::nullopt;
+        parts.hour = *h;
+        parts.minute = *mi;
+        parts.second = *s;
+    }
+    return secondsFromLocalParts(parts);
+}
+
+double nowSeconds()
+{
+    if (const auto &clock = clockOverride())
+        return clock();
+    return double(QDateTime::currentSecsSinceEpoch());
+}
+
+void setClock(std::function<double()> clock)
+{
+    clockOverride() = std::move(clock);
+}
+
+double ticks()
+{
+    if (const auto &source = tickOverride())
+        return source();
+    static QElapsedTimer timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return double(timer.nsecsElapsed()) * 60.0 / 1e9;
+}
+
+void setTickSource(std::function<double()> source)
+{
+    tickOverride() = std::move(source);
+}
+
+} // namespace toolkit

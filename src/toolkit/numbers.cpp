@@ -1,0 +1,295 @@
+#include "toolkit/numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace toolkit {
+namespace {
+
+QString nonFiniteText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("nan");
+    return value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
+}
+
+struct Pattern {
+    int integerZeros = 0;     // "0" marks before the point
+    bool hasPoint = false;
+    int decimals = 0;         // marks after the point
+    int requiredDecimals = 0; // up to the last "0" after the point
+};
+
+Pattern readPattern(const QString &pattern)
+{
+    Pattern p;
+    for (QChar c : pattern) {
+        if (c == u'.') {
+            p.hasPoint = true;
+        } else if (c == u'0' || c == u'#') {
+            if (!p.hasPoint) {
+                if (c == u'0')
+                    ++p.integerZeros;
+            } else {
+                ++p.decimals;
+                if (c == u'0')
+                    p.requiredDecimals = p.decimals;
+            }
+        }
+    }
+    return p;
+}
+
+// Formats a finite value with the C locale's signs.
+QString formatFinite(double value, const Pattern &p)
+{
+    // The shortest digits that read back as the value, so that 2.675 rounds
+    // as the user sees it (to 2.68), not as its binary neighbour 2.67499...
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+    const std::string sci(buf, res.ptr);
+    const auto ePos = sci.find('e');
+    std::string digits;
+    for (std::size_t i = 0; i < ePos; ++i)
+        if (sci[i] != '.')
+            digits += sci[i];
+    const int exponent = std::stoi(sci.substr(ePos + 1));
+
+    // Split into integer and decimal digits.
+    std::string intDigits, decDigits;
+    const int pointPos = exponent + 1; // digits before the point
+    if (pointPos <= 0) {
+        decDigits = std::string(std::size_t(-pointPos), '0') + digits;
+    } else if (std::size_t(pointPos) >= digits.size()) {
+        intDigits = digits + std::string(std::size_t(pointPos) - digits.size(), '0');
+    } else {
+        intDigits = digits.substr(0, std::size_t(pointPos));
+        decDigits = digits.substr(std::size_t(pointPos));
+    }
+
+    // Round half away from zero to the pattern's decimals.
+    if (decDigits.size() > std::size_t(p.decimals)) {
+        const bool up = decDigits[std::size_t(p.decimals)] >= '5';
+        decDigits.resize(std::size_t(p.decimals));
+        if (up) {
+            std::string all = intDigits + decDigits;
+            int i = int(all.size()) - 1;
+            for (; i >= 0; --i) {
+                if (all[std::size_t(i)] == '9') {
+                    all[std::size_t(i)] = '0';
+                } else {
+                    ++all[std::size_t(i)];
+                    break;
+                }
+            }
+            if (i < 0)
+                all.insert(all.begin(), '1');
+            intDigits = all.substr(0, all.size() - decDigits.size());
+            decDigits = all.substr(all.size() - decDigits.size());
+        }
+    }
+    decDigits.resize(std::size_t(p.decimals), '0');
+
+    const auto firstNonZero = intDigits.find_first_not_of('0');
+    intDigits = firstNonZero == std::string::npos ? std::string() : intDigits.substr(firstNonZero);
+    const bool isZero = intDigits.empty() && decDigits.find_first_not_of('0') == std::string::npos;
+
+    while (int(decDigits.size()) > p.requiredDecimals && decDigits.back() == '0')
+        decDigits.pop_back();
+    if (int(intDigits.size()) < p.integerZeros)
+        intDigits.insert(0, std::size_t(p.integerZeros) - intDigits.size(), '0');
+
+    std::string out;
+    if (value < 0 && !isZero)
+        out += '-';
+    out += intDigits;
+    if (p.hasPoint && !decDigits.empty()) {
+        out += '.';
+        out += decDigits;
+    }
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
+}
+
+// Text as plain ASCII without surrounding blanks; nothing when the text holds
+// any other character, which no number of ours has.
+std::optional<std::string> asciiTrimmed(QStringView text)
+{
+    text = text.trimmed();
+    std::string out;
+    out.reserve(std::size_t(text.size()));
+    for (QChar c : text) {
+        if (c.unicode() >= 128)
+            return std::nullopt;
+        out += char(c.unicode());
+    }
+    return out;
+}
+
+// Drops a leading "+" that is followed by a digit or a point.
+std::string_view withoutPlus(std::string_view s)
+{
+    if (s.size() >= 2 && s[0] == '+' && s[1] != '+' && s[1] != '-')
+        s.remove_prefix(1);
+    return s;
+}
+
+// Reads a decimal number that fills all of s. A number too small for a double
+// reads as 0 (or the nearest tiny value); one too large gives nothing.
+std::optional<double> readDecimal(std::string_view s)
+{
+    const char *end = s.data() + s.size();
+    double value = 0;
+    const auto res = std::from_chars(s.data(), end, value, std::chars_format::general);
+    if (res.ptr != end)
+        return std::nullopt;
+    if (res.ec == std::errc::result_out_of_range) {
+        long double wide = 0;
+        const auto wideRes = std::from_chars(s.data(), end, wide, std::chars_format::general);
+        if (wideRes.ec != std::errc() || wideRes.ptr != end || !(std::fabs(wide) < 1))
+            return std::nullopt;
+        value = double(wide);
+    } else if (res.ec != std::errc()) {
+        return std::nullopt;
+    }
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+QString Format(double value, const QString &pattern)
+{
+    if (!std::isfinite(value))
+        return nonFiniteText(value);
+    return formatFinite(value, readPattern(pattern));
+}
+
+QString FormatInLocale(double value, const QString &pattern, const QLocale &locale)
+{
+    const QString plain = Format(value, pattern);
+    if (!std::isfinite(value))
+        return plain;
+    const QList<uint> zero = locale.zeroDigit().toUcs4();
+    const char32_t zeroPoint = zero.isEmpty() ? U'0' : char32_t(zero.first());
+    QString out;
+    for (QChar c : plain) {
+        if (c == u'-') {
+            out += locale.negativeSign();
+        } else if (c == u'.') {
+            out += locale.decimalPoint();
+        } else {
+            const char32_t digit = zeroPoint + char32_t(c.unicode() - u'0');
+            out += QString::fromUcs4(&digit, 1);
+        }
+    }
+    return out;
+}
+
+QString decimalText(double value)
+{
+    if (!std::isfinite(value))
+        return nonFiniteText(value);
+    if (value == 0)
+        return QStringLiteral("0");
+    const double magnitude = std::fabs(value);
+    const auto format = magnitude >= 1e-5 && magnitude < 1e16 ? std::chars_format::fixed
+                                                               : std::chars_format::scientific;
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, format);
+    return QString::fromLatin1(buf, qsizetype(res.ptr - buf));
+}
+
+std::optional<double> parseReal(QStringView text)
+{
+    const auto ascii = asciiTrimmed(text);
+    if (!ascii)
+        return std::nullopt;
+    const std::string_view s = withoutPlus(*ascii);
+    if (s.empty())
+        return std::nullopt;
+    return readDecimal(s);
+}
+
+std::optional<qint64> parseInteger(QStringView text)
+{
+    const auto ascii = asciiTrimmed(text);
+    if (!ascii)
+        return std::nullopt;
+    const std::string_view s = withoutPlus(*ascii);
+    if (s.empty())
+        return std::nullopt;
+    long long value = 0;
+    const auto res = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (res.ec != std::errc() || res.ptr != s.data() + s.size())
+        return std::nullopt;
+    return qint64(value);
+}
+
+double val(QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i].isSpace())
+        ++i;
+    std::string s;
+    auto isDigit = [&](qsizetype k) { return k < n && text[k] >= u'0' && text[k] <= u'9'; };
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
+        if (text[i] == u'-')
+            s += '-';
+        ++i;
+    }
+    bool anyDigit = false;
+    while (isDigit(i)) {
+        s += char(text[i++].unicode());
+        anyDigit = true;
+    }
+    if (i < n && text[i] == u'.') {
+        s += '.';
+        ++i;
+        while (isDigit(i)) {
+            s += char(text[i++].unicode());
+            anyDigit = true;
+        }
+    }
+    if (!anyDigit)
+        return 0;
+    // An exponent counts only when digits follow it ("2e" is 2).
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        qsizetype k = i + 1;
+        std::string exponent = "e";
+        if (k < n && (text[k] == u'-' || text[k] == u'+'))
+            exponent += char(text[k++].unicode());
+        if (isDigit(k)) {
+            while (isDigit(k))
+                exponent += char(text[k++].unicode());
+            s += exponent;
+        }
+    }
+    return readDecimal(s).value_or(0);
+}
+
+std::optional<model::Color> parseHexColor(QStringView text)
+{
+    text = text.trimmed();
+    if (text.startsWith(u'#'))
+        text = text.mid(1);
+    else if (text.startsWith(u"&h", Qt::CaseInsensitive))
+        text = text.mid(2);
+    if (text.size() != 6 && text.size() != 8)
+        return std::nullopt;
+    model::Color c = 0;
+    for (QChar ch : text) {
+        const int d = ch >= u'0' && ch <= u'9' ? ch.unicode() - u'0'
+            : ch >= u'a' && ch <= u'f'         ? ch.unicode() - u'a' + 10
+            : ch >= u'A' && ch <= u'F'         ? ch.unicode() - u'A' + 10
+                                               : -1;
+        if (d < 0)
+            return std::nullopt;
+        c = (c << 4) | model::Color(d);
+    }
+    return c;
+}
+
+} // namespace toolkit

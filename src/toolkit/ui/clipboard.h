@@ -1,0 +1,20 @@
+#pragma once
+// The system clipboard: plain text, and raw bytes under a named type.
+
+#include <QByteArray>
+#include <QString>
+
+namespace toolkit {
+
+QString clipboardText();
+void setClipboardText(const QString &text);
+bool clipboardHasText();
+
+// Places data on the clipboard under the given type, replacing what the
+// clipboard held. "com.adobe.pdf" is also offered as "application/pdf", the
+// name other programs on Linux and Windows look for.
+void setClipboardData(const QByteArray &data, const QString &type);
+// The bytes held under a type (either name of PDF data); empty when none.
+QByteArray clipboardData(const QString &type);
+
+} // namespace toolkit

@@ -1,0 +1,232 @@
+// The section data-table writer: a known section written byte for byte, the
+// shapes of the table, and the faults it must not have (locale-dependent
+// numbers, indexes past their lists, texts that break rows).
+
+#include "io/section_table/section_table_writer.h"
+#include "io/section_table/time_zone_guard.h"
+#include "support/test_support.h"
+
+#include <QLocale>
+
+#include <clocale>
+
+#include <gtest/gtest.h>
+
+using model::makeColor;
+
+namespace {
+
+model::Lithology type(const char *name, const char *lithClass, model::Color colour, double width)
+{
+    model::Lithology l;
+    l.name = QString::fromUtf8(name);
+    l.type = QString::fromUtf8(lithClass);
+    l.kolor = colour;
+    l.width = width;
+    return l;
+}
+
+void builtInVocabularies(model::Section &s)
+{
+    s.baseBoundaryTypes = {"", "Sharp", "Erosional", "Gradational"};
+    s.GrainSzCarb = {"mud", "wacke", "pack", "grain", "rud & bound"};
+    s.GrainSzClastics = {"clay", "silt", "vf", "f", "m", "c", "vc", "gran", "pebb", "cobb", "boul"};
+}
+
+// A small section that passes through every column rule, the checked
+// lookups and the text cleaning.
+model::Section knownSection()
+{
+    model::Section s;
+    s.units = "ft";
+    builtInVocabularies(s);
+    s.lithType = {type("Sandstone", "siliciclastic", makeColor(255, 204, 0), 0),
+                  type("Limestone", "Carbonate", makeColor(5, 128, 0), 40),
+                  type("Gap", "", makeColor(255, 255, 255, 255), 12.5)};
+    s.FmType = {type("Kaibab", "", makeColor(10, 20, 30), 0)};
+
+    model::interval a;
+    a.type = 0;
+    a.kolor = makeColor(1, 2, 3);
+    a.thickness = 1.5;
+    a.strike = 12.5;
+    a.dip = -3;
+    a.Long_base = -111.25;
+    a.Lat_base = 36.0625;
+    a.HzAccuracy = 0;
+    a.elevation = 234.56;
+    a.VtAccuracy = 0.5;
+    a.seconds = 59.9;
+    a.Samples = {"S1", "S2", "S3"};
+    a.notes = "two\nlines";
+    a.method = "Tape Measure";
+    a.baseBoundary = 0;
+    a.GS_top = 3;
+    a.GS_base = -1;
+
+    model::interval b;
+    b.type = 1;
+    b.thickness = 2;
+    b.HzAccuracy = -3.21;
+    b.elevation = 12345.67;
+    b.VtAccuracy = 12.34;
+    b.seconds = 1552000000; // 2019-03-07 23:06:40 UTC
+    b.Samples = {""};
+    b.notes = "a\tb\r\nc\rd";
+    b.baseBoundary = 2;
+    b.GS_top = -1;
+    b.GS_base = 4;
+    b.name = "Kaibab";
+    b.FMType = 0;
+    b.velocity = 3000.5;
+
+    // Every index past its list, and texts with TABs and line ends.
+    model::interval c;
+    c.type = 5;
+    c.kolor = makeColor(7, 8, 9);
+    c.thickness = 0.25;
+    c.seconds = -0.5;
+    c.notes = "   ";
+    c.method = "line\nend";
+    c.baseBoundary = 9;
+    c.GS_top = 10;
+    c.GS_base = 11;
+    c.name = "Bad\tName";
+    c.FMType = 7;
+    c.Samples = {"x\ty", "z"};
+
+    model::interval d;
+    d.type = 2;
+    d.thickness = 100;
+    d.notes = "a|b\n\n";
+    d.method = "_";
+    d.GS_top = 0;
+    d.GS_base = 0;
+    d.name = " ";
+    d.velocity = -1;
+
+    s.intervals = {a, b, c, d};
+
+    model::Sample s1;
+    s1.ID = "S1";
+    s1.Interval_num = 1;
+    s1.distWithinInverval = 0.5;
+    s1.DistAboveBase = 0.5;
+    s1.hz_error = 2.5;
+    s1.elevation = -1.25;
+    s1.year = 2019;
+    s1.month = 3;
+    s1.day = 5;
+    s1.time = "10:30";
+    s1.Type = "rock";
+    s1.description = "  padded \r\n";
+    s1.utmE = 500000; // never written
+    s1.utmZone = 12;
+
+    model::Sample s2;
+    s2.Interval_num = 9; // names no interval: written unchanged
+    s2.Type = " ";
+    s2.time = "_";
+    s2.description = "\t";
+    s2.longitude = -111.5;
+    s2.latitude = 36.25;
+    s.samples = {s1, s2};
+    return s;
+}
+
+} // namespace
+
+TEST(SectionTableWriter, WritesKnownSectionByteForByte)
+{
+    TimeZoneGuard utc("UTC0");
+    model::Section s = knownSection();
+    const QByteArray written = sectiontable::writeDataTable(s).toUtf8();
+    const QByteArray expected = testsupport::readFixture("section_written.txt");
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(written.toStdString(), expected.toStdString());
+}
+
+TEST(SectionTableWriter, RefreshesIntervalColoursFromTheirTypes)
+{
+    model::Section s = knownSection();
+    sectiontable::writeDataTable(s);
+    EXPECT_EQ(s.intervals[0].kolor, makeColor(255, 204, 0));
+    EXPECT_EQ(s.intervals[1].kolor, makeColor(5, 128, 0));
+    EXPECT_EQ(s.intervals[2].kolor, makeColor(7, 8, 9)); // no such type: kept
+    EXPECT_EQ(s.intervals[3].kolor, makeColor(255, 255, 255, 255)); // transparency too
+}
+
+TEST(SectionTableWriter, EveryRowHasItsFieldCountAndEveryLineEndsWithLf)
+{
+    model::Section s = knownSection();
+    const QString text = sectiontable::writeDataTable(s);
+    ASSERT_TRUE(text.endsWith('\n'));
+    EXPECT_FALSE(text.contains('\r'));
+    const QStringList lines = text.split('\n');
+    ASSERT_EQ(lines.size(), 1 + 4 + 1 + 1 + 2 + 1); // the last is after the final LF
+    for (int i = 0; i <= 4; ++i)
+        EXPECT_EQ(lines[i].split('\t').size(), 29) << "line " << i;
+    EXPECT_EQ(lines[5], QString());
+    for (int i = 6; i <= 8; ++i)
+        EXPECT_EQ(lines[i].split('\t').size(), 15) << "line " << i;
+}
+
+TEST(SectionTableWriter, ShapesOfSmallSections)
+{
+    const QString header = sectiontable::dataTableHeader("m") + '\n';
+    const QString sampleHeader = sectiontable::sampleTableHeader() + '\n';
+
+    model::Section empty;
+    EXPECT_EQ(sectiontable::writeDataTable(empty), header);
+
+    model::Section onlySamples;
+    onlySamples.samples.resize(1);
+    const QString t = sectiontable::writeDataTable(onlySamples);
+    EXPECT_EQ(t, header + '\n' + sampleHeader + "\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t_\t_\t_\n");
+
+    for (const char *unit : {"m", "cm", "ft", "in"}) {
+        const QStringList fields = sectiontable::dataTableHeader(unit).split('\t');
+        ASSERT_EQ(fields.size(), 29);
+        EXPECT_EQ(fields[2], QStringLiteral("Thickness(%1)").arg(unit));
+        EXPECT_EQ(fields[3], QStringLiteral("Cumm Thick. (%1)").arg(unit));
+        EXPECT_EQ(fields[10], QString::fromUtf8("Horiz \xC2\xB1 m"));
+    }
+}
+
+TEST(SectionTableWriter, NumbersIgnoreTheUserLocale)
+{
+    TimeZoneGuard utc("UTC0");
+    model::Section s = knownSection();
+    const QString inC = sectiontable::writeDataTable(s);
+
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const std::string cBefore = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "de_DE.UTF-8"); // may be missing; the Qt default still changes
+    const QString inGerman = sectiontable::writeDataTable(s);
+    std::setlocale(LC_ALL, cBefore.c_str());
+    QLocale::setDefault(before);
+
+    EXPECT_EQ(inGerman, inC);
+    EXPECT_TRUE(inC.contains("\t234.6\t")) << "elevation with a point, no grouping";
+    EXPECT_TRUE(inC.contains("\t12345.7\t"));
+}
+
+TEST(SectionTableWriter, DateAndTimeAreLocal)
+{
+    model::Section s;
+    s.intervals.resize(1);
+    s.intervals[0].seconds = 0;
+    auto dateFields = [&s] { return sectiontable::writeDataTable(s).split('\n')[1].split('\t').mid(13, 4); };
+
+    struct Case { const char *tz; QStringList fields; };
+    const Case cases[] = {
+        {"UTC0", {"1970", "01", "01", "00:00:00"}},
+        {"EST5", {"1969", "12", "31", "19:00:00"}},
+        {"CET-1", {"1970", "01", "01", "01:00:00"}},
+    };
+    for (const Case &c : cases) {
+        TimeZoneGuard zone(c.tz);
+        EXPECT_EQ(dateFields(), c.fields) << c.tz;
+    }
+}

@@ -1,0 +1,153 @@
+// File > "Save Defaults" and the preferences every new section window loads,
+// through the real application.
+
+#include "io/type_tables/preferences.h"
+#include "section_window/window1.h"
+#include "shell/main_menu_bar.h"
+#include "support/ui_support.h"
+#include "isolated_config.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <optional>
+
+using testsupport::AppFixture;
+using testsupport::ExpectMessage;
+
+namespace {
+
+const QString kBrokenMessage =
+    QStringLiteral("The preferences file could not be read, so the built-in defaults are used.");
+
+void writePreferencesFile(const QByteArray &bytes)
+{
+    QDir().mkpath(typetables::preferencesFolder());
+    QFile f(typetables::preferencesFilePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+class PreferencesTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        config_.emplace();
+        ASSERT_FALSE(QFile::exists(typetables::preferencesFilePath()));
+        AppFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        AppFixture::TearDown();
+        config_.reset(); // the file goes with the folder
+    }
+    Window1 *openNewWindow()
+    {
+        mainMenuBar().dispatch(QStringLiteral("FileNew"));
+        processEvents();
+        return frontWindow();
+    }
+
+private:
+    std::optional<IsolatedConfig> config_;
+};
+
+void expectBuiltInDefaults(const Window1 *w)
+{
+    const model::Section &s = w->section;
+    EXPECT_EQ(s.planeLineWeight, 1.5);
+    EXPECT_TRUE(s.blackBorder);
+    EXPECT_FALSE(s.outlineOnly);
+    EXPECT_TRUE(s.raggedEdge);
+    EXPECT_FALSE(s.plotSchematic);
+    EXPECT_EQ(s.roughness, 5);
+    EXPECT_EQ(s.thVar, 24);
+    ASSERT_EQ(w->nLithologyTypes(), 5);
+    EXPECT_EQ(s.lithType[0].name, QStringLiteral("Conglomerate"));
+    EXPECT_EQ(s.lithType[4].name, QStringLiteral("Gap"));
+    EXPECT_EQ(s.lithType[4].kolor, model::makeColor(255, 255, 255, 255));
+    EXPECT_EQ(s.baseBoundaryTypes, (QStringList{"", "Sharp", "Erosional", "Gradational"}));
+    EXPECT_EQ(s.GrainSzClastics.size(), 11);
+    EXPECT_EQ(s.GrainSzCarb.size(), 5);
+    EXPECT_TRUE(s.SampleTypes.isEmpty());
+}
+
+} // namespace
+
+TEST_F(PreferencesTest, MissingFileGivesTheBuiltInDefaultsSilently)
+{
+    expectBuiltInDefaults(frontWindow());
+    expectBuiltInDefaults(openNewWindow());
+    EXPECT_TRUE(prompts().messagesShown.isEmpty());
+}
+
+TEST_F(PreferencesTest, SavedDefaultsReachTheWindowsOpenedAfterwards)
+{
+    Window1 *first = frontWindow();
+    model::Section &s = first->section;
+    s.blackBorder = false;
+    s.plotSchematic = true;
+    s.roughness = 9.5;
+    s.thVar = 12.25;
+    s.lithType[1].width = 37.5;
+    s.lithType[2].kolor = model::makeColor(1, 2, 3, 200);
+    s.lithType.push_back(s.lithType[0]);
+    s.lithType.back().name = QStringLiteral("Breccia");
+    s.SampleTypes = {"hand sample", "core"};
+    s.baseBoundaryTypes << "Faulted";
+    const typetables::Preferences saved = typetables::preferencesOf(s);
+
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("FileSaveDefaults")));
+    ASSERT_TRUE(QFile::exists(typetables::preferencesFilePath()));
+    EXPECT_EQ(typetables::preferencesOf(first->section), saved); // the saving window is untouched
+
+    Window1 *second = openNewWindow();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(typetables::preferencesOf(second->section), saved);
+    EXPECT_EQ(second->section.planeLineWeight, 1.5);
+
+    // Saving again without a change writes the same bytes.
+    QFile f(typetables::preferencesFilePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray once = f.readAll();
+    f.close();
+    ASSERT_TRUE(second->FileSaveDefaults_Action());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), once);
+}
+
+TEST_F(PreferencesTest, BrokenFilesGiveTheDefaultsAndOneMessage)
+{
+    Window1 *w = frontWindow();
+    const QByteArray good = typetables::writePreferences(w->section);
+    QByteArray truncated = good;
+    truncated.chop(5);
+    const QList<QByteArray> broken = {
+        "Other 2.0 Prefs Format\n" + good.mid(good.indexOf('\n') + 1),
+        truncated,
+        QByteArray(good).replace("\n5\nConglomerate", "\n-3\nConglomerate"),
+        QByteArray(good).replace("\n5\nConglomerate", "\n2000000000\nConglomerate"),
+        QByteArray(good).replace("128000000000", "999000000000"),
+    };
+    for (const QByteArray &bytes : broken) {
+        writePreferencesFile(bytes);
+        const qsizetype shown = prompts().messagesShown.size();
+        prompts().script.push_back(ExpectMessage{kBrokenMessage});
+        Window1 *opened = openNewWindow();
+        EXPECT_EQ(prompts().messagesShown.size(), shown + 1);
+        expectBuiltInDefaults(opened);
+    }
+}
+
+TEST_F(PreferencesTest, FailedSaveIsReportedAndLeavesTheWindowAlone)
+{
+    // A folder where the file should be: it cannot be written.
+    ASSERT_TRUE(QDir().mkpath(typetables::preferencesFilePath()));
+    Window1 *w = frontWindow();
+    const typetables::Preferences before = typetables::preferencesOf(w->section);
+    prompts().script.push_back(ExpectMessage{});
+    EXPECT_FALSE(w->FileSaveDefaults_Action());
+    ASSERT_EQ(prompts().messagesShown.size(), 1);
+    EXPECT_TRUE(prompts().messagesShown.first().startsWith(QStringLiteral("The defaults could not be saved.")));
+    EXPECT_EQ(typetables::preferencesOf(w->section), before);
+}

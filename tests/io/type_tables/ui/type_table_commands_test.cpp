@@ -1,0 +1,215 @@
+// Export, import, copy and paste of the types tables through the real
+// section windows, the scripted dialogs and the clipboard.
+
+#include "io/type_tables/type_tables.h"
+#include "section_window/window1.h"
+#include "shell/main_menu_bar.h"
+#include "support/ui_support.h"
+#include "isolated_config.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+using testsupport::AppFixture;
+using testsupport::ExpectMessage;
+using testsupport::ExpectOpenFile;
+using testsupport::ExpectSaveFile;
+
+namespace {
+
+const QString kImportRefused =
+    QStringLiteral("File does not have the correct Format for a lithology types file. Nothing was changed.");
+const QString kPasteRefused = QStringLiteral(
+    "The text on the clipboard does not have the correct format for a lithology type file.");
+
+model::Lithology lith(const QString &name, const QString &type, model::Color colour, double width)
+{
+    model::Lithology t;
+    t.name = name;
+    t.type = type;
+    t.kolor = colour;
+    t.width = width;
+    return t;
+}
+
+void addIntervals(Window1 *w, const std::vector<qint64> &types, const QStringList &formations = {})
+{
+    for (size_t i = 0; i < types.size(); ++i) {
+        model::interval iv;
+        iv.type = types[i];
+        iv.name = formations.value(qsizetype(i));
+        iv.thickness = 1;
+        w->section.intervals.push_back(iv);
+    }
+}
+
+QStringList names(const std::vector<model::Lithology> &types)
+{
+    QStringList out;
+    for (const auto &t : types)
+        out << t.name;
+    return out;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class TypeTableCommandsTest : public AppFixture {
+protected:
+    Window1 *openNewWindow()
+    {
+        mainMenuBar().dispatch(QStringLiteral("FileNew"));
+        processEvents();
+        return frontWindow();
+    }
+    IsolatedConfig config; // no preferences file: the built-in types
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(TypeTableCommandsTest, LithologyTypesExportAndImportBack)
+{
+    Window1 *source = frontWindow();
+    source->section.lithType.push_back(lith("Limestone", "carbonate", model::makeColor(10, 20, 30), 37.5));
+    const QString path = dir.filePath("Lithology Types.txt");
+    // An existing longer file is replaced whole.
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(10000, 'x'));
+    old.close();
+
+    prompts().script.push_back(ExpectSaveFile{path, QStringLiteral("Lithology Types.txt")});
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("FileExportLithologyTypes")));
+    EXPECT_EQ(readFile(path), source->writeLithTypes().toUtf8());
+
+    Window1 *target = openNewWindow();
+    target->section.lithType.resize(2);
+    addIntervals(target, {0, 1});
+    int changes = 0;
+    QObject::connect(target, &Window1::typeTablesChanged, [&] { ++changes; });
+    prompts().script.push_back(ExpectOpenFile{path});
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("FileImportLithologytypes")));
+    EXPECT_EQ(names(target->section.lithType), names(source->section.lithType));
+    EXPECT_EQ(target->nLithologyTypes(), 6);
+    EXPECT_EQ(target->section.lithType[5].width, 37.5);
+    EXPECT_EQ(target->section.lithType[4].kolor, model::makeColor(255, 255, 255)); // Gap comes back opaque
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(prompts().messagesShown.isEmpty());
+}
+
+TEST_F(TypeTableCommandsTest, ImportRefusalsChangeNothing)
+{
+    Window1 *w = frontWindow();
+    addIntervals(w, {0, 4});
+    const std::vector<model::Lithology> before = w->section.lithType;
+
+    // Cancelled dialog: nothing at all.
+    prompts().script.push_back(ExpectOpenFile{QString()});
+    EXPECT_FALSE(w->FileImportLithologytypes_Action());
+
+    const QList<QByteArray> refused = {
+        // Four rows while interval 2 uses lithology type 4.
+        "No.\tLithology\tType\tRed\tGreen\tBlue\tWidth\n0\ta\t_\t1\t1\t1\t50\n1\tb\t_\t1\t1\t1\t50\n"
+        "2\tc\t_\t1\t1\t1\t50\n3\td\t_\t1\t1\t1\t50\n",
+        "No.\tLithology\tType\tRed\tGreen\tBlue\tWidth\n",
+        "No.\tLithology\tType\tRed\tGreen\tBlue\tWidth\n0\ta\t_\t1\t1\t999\t50\n",
+    };
+    for (const QByteArray &bytes : refused) {
+        const QString path = dir.filePath("bad.txt");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        prompts().script.push_back(ExpectOpenFile{path});
+        prompts().script.push_back(ExpectMessage{kImportRefused});
+        EXPECT_FALSE(w->FileImportLithologytypes_Action());
+    }
+    prompts().script.push_back(ExpectOpenFile{dir.filePath("missing.txt")});
+    prompts().script.push_back(ExpectMessage{QStringLiteral("The file could not be read. Nothing was changed.")});
+    EXPECT_FALSE(w->FileImportLithologytypes_Action());
+
+    EXPECT_EQ(names(w->section.lithType), names(before));
+    EXPECT_EQ(w->section.intervals[1].type, 4);
+}
+
+TEST_F(TypeTableCommandsTest, FormationTypesExportAndImportRemapByName)
+{
+    Window1 *source = frontWindow();
+    prompts().script.push_back(ExpectMessage{
+        QStringLiteral("You have not defined any formations. There is nothing to export.")});
+    EXPECT_FALSE(mainMenuBar().dispatch(QStringLiteral("FileExportFormationTypes")));
+
+    source->section.FmType = {lith("Alpha", "", model::makeColor(1, 2, 3), 40),
+                              lith("Beta", "shaly", model::makeColor(4, 5, 6), 60)};
+    const QString path = dir.filePath("Formation Types.txt");
+    prompts().script.push_back(ExpectSaveFile{path, QStringLiteral("Formation Types.txt")});
+    ASSERT_TRUE(source->FileExportFormationTypes_Action());
+    EXPECT_EQ(readFile(path), source->writeFMTypes().toUtf8());
+
+    // Intervals whose formations stand in another order, one missing from the table.
+    Window1 *target = openNewWindow();
+    addIntervals(target, {0, 0, 0, 0}, {"Beta", "Gamma", "Alpha", "Gamma"});
+    const std::vector<model::Lithology> lithBefore = target->section.lithType;
+    prompts().script.push_back(ExpectOpenFile{path});
+    ASSERT_TRUE(target->FileImportLithologytypes_Action());
+    EXPECT_EQ(names(target->section.FmType), (QStringList{"Alpha", "Beta", "Gamma"}));
+    EXPECT_EQ(target->section.FmType[1].type, QStringLiteral("shaly"));
+    EXPECT_EQ(target->section.FmType[0].type, QString()); // "_" is the empty class
+    std::vector<qint64> fm;
+    for (const auto &iv : target->section.intervals)
+        fm.push_back(iv.FMType);
+    EXPECT_EQ(fm, (std::vector<qint64>{1, 2, 0, 2}));
+    EXPECT_EQ(names(target->section.lithType), names(lithBefore));
+}
+
+TEST_F(TypeTableCommandsTest, CopiedLithologiesPasteBackWithRenumbering)
+{
+    Window1 *source = frontWindow();
+    source->section.lithType = {lith("Shale", "siliciclastic", model::makeColor(7, 7, 7), 30),
+                                lith("Chalk", "carbonate", model::makeColor(250, 250, 240), 55)};
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditCopyLithologies")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), source->writeLithTypes());
+
+    // The target uses Sandstone (1) and Shale (3); the rest go, indexes follow.
+    Window1 *target = openNewWindow();
+    addIntervals(target, {3, 1, 3});
+    int changes = 0;
+    QObject::connect(target, &Window1::typeTablesChanged, [&] { ++changes; });
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditPasteLithologies")));
+    EXPECT_EQ(names(target->section.lithType), (QStringList{"Sandstone", "Shale", "Chalk"}));
+    EXPECT_EQ(target->section.lithType[1].kolor, model::makeColor(7, 7, 7));
+    EXPECT_EQ(target->section.lithType[1].group, QStringLiteral("mudrocks"));
+    std::vector<qint64> types;
+    for (const auto &iv : target->section.intervals)
+        types.push_back(iv.type);
+    EXPECT_EQ(types, (std::vector<qint64>{1, 0, 1}));
+    EXPECT_EQ(changes, 1);
+
+    // Text of another shape: the message, nothing changed.
+    QGuiApplication::clipboard()->setText(QStringLiteral("Formation\tnotes\n"));
+    prompts().script.push_back(ExpectMessage{kPasteRefused});
+    EXPECT_FALSE(target->EditPasteLithologies_Action());
+    EXPECT_EQ(names(target->section.lithType), (QStringList{"Sandstone", "Shale", "Chalk"}));
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(TypeTableCommandsTest, FailedExportIsReported)
+{
+    Window1 *w = frontWindow();
+    prompts().script.push_back(ExpectSaveFile{dir.filePath("no/such/folder/types.txt"), QString()});
+    prompts().script.push_back(ExpectMessage{});
+    EXPECT_FALSE(w->FileExportLithologyTypes_Action());
+    ASSERT_EQ(prompts().messagesShown.size(), 1);
+    EXPECT_TRUE(prompts().messagesShown.first().startsWith(QStringLiteral("The file could not be saved.")));
+
+    prompts().script.push_back(ExpectSaveFile{QString(), QString()});
+    EXPECT_FALSE(w->FileExportLithologyTypes_Action()); // cancelled: no message
+    EXPECT_EQ(prompts().messagesShown.size(), 1);
+}

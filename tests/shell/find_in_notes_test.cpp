@@ -1,0 +1,209 @@
+// Find in Notes and Find Again through the real section window, its find
+// sheet and its lists.
+
+#include "shell_support.h"
+#include "support/ui_support.h"
+
+#include "shell/find_window.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include "toolkit/ui/listbox_model.h"
+#include "toolkit/ui/tab_panel.h"
+
+#include <QTableView>
+
+using testsupport::AppFixture;
+using testsupport::ExpectMessage;
+using namespace shelltest;
+
+namespace {
+
+const QString kNoMore = QStringLiteral(
+    "No more instances of the text were found in either the intervals or the samples notes field");
+const QString kNotFound =
+    QStringLiteral("The text was not found in either the intervals or the samples notes field");
+
+QList<int> selectedRows(QTableView *view)
+{
+    QList<int> rows;
+    for (int r : toolkit::selectedRows(view))
+        rows << r;
+    return rows;
+}
+
+// Rows for a list the window has not filled (one cell each is enough here).
+void ensureRows(QTableView *view, qint64 n)
+{
+    toolkit::ListboxModel *model = toolkit::listboxModel(view);
+    if (model->rowCount() == n)
+        return;
+    std::vector<QStringList> rows;
+    for (qint64 r = 1; r <= n; ++r)
+        rows.push_back({QString::number(r)});
+    model->setRows(std::move(rows));
+}
+
+class FindInNotesTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        w = frontWindow();
+        w->section.intervals = {intervalWithNotes(QStringLiteral("red shale")),
+                                intervalWithNotes(QString()),
+                                intervalWithNotes(QStringLiteral("fine sandstone, sand ripples")),
+                                intervalWithNotes(QStringLiteral("limestone"))};
+        w->section.samples = {sampleWithDescription(QStringLiteral("shell hash"), 1),
+                              sampleWithDescription(QStringLiteral("Sandy burrow fill"), 4)};
+        w->FillIntervalsListBox();
+        w->FillSamplesListBox();
+        intervals = w->ListboxIntervals();
+        samples = w->ListboxSamples();
+        tabPanel = w->TabPanel1();
+        ensureRows(intervals, w->nIntervals());
+        ensureRows(samples, w->nSamples());
+        activate(w);
+    }
+
+    // Find in Notes, the snippet typed into the sheet, OK.
+    void findInNotes(const QString &snippet)
+    {
+        ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditFindinNotes")));
+        FindWindow *find = FindWindow::existing();
+        ASSERT_NE(find, nullptr);
+        find->TextField1()->setText(snippet);
+        find->PushButton1()->click();
+        EXPECT_EQ(FindWindow::existing(), nullptr) << "OK closes the sheet";
+        processEvents();
+    }
+
+    void findAgain() { ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditFindAgain"))); }
+
+    Window1 *w = nullptr;
+    QTableView *intervals = nullptr;
+    QTableView *samples = nullptr;
+    toolkit::TabPanel *tabPanel = nullptr;
+};
+
+} // namespace
+
+TEST_F(FindInNotesTest, IntervalsThenSamplesThenTheEndThenFromTheStart)
+{
+    samples->selectionModel()->select(samples->model()->index(0, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    // Capitals find small letters; a note holding the snippet twice is one hit.
+    findInNotes(QStringLiteral("SAND"));
+    EXPECT_EQ(w->searchText, QStringLiteral("SAND"));
+    EXPECT_EQ(w->foundInterval, 3);
+    EXPECT_EQ(w->intervalToDisplay, 3);
+    EXPECT_EQ(selectedRows(intervals), QList<int>{2});
+    EXPECT_TRUE(selectedRows(samples).isEmpty());
+    EXPECT_EQ(tabPanel->value(), 1);
+
+    findAgain();
+    EXPECT_EQ(w->foundSample, 2);
+    EXPECT_EQ(w->sampleToDisplay, 2);
+    EXPECT_EQ(w->foundInterval, 3);
+    EXPECT_EQ(selectedRows(samples), QList<int>{1});
+    EXPECT_EQ(tabPanel->value(), 2);
+
+    prompts().script.push_back(ExpectMessage{kNoMore});
+    findAgain();
+    EXPECT_EQ(w->foundInterval, 0);
+    EXPECT_EQ(w->foundSample, 0);
+    EXPECT_TRUE(selectedRows(intervals).isEmpty());
+    EXPECT_TRUE(selectedRows(samples).isEmpty());
+    EXPECT_EQ(tabPanel->value(), 2) << "the page shown stays";
+    EXPECT_EQ(w->sampleToDisplay, 2);
+
+    findAgain();
+    EXPECT_EQ(w->foundInterval, 3);
+    EXPECT_EQ(selectedRows(intervals), QList<int>{2});
+
+    // Intervals deleted below the last hit: the search goes on with the samples.
+    w->section.intervals.resize(2);
+    findAgain();
+    EXPECT_EQ(w->foundSample, 2);
+}
+
+TEST_F(FindInNotesTest, NotFoundEmptySnippetAndLeadingBlank)
+{
+    prompts().script.push_back(ExpectMessage{kNotFound});
+    findInNotes(QStringLiteral("granite"));
+    prompts().script.push_back(ExpectMessage{kNotFound});
+    findAgain();
+    EXPECT_EQ(w->foundInterval, 0);
+
+    // OK on an empty field: no search, no message, the snippet stays.
+    findInNotes(QString());
+    EXPECT_EQ(w->searchText, QStringLiteral("granite"));
+
+    // A blank belongs to the snippet.
+    findInNotes(QStringLiteral(" sand"));
+    EXPECT_EQ(w->foundInterval, 3);
+    prompts().script.push_back(ExpectMessage{kNoMore});
+    findAgain();
+
+    // Dismissed with its close box, the sheet still resets the positions:
+    // Find Again then starts at the first interval with the previous snippet.
+    findAgain();
+    ASSERT_EQ(w->foundInterval, 3);
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditFindinNotes")));
+    FindWindow::existing()->close();
+    EXPECT_EQ(FindWindow::existing(), nullptr);
+    processEvents();
+    EXPECT_EQ(w->foundInterval, 0);
+    findAgain();
+    EXPECT_EQ(w->foundInterval, 3);
+}
+
+TEST_F(FindInNotesTest, OpenSheetKeepsItsWindowAndEachWindowItsSearch)
+{
+    findInNotes(QStringLiteral("shale"));
+    EXPECT_EQ(w->foundInterval, 1);
+
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditFindinNotes")));
+    FindWindow *sheet = FindWindow::existing();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->w, w);
+    EXPECT_EQ(sheet->parentWidget(), w);
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Find In Notes"));
+    EXPECT_TRUE(sheet->TextField1()->text().isEmpty()) << "a new sheet starts empty";
+    EXPECT_EQ(w->foundInterval, 0) << "Find in Notes starts over";
+
+    // The same command in another window brings the open sheet forward and
+    // changes nothing else.
+    mainMenuBar().dispatch(QStringLiteral("FileNew"));
+    Window1 *other = frontWindow();
+    ASSERT_NE(other, w);
+    activate(other);
+    other->foundInterval = 5;
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditFindinNotes")));
+    EXPECT_EQ(FindWindow::existing(), sheet);
+    EXPECT_EQ(sheet->w, w);
+    EXPECT_EQ(other->foundInterval, 5);
+
+    // Find Again in the other window searches its own (empty) section.
+    prompts().script.push_back(ExpectMessage{kNoMore});
+    findAgain();
+    EXPECT_EQ(other->foundInterval, 0);
+
+    // The sheet still acts on the window it was opened for.
+    sheet->TextField1()->setText(QStringLiteral("limestone"));
+    sheet->PushButton1()->click();
+    processEvents();
+    EXPECT_EQ(w->foundInterval, 4);
+    EXPECT_EQ(w->searchText, QStringLiteral("limestone"));
+    EXPECT_TRUE(other->searchText.isEmpty());
+}
+
+TEST_F(FindInNotesTest, ClosingTheWindowTakesItsSheetAlong)
+{
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditFindinNotes")));
+    ASSERT_NE(FindWindow::existing(), nullptr);
+    w->close();
+    processEvents();
+    EXPECT_EQ(FindWindow::existing(), nullptr);
+}

@@ -1,0 +1,351 @@
+// The whole menu bar through a real section window: every entry's name,
+// caption, shortcut and enabled state, the routing of chosen items and the
+// shortcuts, Ctrl+A included.
+
+#include "shell_support.h"
+#include "support/ui_support.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSet>
+
+using testsupport::AppFixture;
+using namespace shelltest;
+
+namespace {
+
+struct Row {
+    const char *name;
+    const char *caption;
+    const char *shortcut;
+    bool enabledEmpty;
+    bool enabledFull;
+    const char *captionFull = nullptr; // when the caption follows the section
+};
+
+// The bar in menu order; the "Well Data" entries follow their holder.
+const Row kBar[] = {
+    {"FileMenu", "&File", "", true, true},
+    {"FileNew", "New", "Ctrl+N", true, true},
+    {"UntitledSeparator2", "", "", true, true},
+    {"FileOpen", "Open", "Ctrl+O", true, true},
+    {"FileImportLithologytypes", "Import Lith/FM Types", "Ctrl+Shift+O", true, true},
+    {"FileParseColumn", "Parse Column", "", true, true},
+    {"UntitledSeparator", "", "", true, true},
+    {"FileSave", "Save Data", "Ctrl+S", false, true},
+    {"FileSavePDF", "Save PDF", "Ctrl+Shift+S", false, true},
+    {"FileSaveSVGfile", "Save SVG file", "Ctrl+Alt+S", false, true},
+    {"FileSaveDefaults", "Save Defaults", "", true, true},
+    {"UntitledSeparator6", "", "", true, true},
+    {"FileExportLithologyTypes", "Export Lithology Types", "", true, true},
+    {"FileExportFormationTypes", "Export Formation Types", "", true, true},
+    {"FileExportforSedLog", "Export for SedLog", "", true, true},
+    {"UntitledSeparator0", "", "", true, true},
+    {"FileQuit", "E&xit", "", true, true},
+    {"EditMenu", "&Edit", "", true, true},
+    {"EditUndo", "&Undo", "Ctrl+Z", true, true},
+    {"EditSeparator1", "", "", true, true},
+    {"EditCut", "Cu&t", "Ctrl+X", true, true},
+    {"EditCopy", "&Copy", "Ctrl+C", true, true},
+    {"EditCopySection", "Copy Section", "Ctrl+Shift+C", false, true},
+    {"EditCopyLithologies", "Copy Lithologies", "", true, true},
+    {"UntitledSeparator7", "", "", true, true},
+    {"EditPaste", "&Paste", "Ctrl+V", true, true},
+    {"EditPasteSection", "Paste Section", "Ctrl+Shift+V", true, true},
+    {"EditPasteLithologies", "Paste Lithologies", "", true, true},
+    {"EditClear", "&Delete", "", true, true},
+    {"EditSeparator2", "", "", true, true},
+    {"EditSelectAll", "Select &All", "Ctrl+A", true, true},
+    {"UntitledSeparator4", "", "", true, true},
+    {"EditFindinNotes", "Find in Notes", "Ctrl+F", true, true},
+    {"EditFindAgain", "Find Again", "Ctrl+G", true, true},
+    {"ModifyMenu", "Section", "", true, true},
+    {"ModifyAddInterval", "Add Interval", "Ctrl+A", true, true, "Add Interval to Top"},
+    {"ModifyAddIntervaltoBase", "Add Interval to Base", "Ctrl+B", false, true},
+    {"ModifyInsertInterval", "Insert Below Selected", "Ctrl+Alt+Shift+I", false, true},
+    {"UntitledSeparator1", "", "", true, true},
+    {"SectionWellData", "Well Data", "", true, true},
+    {"ModifyAddWellData", "Add Well Data", "Ctrl+D", true, true},
+    {"WellDataExtrapolateVelocities", "Extrapolate Velocities", "", false, true},
+    {"UntitledSeparator8", "", "", true, true},
+    {"ModifyAddSample", "Add Sample", "Ctrl+Shift+A", false, true},
+    {"UntitledSeparator5", "", "", true, true},
+    {"ModifyDeleteSelectedInterval", "Delete Selected Interval", "", false, true},
+    {"ModifyDeleteSelectedSample", "Delete Selected Sample", "", false, true},
+    {"UntitledSeparator10", "", "", true, true},
+    {"SectionSetPlotScale", "Set Plot Scale...", "", true, true},
+    {"PlotMenu", "Plot", "", true, true},
+    {"PlotSection", "Section", "", true, true},
+    {"PlotSamples", "Samples", "", true, true},
+    {"UntitledSeparator9", "", "", true, true},
+    {"PlotLegend", "Legend", "", true, true},
+    {"PlotLabels", "Labels", "", true, true},
+    {"WindowsMenu", "Windows", "", true, true},
+    {"WindowsInspectorPalette", "Inspector Palette", "Ctrl+Shift+I", true, true},
+    {"UntitledSeparator3", "", "", true, true},
+    {"WindowsAboutBrevanVadizar", "About Brevan Vadizar", "", true, true},
+    {"HelpMenu", "Help", "", true, true},
+    {"HelpBrevanVadizarHelp", "Brevan Vadizar Help", "", true, true},
+};
+
+// The bar's built entries in menu order (the windows' own entries left out).
+QList<QAction *> builtEntries()
+{
+    QList<QAction *> out;
+    for (QMenu *menu : mainMenuBar().menus()) {
+        out << menu->menuAction();
+        for (QAction *a : menu->actions()) {
+            if (qobject_cast<WindowMenuItem *>(a))
+                continue;
+            out << a;
+            if (a->menu())
+                out << a->menu()->actions();
+        }
+    }
+    return out;
+}
+
+QString captionOf(QAction *a) { return a->isSeparator() ? QString() : MainMenuBar::caption(a); }
+
+void fillSection(Window1 *w)
+{
+    w->section.intervals = {intervalWithNotes(QString()), intervalWithNotes(QString())};
+    w->section.samples = {sampleWithDescription(QString(), 1)};
+    w->section.hasVelocity = true;
+}
+
+// Opens a menu as the user would; its enabling runs before it shows.
+void openAndClose(const char *menuName)
+{
+    QMenu *menu = mainMenuBar().menu(QLatin1String(menuName));
+    menu->popup(QPoint(10, 10));
+    QCoreApplication::processEvents();
+    menu->hide();
+}
+
+} // namespace
+
+using MenuBarTest = AppFixture;
+
+TEST_F(MenuBarTest, EveryEntryWithItsCaptionShortcutAndEnabling)
+{
+    Window1 *w = frontWindow();
+    ASSERT_NE(w, nullptr);
+    activate(w);
+    EXPECT_EQ(&MainMenuBar::instance(), &mainMenuBar());
+
+    const QList<QAction *> entries = builtEntries();
+    const qsizetype rows = sizeof(kBar) / sizeof(kBar[0]);
+    ASSERT_EQ(rows, 61);
+    ASSERT_EQ(entries.size(), rows);
+    QSet<QString> names;
+    for (QAction *a : entries)
+        names.insert(a->objectName());
+    EXPECT_EQ(names.size(), rows) << "names are unique across the bar";
+
+    for (const bool full : {false, true}) {
+        if (full)
+            fillSection(w);
+        openAndClose(full ? "FileMenu" : "ModifyMenu");
+        for (qsizetype i = 0; i < rows; ++i) {
+            const Row &row = kBar[i];
+            QAction *a = entries.at(i);
+            SCOPED_TRACE(row.name);
+            EXPECT_EQ(a->objectName(), QLatin1String(row.name));
+            EXPECT_EQ(mainMenuBar().item(QLatin1String(row.name)), a);
+            const bool separator = QByteArray(row.caption).isEmpty();
+            EXPECT_EQ(a->isSeparator(), separator);
+            const char *caption = full && row.captionFull ? row.captionFull : row.caption;
+            EXPECT_EQ(captionOf(a), QLatin1String(caption));
+            EXPECT_EQ(MainMenuBar::shownShortcut(a), QLatin1String(row.shortcut));
+            EXPECT_EQ(a->isEnabled(), full ? row.enabledFull : row.enabledEmpty);
+            EXPECT_TRUE(a->isVisible());
+        }
+    }
+    EXPECT_EQ(mainMenuBar().menu(QStringLiteral("FileMenu"))->actions().size(), 16);
+    EXPECT_EQ(mainMenuBar().menu(QStringLiteral("EditMenu"))->actions().size(), 16);
+    EXPECT_EQ(mainMenuBar().item(QStringLiteral("FileQuit"))->menuRole(), QAction::QuitRole);
+    EXPECT_EQ(mainMenuBar().item(QStringLiteral("WindowsAboutBrevanVadizar"))->menuRole(),
+              QAction::AboutRole);
+    // One key, one action: Qt fires neither of two actions sharing a shortcut.
+    EXPECT_TRUE(mainMenuBar().item(QStringLiteral("EditSelectAll"))->shortcut().isEmpty());
+}
+
+TEST_F(MenuBarTest, EnablingRulesAreIndependentAndFollowTheActiveWindow)
+{
+    Window1 *a = frontWindow();
+    a->section.samples = {sampleWithDescription(QString(), 1)};
+    auto enabled = [](const char *name) { return mainMenuBar().item(QLatin1String(name))->isEnabled(); };
+    activate(a);
+    openAndClose("ModifyMenu");
+    // Samples without intervals: the sample can be deleted, none added.
+    EXPECT_TRUE(enabled("ModifyDeleteSelectedSample"));
+    EXPECT_FALSE(enabled("ModifyAddSample"));
+    EXPECT_FALSE(enabled("WellDataExtrapolateVelocities"));
+
+    mainMenuBar().dispatch(QStringLiteral("FileNew"));
+    Window1 *b = frontWindow();
+    ASSERT_NE(a, b);
+    b->section.intervals = {intervalWithNotes(QString())};
+    b->section.hasVelocity = true;
+    activate(b);
+    openAndClose("FileMenu");
+    EXPECT_TRUE(enabled("ModifyAddSample"));
+    EXPECT_FALSE(enabled("ModifyDeleteSelectedSample"));
+    EXPECT_TRUE(enabled("WellDataExtrapolateVelocities"));
+
+    activate(a);
+    openAndClose("FileMenu");
+    EXPECT_FALSE(enabled("ModifyAddSample"));
+    EXPECT_EQ(MainMenuBar::caption(mainMenuBar().item(QStringLiteral("ModifyAddInterval"))),
+              QStringLiteral("Add Interval"));
+}
+
+TEST_F(MenuBarTest, ShortcutsObeyTheEnablingAfterTheSectionChanges)
+{
+    Window1 *w = frontWindow();
+    activate(w);
+    int saves = 0;
+    w->menuHandlers.insert(QStringLiteral("FileSave"), [&] { ++saves; return true; });
+    w->Canvas1()->setFocus();
+    QTest::keyClick(w->Canvas1(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saves, 0) << "no intervals: Save Data is disabled";
+    // The section gains an interval without any menu command in between.
+    w->section.intervals = {intervalWithNotes(QString())};
+    QTest::keyClick(w->Canvas1(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saves, 1);
+    // A disabled item cannot be chosen by name either.
+    w->section.intervals.clear();
+    EXPECT_FALSE(mainMenuBar().dispatch(QStringLiteral("FileSave")));
+    EXPECT_EQ(saves, 1);
+}
+
+TEST_F(MenuBarTest, CtrlASelectsAllInATextFieldAndAddsAnIntervalElsewhere)
+{
+    Window1 *w = frontWindow();
+    activate(w);
+    int adds = 0;
+    w->menuHandlers.insert(QStringLiteral("ModifyAddInterval"), [&] { ++adds; return true; });
+    auto *field = new QLineEdit(QStringLiteral("sandstone"), w->centralWidget());
+    field->show();
+    field->setFocus();
+    field->deselect();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(field->selectedText(), QStringLiteral("sandstone"));
+    EXPECT_EQ(adds, 0);
+
+    w->Canvas1()->setFocus();
+    QTest::keyClick(w->Canvas1(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(adds, 1);
+
+    // Chosen from the menus: Select All acts on the focused field only, and
+    // Add Interval to Top adds whatever has the focus.
+    EXPECT_FALSE(mainMenuBar().dispatch(QStringLiteral("EditSelectAll")));
+    field->setFocus();
+    field->deselect();
+    EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditSelectAll")));
+    EXPECT_EQ(field->selectedText(), QStringLiteral("sandstone"));
+    mainMenuBar().item(QStringLiteral("ModifyAddInterval"))->trigger();
+    EXPECT_EQ(adds, 2);
+}
+
+TEST_F(MenuBarTest, RoutingFocusedFieldThenActiveWindowThenApplication)
+{
+    Window1 *w = frontWindow();
+    activate(w);
+    int windowCopies = 0;
+    w->menuHandlers.insert(QStringLiteral("EditCopy"), [&] { ++windowCopies; return true; });
+    auto *field = new QLineEdit(QStringLiteral("dolomite"), w->centralWidget());
+    field->show();
+    field->setFocus();
+    field->selectAll();
+    QGuiApplication::clipboard()->clear();
+    EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditCopy")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("dolomite"));
+    EXPECT_EQ(windowCopies, 0);
+    w->Canvas1()->setFocus();
+    EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditCopy")));
+    EXPECT_EQ(windowCopies, 1);
+
+    // Each window runs its own binding: the command reaches the active one.
+    mainMenuBar().dispatch(QStringLiteral("FileNew"));
+    Window1 *second = frontWindow();
+    activate(second);
+    int secondCopies = 0;
+    second->menuHandlers.insert(QStringLiteral("EditCopy"), [&] { ++secondCopies; return true; });
+    mainMenuBar().item(QStringLiteral("EditCopy"))->trigger();
+    EXPECT_EQ(secondCopies, 1);
+    EXPECT_EQ(windowCopies, 1);
+}
+
+TEST_F(MenuBarTest, SelectionCommandsNeedASelectionInRange)
+{
+    Window1 *w = frontWindow();
+    activate(w);
+    w->section.intervals = {intervalWithNotes(QStringLiteral("a")), intervalWithNotes(QStringLiteral("b"))};
+    w->section.samples = {sampleWithDescription(QString(), 1)};
+    // Enabled by the counts, but nothing (or nothing real) is selected: no
+    // confirmation is asked and nothing changes.
+    for (const qint64 selection : {qint64(0), qint64(3), qint64(-1)}) {
+        w->intervalToDisplay = selection;
+        w->sampleToDisplay = selection == 3 ? 2 : selection;
+        mainMenuBar().refreshEnabling();
+        for (const char *name : {"ModifyInsertInterval", "ModifyDeleteSelectedInterval",
+                                 "ModifyDeleteSelectedSample", "ModifyAddSample"}) {
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(mainMenuBar().item(QLatin1String(name))->isEnabled());
+            EXPECT_FALSE(mainMenuBar().dispatch(QLatin1String(name)));
+        }
+        EXPECT_EQ(w->nIntervals(), 2);
+        EXPECT_EQ(w->nSamples(), 1);
+        EXPECT_FALSE(w->addingInterval);
+        EXPECT_FALSE(w->addingSample);
+    }
+    w->intervalToDisplay = 1;
+    EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyInsertInterval")));
+}
+
+TEST_F(MenuBarTest, PlotMarksFollowTheActivatedWindow)
+{
+    Window1 *a = frontWindow();
+    a->section.myPlot.legend = false;
+    mainMenuBar().dispatch(QStringLiteral("FileNew"));
+    Window1 *b = frontWindow();
+    EXPECT_TRUE(b->section.myPlot.legend) << "a new window starts with every option on";
+    QAction *legend = mainMenuBar().item(QStringLiteral("PlotLegend"));
+    activate(b);
+    EXPECT_TRUE(legend->isChecked());
+    activate(a);
+    EXPECT_FALSE(legend->isChecked());
+    // Choosing the item starts from the mark as shown: the command flips it.
+    bool markWhenRun = true;
+    a->menuHandlers.insert(QStringLiteral("PlotLegend"), [&] { markWhenRun = legend->isChecked(); return true; });
+    legend->trigger();
+    EXPECT_FALSE(markWhenRun);
+}
+
+TEST_F(MenuBarTest, AnotherActiveWindowServesItsOwnBindingsAndEnabling)
+{
+    Window1 *w = frontWindow();
+    auto *sheet = new QWidget(w, Qt::Window);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    int pastes = 0;
+    int enablings = 0;
+    mainMenuBar().bindWindowCommand(sheet, QStringLiteral("EditPaste"), [&] { ++pastes; return true; });
+    mainMenuBar().bindWindowEnabling(sheet, [&] { ++enablings; });
+    bool sectionPasted = false;
+    w->menuHandlers.insert(QStringLiteral("EditPaste"), [&] { sectionPasted = true; return true; });
+    activate(sheet);
+    EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditPaste")));
+    EXPECT_EQ(pastes, 1);
+    EXPECT_GT(enablings, 0);
+    EXPECT_FALSE(sectionPasted) << "the section window behind does not receive the command";
+    EXPECT_FALSE(mainMenuBar().dispatch(QStringLiteral("EditFindAgain")));
+    sheet->close();
+    processEvents();
+    activate(w);
+    EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditPaste")));
+    EXPECT_TRUE(sectionPasted);
+}

@@ -1,0 +1,119 @@
+// The Windows menu: one entry per section window, marked for the active
+// window, removed with its window; window events on open and activation.
+
+#include "shell_support.h"
+#include "support/ui_support.h"
+
+#include "app/app.h"
+#include "shell/about_window.h"
+
+#include <QLabel>
+
+using testsupport::AppFixture;
+using namespace shelltest;
+
+using WindowsMenuTest = AppFixture;
+
+TEST_F(WindowsMenuTest, EntriesFollowNewCloseAndActivation)
+{
+    Window1 *first = frontWindow();
+    EXPECT_EQ(windowEntries(), QStringList{QStringLiteral("*Untitled 0")});
+
+    mainMenuBar().dispatch(QStringLiteral("FileNew"));
+    Window1 *second = frontWindow();
+    activate(second);
+    EXPECT_EQ(windowEntries(), (QStringList{QStringLiteral("Untitled 0"), QStringLiteral("*Untitled 1")}));
+    EXPECT_EQ(second->pos(), first->pos() + QPoint(22, 22)) << "staggered placement";
+
+    mainMenuBar().dispatch(QStringLiteral("FileNew"));
+    activate(first);
+    EXPECT_EQ(windowEntries(), (QStringList{QStringLiteral("*Untitled 0"), QStringLiteral("Untitled 1"),
+                                            QStringLiteral("Untitled 2")}));
+
+    // Choosing an entry brings its window to the front and moves the mark.
+    QAction *entry = DocWindowAndMenu1::entryOf(second);
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    (void)QTest::qWaitForWindowActive(second, 2000);
+    EXPECT_EQ(frontWindow(), second);
+    EXPECT_EQ(windowEntries(), (QStringList{QStringLiteral("Untitled 0"), QStringLiteral("*Untitled 1"),
+                                            QStringLiteral("Untitled 2")}));
+
+    second->close();
+    processEvents();
+    EXPECT_EQ(windowEntries().size(), 2);
+    EXPECT_TRUE(windowEntries().at(0).endsWith(QStringLiteral("Untitled 0")));
+    EXPECT_TRUE(windowEntries().at(1).endsWith(QStringLiteral("Untitled 2")));
+}
+
+TEST_F(WindowsMenuTest, ActivationMarksByCaptionEnablingByWindow)
+{
+    Window1 *a = frontWindow();
+    mainMenuBar().dispatch(QStringLiteral("FileNew"));
+    Window1 *b = frontWindow();
+    for (Window1 *w : {a, b}) {
+        w->setWindowTitle(QStringLiteral("Well 7.txt"));
+        DocWindowAndMenu1::entryOf(w)->setText(w == a ? QStringLiteral("Well 7.txt")
+                                                      : QStringLiteral("WELL 7.TXT"));
+    }
+    activate(a);
+    // The activation event compares captions without regard to case: both
+    // are marked (the enabling that also runs on activation then narrows it).
+    a->Event_Activate();
+    EXPECT_TRUE(DocWindowAndMenu1::entryOf(a)->isChecked());
+    EXPECT_TRUE(DocWindowAndMenu1::entryOf(b)->isChecked());
+    // The enabling before a menu opens marks the active window's own entry.
+    mainMenuBar().menu(QStringLiteral("WindowsMenu"))->popup(QPoint(5, 5));
+    QCoreApplication::processEvents();
+    mainMenuBar().menu(QStringLiteral("WindowsMenu"))->hide();
+    EXPECT_TRUE(DocWindowAndMenu1::entryOf(a)->isChecked());
+    EXPECT_FALSE(DocWindowAndMenu1::entryOf(b)->isChecked());
+    // The fixed entries never take a mark.
+    const QList<QAction *> fixed = mainMenuBar().menu(QStringLiteral("WindowsMenu"))->actions();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(fixed.at(i)->isChecked());
+}
+
+TEST_F(WindowsMenuTest, AboutTwiceGivesOneFixedSizeWindow)
+{
+    App::setResourceFolder(QStringLiteral(BV_BINARY_DIR));
+    Window1 *w = frontWindow();
+    activate(w);
+    EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("WindowsAboutBrevanVadizar")));
+    AboutWindow *about = AboutWindow::existing();
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("WindowsAboutBrevanVadizar")));
+    processEvents();
+    EXPECT_EQ(AboutWindow::existing(), about);
+    int shown = 0;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        shown += qobject_cast<AboutWindow *>(top) && top->isVisible();
+    EXPECT_EQ(shown, 1);
+
+    EXPECT_EQ(about->windowTitle(), QStringLiteral("About Brevan Vadizar"));
+    EXPECT_EQ(about->size(), QSize(514, 380));
+    EXPECT_EQ(about->minimumSize(), QSize(514, 380));
+    EXPECT_EQ(about->maximumSize(), QSize(514, 380));
+    EXPECT_FALSE(about->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(about->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(about->Label2()->text(), QStringLiteral("v. 2.6.8  (64-bit)"));
+    EXPECT_FALSE(about->ImageWell1()->pixmap().isNull());
+    EXPECT_EQ(about->ImageWell1()->pixmap().size(), QSize(256, 256));
+
+    // The About window is no section window: the section behind it stays the
+    // front section window, and section commands do not run while it is active.
+    activate(about);
+    EXPECT_EQ(DocWindowAndMenu1::getFrontWindow(), w);
+    bool ran = false;
+    w->menuHandlers.insert(QStringLiteral("EditFindAgain"), [&] { ran = true; return true; });
+    EXPECT_FALSE(mainMenuBar().dispatch(QStringLiteral("EditFindAgain")));
+    EXPECT_FALSE(ran);
+
+    about->close();
+    processEvents();
+    EXPECT_EQ(AboutWindow::existing(), nullptr);
+    mainMenuBar().dispatch(QStringLiteral("WindowsAboutBrevanVadizar"));
+    ASSERT_NE(AboutWindow::existing(), nullptr);
+    EXPECT_EQ(AboutWindow::existing()->Label2()->text(), QStringLiteral("v. 2.6.8  (64-bit)"));
+    App::setResourceFolder(QString());
+}

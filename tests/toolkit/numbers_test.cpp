@@ -1,0 +1,210 @@
+// Number patterns, decimal text and the strict and lenient readers.
+
+#include "toolkit/numbers.h"
+
+#include <QLocale>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+using namespace toolkit;
+
+namespace {
+
+struct FormatCase {
+    double value;
+    const char *pattern;
+    const char *expected;
+};
+
+TEST(NumberPattern, FormatsAsTheListsAndLabelsShowNumbers)
+{
+    const FormatCase cases[] = {
+        // Interval thickness and running sum: one decimal, at least one digit.
+        {0, "-######0.0", "0.0"},
+        {2.5, "-######0.0", "2.5"},
+        {1, "-######0.0", "1.0"},
+        {3.9, "-########0.0", "3.9"},
+        {12.34, "-########0.0", "12.3"},
+        {-1.26, "-########0.0", "-1.3"},
+        // Rounding is half away from zero, on the digits the user sees.
+        {0.05, "-######0.0", "0.1"},
+        {-0.05, "-######0.0", "-0.1"},
+        {0.25, "#######0.0", "0.3"},
+        {2.675, "#####.0#", "2.68"},
+        {1.255, "#####.0#", "1.26"},
+        {0.95, "-######0.0", "1.0"},
+        {9.96, "-######0.0", "10.0"},
+        {999.99, "-######0.0", "1000.0"},
+        // A value that rounds to zero loses its sign.
+        {-0.04, "-######0.0", "0.0"},
+        {-0.4, "-##########", ""},
+        // More integer digits than marks are all kept.
+        {123456789.25, "-######0.0", "123456789.3"},
+        {1e20, "-##########", "100000000000000000000"},
+        // Whole numbers: no required digit, so 0 is an empty cell.
+        {0, "-##########", ""},
+        {0, "-########", ""},
+        {95, "-##########", "95"},
+        {-20, "-########", "-20"},
+        {2.5, "-##########", "3"},
+        {-2.5, "-##########", "-3"},
+        // "#"-only integer part: no digit for a zero integer part.
+        {0, "#######.0", ".0"},
+        {0.5, "#######.0", ".5"},
+        {0.5, "#.0", ".5"},
+        {-0.5, "###.0", "-.5"},
+        {-3.21, "#######.0", "-3.2"},
+        {12345678.04, "#####.0", "12345678.0"},
+        {0.64, "-#######.0#", ".64"},
+        {0.64, "#######0.0#", "0.64"},
+        // Optional decimals drop their trailing zeros.
+        {4, "#####.0#", "4.0"},
+        {1.25, "#####.0#", "1.25"},
+        {1.999, "####.0#", "2.0"},
+        {1.5, "####.0#", "1.5"},
+        // Required digits pad on the left.
+        {7, "00", "07"},
+        {0, "00", "00"},
+        {2024, "00", "2024"},
+        {5, "000", "005"},
+        {255, "000", "255"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Format(c.value, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.expected))
+            << c.value << " with " << c.pattern;
+}
+
+TEST(NumberPattern, NonFiniteValuesSayWhatTheyAre)
+{
+    EXPECT_EQ(Format(std::nan(""), QStringLiteral("-######0.0")), QStringLiteral("nan"));
+    EXPECT_EQ(Format(-HUGE_VAL, QStringLiteral("00")), QStringLiteral("-inf"));
+}
+
+TEST(NumberPattern, UserLocaleGivesItsSeparatorSignAndDigitsButNoGrouping)
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(FormatInLocale(1.25, QStringLiteral("#####.0#"), german), QStringLiteral("1,25"));
+    EXPECT_EQ(FormatInLocale(-12345.46, QStringLiteral("-######0.0"), german), QStringLiteral("-12345,5"));
+    EXPECT_EQ(FormatInLocale(7, QStringLiteral("00"), german), QStringLiteral("07"));
+
+    // A locale with digits of its own: Qt's own conversion is the oracle.
+    const QLocale arabic(QLocale::Arabic, QLocale::Egypt);
+    EXPECT_EQ(FormatInLocale(7, QStringLiteral("00"), arabic), arabic.toString(0) + arabic.toString(7));
+    EXPECT_EQ(FormatInLocale(-1.5, QStringLiteral("-0.0"), arabic), arabic.toString(-1.5, 'f', 1));
+
+    EXPECT_EQ(FormatInLocale(0.5, QStringLiteral("#.0"), QLocale::c()), QStringLiteral(".5"));
+}
+
+TEST(DecimalText, ShortestRoundTripWithAPointAndNoExponentForOrdinaryValues)
+{
+    const std::pair<double, const char *> cases[] = {
+        {50, "50"},
+        {0.1, "0.1"},
+        {-2.5, "-2.5"},
+        {0, "0"},
+        {-0.0, "0"},
+        {123456.789, "123456.789"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {-0.00012, "-0.00012"},
+        {1e15, "1000000000000000"},
+        {1e20, "1e+20"},
+        {1e-7, "1e-07"},
+    };
+    for (const auto &[value, text] : cases)
+        EXPECT_EQ(decimalText(value), QString::fromLatin1(text)) << value;
+
+    for (double v : {1e300, DBL_MAX, -DBL_MAX, 5e-324, DBL_MIN, 1.0 / 3, -273.15, 9007199254740993.0})
+        EXPECT_EQ(parseReal(decimalText(v)), v) << decimalText(v).toStdString();
+}
+
+TEST(ParseReal, AcceptsOneWholeNumberAndNothingElse)
+{
+    const std::pair<const char *, std::optional<double>> cases[] = {
+        {"12", 12},
+        {"-1.5", -1.5},
+        {" 1", 1},
+        {"1 ", 1},
+        {".5", 0.5},
+        {"5.", 5},
+        {"1e3", 1000},
+        {"+2", 2},
+        {"1e999", std::nullopt},
+        {"-1e999", std::nullopt},
+        {"1e-400", 0.0},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"1,5", std::nullopt},
+        {"-", std::nullopt},
+        {"", std::nullopt},
+        {"  ", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"12abc", std::nullopt},
+        {"0x10", std::nullopt},
+        {"+-1", std::nullopt},
+        {"1 2", std::nullopt},
+    };
+    for (const auto &[text, expected] : cases)
+        EXPECT_EQ(parseReal(QString::fromLatin1(text)), expected) << '"' << text << '"';
+    // Digits of other scripts are no number of ours.
+    EXPECT_EQ(parseReal(QStringLiteral("\u0661")), std::nullopt);
+}
+
+TEST(ParseInteger, AcceptsWholeNumbersInRange)
+{
+    const std::pair<const char *, std::optional<qint64>> cases[] = {
+        {"42", 42},
+        {"-7", -7},
+        {"+3", 3},
+        {" 8 ", 8},
+        {"007", 7},
+        {"9223372036854775807", std::numeric_limits<qint64>::max()},
+        {"-9223372036854775808", std::numeric_limits<qint64>::min()},
+        {"9223372036854775808", std::nullopt},
+        {"1.0", std::nullopt},
+        {"1e3", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"12a", std::nullopt},
+    };
+    for (const auto &[text, expected] : cases)
+        EXPECT_EQ(parseInteger(QString::fromLatin1(text)), expected) << '"' << text << '"';
+}
+
+TEST(Val, TakesTheNumberAtTheStartAndCountsNoNumberAsZero)
+{
+    const std::pair<const char *, double> cases[] = {
+        {"12abc", 12},
+        {"1,5", 1},
+        {" 1", 1},
+        {"-", 0},
+        {"", 0},
+        {"abc", 0},
+        {"-2.5e2x", -250},
+        {"2e", 2},
+        {"3e+", 3},
+        {".5", 0.5},
+        {"+4", 4},
+        {"1e999", 0},
+        {"-1e-400x", 0},
+        {"nan", 0},
+        {"inf", 0},
+        {"  -0.75 m", -0.75},
+    };
+    for (const auto &[text, expected] : cases)
+        EXPECT_EQ(val(QString::fromLatin1(text)), expected) << '"' << text << '"';
+}
+
+TEST(ParseHexColor, ReadsSixDigitsAsOpaqueAndEightWithTransparency)
+{
+    EXPECT_EQ(parseHexColor(u"#FFB500"), model::makeColor(255, 181, 0));
+    EXPECT_EQ(parseHexColor(u"ffb500"), model::makeColor(255, 181, 0));
+    EXPECT_EQ(parseHexColor(u"&h40FFFFFF"), model::makeColor(255, 255, 255, 0x40));
+    for (const char16_t *bad : {u"#FFF", u"#GG0000", u"", u"#", u"#FFB5000"})
+        EXPECT_EQ(parseHexColor(bad), std::nullopt) << QString::fromUtf16(bad).toStdString();
+}
+
+} // namespace
