@@ -3,6 +3,7 @@
 #include "model/computations.h"
 #include "model/latlon_utm.h"
 #include "model/vocabularies.h"
+#include "toolkit/numbers.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -149,36 +149,6 @@ int dataFileVersion(QStringView header, QString *unit)
 
 namespace {
 
-// Numbers as written in files: C-locale form only (ASCII digits, a point,
-// no grouping), whatever the user's locale; blanks around them are allowed.
-// Infinite and not-a-number values, and values that do not fit, are refused.
-// This is on the path of every cell, so it avoids the locale machinery.
-constexpr qsizetype kMaxNumberLength = 64;
-
-bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
-
-// Copies the trimmed cell to ASCII; false for a character outside the form
-// of a number.
-bool asciiNumber(QStringView s, char (&buf)[kMaxNumberLength + 1], qsizetype &len)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && isBlank(s[b].unicode()))
-        ++b;
-    while (e > b && isBlank(s[e - 1].unicode()))
-        --e;
-    if (e - b == 0 || e - b > kMaxNumberLength)
-        return false;
-    len = 0;
-    for (qsizetype i = b; i < e; ++i) {
-        const char16_t c = s[i].unicode();
-        if (c > 0x7F)
-            return false;
-        buf[len++] = char(c);
-    }
-    buf[len] = 0;
-    return true;
-}
-
 // Plain decimals of up to 15 digits ("1600.5", "-105.1", "2000"), most of
 // the cells of a table: the digits and the power of ten are both exact in a
 // double, so one division gives the correctly rounded value.
@@ -216,68 +186,16 @@ std::optional<double> plainDecimal(QStringView s)
     return negative ? -v : v;
 }
 
+// Numbers as written in files: C locale, finite. Plain decimals are read
+// here, everything else by the toolkit's strict reading.
 std::optional<double> toReal(QStringView s)
 {
     if (const auto v = plainDecimal(s))
         return v;
-    char buf[kMaxNumberLength + 1];
-    qsizetype len = 0;
-    if (!asciiNumber(s, buf, len))
-        return std::nullopt;
-    // sign? digits* (. digits*)? with at least one digit, then (e sign? digits+)?
-    qsizetype i = 0;
-    if (buf[i] == '+' || buf[i] == '-')
-        ++i;
-    const qsizetype mantissa = i;
-    int digits = 0;
-    while (i < len && buf[i] >= '0' && buf[i] <= '9')
-        ++i, ++digits;
-    if (i < len && buf[i] == '.') {
-        ++i;
-        while (i < len && buf[i] >= '0' && buf[i] <= '9')
-            ++i, ++digits;
-    }
-    if (digits == 0)
-        return std::nullopt;
-    if (i < len && (buf[i] == 'e' || buf[i] == 'E')) {
-        ++i;
-        if (i < len && (buf[i] == '+' || buf[i] == '-'))
-            ++i;
-        int expDigits = 0;
-        while (i < len && buf[i] >= '0' && buf[i] <= '9')
-            ++i, ++expDigits;
-        if (expDigits == 0)
-            return std::nullopt;
-    }
-    if (i != len)
-        return std::nullopt;
-    double v = 0;
-    const auto [end, ec] = std::from_chars(buf + mantissa, buf + len, v);
-    if (ec != std::errc() || end != buf + len || !std::isfinite(v))
-        return std::nullopt;
-    return buf[0] == '-' ? -v : v;
+    return toolkit::parseReal(s);
 }
 
-std::optional<qint64> toInteger(QStringView s)
-{
-    char buf[kMaxNumberLength + 1];
-    qsizetype len = 0;
-    if (!asciiNumber(s, buf, len))
-        return std::nullopt;
-    const bool negative = buf[0] == '-';
-    const qsizetype first = (negative || buf[0] == '+') ? 1 : 0;
-    if (first == len)
-        return std::nullopt;
-    for (qsizetype i = first; i < len; ++i)
-        if (buf[i] < '0' || buf[i] > '9')
-            return std::nullopt;
-    qint64 v = 0;
-    const char *from = negative ? buf : buf + first;
-    const auto [end, ec] = std::from_chars(from, buf + len, v);
-    if (ec != std::errc() || end != buf + len)
-        return std::nullopt;
-    return v;
-}
+std::optional<qint64> toInteger(QStringView s) { return toolkit::parseInteger(s); }
 
 bool isNone(QStringView s) { return s.isEmpty() || s == u"_"; }
 
