@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTableView>
 #include <QTemporaryDir>
 
 using testsupport::AppFixture;
@@ -49,6 +50,9 @@ QString fingerprint(const Window1 *w)
     const WindowMenuItem *entry = DocWindowAndMenu1::entryOf(w);
     out << QStringLiteral("entry ") + (entry ? entry->text() : QStringLiteral("none"));
     out << QStringLiteral("sel %1 %2").arg(w->intervalToDisplay).arg(w->sampleToDisplay);
+    out << QStringLiteral("rows %1 %2")
+               .arg(w->ListboxIntervals()->model()->rowCount())
+               .arg(w->ListboxSamples()->model()->rowCount());
     return out.join(u'\n');
 }
 
