@@ -153,12 +153,17 @@ qint64 extractGrainSize(const Section &s, const QString &name, const QString &li
     if (name.isEmpty() || name == QLatin1String("_"))
         return -1;
     const QStringList &list =
-        sameText(lithClass, QStringLiteral("carbonate")) ? s.GrainSzCarb : s.GrainSzClastics;
+        isCarbonateClass(lithClass) ? s.GrainSzCarb : s.GrainSzClastics;
     for (qsizetype i = 0; i < list.size(); ++i) {
         if (sameText(list.at(i), name))
             return qint64(i);
     }
     return 0;
+}
+
+bool isCarbonateClass(const QString &lithClass)
+{
+    return sameText(lithClass, QStringLiteral("carbonate"));
 }
 
 } // namespace model

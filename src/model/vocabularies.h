@@ -35,6 +35,10 @@ void findInMacroVovorDB(const QString &name, QString &lithClass, QString &group,
 // Index of a basal-contact name in s.baseBoundaryTypes; an unknown name is appended.
 qint64 extractBasalBoundary(Section &s, const QString &name);
 
+// The one test of a lithology class for the grain-size vocabulary: texts are
+// compared whole and regardless of letter case.
+bool isCarbonateClass(const QString &lithClass);
+
 // Index of a grain-size name in the carbonate or clastic list chosen by the
 // lithology class; -1 for none.
 qint64 extractGrainSize(const Section &s, const QString &name, const QString &lithClass);

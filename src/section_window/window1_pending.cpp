@@ -20,7 +20,6 @@ bool Window1::EditPasteSection_Action() { return false; }
 //
 bool Window1::EditCopySection_Action() { return false; }
 //
-bool Window1::ModifyDeleteSelectedInterval_Action() { return false; }
 //
 bool Window1::ModifyDeleteSelectedSample_Action() { return false; }
 //
@@ -66,17 +65,12 @@ void Window1::Canvas1_LostFocus() {}
 //
 void Window1::TabPanel1_Change() {}
 //
-void Window1::ListboxIntervals_Change() {}
 //
 void Window1::ListboxSamples_Change() {}
 //
-void Window1::PushButtonUpDateInt_Action() {}
 //
-void Window1::PopupMenuLith_Change() {}
 //
-void Window1::BevelButton3_Action() {}
 //
-void Window1::PushButtonCancel_Action() {}
 //
 void Window1::TextFieldDistFromSectionBase_LostFocus() {}
 //
@@ -98,23 +92,18 @@ model::Color Window1::GetRampColor(int, int, int) const { return 0; }
 model::Color Window1::BGRramp(int) const { return 0; }
 //
 //
-void Window1::FillIntervalsListBox() {}
 //
 void Window1::FillSamplesListBox() {}
 //
-void Window1::FillIntervalDetails() {}
 //
 void Window1::FillSampleDetails() {}
 //
-void Window1::AddInsetInterval(const QString &) {}
 //
 //
-void Window1::ClearIntervalDetails() {}
 //
 void Window1::ClearSampleDetails() {}
 //
 //
-void Window1::rebuildLithPopup() {}
 //
 void Window1::ImportFromClipboard() {}
 //
@@ -123,9 +112,7 @@ void Window1::ImportFromClipboard() {}
 //
 //
 //
-void Window1::rebuildGrainSzPopups() {}
 //
-void Window1::rebuildBasalContactPopup() {}
 //
 //
 //

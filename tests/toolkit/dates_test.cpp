@@ -2,6 +2,8 @@
 
 #include "toolkit/dates.h"
 
+#include "support/time_zone_guard.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -13,29 +15,7 @@ using namespace toolkit;
 
 namespace {
 
-// Runs a test in a given time zone and restores the old one afterwards.
-class InTimeZone {
-public:
-    explicit InTimeZone(const char *zone)
-        : had_(qEnvironmentVariableIsSet("TZ"))
-        , old_(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~InTimeZone()
-    {
-        if (had_)
-            qputenv("TZ", old_);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool had_;
-    QByteArray old_;
-};
+using InTimeZone = TimeZoneGuard;
 
 TEST(Dates, TextReadsAsUtcMomentsInUtc)
 {

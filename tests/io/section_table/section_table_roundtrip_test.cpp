@@ -4,7 +4,7 @@
 
 #include "io/section_table/section_table_reader.h"
 #include "io/section_table/section_table_writer.h"
-#include "io/section_table/time_zone_guard.h"
+#include "support/time_zone_guard.h"
 #include "model/vocabularies.h"
 #include "toolkit/numbers.h"
 

@@ -3,7 +3,7 @@
 // numbers, indexes past their lists, texts that break rows).
 
 #include "io/section_table/section_table_writer.h"
-#include "io/section_table/time_zone_guard.h"
+#include "support/time_zone_guard.h"
 #include "support/test_support.h"
 
 #include <QLocale>

@@ -1,0 +1,372 @@
+#include "model/interval_editing.h"
+
+#include "toolkit/dates.h"
+#include "toolkit/numbers.h"
+#include "toolkit/random.h"
+
+#include <cmath>
+
+namespace model {
+
+namespace {
+
+// Names and vocabulary entries are matched as the readers match them:
+// whole text, letter case ignored.
+bool sameName(const QString &a, const QString &b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+// Decimal text of a position coordinate, empty when it lies beyond its bound.
+QString coordinateText(double value, double bound)
+{
+    return std::abs(value) <= bound ? toolkit::decimalText(value) : QString();
+}
+
+// A number field: blank stores 0, anything else must be one finite number.
+std::optional<double> numberField(const QString &text, const QString &label, QString &error)
+{
+    if (text.trimmed().isEmpty())
+        return 0.0;
+    if (auto v = toolkit::parseReal(text))
+        return v;
+    if (error.isEmpty())
+        error = QStringLiteral("%1: \"%2\" is not a number.").arg(label, text);
+    return std::nullopt;
+}
+
+// A position field: the empty text keeps the stored coordinate.
+std::optional<double> positionField(const QString &text, const QString &label, QString &error,
+                                    bool &ok)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    auto v = numberField(text, label, error);
+    if (!v)
+        ok = false;
+    return v;
+}
+
+// Stores the values into interval n (which exists) and returns its contact index.
+qint64 storeValues(Section &s, qint64 n, const IntervalValues &v, toolkit::Random &random)
+{
+    // The formation and contact lookups grow only their own tables, so the
+    // reference to the interval stays valid.
+    interval &iv = s.intervalAt(n);
+    if (v.longBase)
+        iv.Long_base = *v.longBase;
+    if (v.longTop)
+        iv.Long_top = *v.longTop;
+    if (v.latBase)
+        iv.Lat_base = *v.latBase;
+    if (v.latTop)
+        iv.Lat_top = *v.latTop;
+    if (v.velocity)
+        iv.velocity = *v.velocity;
+    iv.thickness = v.thickness;
+    iv.strike = v.strike;
+    iv.dip = v.dip;
+    iv.elevation = v.elevation;
+    iv.name = v.name;
+    // Two-way time follows the thickness just stored; without a positive
+    // velocity there is no travel time to speak of.
+    iv.thickMS = iv.velocity > 0 ? iv.thickness * 2000.0 / iv.velocity : 0.0;
+    iv.FMType = findOrAddFormationType(s, v.name, random);
+    iv.seconds = v.seconds;
+    iv.day = v.day;
+    iv.month = v.month;
+    iv.year = v.year;
+    iv.type = v.type;
+    if (v.type >= 0 && v.type < s.nLithologyTypes()) {
+        const Lithology &lith = s.lithType[size_t(v.type)];
+        iv.weight = lith.width;
+        iv.kolor = lith.kolor;
+    }
+    iv.notes = v.notes;
+    const qint64 contact = findOrAddContact(s, v.contact);
+    iv.GS_base = v.GS_base;
+    iv.GS_top = v.GS_top;
+    iv.baseBoundary = contact;
+    return contact;
+}
+
+} // namespace
+
+const QStringList &grainSizeVocabulary(const Section &s, qint64 lithIndex)
+{
+    if (lithIndex >= 0 && lithIndex < s.nLithologyTypes()
+        && isCarbonateClass(s.lithType[size_t(lithIndex)].type))
+        return s.GrainSzCarb;
+    return s.GrainSzClastics;
+}
+
+QString typeName(const std::vector<Lithology> &table, qint64 index)
+{
+    if (index < 0 || index >= qint64(table.size()))
+        return QString();
+    return table[size_t(index)].name;
+}
+
+std::vector<IntervalListRow> intervalListRows(const Section &s)
+{
+    std::vector<IntervalListRow> rows;
+    rows.reserve(s.intervals.size());
+    double sum = 0.0;
+    qint64 i = 0;
+    for (const interval &iv : s.intervals) {
+        ++i;
+        sum += iv.thickness;
+        IntervalListRow row;
+        row.number = QString::number(i);
+        row.thickness = toolkit::Format(iv.thickness, QStringLiteral("-######0.0"));
+        row.cumulative = toolkit::Format(sum, QStringLiteral("-########0.0"));
+        row.typeName = s.colorByLithology ? typeName(s.lithType, iv.type) : typeName(s.FmType, iv.FMType);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+QString typeColumnHeading(const Section &s)
+{
+    return s.colorByLithology ? QStringLiteral("Lithologies") : QStringLiteral("Formations");
+}
+
+QString timeOfDayText(double secondsSince1970)
+{
+    const auto parts = toolkit::localDateParts(secondsSince1970);
+    if (!parts)
+        return QString();
+    const QString f = QStringLiteral("00");
+    return toolkit::Format(parts->hour, f) + u':' + toolkit::Format(parts->minute, f) + u':'
+        + toolkit::Format(parts->second, f);
+}
+
+QStringList yearRows(qint64 year)
+{
+    QStringList rows;
+    for (qint64 y = year - 10; y <= year + 10; ++y)
+        rows << QString::number(y);
+    return rows;
+}
+
+IntervalPageTexts intervalPageTexts(const Section &s, qint64 n)
+{
+    IntervalPageTexts t;
+    if (!s.hasInterval(n))
+        return t;
+    const interval &iv = s.intervalAt(n);
+    t.caption = QStringLiteral("Interval %1 details").arg(n);
+    t.name = iv.name;
+    if (iv.Long_base != 0 || iv.Lat_base != 0) {
+        t.longBase = coordinateText(iv.Long_base, 360);
+        t.latBase = coordinateText(iv.Lat_base, 90);
+    }
+    if (iv.Long_top != 0 || iv.Lat_top != 0) {
+        t.longTop = coordinateText(iv.Long_top, 360);
+        t.latTop = coordinateText(iv.Lat_top, 90);
+    }
+    t.thickness = toolkit::decimalText(iv.thickness);
+    t.strike = toolkit::decimalText(iv.strike);
+    t.dip = toolkit::decimalText(iv.dip);
+    t.elevation = toolkit::decimalText(iv.elevation);
+    t.velocity = toolkit::decimalText(iv.velocity);
+    t.time = timeOfDayText(iv.seconds);
+    t.dayRow = iv.day >= 1 && iv.day <= 31 ? iv.day - 1 : -1;
+    t.monthRow = iv.month >= 1 && iv.month <= 12 ? iv.month - 1 : -1;
+    t.yearRows = yearRows(iv.year);
+    t.notes = iv.notes;
+    t.lithRow = iv.type >= 0 && iv.type < s.nLithologyTypes() ? iv.type : -1;
+    t.contactRow = iv.baseBoundary >= 0 && iv.baseBoundary < s.baseBoundaryTypes.size()
+        ? iv.baseBoundary
+        : -1;
+    const QStringList &gs = grainSizeVocabulary(s, iv.type);
+    t.gsTopRow = iv.GS_top >= 0 && iv.GS_top < gs.size() ? iv.GS_top : -1;
+    t.gsBaseRow = iv.GS_base >= 0 && iv.GS_base < gs.size() ? iv.GS_base : -1;
+    return t;
+}
+
+interval newIntervalDatedAt(double now)
+{
+    interval iv;
+    if (const auto parts = toolkit::localDateParts(now)) {
+        iv.year = parts->year;
+        iv.month = parts->month;
+        iv.day = parts->day;
+        iv.seconds = now;
+    }
+    return iv;
+}
+
+IntervalPageCheck checkIntervalPage(const Section &s, const IntervalPageEntry &page)
+{
+    IntervalPageCheck check;
+    QString &error = check.error;
+    IntervalValues v;
+    bool ok = true;
+    v.longBase = positionField(page.longBase, QStringLiteral("Base longitude"), error, ok);
+    v.longTop = positionField(page.longTop, QStringLiteral("Top longitude"), error, ok);
+    v.latBase = positionField(page.latBase, QStringLiteral("Base latitude"), error, ok);
+    v.latTop = positionField(page.latTop, QStringLiteral("Top latitude"), error, ok);
+    if (s.hasVelocity) {
+        v.velocity = numberField(page.velocity, QStringLiteral("Sonic Velocity"), error);
+        ok = ok && v.velocity.has_value();
+    }
+    const struct {
+        const QString &text;
+        const char *label;
+        double &out;
+    } numbers[] = {
+        {page.thickness, "Thickness", v.thickness},
+        {page.strike, "Strike", v.strike},
+        {page.dip, "Dip", v.dip},
+        {page.elevation, "Elevation", v.elevation},
+    };
+    for (const auto &f : numbers) {
+        if (auto x = numberField(f.text, QString::fromLatin1(f.label), error))
+            f.out = *x;
+        else
+            ok = false;
+    }
+    if (!ok)
+        return check;
+
+    const QString when = page.yearText + u'-' + page.monthText + u'-' + page.dayText + u' ' + page.time;
+    const auto seconds = page.time.trimmed().isEmpty() || page.dayRow < 0 || page.monthRow < 0
+        ? std::nullopt
+        : toolkit::secondsFromDateText(when);
+    if (!seconds) {
+        error = QStringLiteral("The date and time \"%1\" is not valid. Please enter the time as hh:mm:ss.")
+                    .arg(when.trimmed());
+        return check;
+    }
+    v.seconds = *seconds;
+    v.day = page.dayRow + 1;
+    v.month = page.monthRow + 1;
+    v.year = qint64(std::trunc(toolkit::val(page.yearText)));
+
+    if (page.lithRow < 0 || page.lithRow >= s.nLithologyTypes()) {
+        error = QStringLiteral("Please choose a lithology for the interval.");
+        return check;
+    }
+    v.type = page.lithRow;
+    const QStringList &gs = grainSizeVocabulary(s, v.type);
+    v.GS_base = page.gsBaseRow >= 0 && page.gsBaseRow < gs.size() ? page.gsBaseRow : -1;
+    v.GS_top = page.gsTopRow >= 0 && page.gsTopRow < gs.size() ? page.gsTopRow : -1;
+    v.name = page.name;
+    v.contact = page.contact;
+    v.notes = page.notes;
+    check.values = std::move(v);
+    return check;
+}
+
+qint64 findOrAddFormationType(Section &s, const QString &name, toolkit::Random &random)
+{
+    qint64 found = -1;
+    for (size_t i = 0; i < s.FmType.size(); ++i)
+        if (sameName(s.FmType[i].name, name))
+            found = qint64(i);
+    if (found >= 0)
+        return found;
+    Lithology fm;
+    fm.name = name;
+    fm.width = 50;
+    const int r = int(random.Number() * 255);
+    const int g = int(random.Number() * 255);
+    const int b = int(random.Number() * 255);
+    fm.kolor = makeColor(r, g, b, 0);
+    s.FmType.push_back(fm);
+    return qint64(s.FmType.size()) - 1;
+}
+
+qint64 findOrAddContact(Section &s, const QString &text)
+{
+    for (qsizetype i = 0; i < s.baseBoundaryTypes.size(); ++i)
+        if (sameName(s.baseBoundaryTypes.at(i), text))
+            return qint64(i);
+    s.baseBoundaryTypes.append(text);
+    return qint64(s.baseBoundaryTypes.size()) - 1;
+}
+
+std::optional<qint64> updateInterval(Section &s, qint64 n, const IntervalValues &values,
+                                     toolkit::Random &random)
+{
+    if (!s.hasInterval(n))
+        return std::nullopt;
+    const double before = s.intervalAt(n).thickness;
+    const qint64 contact = storeValues(s, n, values, random);
+    // The samples above keep their place within their own intervals, so a
+    // change of thickness below them moves them by the same amount.
+    const double change = s.intervalAt(n).thickness - before;
+    if (change != 0) {
+        for (Sample &sample : s.samples)
+            if (sample.Interval_num > n)
+                sample.DistAboveBase += change;
+    }
+    return contact;
+}
+
+std::optional<AddPlace> addPlaceFromText(const QString &where)
+{
+    if (where == QLatin1String("T"))
+        return AddPlace::Top;
+    if (where == QLatin1String("B"))
+        return AddPlace::Base;
+    if (where == QLatin1String("i"))
+        return AddPlace::Below;
+    return std::nullopt;
+}
+
+std::optional<AddedInterval> addInterval(Section &s, const interval &fresh, AddPlace place,
+                                         qint64 selected, const IntervalValues &values,
+                                         toolkit::Random &random)
+{
+    qint64 n = 0;
+    switch (place) {
+    case AddPlace::Top:
+        n = s.nIntervals() + 1;
+        break;
+    case AddPlace::Base:
+        n = 1;
+        break;
+    case AddPlace::Below:
+        if (!s.hasInterval(selected))
+            return std::nullopt;
+        n = selected;
+        break;
+    }
+    s.intervals.insert(s.intervals.begin() + (n - 1), fresh);
+    AddedInterval added;
+    added.number = n;
+    added.contact = storeValues(s, n, values, random);
+    const double thickness = s.intervalAt(n).thickness;
+    for (Sample &sample : s.samples) {
+        if (sample.Interval_num >= n) {
+            sample.DistAboveBase += thickness;
+            sample.Interval_num += 1;
+        }
+    }
+    return added;
+}
+
+std::optional<qint64> deleteInterval(Section &s, qint64 k)
+{
+    if (!s.hasInterval(k))
+        return std::nullopt;
+    const double t = s.intervalAt(k).thickness;
+    qint64 removed = 0;
+    // Downward, so that a removal never moves a sample still to be visited.
+    for (qint64 j = s.nSamples(); j >= 1; --j) {
+        Sample &sample = s.sampleAt(j);
+        if (sample.Interval_num == k) {
+            s.samples.erase(s.samples.begin() + (j - 1));
+            ++removed;
+        } else if (sample.Interval_num > k) {
+            sample.DistAboveBase -= t;
+            sample.Interval_num -= 1;
+        }
+    }
+    s.intervals.erase(s.intervals.begin() + (k - 1));
+    return removed;
+}
+
+} // namespace model

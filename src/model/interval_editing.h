@@ -1,0 +1,149 @@
+#pragma once
+// Editing a section interval by interval: the texts the interval list and the
+// interval page show, the check of what the page holds, adding an interval at
+// the top, at the base or below another, updating one and deleting one with
+// its samples. The window only gathers its controls' texts and refreshes its
+// views; every rule lives here.
+
+#include "model/section.h"
+#include "model/vocabularies.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace toolkit {
+class Random;
+}
+
+namespace model {
+
+// ---- vocabularies and type names -------------------------------------------
+
+// The grain sizes that go with lithology type `lithIndex`: the carbonate list
+// for a carbonate class, the clastic list for any other class and for an
+// index that names no lithology type.
+const QStringList &grainSizeVocabulary(const Section &s, qint64 lithIndex);
+// Name of a lithology or formation type, empty for an index outside the table.
+QString typeName(const std::vector<Lithology> &table, qint64 index);
+
+// ---- the interval list --------------------------------------------------------
+
+struct IntervalListRow {
+    QString number;     // "1", "2", ...
+    QString thickness;  // "-######0.0"
+    QString cumulative; // running sum of thicknesses, "-########0.0"
+    QString typeName;   // lithology or formation name by the colouring mode
+};
+std::vector<IntervalListRow> intervalListRows(const Section &s);
+// "Lithologies" or "Formations", by the colouring mode.
+QString typeColumnHeading(const Section &s);
+
+// ---- the interval page ----------------------------------------------------------
+
+// Local time of day of a moment as "hh:mm:ss"; empty for a moment that has no
+// date (not finite or outside the years 1 to 9999).
+QString timeOfDayText(double secondsSince1970);
+// The 21 year rows around a year, ascending, the year itself in row 10.
+QStringList yearRows(qint64 year);
+
+// What the page shows for interval n (1..nIntervals).
+struct IntervalPageTexts {
+    QString caption; // "Interval n details"
+    QString name;
+    QString longBase, latBase, longTop, latTop; // empty when not recorded or out of bounds
+    QString thickness, strike, dip, elevation;
+    QString velocity; // written to the page only while the section has velocities
+    QString time;
+    qint64 dayRow = -1;   // row of the day pop-up, -1 none
+    qint64 monthRow = -1; // row of the month pop-up, -1 none
+    QStringList yearRows; // selected row 10
+    QString notes;
+    qint64 lithRow = 0;
+    qint64 contactRow = 0;
+    qint64 gsTopRow = -1;
+    qint64 gsBaseRow = -1;
+};
+IntervalPageTexts intervalPageTexts(const Section &s, qint64 n);
+
+// A new interval dated at `now` (seconds since 1970) in local time.
+interval newIntervalDatedAt(double now);
+
+// ---- checking the page -------------------------------------------------------------
+
+// The page as the user left it: field texts and the selected rows (-1 none)
+// with the texts of the date pop-ups' selected rows.
+struct IntervalPageEntry {
+    QString longBase, longTop, latBase, latTop;
+    QString velocity, thickness, strike, dip, elevation;
+    QString name;
+    QString yearText, monthText, dayText, time;
+    qint64 dayRow = -1, monthRow = -1;
+    qint64 lithRow = -1, gsBaseRow = -1, gsTopRow = -1;
+    QString contact; // the combo box's text
+    QString notes;
+};
+
+// The checked values, ready to be stored.
+struct IntervalValues {
+    std::optional<double> longBase, longTop, latBase, latTop; // none: keep the stored value
+    std::optional<double> velocity;                           // none: not edited
+    double thickness = 0, strike = 0, dip = 0, elevation = 0;
+    QString name;
+    double seconds = 0;
+    qint64 day = 0, month = 0, year = 0;
+    qint64 type = 0;
+    qint64 GS_base = -1, GS_top = -1;
+    QString contact;
+    QString notes;
+};
+
+struct IntervalPageCheck {
+    std::optional<IntervalValues> values;
+    QString error; // what the user is told when values is empty
+};
+
+// Reads every field before anything is stored. Numbers are read with a point
+// as the separator; an empty field stores 0 (an empty position keeps the
+// stored one); text that is no finite number, a date that does not exist or a
+// lithology that names no type is refused with a message.
+IntervalPageCheck checkIntervalPage(const Section &s, const IntervalPageEntry &page);
+
+// ---- storing -----------------------------------------------------------------------
+
+// Index of the formation type with this name (the highest one when several
+// bear it), creating an opaque one of width 50 and a random colour when none does.
+qint64 findOrAddFormationType(Section &s, const QString &name, toolkit::Random &random);
+// Index of a basal contact by its text, appending a text the vocabulary lacks.
+qint64 findOrAddContact(Section &s, const QString &text);
+
+// Stores the checked values into interval n and moves the samples of the
+// intervals above it by the change of its thickness. Returns the contact index,
+// or nothing when n names no interval (then nothing changes).
+std::optional<qint64> updateInterval(Section &s, qint64 n, const IntervalValues &values,
+                                     toolkit::Random &random);
+
+enum class AddPlace { Top, Base, Below };
+std::optional<AddPlace> addPlaceFromText(const QString &where); // "T", "B", "i"
+
+struct AddedInterval {
+    qint64 number = 0; // the new interval's number
+    qint64 contact = 0;
+};
+// Puts `fresh` into the section (after the last interval, at the base, or at
+// the number `selected` so that it lies directly below it), stores the values
+// into it and moves the samples that lie in or above its place up by its
+// thickness and one number. Below with `selected` naming no interval changes
+// nothing and gives nothing.
+std::optional<AddedInterval> addInterval(Section &s, const interval &fresh, AddPlace place,
+                                         qint64 selected, const IntervalValues &values,
+                                         toolkit::Random &random);
+
+// Removes interval k with every sample whose interval it is; the samples of
+// the intervals above move down by its thickness and one number. Returns the
+// number of samples removed, or nothing when k names no interval.
+std::optional<qint64> deleteInterval(Section &s, qint64 k);
+
+} // namespace model

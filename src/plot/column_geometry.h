@@ -1,0 +1,136 @@
+#pragma once
+// Device-free geometry of the stratigraphic column: heights to rows, the
+// outline of one interval box (grain-size slope, ragged edge, schematic beds),
+// tick steps, sample placement and the bounds-checked type lookups. The canvas,
+// the PDF page and the SVG document all draw from these numbers.
+
+#include "model/section.h"
+
+#include <QString>
+
+#include <functional>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace plot {
+
+// A uniform random integer in [lo, hi], both included. Injected so that tests
+// can script the ragged edges.
+using RandomInt = std::function<qint64(qint64 lo, qint64 hi)>;
+// The program's random source (toolkit::randomSource(), never seeded by us).
+RandomInt defaultRandom();
+
+// ---- outline figures ---------------------------------------------------------
+
+// One segment of an outline: straight, or a cubic Bezier with two control
+// points. Coordinates are relative to the figure's origin and held as 32-bit
+// floats, as the drawing surfaces take them.
+struct Segment {
+    bool cubic = false;
+    float x1 = 0, y1 = 0; // start
+    float x2 = 0, y2 = 0; // end
+    float c1x = 0, c1y = 0, c2x = 0, c2y = 0; // control points (cubic only)
+};
+
+struct Figure {
+    std::vector<Segment> segments;
+    void line(double x1, double y1, double x2, double y2);
+    void curve(double x1, double y1, double x2, double y2, double c1x, double c1y, double c2x,
+               double c2y);
+};
+
+// ---- type lookups --------------------------------------------------------------
+
+// The entry of a lithology or formation table at an index from the data, or
+// the fallback for an index that names no entry: width 50, no fill, empty
+// name, clastic class.
+const model::Lithology &typeOrFallback(const std::vector<model::Lithology> &table, qint64 index);
+const model::Lithology &fallbackType();
+// The one test of a lithology class for the carbonate slope and vocabulary.
+bool isCarbonate(const model::Lithology &type);
+
+// ---- the box outline ---------------------------------------------------------------
+
+struct BoxWidths {
+    double top = 0;
+    double base = 0;
+};
+// Top and base widths of a box of nominal width w: the grain-size difference
+// widens the top and narrows the base by 2.5 units a class (5 for carbonate).
+BoxWidths boxWidths(double w, qint64 gsTop, qint64 gsBase, bool carbonate);
+
+struct BoxParams {
+    double width = 0;  // nominal width in drawing units
+    double height = 0; // drawing units; non-finite counts as 0
+    qint64 gsTop = -1;
+    qint64 gsBase = -1;
+    bool carbonate = false;
+    double typeWidth = 50; // the lithology type's width percentage: step length
+    bool raggedEdge = true;
+    bool plotSchematic = false;
+    double roughness = 5;
+    double thVar = 24;
+    // Rows of the figure (0 = top of the box) that will be seen. Ragged steps
+    // are only made in and near this band; elsewhere the edge runs straight.
+    double visibleTop = -std::numeric_limits<double>::infinity();
+    double visibleBottom = std::numeric_limits<double>::infinity();
+};
+
+// Most ragged steps made for one box, whatever its height.
+constexpr int kMaxRaggedSteps = 20000;
+
+// The closed outline of one box with its origin at the top-left corner: left
+// edge up, top, right edge (straight or ragged steps, with optional bedding
+// strokes), base.
+Figure boxOutline(const BoxParams &p, const RandomInt &random);
+
+// The box parameters of interval n (1-based, must exist) from the section:
+// the lithology type (bounds-checked) gives the slope class and step length,
+// grain sizes outside their vocabulary count as none.
+BoxParams boxParams(const model::Section &s, qint64 n, double width, double height);
+
+// ---- heights ------------------------------------------------------------------------
+
+// The height in use of each interval (two-way time or thickness), with a
+// non-finite value counted as 0.
+double heightInUse(const model::Section &s, const model::interval &iv);
+// One prefix sum: element n is the top of interval n, element 0 is 0. Summed in
+// interval order like the model's cumulative sums.
+std::vector<double> columnTops(const model::Section &s);
+
+// Height of sample j (1-based, must exist) on the vertical axis in use: its
+// height above base in height mode; in two-way time, the time to its
+// interval's base plus its height within the interval scaled by the interval's
+// thickMS / thickness. Empty when the sample has no interval to place it in
+// (two-way time only).
+std::optional<double> sampleHeightInUse(const model::Section &s, const std::vector<double> &tops,
+                                        qint64 j);
+
+// ---- scale and axis ---------------------------------------------------------------------
+
+// Tick step for a scale (pixels per unit); a scale that is no number gets 5000.
+double tickStep(double scaleFactor);
+// Scale that fits a column of the given total into a canvas H pixels high.
+double fitScale(int H, double total);
+// Pixel offset from the scroll bar value (0..100) for a column not fitted.
+double scrollOffset(int scrollValue, double total, double scaleFactor, int H);
+// Canvas row of a height above the section base.
+inline double heightToY(double v, int H, double scaleFactor, double scrollY)
+{
+    return (H - 5) - v * scaleFactor + scrollY;
+}
+// Height above the section base at a canvas row (the inverse of heightToY).
+inline double yToHeight(double y, int H, double scaleFactor, double scrollY)
+{
+    return ((H - 5) - (y - scrollY)) / scaleFactor;
+}
+
+// Fill and border percentages of every shape of one paint.
+struct FillBorder {
+    double fillPercent = 100;
+    double borderPercent = 100;
+};
+FillBorder fillAndBorder(bool outlineOnly, bool blackBorder);
+
+} // namespace plot

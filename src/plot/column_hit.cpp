@@ -1,0 +1,60 @@
+#include "plot/column_hit.h"
+
+#include "model/computations.h"
+#include "plot/column_geometry.h"
+#include "toolkit/numbers.h"
+
+namespace plot {
+
+Band bandAt(int x, int W, double leftSide)
+{
+    if (x < leftSide)
+        return Band::Samples;
+    if (x <= W / 2.0)
+        return Band::Intervals;
+    return Band::Right;
+}
+
+qint64 intervalAt(const model::Section &s, const std::vector<double> &tops, double v)
+{
+    qint64 hit = 0;
+    const qint64 n = std::min<qint64>(s.nIntervals(), qint64(tops.size()) - 1);
+    for (qint64 i = 1; i <= n; ++i) {
+        const double c = tops[size_t(i)];
+        const double t = heightInUse(s, s.intervalAt(i));
+        if (c - t < v && v <= c)
+            hit = i;
+    }
+    return hit;
+}
+
+qint64 sampleAt(const model::Section &s, const std::vector<double> &tops, double v,
+                double scaleFactor)
+{
+    qint64 hit = 0;
+    const double reach = 5 / scaleFactor;
+    for (qint64 j = 1; j <= s.nSamples(); ++j) {
+        const std::optional<double> d = sampleHeightInUse(s, tops, j);
+        if (d && *d - reach < v && v <= *d + reach)
+            hit = j;
+    }
+    return hit;
+}
+
+QString readoutText(const model::Section &s, const ReadoutView &view, double total, int x, int y)
+{
+    if (y < 0 || y > view.H - 5 || x >= view.W / 2.0)
+        return QString();
+    const QString pattern = QStringLiteral("#######0.0");
+    if (model::drawsTwoWayTime(s)) {
+        const double t = view.fitToScreen
+            ? (y - 35) / view.scaleFactor
+            : ((y - 5) + view.scrollValue * (total * view.scaleFactor + 10 - view.H) / 100)
+                / view.scaleFactor;
+        return toolkit::Format(t, pattern) + QLatin1Char(' ') + QStringLiteral("ms");
+    }
+    const double v = yToHeight(y, view.H, view.scaleFactor, view.scrollY);
+    return toolkit::Format(v, pattern) + QLatin1Char(' ') + s.units;
+}
+
+} // namespace plot

@@ -1,0 +1,366 @@
+#include "plot/column_picture.h"
+
+#include "model/computations.h"
+#include "toolkit/numbers.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace plot {
+
+QString tickLabel(double v)
+{
+    return toolkit::Format(v, QStringLiteral("-##########"));
+}
+
+namespace {
+
+// Rows this far outside the canvas still get drawn (strokes, text).
+constexpr double kMargin = 20;
+
+bool spanVisible(double a, double b, int H)
+{
+    const double lo = std::min(a, b);
+    const double hi = std::max(a, b);
+    return hi >= -kMargin && lo <= H + kMargin;
+}
+
+// The k range of ticks at y = y0 + k * dy that fall on the canvas, within 0..n.
+bool visibleTicks(double y0, double dy, int H, double n, double &kLo, double &kHi)
+{
+    if (!(n >= 0))
+        return false;
+    if (dy == 0 || !std::isfinite(dy)) {
+        if (!(y0 >= -kMargin && y0 <= H + kMargin))
+            return false;
+        kLo = 0;
+        kHi = n;
+        return true;
+    }
+    double a = (-kMargin - y0) / dy;
+    double b = (H + kMargin - y0) / dy;
+    if (a > b)
+        std::swap(a, b);
+    kLo = std::max(0.0, std::ceil(a));
+    kHi = std::min(n, std::floor(b));
+    return kLo <= kHi;
+}
+
+struct Builder {
+    const model::Section &s;
+    const ColumnView &view;
+    const RandomInt &random;
+    ColumnPicture pic;
+    FillBorder fb;
+
+    const std::vector<model::Lithology> &table() const
+    {
+        return s.colorByLithology ? s.lithType : s.FmType;
+    }
+    qint64 typeIndex(const model::interval &iv) const
+    {
+        return s.colorByLithology ? iv.type : iv.FMType;
+    }
+
+    ShapeStyle boxStyle(model::Color fill) const
+    {
+        ShapeStyle st;
+        st.fill = fill;
+        st.borderPercent = fb.borderPercent;
+        st.fillPercent = fb.fillPercent;
+        st.borderWidth = 0.5;
+        st.border = kBlack;
+        return st;
+    }
+
+    // Draws one box (and its label) standing for intervals first..last: the
+    // last one's type, width and name, spanning from the base of the first to
+    // the top of the last.
+    FigureItem drawBoxes(qint64 first, qint64 last, double width)
+    {
+        const double scale = pic.scaleFactor;
+        const int H = view.H;
+        const double yTop = heightToY(pic.tops[size_t(last)], H, scale, pic.scrollY);
+        const double yBase = heightToY(pic.tops[size_t(first - 1)], H, scale, pic.scrollY);
+        const double height = (first == last)
+            ? heightInUse(s, s.intervalAt(last)) * scale
+            : yBase - yTop;
+        const model::interval &iv = s.intervalAt(last);
+        const model::Lithology &t = typeOrFallback(table(), typeIndex(iv));
+
+        BoxParams p = boxParams(s, last, width, height);
+        p.visibleTop = -kMargin - (yTop + 1);
+        p.visibleBottom = H + kMargin - (yTop + 1);
+        FigureItem box{boxOutline(p, random), s.leftSide + 1, yTop + 1, boxStyle(t.kolor)};
+        pic.items.push_back(box);
+        if (s.myPlot.labels) {
+            TextItem label;
+            label.x = width + s.leftSide + 15;
+            label.y = height * 0.5 + yTop + 6;
+            label.text = iv.name;
+            pic.items.push_back(label);
+        }
+        return box;
+    }
+
+    // Narrows first..last to the intervals that can reach the canvas. Tops
+    // that never go down (no negative heights) allow a binary search;
+    // otherwise every interval is tested.
+    void visibleRange(qint64 &first, qint64 &last) const
+    {
+        const std::vector<double> &tops = pic.tops;
+        const double scale = pic.scaleFactor;
+        if (!(scale > 0) || !std::is_sorted(tops.begin(), tops.end()))
+            return;
+        // Heights whose rows lie within the canvas and its margin.
+        const double vLo = yToHeight(view.H + kMargin, view.H, scale, pic.scrollY) - 1 / scale;
+        const double vHi = yToHeight(-kMargin, view.H, scale, pic.scrollY) + 1 / scale;
+        // First interval whose top reaches vLo; last one whose base is below vHi.
+        const auto lo = std::lower_bound(tops.begin() + 1, tops.end(), vLo);
+        const auto hi = std::upper_bound(tops.begin(), tops.end() - 1, vHi);
+        first = std::max<qint64>(first, lo - tops.begin());
+        last = std::min<qint64>(last, hi - tops.begin());
+    }
+
+    void intervals()
+    {
+        const qint64 n = s.nIntervals();
+        const double scale = pic.scaleFactor;
+        const int H = view.H;
+        const double half = view.W * 0.5 - s.leftSide;
+        std::optional<FigureItem> highlight;
+
+        // Box widths by type index, looked up once per paint.
+        const auto &types = table();
+        std::vector<double> typeWidths(types.size());
+        for (size_t k = 0; k < types.size(); ++k)
+            typeWidths[k] = types[k].width * half / 100;
+        const double fallbackWidth = fallbackType().width * half / 100;
+        const bool byLithology = s.colorByLithology;
+        const bool twt = model::drawsTwoWayTime(s);
+        auto widthOf = [&](const model::interval &iv) {
+            const qint64 k = byLithology ? iv.type : iv.FMType;
+            return (k >= 0 && k < qint64(typeWidths.size())) ? typeWidths[size_t(k)] : fallbackWidth;
+        };
+        // A run of consecutive boxes thinner than a pixel whose tops share a row.
+        qint64 runFirst = 0, runLast = 0;
+        double runRow = 0;
+        auto flush = [&] {
+            if (runFirst == 0)
+                return;
+            FigureItem box = drawBoxes(runFirst, runLast, widthOf(s.intervalAt(runLast)));
+            if (runFirst == runLast && runLast == view.selectedInterval)
+                highlight = box;
+            runFirst = 0;
+        };
+
+        qint64 first = 1, last = n;
+        visibleRange(first, last);
+        for (qint64 i = first; i <= last; ++i) {
+            // Culled from the prefix sum alone: an interval off the canvas is
+            // never read.
+            const double yTop = heightToY(pic.tops[size_t(i)], H, scale, pic.scrollY);
+            const double yBase = heightToY(pic.tops[size_t(i - 1)], H, scale, pic.scrollY);
+            if (!spanVisible(yTop + 1, yBase + 1, H)) {
+                if (runFirst != 0)
+                    flush();
+                continue;
+            }
+            if (std::abs(yBase - yTop) < 1) {
+                // Thinner than a pixel: joins the run of its pixel row, and
+                // is read only if it ends up on top of the run.
+                const double row = std::floor(yTop);
+                if (runFirst != 0 && row != runRow)
+                    flush();
+                if (runFirst == 0) {
+                    runFirst = i;
+                    runRow = row;
+                }
+                runLast = i;
+                if (i == view.selectedInterval) {
+                    // Its own outline, drawn over everything at the end.
+                    const model::interval &iv = s.intervalAt(i);
+                    const double h = twt ? iv.thickMS : iv.thickness;
+                    BoxParams p = boxParams(s, i, widthOf(iv), (std::isfinite(h) ? h : 0.0) * scale);
+                    highlight = FigureItem{boxOutline(p, random), s.leftSide + 1, yTop + 1, {}};
+                }
+                continue;
+            }
+            if (runFirst != 0)
+                flush();
+            runFirst = runLast = i;
+            flush();
+        }
+        flush();
+
+        if (highlight) {
+            highlight->style.borderPercent = 100;
+            highlight->style.fillPercent = 0;
+            highlight->style.borderWidth = 5;
+            highlight->style.border = kIntervalHighlight;
+            pic.items.push_back(*highlight);
+        }
+    }
+
+    void samples()
+    {
+        if (!s.myPlot.samples)
+            return;
+        const int H = view.H;
+        const double x = s.leftSide - kSampleBandOffset;
+        // Walked from the last sample down: a diamond that a later one with
+        // the same look covers on the same pixel row is left out.
+        std::vector<FigureItem> drawn;
+        QSet<QPair<qint64, model::Color>> covered;
+        for (qint64 j = s.nSamples(); j >= 1; --j) {
+            const model::Sample &smp = s.sampleAt(j);
+            if (!s.hasInterval(smp.Interval_num))
+                continue;
+            const std::optional<double> v = sampleHeightInUse(s, pic.tops, j);
+            if (!v)
+                continue;
+            const double y = heightToY(*v, H, pic.scaleFactor, pic.scrollY);
+            if (!spanVisible(y - kDiamondHalf, y + kDiamondHalf, H))
+                continue;
+            const model::interval &iv = s.intervalAt(smp.Interval_num);
+            FigureItem d;
+            const double a = kDiamondHalf;
+            d.figure.line(x - a, y, x, y - a);
+            d.figure.line(x, y - a, x + a, y);
+            d.figure.line(x + a, y, x, y + a);
+            d.figure.line(x, y + a, x - a, y);
+            d.style.fill = typeOrFallback(s.lithType, iv.type).kolor;
+            d.style.fillPercent = fb.fillPercent;
+            d.style.borderPercent = fb.borderPercent;
+            if (j == view.selectedSample) {
+                d.style.borderPercent = 100;
+                d.style.borderWidth = 4;
+                d.style.border = kSampleHighlight;
+            } else {
+                const QPair<qint64, model::Color> key{qint64(std::floor(y)), d.style.fill};
+                if (covered.contains(key))
+                    continue;
+                covered.insert(key);
+            }
+            drawn.push_back(std::move(d));
+        }
+        for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
+            pic.items.push_back(std::move(*it));
+    }
+
+    void axis()
+    {
+        const int H = view.H;
+        const double T = pic.total;
+        const double scale = pic.scaleFactor;
+        const double left = s.leftSide;
+        if (T > 0) {
+            // Cut to the canvas: the surface need not walk a line of a million rows.
+            const double top = std::clamp(pic.columnTopY, -kMargin, H + kMargin);
+            pic.items.push_back(LineItem{left, double(H - 5), left, top, kBlack});
+        }
+        const double step = tickStep(scale);
+        const double n = std::trunc(T / step);
+        const bool twt = model::drawsTwoWayTime(s);
+        double y0, dy;
+        if (!twt) {
+            y0 = heightToY(0, H, scale, pic.scrollY);
+            dy = -scale * step;
+        } else {
+            y0 = view.fitToScreen ? 35.0
+                                  : 5 - view.scrollValue * (T * scale + 10 - H) / 100;
+            dy = scale * step;
+        }
+        double kLo = 0, kHi = -1;
+        if (!visibleTicks(y0, dy, H, n, kLo, kHi))
+            return;
+        int count = 0;
+        for (double k = kLo; k <= kHi && count < kMaxTicks; k += 1, ++count) {
+            const double v = k * step;
+            const double y = y0 + (twt ? scale * v : -scale * v);
+            pic.items.push_back(LineItem{left - 5, y, left, y, kBlack});
+            TextItem label;
+            label.x = left - 5 - 5;
+            label.y = y + 2;
+            label.text = tickLabel(v);
+            label.anchor = TextAnchor::RightOfGap;
+            pic.items.push_back(label);
+            if (k == 0) {
+                TextItem unit;
+                unit.x = left - 55;
+                unit.y = y + 2;
+                unit.text = twt ? QStringLiteral("t(ms)") : s.units;
+                unit.bold = true;
+                pic.items.push_back(unit);
+            }
+        }
+    }
+
+    void legend()
+    {
+        if (s.nIntervals() < 1 || !s.myPlot.legend)
+            return;
+        const double x0 = view.W * 0.5 + 60;
+        const auto &tab = table();
+        for (size_t i = 0; i < tab.size(); ++i) {
+            const double y = 40 + 40 * double(i);
+            if (y > view.H + kMargin)
+                break; // rows run on below the canvas unseen
+            RectShapeItem sw{x0 + 20, y + 12.5, 40, 25, boxStyle(tab[i].kolor)};
+            pic.items.push_back(sw);
+            TextItem name;
+            name.x = x0 + 50;
+            name.y = y + 15;
+            name.text = tab[i].name;
+            pic.items.push_back(name);
+        }
+    }
+};
+
+} // namespace
+
+ColumnPicture buildColumn(const model::Section &s, const ColumnView &view, const RandomInt &random)
+{
+    Builder b{s, view, random, {}, fillAndBorder(s.outlineOnly, s.blackBorder)};
+    ColumnPicture &pic = b.pic;
+    pic.items.push_back(FillRectItem{0, 0, double(view.W), double(view.H), kBackground});
+    pic.tops = columnTops(s);
+    pic.total = pic.tops.back();
+    pic.scaleFactor = view.scaleFactor;
+    if (pic.total == 0 || !std::isfinite(pic.total))
+        return std::move(b.pic);
+    pic.drawn = true;
+
+    if (view.fitToScreen) {
+        pic.scaleFactor = fitScale(view.H, pic.total);
+        pic.scrollY = 0;
+    } else {
+        pic.scrollY = scrollOffset(view.scrollValue, pic.total, pic.scaleFactor, view.H);
+    }
+    pic.columnTopY = 0;
+    if (s.myPlot.section) {
+        b.intervals();
+        pic.columnTopY = heightToY(pic.total, view.H, pic.scaleFactor, pic.scrollY);
+    }
+    b.samples();
+    b.axis();
+    b.legend();
+    return std::move(b.pic);
+}
+
+std::vector<Item> readoutItems(int W, int H, const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    return {FillRectItem{W * 0.5 - 20, double(H - 30), 90, 30, kReadoutBox},
+            TextItem{W * 0.5, double(H - 10), text, false, TextAnchor::Left, kBlack}};
+}
+
+PixelRect readoutRect(int W, int H)
+{
+    return {int(W / 2.0 - 20), H - 30, int(W / 2.0), 30};
+}
+
+} // namespace plot

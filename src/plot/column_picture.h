@@ -1,0 +1,108 @@
+#pragma once
+// The whole column of one paint as plain drawing items in drawing order:
+// boxes, labels, highlight, sample diamonds, axis, legend and the cursor
+// readout. A drawing surface replays the items; nothing here knows a device.
+
+#include "plot/column_geometry.h"
+
+#include <QString>
+
+#include <variant>
+#include <vector>
+
+namespace plot {
+
+constexpr model::Color kBlack = 0x000000;
+constexpr model::Color kBackground = 0xFFFEFE;
+constexpr model::Color kIntervalHighlight = 0x81B6EE;
+constexpr model::Color kSampleHighlight = 0xFCDE21;
+constexpr model::Color kReadoutBox = 0x40FFFFFF; // white, transparency 64
+constexpr double kSampleBandOffset = 50;          // diamond centre left of the column
+constexpr double kDiamondHalf = 6.25;
+
+// Fill and border of a shape. A new shape's border is 1 wide and black.
+struct ShapeStyle {
+    model::Color fill = 0;
+    double fillPercent = 100;
+    double borderPercent = 100;
+    double borderWidth = 1;
+    model::Color border = kBlack;
+};
+
+// A filled rectangle in a colour (the transparency byte applies).
+struct FillRectItem {
+    double x = 0, y = 0, w = 0, h = 0;
+    model::Color colour = kBlack;
+};
+struct LineItem {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    model::Color colour = kBlack;
+};
+// How a text stands at its x: Left puts its left end there; RightOfGap puts
+// its left end at x - w, w being its width in the surface's font truncated to
+// a whole number, so that the text ends at x.
+enum class TextAnchor { Left, RightOfGap };
+// Text in "System" 12, its baseline's left end (or right end) at x, y.
+struct TextItem {
+    double x = 0, y = 0;
+    QString text;
+    bool bold = false;
+    TextAnchor anchor = TextAnchor::Left;
+    model::Color colour = kBlack;
+};
+// An outline figure drawn with its origin at (x, y).
+struct FigureItem {
+    Figure figure;
+    double x = 0, y = 0;
+    ShapeStyle style;
+};
+// A rectangle shape centred on (cx, cy).
+struct RectShapeItem {
+    double cx = 0, cy = 0, w = 0, h = 0;
+    ShapeStyle style;
+};
+using Item = std::variant<FillRectItem, LineItem, TextItem, FigureItem, RectShapeItem>;
+
+// What the paint needs besides the section: canvas size and view state.
+struct ColumnView {
+    int W = 444;
+    int H = 620;
+    bool fitToScreen = true;
+    double scaleFactor = 1.0; // used when not fitted
+    int scrollValue = 100;    // ScrollBar1, 0..100
+    qint64 selectedInterval = 0; // highest-numbered interval whose row is selected, 0 none
+    qint64 selectedSample = 0;   // sample whose row is selected, 0 none
+};
+
+struct ColumnPicture {
+    // False when the column's total height is 0 (or not finite): only the
+    // background is drawn and the scale and scroll are not to be stored.
+    bool drawn = false;
+    double total = 0;
+    double scaleFactor = 1;
+    double scrollY = 0;
+    double columnTopY = 0;
+    std::vector<double> tops; // the one prefix sum of this paint
+    std::vector<Item> items;
+};
+
+// Most ticks drawn in one paint.
+constexpr int kMaxTicks = 2000;
+
+// Builds one paint of the column. Only the boxes, diamonds, ticks and legend
+// rows that fall on the canvas are built; boxes thinner than a pixel that
+// share a pixel row are drawn as one box.
+ColumnPicture buildColumn(const model::Section &s, const ColumnView &view, const RandomInt &random);
+
+// The cursor readout over the bottom of the canvas (nothing for an empty text).
+std::vector<Item> readoutItems(int W, int H, const QString &text);
+// The canvas rectangle that the readout covers and a mouse move repaints.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+PixelRect readoutRect(int W, int H);
+
+// The text of a tick label for a value.
+QString tickLabel(double v);
+
+} // namespace plot

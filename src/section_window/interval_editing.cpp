@@ -1,0 +1,174 @@
+// Adding, updating and deleting intervals from the "Interval Details" page
+// and the Section menu. The rules live in model/interval_editing; here the
+// page is read, the core called and the views refreshed.
+
+#include "model/interval_editing.h"
+#include "section_window/column_canvas.h"
+#include "section_window/window1.h"
+#include "toolkit/dates.h"
+#include "toolkit/random.h"
+#include "toolkit/ui/prompts.h"
+#include "toolkit/ui/tab_panel.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+void Window1::AddInsetInterval(const QString &where)
+{
+    if (!model::addPlaceFromText(where))
+        return;
+    const double now = toolkit::nowSeconds();
+    // A fresh interval of its own: nothing written into it can reach the
+    // section before the page is committed.
+    tempInterval = model::newIntervalDatedAt(now);
+    addWhere = where;
+    addingInterval = true;
+    PushButtonCancel()->show();
+    PushButtonUpDateInt()->setText(QStringLiteral("Add Interval"));
+    TabPanel1()->setValue(1);
+    ClearIntervalDetails();
+    {
+        const QSignalBlocker block(TextFieldTime());
+        TextFieldTime()->setText(model::timeOfDayText(now));
+    }
+    for (auto [box, row] : {std::pair{PopupMenuDay(), tempInterval->day - 1},
+                            std::pair{PopupMenuMonth(), tempInterval->month - 1}}) {
+        const QSignalBlocker block(box);
+        box->setCurrentIndex(row >= 0 && row < box->count() ? int(row) : -1);
+    }
+    {
+        QComboBox *years = PopupMenuYear();
+        const QSignalBlocker block(years);
+        years->clear();
+        years->addItems(model::yearRows(tempInterval->year));
+        years->setCurrentIndex(10);
+    }
+    rebuildLithPopup();
+}
+
+void Window1::PushButtonCancel_Action()
+{
+    if (!addingInterval)
+        return;
+    intervalToDisplay = 0;
+    FillIntervalsListBox();
+    ClearIntervalDetails();
+    addingInterval = false;
+    PushButtonCancel()->hide();
+    PushButtonUpDateInt()->setText(QStringLiteral("Update Interval"));
+    // The selection is gone: the column drops its highlight.
+    Canvas1()->update();
+}
+
+void Window1::PushButtonUpDateInt_Action()
+{
+    std::optional<model::AddPlace> place;
+    if (addingInterval) {
+        place = model::addPlaceFromText(addWhere);
+        // Below the selection needs a selection; the add mode stays on.
+        if (!place || (*place == model::AddPlace::Below && !section.hasInterval(intervalToDisplay)))
+            return;
+    } else if (!section.hasInterval(intervalToDisplay)) {
+        return;
+    }
+
+    model::IntervalPageEntry page;
+    page.longBase = TextFieldLongBase()->text();
+    page.longTop = TextFieldLongTop()->text();
+    page.latBase = TextFieldLatBase()->text();
+    page.latTop = TextFieldLatTop()->text();
+    page.velocity = TextFieldVelocity()->text();
+    page.thickness = TextFieldThick()->text();
+    page.strike = TextFieldStrike()->text();
+    page.dip = TextFieldDip()->text();
+    page.elevation = TextFieldElev()->text();
+    page.name = TextFieldName()->text();
+    page.yearText = PopupMenuYear()->currentText();
+    page.monthText = PopupMenuMonth()->currentText();
+    page.dayText = PopupMenuDay()->currentText();
+    page.time = TextFieldTime()->text();
+    page.dayRow = PopupMenuDay()->currentIndex();
+    page.monthRow = PopupMenuMonth()->currentIndex();
+    page.lithRow = PopupMenuLith()->currentIndex();
+    page.gsBaseRow = PopupMenuGSbase()->currentIndex();
+    page.gsTopRow = PopupMenuGSTop()->currentIndex();
+    page.contact = ComboBoxBasalContact()->currentText();
+    page.notes = TextArea1()->toPlainText();
+
+    // Every field is checked before anything is stored.
+    const model::IntervalPageCheck check = model::checkIntervalPage(section, page);
+    if (!check.values) {
+        toolkit::prompts().message(this, check.error);
+        return;
+    }
+
+    qint64 contact = 0;
+    if (place) {
+        const auto added = model::addInterval(section, tempInterval.value_or(model::interval{}), *place,
+                                              intervalToDisplay, *check.values,
+                                              toolkit::randomSource());
+        if (!added)
+            return;
+        intervalToDisplay = added->number;
+        contact = added->contact;
+        // Still the interval last begun, but a copy: the stored one changes
+        // only through this page.
+        tempInterval = section.intervalAt(intervalToDisplay);
+    } else {
+        contact = model::updateInterval(section, intervalToDisplay, *check.values,
+                                        toolkit::randomSource())
+                      .value_or(0);
+    }
+
+    // A contact typed anew joins the list at once and stays shown.
+    rebuildBasalContactPopup();
+    {
+        QComboBox *box = ComboBoxBasalContact();
+        const QSignalBlocker block(box);
+        box->setCurrentIndex(contact < box->count() ? int(contact) : -1);
+    }
+    addingInterval = false;
+    PushButtonCancel()->hide();
+    PushButtonUpDateInt()->setText(QStringLiteral("Update Interval"));
+    FillIntervalsListBox();
+    // Samples above an inserted or resized interval have moved.
+    if (nSamples() > 0)
+        FillSamplesListBox();
+    Canvas1()->update();
+}
+
+bool Window1::ModifyDeleteSelectedInterval_Action()
+{
+    const qint64 k = intervalToDisplay;
+    if (!section.hasInterval(k))
+        return false;
+    toolkit::ConfirmRequest request;
+    request.icon = toolkit::ConfirmIcon::Caution;
+    request.message = QStringLiteral("Are you sure that you want to delete this Interval?");
+    request.explanation = QStringLiteral(
+        "Any samples associated with this interval will also be deleted. This action cannot be undone!");
+    request.actionButton = QStringLiteral("Delete");
+    request.cancelButton = QStringLiteral("Cancel");
+    if (toolkit::prompts().confirm(this, request) != toolkit::ConfirmAnswer::Action)
+        return false;
+    if (!section.hasInterval(k))
+        return false;
+
+    const bool hadSamples = nSamples() > 0;
+    const qint64 removed = model::deleteInterval(section, k).value_or(0);
+    if (removed > 0)
+        sampleToDisplay = 0;
+    // The samples left above the deleted interval moved down and were renumbered.
+    if (hadSamples)
+        FillSamplesListBox();
+    if (removed > 0)
+        ClearSampleDetails();
+    intervalToDisplay = 0;
+    FillIntervalsListBox();
+    ClearIntervalDetails();
+    Canvas1()->update();
+    return true;
+}

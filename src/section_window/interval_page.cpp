@@ -1,0 +1,149 @@
+// The "Interval Details" page: showing one interval, emptying the page, and
+// the lithology, grain-size and basal-contact lists with their rows in table
+// order, so that a row number is the index an interval stores.
+
+#include "model/interval_editing.h"
+#include "section_window/window1.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+
+namespace {
+
+void setFieldText(QLineEdit *field, const QString &text)
+{
+    const QSignalBlocker block(field);
+    field->setText(text);
+}
+
+// Selects a row, or none when the row is not in the list.
+void selectRow(QComboBox *box, qint64 row)
+{
+    const QSignalBlocker block(box);
+    box->setCurrentIndex(row >= 0 && row < box->count() ? int(row) : -1);
+}
+
+// Replaces the rows and selects `row` (none for -1). Qt selects the first row
+// as soon as a list gains one; a list left without a choice must show none.
+void fillRows(QComboBox *box, const QStringList &rows, qint64 row = -1)
+{
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItems(rows);
+    selectRow(box, row);
+}
+
+void clearRows(QComboBox *box)
+{
+    const QSignalBlocker block(box);
+    box->clear();
+}
+
+void fillGrainSizes(QComboBox *top, QComboBox *base, const QStringList &vocabulary)
+{
+    fillRows(top, vocabulary);
+    fillRows(base, vocabulary);
+}
+
+} // namespace
+
+void Window1::FillIntervalDetails()
+{
+    for (QLineEdit *field : {TextFieldName(), TextFieldLongBase(), TextFieldLatBase(),
+                             TextFieldLongTop(), TextFieldLatTop(), TextFieldThick(),
+                             TextFieldStrike(), TextFieldDip(), TextFieldElev(), TextFieldTime()})
+        setFieldText(field, QString());
+    if (!section.hasInterval(intervalToDisplay)) {
+        GroupBox3()->setTitle(QStringLiteral("Interval details"));
+        return;
+    }
+    const model::IntervalPageTexts t = model::intervalPageTexts(section, intervalToDisplay);
+    GroupBox3()->setTitle(t.caption);
+    setFieldText(TextFieldLongBase(), t.longBase);
+    setFieldText(TextFieldLatBase(), t.latBase);
+    setFieldText(TextFieldLongTop(), t.longTop);
+    setFieldText(TextFieldLatTop(), t.latTop);
+    setFieldText(TextFieldName(), t.name);
+    setFieldText(TextFieldThick(), t.thickness);
+    setFieldText(TextFieldStrike(), t.strike);
+    setFieldText(TextFieldDip(), t.dip);
+    setFieldText(TextFieldElev(), t.elevation);
+    if (section.hasVelocity)
+        setFieldText(TextFieldVelocity(), t.velocity);
+    setFieldText(TextFieldTime(), t.time);
+    selectRow(PopupMenuDay(), t.dayRow);
+    selectRow(PopupMenuMonth(), t.monthRow);
+    fillRows(PopupMenuYear(), t.yearRows, 10);
+    rebuildLithPopup();
+    {
+        const QSignalBlocker block(TextArea1());
+        TextArea1()->setPlainText(t.notes);
+    }
+    rebuildGrainSzPopups();
+    rebuildBasalContactPopup();
+    selectRow(ComboBoxBasalContact(), t.contactRow);
+    selectRow(PopupMenuGSTop(), t.gsTopRow);
+    selectRow(PopupMenuGSbase(), t.gsBaseRow);
+}
+
+void Window1::ClearIntervalDetails()
+{
+    GroupBox3()->setTitle(QStringLiteral("Interval details"));
+    // The formation name, velocity, contact and grain sizes stay: a new
+    // interval takes them over from the one last shown.
+    for (QLineEdit *field : {TextFieldLongBase(), TextFieldLongTop(), TextFieldLatBase(),
+                             TextFieldLatTop(), TextFieldThick(), TextFieldStrike(), TextFieldDip(),
+                             TextFieldElev(), TextFieldTime()})
+        setFieldText(field, QString());
+    selectRow(PopupMenuDay(), 0);
+    selectRow(PopupMenuMonth(), 0);
+    clearRows(PopupMenuYear());
+    clearRows(PopupMenuLith());
+    const QSignalBlocker block(TextArea1());
+    TextArea1()->setPlainText(QString());
+}
+
+void Window1::rebuildLithPopup()
+{
+    QStringList names;
+    for (const model::Lithology &l : section.lithType)
+        names << l.name;
+    qint64 row = 0;
+    if (intervalToDisplay > 0 && section.hasInterval(intervalToDisplay))
+        row = section.intervalAt(intervalToDisplay).type;
+    fillRows(PopupMenuLith(), names, row);
+    // Choosing a lithology refills the grain sizes for its class.
+    PopupMenuLith_Change();
+}
+
+void Window1::rebuildGrainSzPopups()
+{
+    const qint64 lith = section.hasInterval(intervalToDisplay)
+        ? section.intervalAt(intervalToDisplay).type
+        : -1;
+    fillGrainSizes(PopupMenuGSTop(), PopupMenuGSbase(), model::grainSizeVocabulary(section, lith));
+}
+
+void Window1::rebuildBasalContactPopup()
+{
+    if (QComboBox *box = ComboBoxBasalContact())
+        fillRows(box, section.baseBoundaryTypes);
+}
+
+void Window1::PopupMenuLith_Change()
+{
+    const qint64 row = PopupMenuLith()->currentIndex();
+    // No row, or a row left over from a larger table: nothing to go by.
+    if (row < 0 || row >= section.nLithologyTypes())
+        return;
+    fillGrainSizes(PopupMenuGSTop(), PopupMenuGSbase(), model::grainSizeVocabulary(section, row));
+}
+
+void Window1::BevelButton3_Action()
+{
+    // Opens the thickness calculator as a sheet over this window; the
+    // calculator is not part of the program yet, so the button does nothing.
+}

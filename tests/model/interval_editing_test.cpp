@@ -1,0 +1,463 @@
+#include "model/interval_editing.h"
+#include "model/vocabularies.h"
+#include "toolkit/dates.h"
+#include "toolkit/random.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace model;
+
+namespace {
+
+Sample sampleIn(qint64 intervalNum, double aboveBase, const char *id)
+{
+    Sample s;
+    s.Interval_num = intervalNum;
+    s.DistAboveBase = aboveBase;
+    s.distWithinInverval = 0.25;
+    s.ID = QString::fromLatin1(id);
+    return s;
+}
+
+// Three intervals of 2, 3 and 5 with the built-in types and vocabularies.
+Section threeIntervals()
+{
+    Section s;
+    StandardDataTypes(s);
+    for (double t : {2.0, 3.0, 5.0}) {
+        interval iv;
+        iv.thickness = t;
+        iv.name = QStringLiteral("F%1").arg(t);
+        s.intervals.push_back(iv);
+    }
+    return s;
+}
+
+// A page that passes the check: date 2021-3-7 14:05:09, first lithology.
+IntervalPageEntry goodPage()
+{
+    IntervalPageEntry p;
+    p.thickness = QStringLiteral("4");
+    p.yearText = QStringLiteral("2021");
+    p.monthText = QStringLiteral("3");
+    p.dayText = QStringLiteral("7");
+    p.monthRow = 2;
+    p.dayRow = 6;
+    p.time = QStringLiteral("14:05:09");
+    p.lithRow = 0;
+    return p;
+}
+
+IntervalValues valuesOf(const Section &s, const IntervalPageEntry &p)
+{
+    const IntervalPageCheck c = checkIntervalPage(s, p);
+    EXPECT_TRUE(c.values.has_value()) << c.error.toStdString();
+    return c.values.value_or(IntervalValues{});
+}
+
+std::vector<std::pair<qint64, double>> placesOf(const Section &s)
+{
+    std::vector<std::pair<qint64, double>> out;
+    for (const Sample &x : s.samples)
+        out.emplace_back(x.Interval_num, x.DistAboveBase);
+    return out;
+}
+
+} // namespace
+
+TEST(IntervalList, RowsSumThicknessesAndNameTheTypeByColouringMode)
+{
+    Section s;
+    StandardDataTypes(s);
+    s.FmType.push_back(Lithology{50, 0, QStringLiteral("Navajo"), {}, {}});
+    const double thick[] = {2.5, 1.0, 0.4, 0.0, -1.5};
+    for (size_t i = 0; i < std::size(thick); ++i) {
+        interval iv;
+        iv.thickness = thick[i];
+        iv.type = i == 4 ? 99 : qint64(i % 2); // the last names no lithology type
+        iv.FMType = i == 1 ? 7 : 0;             // the second names no formation type
+        s.intervals.push_back(iv);
+    }
+    const QString lith0 = s.lithType[0].name, lith1 = s.lithType[1].name;
+    const std::vector<std::vector<QString>> want = {
+        {"1", "2.5", "2.5", lith0}, {"2", "1.0", "3.5", lith1}, {"3", "0.4", "3.9", lith0},
+        {"4", "0.0", "3.9", lith1}, {"5", "-1.5", "2.4", ""},
+    };
+    auto rows = intervalListRows(s);
+    ASSERT_EQ(rows.size(), want.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].number, want[i][0]);
+        EXPECT_EQ(rows[i].thickness, want[i][1]);
+        EXPECT_EQ(rows[i].cumulative, want[i][2]);
+        EXPECT_EQ(rows[i].typeName, want[i][3]);
+    }
+    EXPECT_EQ(typeColumnHeading(s), QStringLiteral("Lithologies"));
+
+    s.colorByLithology = false;
+    rows = intervalListRows(s);
+    EXPECT_EQ(typeColumnHeading(s), QStringLiteral("Formations"));
+    EXPECT_EQ(rows[0].typeName, QStringLiteral("Navajo"));
+    EXPECT_EQ(rows[1].typeName, QString());
+}
+
+TEST(IntervalList, CumulativeColumnSumsThicknessEvenInTwoWayTime)
+{
+    Section s;
+    s.hasVelocity = true;
+    s.myPlot.twoWayTime = true;
+    for (double t : {10.0, 20.0}) {
+        interval iv;
+        iv.thickness = t;
+        iv.velocity = 1000;
+        iv.thickMS = 999;
+        s.intervals.push_back(iv);
+    }
+    EXPECT_EQ(intervalListRows(s)[1].cumulative, QStringLiteral("30.0"));
+}
+
+TEST(IntervalPage, PositionsShowOnlyWhenRecordedAndWithinBounds)
+{
+    struct Case {
+        double lon, lat;
+        const char *lonText, *latText;
+    } cases[] = {
+        {0, 0, "", ""},          {0, 12, "0", "12"},         {200, 10, "200", "10"},
+        {400, 10, "", "10"},     {-20.5, -95, "-20.5", ""},  {-360, 90, "-360", "90"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.lon);
+        Section s;
+        interval iv;
+        iv.Long_base = c.lon;
+        iv.Lat_base = c.lat;
+        iv.Long_top = c.lon;
+        iv.Lat_top = c.lat;
+        s.intervals.push_back(iv);
+        const IntervalPageTexts t = intervalPageTexts(s, 1);
+        EXPECT_EQ(t.longBase, QString::fromLatin1(c.lonText));
+        EXPECT_EQ(t.latBase, QString::fromLatin1(c.latText));
+        EXPECT_EQ(t.longTop, QString::fromLatin1(c.lonText));
+        EXPECT_EQ(t.latTop, QString::fromLatin1(c.latText));
+    }
+}
+
+TEST(IntervalPage, TextsOfOneInterval)
+{
+    Section s = threeIntervals();
+    s.lithType.push_back(Lithology{60, 0, QStringLiteral("Limestone"), QStringLiteral("carbonate"), {}});
+    const qint64 carbonate = s.nLithologyTypes() - 1;
+    interval &iv = s.intervalAt(2);
+    iv.type = carbonate;
+    iv.GS_top = -1;
+    iv.GS_base = 3;
+    iv.day = 0;
+    iv.month = 12;
+    iv.year = 2015;
+    iv.baseBoundary = 2;
+    iv.seconds = *toolkit::secondsFromLocalParts({2021, 3, 7, 7, 4, 9});
+    iv.strike = 0;
+    iv.dip = 12.5;
+
+    const IntervalPageTexts t = intervalPageTexts(s, 2);
+    EXPECT_EQ(t.caption, QStringLiteral("Interval 2 details"));
+    EXPECT_EQ(t.name, QStringLiteral("F3"));
+    EXPECT_EQ(t.thickness, QStringLiteral("3"));
+    EXPECT_EQ(t.strike, QStringLiteral("0"));
+    EXPECT_EQ(t.dip, QStringLiteral("12.5"));
+    EXPECT_EQ(t.time, QStringLiteral("07:04:09"));
+    EXPECT_EQ(t.dayRow, -1);
+    EXPECT_EQ(t.monthRow, 11);
+    ASSERT_EQ(t.yearRows.size(), 21);
+    EXPECT_EQ(t.yearRows.front(), QStringLiteral("2005"));
+    EXPECT_EQ(t.yearRows.at(10), QStringLiteral("2015"));
+    EXPECT_EQ(t.yearRows.back(), QStringLiteral("2025"));
+    EXPECT_EQ(t.lithRow, carbonate);
+    EXPECT_EQ(t.contactRow, 2);
+    EXPECT_EQ(t.gsTopRow, -1);
+    EXPECT_EQ(t.gsBaseRow, 3);
+    EXPECT_EQ(grainSizeVocabulary(s, carbonate).size(), 5);
+    EXPECT_EQ(grainSizeVocabulary(s, 999).size(), 11); // no type: clastic
+    EXPECT_EQ(yearRows(0).front(), QStringLiteral("-10"));
+    EXPECT_EQ(timeOfDayText(std::nan("")), QString());
+}
+
+TEST(IntervalPageCheck, RefusesBadFieldsWithAMessageAndReadsGoodOnes)
+{
+    Section s = threeIntervals();
+    struct Bad {
+        QString IntervalPageEntry::*field;
+        const char *text;
+        const char *inMessage;
+    } bad[] = {
+        {&IntervalPageEntry::thickness, "abc", "Thickness"},
+        {&IntervalPageEntry::thickness, "1,5", "Thickness"},
+        {&IntervalPageEntry::strike, "1e999", "Strike"},
+        {&IntervalPageEntry::dip, "12x", "Dip"},
+        {&IntervalPageEntry::elevation, "nan", "Elevation"},
+        {&IntervalPageEntry::longBase, "east", "Base longitude"},
+        {&IntervalPageEntry::latTop, "--1", "Top latitude"},
+        {&IntervalPageEntry::time, "25:00:00", "date and time"},
+        {&IntervalPageEntry::time, "", "date and time"},
+        {&IntervalPageEntry::time, "noon", "date and time"},
+        {&IntervalPageEntry::dayText, "31", "date and time"}, // 31 March exists; see below
+    };
+    for (const Bad &b : bad) {
+        IntervalPageEntry p = goodPage();
+        p.*b.field = QString::fromLatin1(b.text);
+        if (b.field == &IntervalPageEntry::dayText) {
+            p.monthText = QStringLiteral("2"); // 31 February does not
+            p.monthRow = 1;
+        }
+        const IntervalPageCheck c = checkIntervalPage(s, p);
+        SCOPED_TRACE(b.text);
+        EXPECT_FALSE(c.values.has_value());
+        EXPECT_TRUE(c.error.contains(QString::fromLatin1(b.inMessage))) << c.error.toStdString();
+    }
+
+    IntervalPageEntry noLith = goodPage();
+    noLith.lithRow = -1;
+    EXPECT_FALSE(checkIntervalPage(s, noLith).values.has_value());
+    noLith.lithRow = s.nLithologyTypes();
+    EXPECT_FALSE(checkIntervalPage(s, noLith).values.has_value());
+
+    IntervalPageEntry p = goodPage();
+    p.longBase = QStringLiteral("-110.5");
+    p.latBase = QStringLiteral("  "); // blanks are not empty: 0
+    p.strike = QString();
+    p.dip = QStringLiteral(" 12 ");
+    p.velocity = QStringLiteral("junk"); // hidden while the section has no velocities
+    p.gsTopRow = 4;
+    p.gsBaseRow = 50; // no such row
+    const IntervalValues v = valuesOf(s, p);
+    EXPECT_EQ(v.longBase, -110.5);
+    EXPECT_EQ(v.latBase, 0.0);
+    EXPECT_FALSE(v.longTop.has_value());
+    EXPECT_FALSE(v.velocity.has_value());
+    EXPECT_EQ(v.thickness, 4.0);
+    EXPECT_EQ(v.strike, 0.0);
+    EXPECT_EQ(v.dip, 12.0);
+    EXPECT_EQ(v.day, 7);
+    EXPECT_EQ(v.month, 3);
+    EXPECT_EQ(v.year, 2021);
+    EXPECT_EQ(v.seconds, *toolkit::secondsFromLocalParts({2021, 3, 7, 14, 5, 9}));
+    EXPECT_EQ(v.GS_top, 4);
+    EXPECT_EQ(v.GS_base, -1);
+
+    s.hasVelocity = true;
+    EXPECT_FALSE(checkIntervalPage(s, p).values.has_value());
+    p.velocity = QString();
+    EXPECT_EQ(valuesOf(s, p).velocity, 0.0);
+}
+
+TEST(IntervalUpdate, ThicknessChangeMovesOnlyTheSamplesAbove)
+{
+    Section s = threeIntervals();
+    s.samples = {sampleIn(3, 6.0, "top"), sampleIn(1, 1.0, "base"), sampleIn(2, 3.5, "mid"),
+                 sampleIn(0, 0.5, "loose"), sampleIn(4, 11.0, "beyond")};
+    IntervalPageEntry p = goodPage();
+    p.thickness = QStringLiteral("4.5"); // interval 2 grows by 1.5
+    toolkit::SeededRandom random(1);
+    ASSERT_TRUE(updateInterval(s, 2, valuesOf(s, p), random));
+    EXPECT_EQ(s.intervalAt(2).thickness, 4.5);
+    const std::vector<std::pair<qint64, double>> want = {{3, 7.5}, {1, 1.0}, {2, 3.5}, {0, 0.5}, {4, 12.5}};
+    EXPECT_EQ(placesOf(s), want);
+    for (const Sample &x : s.samples)
+        EXPECT_EQ(x.distWithinInverval, 0.25);
+
+    // A second commit of the same page moves nothing again.
+    ASSERT_TRUE(updateInterval(s, 2, valuesOf(s, p), random));
+    EXPECT_EQ(placesOf(s), want);
+    // No interval: nothing changes.
+    EXPECT_FALSE(updateInterval(s, 0, valuesOf(s, p), random));
+    EXPECT_FALSE(updateInterval(s, 4, valuesOf(s, p), random));
+    EXPECT_EQ(placesOf(s), want);
+}
+
+TEST(IntervalUpdate, StoresFieldsLithologyAndTwoWayTimeFromTheNewThickness)
+{
+    Section s = threeIntervals();
+    s.hasVelocity = true;
+    s.lithType[1].width = 77;
+    s.lithType[1].kolor = makeColor(1, 2, 3);
+    interval &iv = s.intervalAt(1);
+    iv.Long_top = 8;
+    iv.method = QStringLiteral("Tape");
+    iv.thickMS = 123;
+
+    IntervalPageEntry p = goodPage();
+    p.velocity = QStringLiteral("100");
+    p.thickness = QStringLiteral("50");
+    p.lithRow = 1;
+    p.notes = QStringLiteral("line 1\nline 2");
+    toolkit::SeededRandom random(2);
+    ASSERT_TRUE(updateInterval(s, 1, valuesOf(s, p), random));
+    EXPECT_EQ(iv.thickMS, 1000.0);
+    EXPECT_EQ(iv.type, 1);
+    EXPECT_EQ(iv.weight, 77.0);
+    EXPECT_EQ(iv.kolor, makeColor(1, 2, 3));
+    EXPECT_EQ(iv.Long_top, 8.0); // empty field: kept
+    EXPECT_EQ(iv.method, QStringLiteral("Tape"));
+    EXPECT_EQ(iv.notes, p.notes);
+
+    p.thickness = QStringLiteral("25");
+    ASSERT_TRUE(updateInterval(s, 1, valuesOf(s, p), random));
+    EXPECT_EQ(iv.thickMS, 500.0);
+
+    // No positive velocity: no travel time, and nothing divided by zero.
+    for (const char *velocity : {"", "0", "-5"}) {
+        p.velocity = QString::fromLatin1(velocity);
+        ASSERT_TRUE(updateInterval(s, 1, valuesOf(s, p), random));
+        EXPECT_EQ(iv.thickMS, 0.0) << velocity;
+    }
+}
+
+TEST(IntervalUpdate, FormationTypesAndContactsAreFoundOrAddedOnce)
+{
+    Section s = threeIntervals();
+    auto scripted = std::make_unique<toolkit::ScriptedRandom>();
+    scripted->reals = {0.0, 0.5, 0.9999};
+    toolkit::Random &random = *scripted;
+    s.FmType = {Lithology{50, 0, QStringLiteral("Kayenta"), {}, {}},
+                Lithology{50, 0, QStringLiteral("Moenave"), {}, {}},
+                Lithology{50, 0, QStringLiteral("Kayenta"), {}, {}}};
+
+    IntervalPageEntry p = goodPage();
+    p.name = QStringLiteral("Kayenta");
+    p.contact = QStringLiteral("Erosional");
+    ASSERT_EQ(updateInterval(s, 1, valuesOf(s, p), random), 2);
+    EXPECT_EQ(s.intervalAt(1).FMType, 2); // the higher of two equal names
+    EXPECT_EQ(s.FmType.size(), 3u);
+
+    p.name = QStringLiteral("Navajo");
+    p.contact = QStringLiteral("Bioturbated");
+    const qint64 contacts = s.baseBoundaryTypes.size();
+    ASSERT_EQ(updateInterval(s, 1, valuesOf(s, p), random), contacts);
+    ASSERT_EQ(s.FmType.size(), 4u);
+    EXPECT_EQ(s.intervalAt(1).FMType, 3);
+    EXPECT_EQ(s.FmType[3].name, QStringLiteral("Navajo"));
+    EXPECT_EQ(s.FmType[3].width, 50.0);
+    EXPECT_EQ(s.FmType[3].kolor, makeColor(0, 127, 254, 0));
+    EXPECT_EQ(s.baseBoundaryTypes.back(), QStringLiteral("Bioturbated"));
+    EXPECT_EQ(s.intervalAt(1).baseBoundary, contacts);
+
+    // Again: nothing more is added.
+    ASSERT_EQ(updateInterval(s, 1, valuesOf(s, p), random), contacts);
+    EXPECT_EQ(s.FmType.size(), 4u);
+    EXPECT_EQ(s.baseBoundaryTypes.size(), contacts + 1);
+
+    // An empty name is a name like any other; an empty contact is contact 0.
+    p.name.clear();
+    p.contact.clear();
+    ASSERT_EQ(updateInterval(s, 2, valuesOf(s, p), random), 0);
+    EXPECT_EQ(s.FmType.back().name, QString());
+    EXPECT_EQ(s.intervalAt(2).FMType, 4);
+}
+
+TEST(IntervalAdd, PlacesTheIntervalAndMovesTheSamplesInOrAboveIt)
+{
+    toolkit::SeededRandom random(3);
+    IntervalPageEntry p = goodPage();
+    p.thickness = QStringLiteral("1.5");
+    interval fresh = newIntervalDatedAt(*toolkit::secondsFromLocalParts({2024, 12, 31, 23, 59, 59}));
+    EXPECT_EQ(fresh.year, 2024);
+    EXPECT_EQ(fresh.month, 12);
+    EXPECT_EQ(fresh.day, 31);
+    fresh.method = QStringLiteral("GPS");
+
+    struct Case {
+        AddPlace place;
+        qint64 selected;
+        qint64 number;
+        std::vector<double> thicknesses;
+        std::vector<std::pair<qint64, double>> samples;
+    } cases[] = {
+        {AddPlace::Top, 0, 4, {2, 3, 5, 1.5}, {{1, 1.0}, {2, 3.5}, {3, 6.0}, {0, 0.2}}},
+        {AddPlace::Base, 2, 1, {1.5, 2, 3, 5}, {{2, 2.5}, {3, 5.0}, {4, 7.5}, {0, 0.2}}},
+        {AddPlace::Below, 2, 2, {2, 1.5, 3, 5}, {{1, 1.0}, {3, 5.0}, {4, 7.5}, {0, 0.2}}},
+        {AddPlace::Below, 3, 3, {2, 3, 1.5, 5}, {{1, 1.0}, {2, 3.5}, {4, 7.5}, {0, 0.2}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.number);
+        Section s = threeIntervals();
+        s.samples = {sampleIn(1, 1.0, "a"), sampleIn(2, 3.5, "b"), sampleIn(3, 6.0, "c"),
+                     sampleIn(0, 0.2, "d")};
+        const auto added = addInterval(s, fresh, c.place, c.selected, valuesOf(s, p), random);
+        ASSERT_TRUE(added);
+        EXPECT_EQ(added->number, c.number);
+        std::vector<double> thick;
+        for (const interval &iv : s.intervals)
+            thick.push_back(iv.thickness);
+        EXPECT_EQ(thick, c.thicknesses);
+        EXPECT_EQ(placesOf(s), c.samples);
+        EXPECT_EQ(s.intervalAt(c.number).method, QStringLiteral("GPS"));
+        EXPECT_EQ(s.intervalAt(c.number).year, 2021); // the page's date wins
+    }
+
+    Section empty;
+    StandardDataTypes(empty);
+    auto added = addInterval(empty, fresh, AddPlace::Top, 0, valuesOf(empty, p), random);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->number, 1);
+    EXPECT_EQ(empty.nIntervals(), 1);
+
+    // Below with nothing selected, or a stale selection: nothing happens.
+    for (qint64 selected : {0, 4, -1}) {
+        Section s = threeIntervals();
+        s.samples = {sampleIn(2, 3.5, "b")};
+        const auto fmTypes = s.FmType.size();
+        EXPECT_FALSE(addInterval(s, fresh, AddPlace::Below, selected, valuesOf(s, p), random));
+        EXPECT_EQ(s.nIntervals(), 3);
+        EXPECT_EQ(s.FmType.size(), fmTypes);
+        EXPECT_EQ(placesOf(s), (std::vector<std::pair<qint64, double>>{{2, 3.5}}));
+    }
+    EXPECT_EQ(addPlaceFromText(QStringLiteral("T")), AddPlace::Top);
+    EXPECT_EQ(addPlaceFromText(QStringLiteral("B")), AddPlace::Base);
+    EXPECT_EQ(addPlaceFromText(QStringLiteral("i")), AddPlace::Below);
+    EXPECT_FALSE(addPlaceFromText(QStringLiteral("t")));
+}
+
+TEST(IntervalDelete, RemovesItsSamplesAndMovesTheOnesAboveDown)
+{
+    struct Case {
+        qint64 k;
+        qint64 removed;
+        std::vector<QString> ids;
+        std::vector<std::pair<qint64, double>> places;
+    } cases[] = {
+        // Samples are not ordered: those of one interval stand anywhere.
+        {1, 2, {"c", "b", "z", "x"}, {{2, 6.0}, {1, 4.5}, {0, 0.1}, {3, 12.0}}},
+        {2, 1, {"a1", "c", "a2", "z", "x"}, {{1, 1.0}, {2, 5.0}, {1, 1.5}, {0, 0.1}, {3, 11.0}}},
+        {3, 1, {"a1", "b", "a2", "z", "x"}, {{1, 1.0}, {2, 6.5}, {1, 1.5}, {0, 0.1}, {3, 9.0}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.k);
+        Section s = threeIntervals();
+        s.samples = {sampleIn(1, 1.0, "a1"), sampleIn(3, 8.0, "c"), sampleIn(2, 6.5, "b"),
+                     sampleIn(1, 1.5, "a2"), sampleIn(0, 0.1, "z"), sampleIn(4, 14.0, "x")};
+        ASSERT_EQ(deleteInterval(s, c.k), c.removed);
+        EXPECT_EQ(s.nIntervals(), 2);
+        std::vector<QString> ids;
+        for (const Sample &x : s.samples) {
+            ids.push_back(x.ID);
+            EXPECT_EQ(x.distWithinInverval, 0.25);
+        }
+        EXPECT_EQ(ids, c.ids);
+        EXPECT_EQ(placesOf(s), c.places);
+    }
+
+    Section s = threeIntervals();
+    s.samples = {sampleIn(3, 8.0, "c")};
+    EXPECT_FALSE(deleteInterval(s, 0));
+    EXPECT_FALSE(deleteInterval(s, 4));
+    EXPECT_EQ(s.nIntervals(), 3);
+    EXPECT_EQ(s.nSamples(), 1);
+    // Without samples, and down to none.
+    Section one;
+    one.intervals.resize(1);
+    EXPECT_EQ(deleteInterval(one, 1), 0);
+    EXPECT_EQ(one.nIntervals(), 0);
+}

@@ -1,0 +1,91 @@
+#include "plot/column_hit.h"
+
+#include "plot/column_geometry.h"
+
+#include <gtest/gtest.h>
+
+using namespace plot;
+
+namespace {
+
+model::Section threeByTwo()
+{
+    model::Section s;
+    for (int i = 0; i < 3; ++i) {
+        model::interval iv;
+        iv.thickness = 2;
+        s.intervals.push_back(iv);
+    }
+    return s;
+}
+
+model::Sample sampleAt(qint64 n, double within, double above)
+{
+    model::Sample smp;
+    smp.Interval_num = n;
+    smp.distWithinInverval = within;
+    smp.DistAboveBase = above;
+    return smp;
+}
+
+} // namespace
+
+TEST(ColumnHit, IntervalAtAClickedRow)
+{
+    model::Section s = threeByTwo();
+    s.intervals.insert(s.intervals.begin() + 1, model::interval{}); // zero thickness, interval 2
+    const auto tops = columnTops(s);
+    struct Case {
+        int y;
+        qint64 hit;
+    } cases[] = {{590, 3}, {595, 1}, {596, 1}, {615, 0}, {555, 4}, {554, 0}};
+    for (const Case &c : cases) {
+        const double v = yToHeight(c.y, 620, 10, 0);
+        EXPECT_EQ(intervalAt(s, tops, v), c.hit) << c.y;
+    }
+}
+
+TEST(ColumnHit, SamplesWithinFivePixelsAndThroughTheirIntervalInTwoWayTime)
+{
+    model::Section s = threeByTwo();
+    s.samples = {sampleAt(1, 1, 1.0), sampleAt(2, 0.5, 2.5), sampleAt(0, 0, 2.7)};
+    auto tops = columnTops(s);
+    // scale 10: 5 pixels are 0.5 units; v = 2.6 reaches samples 2 and 3, the later wins.
+    EXPECT_EQ(plot::sampleAt(s, tops, 2.6, 10), 3);
+    EXPECT_EQ(plot::sampleAt(s, tops, 1.5, 10), 1); // upper edge included
+    EXPECT_EQ(plot::sampleAt(s, tops, 0.5, 10), 0); // lower edge excluded
+
+    // Two-way time: interval 2 spans 40..50 ms, so sample 2 sits at 42.5 ms.
+    s.hasVelocity = true;
+    s.myPlot.twoWayTime = true;
+    s.intervals[0].thickMS = 40;
+    s.intervals[1].thickMS = 10;
+    s.intervals[2].thickMS = 10;
+    tops = columnTops(s);
+    EXPECT_EQ(plot::sampleAt(s, tops, 42.5, 10), 2);
+    EXPECT_EQ(plot::sampleAt(s, tops, 2.5, 10), 0); // not at its height in section units
+    EXPECT_EQ(plot::sampleAt(s, tops, 2.7, 10), 0); // no interval: nowhere on a time axis
+    EXPECT_EQ(plot::sampleAt(s, tops, 20, 10), 1);
+}
+
+TEST(ColumnHit, BandsAndReadout)
+{
+    EXPECT_EQ(bandAt(79, 444, 80), Band::Samples);
+    EXPECT_EQ(bandAt(80, 444, 80), Band::Intervals);
+    EXPECT_EQ(bandAt(222, 444, 80), Band::Intervals);
+    EXPECT_EQ(bandAt(223, 444, 80), Band::Right);
+
+    model::Section s = threeByTwo();
+    ReadoutView view{444, 620, false, 10, 0, 100};
+    EXPECT_EQ(readoutText(s, view, 6, 100, 615), QStringLiteral("0.0 m"));
+    EXPECT_EQ(readoutText(s, view, 6, 100, 590), QStringLiteral("2.5 m"));
+    EXPECT_EQ(readoutText(s, view, 6, 100, 616), QString());
+    EXPECT_EQ(readoutText(s, view, 6, 222, 600), QString());
+    EXPECT_EQ(readoutText(s, view, 6, 10, -1), QString());
+
+    s.hasVelocity = true;
+    s.myPlot.twoWayTime = true;
+    view.fitToScreen = true;
+    EXPECT_EQ(readoutText(s, view, 6, 100, 35), QStringLiteral("0.0 ms"));
+    EXPECT_EQ(readoutText(s, view, 6, 100, 60), QStringLiteral("2.5 ms"));
+}

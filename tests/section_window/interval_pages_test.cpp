@@ -1,0 +1,465 @@
+// The interval list, the interval page and interval editing through the real
+// section window: menu commands, the page's controls and its buttons.
+
+#include "model/computations.h"
+#include "section_window/window1.h"
+#include "shell/main_menu_bar.h"
+#include "support/ui_support.h"
+#include "toolkit/dates.h"
+#include "toolkit/random.h"
+#include "toolkit/ui/listbox_model.h"
+#include "toolkit/ui/tab_panel.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include <map>
+
+using testsupport::AppFixture;
+using testsupport::ExpectConfirm;
+using testsupport::ExpectMessage;
+
+namespace {
+
+std::vector<QStringList> listRows(Window1 *w)
+{
+    std::vector<QStringList> rows;
+    const toolkit::ListboxModel *m = toolkit::listboxModel(w->ListboxIntervals());
+    for (int r = 0; r < m->rowCount(); ++r)
+        rows.push_back(m->rowCells(r));
+    return rows;
+}
+
+std::vector<int> selectedRows(Window1 *w) { return toolkit::selectedRows(w->ListboxIntervals()); }
+
+QStringList comboRows(QComboBox *box)
+{
+    QStringList rows;
+    for (int i = 0; i < box->count(); ++i)
+        rows << box->itemText(i);
+    return rows;
+}
+
+// What the interval page shows, by control name; a pop-up as its selected text.
+std::map<QString, QString> pageFields(Window1 *w)
+{
+    return {
+        {"caption", w->GroupBox3()->title()},       {"name", w->TextFieldName()->text()},
+        {"longBase", w->TextFieldLongBase()->text()}, {"latBase", w->TextFieldLatBase()->text()},
+        {"longTop", w->TextFieldLongTop()->text()},   {"latTop", w->TextFieldLatTop()->text()},
+        {"thick", w->TextFieldThick()->text()},       {"strike", w->TextFieldStrike()->text()},
+        {"dip", w->TextFieldDip()->text()},           {"elev", w->TextFieldElev()->text()},
+        {"time", w->TextFieldTime()->text()},         {"day", w->PopupMenuDay()->currentText()},
+        {"month", w->PopupMenuMonth()->currentText()}, {"year", w->PopupMenuYear()->currentText()},
+        {"lith", w->PopupMenuLith()->currentText()},  {"contact", w->ComboBoxBasalContact()->currentText()},
+        {"gsTop", w->PopupMenuGSTop()->currentText()}, {"gsBase", w->PopupMenuGSbase()->currentText()},
+        {"velocity", w->TextFieldVelocity()->text()}, {"notes", w->TextArea1()->toPlainText()},
+    };
+}
+
+model::Sample sampleIn(qint64 intervalNum, double aboveBase, const char *id)
+{
+    model::Sample s;
+    s.Interval_num = intervalNum;
+    s.DistAboveBase = aboveBase;
+    s.ID = QString::fromLatin1(id);
+    return s;
+}
+
+std::vector<std::pair<qint64, double>> samplePlaces(const Window1 *w)
+{
+    std::vector<std::pair<qint64, double>> out;
+    for (const model::Sample &s : w->section.samples)
+        out.emplace_back(s.Interval_num, s.DistAboveBase);
+    return out;
+}
+
+class IntervalWindowTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        now = *toolkit::secondsFromLocalParts({2024, 2, 29, 9, 5, 7});
+        toolkit::setClock([this] { return now; });
+        auto random = std::make_unique<toolkit::ScriptedRandom>();
+        random->reals = {0.2, 0.4, 0.6};
+        toolkit::setRandomSource(std::move(random));
+        w = frontWindow();
+        ASSERT_NE(w, nullptr);
+        if (w->section.lithType.empty())
+            w->StandardDataTypes();
+        w->rebuildBasalContactPopup();
+    }
+    void TearDown() override
+    {
+        toolkit::setClock(nullptr);
+        toolkit::setRandomSource(nullptr);
+        AppFixture::TearDown();
+    }
+
+    // Picks a lithology as the user does.
+    void chooseLithology(int row)
+    {
+        w->PopupMenuLith()->setCurrentIndex(row);
+        Q_EMIT w->PopupMenuLith()->activated(row);
+    }
+    // Selects one interval in the list on the "Data" page, as a click does.
+    void selectInList(int row)
+    {
+        w->TabPanel1()->setValue(0);
+        toolkit::deselectAllRows(w->ListboxIntervals());
+        toolkit::setRowSelected(w->ListboxIntervals(), row, true);
+    }
+    // Three intervals of 2, 3 and 5 with formations, no selection.
+    void knownSection()
+    {
+        w->section.intervals.clear();
+        for (double t : {2.0, 3.0, 5.0}) {
+            model::interval iv;
+            iv.thickness = t;
+            iv.name = QStringLiteral("F%1").arg(t);
+            iv.type = 1;
+            iv.GS_top = iv.GS_base = -1;
+            iv.day = 7;
+            iv.month = 3;
+            iv.year = 2021;
+            iv.seconds = *toolkit::secondsFromLocalParts({2021, 3, 7, 14, 5, 9});
+            w->section.intervals.push_back(iv);
+        }
+        w->intervalToDisplay = 0;
+        w->FillIntervalsListBox();
+    }
+
+    double now = 0;
+    Window1 *w = nullptr;
+};
+
+} // namespace
+
+TEST_F(IntervalWindowTest, BuildsAColumnFromScratchAndKeepsSamplesInPlace)
+{
+    // On top of an empty section: the page is ready for typing, dated now.
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyAddInterval")));
+    EXPECT_TRUE(w->addingInterval);
+    EXPECT_FALSE(w->PushButtonCancel()->isHidden());
+    EXPECT_EQ(w->PushButtonUpDateInt()->text(), QStringLiteral("Add Interval"));
+    EXPECT_EQ(w->TabPanel1()->value(), 1);
+    EXPECT_EQ(w->GroupBox3()->title(), QStringLiteral("Interval details"));
+    EXPECT_EQ(w->TextFieldTime()->text(), QStringLiteral("09:05:07"));
+    EXPECT_EQ(w->PopupMenuDay()->currentText(), QStringLiteral("29"));
+    EXPECT_EQ(w->PopupMenuMonth()->currentText(), QStringLiteral("2"));
+    ASSERT_EQ(w->PopupMenuYear()->count(), 21);
+    EXPECT_EQ(w->PopupMenuYear()->currentIndex(), 10);
+    EXPECT_EQ(w->PopupMenuYear()->currentText(), QStringLiteral("2024"));
+    EXPECT_EQ(w->PopupMenuLith()->currentIndex(), 0);
+    EXPECT_EQ(w->PopupMenuGSTop()->count(), 11);
+    EXPECT_EQ(w->PopupMenuGSTop()->currentIndex(), -1);
+    EXPECT_EQ(w->PopupMenuGSbase()->currentIndex(), -1);
+    EXPECT_EQ(w->nIntervals(), 0);
+
+    w->TextFieldThick()->setText(QStringLiteral("2"));
+    w->TextFieldName()->setText(QStringLiteral("Navajo"));
+    w->PopupMenuGSTop()->setCurrentIndex(3);
+    w->PushButtonUpDateInt()->click();
+    ASSERT_EQ(w->nIntervals(), 1);
+    EXPECT_EQ(w->intervalToDisplay, 1);
+    EXPECT_FALSE(w->addingInterval);
+    EXPECT_TRUE(w->PushButtonCancel()->isHidden());
+    EXPECT_EQ(w->PushButtonUpDateInt()->text(), QStringLiteral("Update Interval"));
+    const QString conglomerate = w->section.lithType[0].name;
+    const QString sandstone = w->section.lithType[1].name;
+    EXPECT_EQ(listRows(w), (std::vector<QStringList>{{"1", "2.0", "2.0", conglomerate}}));
+    EXPECT_EQ(toolkit::listboxModel(w->ListboxIntervals())->heading(3), QStringLiteral("Lithologies"));
+    EXPECT_EQ(selectedRows(w), std::vector<int>{0});
+    const model::interval &first = w->section.intervalAt(1);
+    EXPECT_EQ(first.GS_top, 3);
+    EXPECT_EQ(first.GS_base, -1);
+    EXPECT_EQ(first.day, 29);
+    EXPECT_EQ(first.month, 2);
+    EXPECT_EQ(first.year, 2024);
+    EXPECT_EQ(first.seconds, now);
+    ASSERT_EQ(w->section.FmType.size(), 1u);
+    EXPECT_EQ(w->section.FmType[0].name, QStringLiteral("Navajo"));
+
+    // At the base: the new interval inherits the formation name shown last.
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyAddIntervaltoBase")));
+    EXPECT_EQ(w->TextFieldName()->text(), QStringLiteral("Navajo"));
+    EXPECT_EQ(w->TextFieldThick()->text(), QString());
+    w->TextFieldThick()->setText(QStringLiteral("3"));
+    chooseLithology(1);
+    w->PushButtonUpDateInt()->click();
+    EXPECT_EQ(listRows(w), (std::vector<QStringList>{{"1", "3.0", "3.0", sandstone},
+                                                     {"2", "2.0", "5.0", conglomerate}}));
+    EXPECT_EQ(selectedRows(w), std::vector<int>{0});
+    EXPECT_EQ(w->section.FmType.size(), 1u);
+
+    // Samples in both intervals, then an insert below interval 2.
+    w->section.samples = {sampleIn(1, 1.0, "low"), sampleIn(2, 4.0, "high")};
+    selectInList(1);
+    EXPECT_EQ(w->intervalToDisplay, 2);
+    EXPECT_EQ(w->GroupBox3()->title(), QStringLiteral("Interval 2 details"));
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyInsertInterval")));
+    EXPECT_EQ(w->PopupMenuLith()->currentIndex(), 0); // interval 2's lithology
+    w->TextFieldThick()->setText(QStringLiteral("0.5"));
+    w->PushButtonUpDateInt()->click();
+    EXPECT_EQ(listRows(w), (std::vector<QStringList>{{"1", "3.0", "3.0", sandstone},
+                                                     {"2", "0.5", "3.5", conglomerate},
+                                                     {"3", "2.0", "5.5", conglomerate}}));
+    EXPECT_EQ(w->intervalToDisplay, 2);
+    EXPECT_EQ(selectedRows(w), std::vector<int>{1});
+    EXPECT_EQ(samplePlaces(w), (std::vector<std::pair<qint64, double>>{{1, 1.0}, {3, 4.5}}));
+
+    // A thicker base: the list, the column's total and the samples above follow.
+    selectInList(0);
+    w->TabPanel1()->setValue(1);
+    EXPECT_EQ(w->TextFieldThick()->text(), QStringLiteral("3"));
+    w->TextFieldThick()->setText(QStringLiteral("4"));
+    w->PushButtonUpDateInt()->click();
+    EXPECT_EQ(listRows(w)[2], (QStringList{"3", "2.0", "6.5", conglomerate}));
+    EXPECT_EQ(w->CummThicknessToInt(w->nIntervals()), 6.5);
+    EXPECT_EQ(samplePlaces(w), (std::vector<std::pair<qint64, double>>{{1, 1.0}, {3, 5.5}}));
+    EXPECT_EQ(w->nIntervals(), 3);
+}
+
+TEST_F(IntervalWindowTest, CancelLeavesTheSectionAndTheBeginnerIsACopy)
+{
+    knownSection();
+    selectInList(1);
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyAddIntervaltoBase")));
+    w->TextFieldThick()->setText(QStringLiteral("9"));
+    w->PushButtonCancel()->click();
+    EXPECT_EQ(w->nIntervals(), 3);
+    EXPECT_FALSE(w->addingInterval);
+    EXPECT_EQ(w->intervalToDisplay, 0);
+    EXPECT_TRUE(selectedRows(w).empty());
+    EXPECT_EQ(listRows(w).size(), 3u);
+    EXPECT_EQ(w->GroupBox3()->title(), QStringLiteral("Interval details"));
+    EXPECT_EQ(w->PushButtonUpDateInt()->text(), QStringLiteral("Update Interval"));
+    EXPECT_TRUE(w->PushButtonCancel()->isHidden());
+    EXPECT_EQ(w->TextFieldThick()->text(), QString());
+
+    // Whatever is later written into the interval last begun (the thickness
+    // calculator does so) stays out of the section, after a cancel or a commit.
+    ASSERT_TRUE(w->tempInterval.has_value());
+    w->tempInterval->thickness = 99;
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyAddInterval")));
+    w->TextFieldThick()->setText(QStringLiteral("1"));
+    w->PushButtonUpDateInt()->click();
+    ASSERT_EQ(w->nIntervals(), 4);
+    w->tempInterval->thickness = 99;
+    w->tempInterval->method = QStringLiteral("Tape");
+    for (const model::interval &iv : w->section.intervals) {
+        EXPECT_NE(iv.thickness, 99.0);
+        EXPECT_TRUE(iv.method.isEmpty());
+    }
+    // Cancel with the add mode off does nothing.
+    w->PushButtonCancel_Action();
+    EXPECT_EQ(w->intervalToDisplay, 4);
+}
+
+TEST_F(IntervalWindowTest, GuardsChangeNothing)
+{
+    knownSection();
+    w->section.samples = {sampleIn(3, 6.0, "s")};
+    const auto before = listRows(w);
+    const auto fmTypes = w->section.FmType.size();
+
+    // Update with nothing selected, or with a selection beyond the section.
+    for (qint64 selection : {qint64(0), qint64(4), qint64(-1)}) {
+        w->intervalToDisplay = selection;
+        w->TextFieldThick()->setText(QStringLiteral("7"));
+        w->PushButtonUpDateInt()->click();
+        EXPECT_FALSE(w->ModifyDeleteSelectedInterval_Action()); // asks nothing
+    }
+    EXPECT_EQ(listRows(w), before);
+    EXPECT_EQ(w->section.FmType.size(), fmTypes);
+
+    // Insert below with nothing selected: nothing happens, the mode stays on.
+    w->intervalToDisplay = 0;
+    w->AddInsetInterval(QStringLiteral("i"));
+    w->TextFieldThick()->setText(QStringLiteral("1"));
+    w->PushButtonUpDateInt()->click();
+    EXPECT_EQ(w->nIntervals(), 3);
+    EXPECT_TRUE(w->addingInterval);
+    EXPECT_FALSE(w->PushButtonCancel()->isHidden());
+    w->PushButtonCancel()->click();
+
+    // A field that is no number, or a date that does not exist, is refused
+    // with a message before anything is stored: in an update and in an add.
+    selectInList(1);
+    w->TabPanel1()->setValue(1);
+    w->TextFieldThick()->setText(QStringLiteral("4"));
+    w->TextFieldName()->setText(QStringLiteral("New formation"));
+    w->TextFieldDip()->setText(QStringLiteral("steep"));
+    prompts().script.push_back(ExpectMessage{QStringLiteral("Dip: \"steep\" is not a number.")});
+    w->PushButtonUpDateInt()->click();
+    w->TextFieldDip()->setText(QStringLiteral("10"));
+    w->PopupMenuMonth()->setCurrentIndex(1); // February
+    w->PopupMenuDay()->setCurrentIndex(30);  // the 31st
+    prompts().script.push_back(ExpectMessage{});
+    w->PushButtonUpDateInt()->click();
+    EXPECT_EQ(prompts().messagesShown.size(), 2);
+    EXPECT_EQ(w->section.intervalAt(2).thickness, 3.0);
+    EXPECT_EQ(w->section.intervalAt(2).name, QStringLiteral("F3"));
+    EXPECT_EQ(w->section.FmType.size(), fmTypes);
+    EXPECT_EQ(samplePlaces(w), (std::vector<std::pair<qint64, double>>{{3, 6.0}}));
+
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyAddInterval")));
+    w->TextFieldThick()->setText(QStringLiteral("1e999"));
+    prompts().script.push_back(ExpectMessage{});
+    w->PushButtonUpDateInt()->click();
+    EXPECT_EQ(w->nIntervals(), 3);
+    EXPECT_TRUE(w->addingInterval);
+    EXPECT_EQ(listRows(w), before);
+}
+
+TEST_F(IntervalWindowTest, DeletesWithAndWithoutSamples)
+{
+    knownSection();
+    w->section.samples = {sampleIn(1, 1.0, "a"), sampleIn(2, 3.5, "b"), sampleIn(3, 6.0, "c"),
+                          sampleIn(2, 4.0, "d")};
+    w->sampleToDisplay = 2;
+    selectInList(1);
+
+    prompts().script.push_back(ExpectConfirm{
+        QStringLiteral("Are you sure that you want to delete this Interval?"), toolkit::ConfirmAnswer::Cancel});
+    EXPECT_FALSE(mainMenuBar().dispatch(QStringLiteral("ModifyDeleteSelectedInterval")));
+    EXPECT_EQ(w->nIntervals(), 3);
+    EXPECT_EQ(w->nSamples(), 4);
+    EXPECT_EQ(w->intervalToDisplay, 2);
+    const toolkit::ConfirmRequest &asked = prompts().lastConfirm;
+    EXPECT_EQ(asked.icon, toolkit::ConfirmIcon::Caution);
+    EXPECT_EQ(asked.explanation, QStringLiteral("Any samples associated with this interval will also be "
+                                                "deleted. This action cannot be undone!"));
+    EXPECT_EQ(asked.actionButton, QStringLiteral("Delete"));
+    EXPECT_TRUE(asked.alternateButton.isEmpty());
+    EXPECT_FALSE(asked.cancelButton.isEmpty());
+
+    prompts().script.push_back(ExpectConfirm{{}, toolkit::ConfirmAnswer::Action});
+    EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyDeleteSelectedInterval")));
+    EXPECT_EQ(listRows(w), (std::vector<QStringList>{{"1", "2.0", "2.0", w->section.lithType[1].name},
+                                                     {"2", "5.0", "7.0", w->section.lithType[1].name}}));
+    EXPECT_TRUE(selectedRows(w).empty());
+    EXPECT_EQ(w->intervalToDisplay, 0);
+    EXPECT_EQ(w->sampleToDisplay, 0);
+    EXPECT_EQ(w->GroupBox3()->title(), QStringLiteral("Interval details"));
+    EXPECT_EQ(samplePlaces(w), (std::vector<std::pair<qint64, double>>{{1, 1.0}, {2, 3.0}}));
+
+    // Without samples of its own: the ones above move down, none is removed.
+    w->sampleToDisplay = 1;
+    selectInList(0);
+    w->section.samples = {sampleIn(2, 3.0, "c")};
+    prompts().script.push_back(ExpectConfirm{{}, toolkit::ConfirmAnswer::Action});
+    EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyDeleteSelectedInterval")));
+    EXPECT_EQ(w->nIntervals(), 1);
+    EXPECT_EQ(samplePlaces(w), (std::vector<std::pair<qint64, double>>{{1, 1.0}}));
+    EXPECT_EQ(w->sampleToDisplay, 1);
+
+    // With nothing selected the command asks nothing and deletes nothing.
+    EXPECT_FALSE(w->ModifyDeleteSelectedInterval_Action());
+    EXPECT_EQ(w->nIntervals(), 1);
+}
+
+TEST_F(IntervalWindowTest, ListRowsAndPageFieldsOfAKnownSection)
+{
+    model::Section &s = w->section;
+    s.lithType.push_back(model::Lithology{60, 0, QStringLiteral("Limestone"), QStringLiteral("carbonate"), {}});
+    const qint64 limestone = s.nLithologyTypes() - 1;
+    s.FmType = {model::Lithology{50, 0, QStringLiteral("Kaibab"), {}, {}},
+                model::Lithology{50, 0, QStringLiteral("Toroweap"), {}, {}}};
+    s.hasVelocity = true;
+    auto make = [&](double thick, qint64 type, qint64 fm, double lon, double lat) {
+        model::interval iv;
+        iv.thickness = thick;
+        iv.type = type;
+        iv.FMType = fm;
+        iv.name = s.FmType[size_t(fm)].name;
+        iv.Long_base = lon;
+        iv.Lat_base = lat;
+        iv.Long_top = lon + 0.5;
+        iv.Lat_top = lat;
+        iv.day = 12;
+        iv.month = 11;
+        iv.year = 2015;
+        iv.seconds = *toolkit::secondsFromLocalParts({2015, 11, 12, 7, 4, 9});
+        iv.GS_top = 2;
+        iv.GS_base = -1;
+        iv.baseBoundary = 1;
+        iv.velocity = 2500;
+        return iv;
+    };
+    s.intervals = {make(2.5, 0, 0, 0, 0), make(1.0, limestone, 1, -111.25, 36.5),
+                   make(0.4, 1, 0, 400, -95)};
+    s.intervals[2].notes = QStringLiteral("cross-bedded\nfine");
+    s.intervals[2].dip = -12.5;
+
+    const QString lith0 = s.lithType[0].name, lith1 = s.lithType[1].name;
+    const std::vector<QStringList> rows = {{"1", "2.5", "2.5", lith0}, {"2", "1.0", "3.5", "Limestone"},
+                                           {"3", "0.4", "3.9", lith1}};
+    const std::map<QString, QString> common = {
+        {"time", "07:04:09"}, {"day", "12"}, {"month", "11"}, {"year", "2015"}, {"contact", "Sharp"},
+        {"gsBase", ""}, {"strike", "0"}, {"elev", "0"}, {"velocity", "2500"}};
+    struct Case {
+        std::map<QString, QString> fields;
+        int gsRows;
+    } cases[] = {
+        {{{"caption", "Interval 1 details"}, {"name", "Kaibab"}, {"thick", "2.5"}, {"dip", "0"},
+          {"longBase", ""}, {"latBase", ""}, {"longTop", "0.5"}, {"latTop", "0"}, {"lith", lith0},
+          {"gsTop", "vf"}, {"notes", ""}},
+         11},
+        {{{"caption", "Interval 2 details"}, {"name", "Toroweap"}, {"thick", "1"}, {"dip", "0"},
+          {"longBase", "-111.25"}, {"latBase", "36.5"}, {"longTop", "-110.75"}, {"latTop", "36.5"},
+          {"lith", "Limestone"}, {"gsTop", "pack"}, {"notes", ""}},
+         5},
+        {{{"caption", "Interval 3 details"}, {"name", "Kaibab"}, {"thick", "0.4"}, {"dip", "-12.5"},
+          {"longBase", ""}, {"latBase", ""}, {"longTop", ""}, {"latTop", ""}, {"lith", lith1},
+          {"gsTop", "vf"}, {"notes", "cross-bedded\nfine"}},
+         11},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i + 1);
+        w->intervalToDisplay = qint64(i) + 1;
+        w->FillIntervalsListBox();
+        EXPECT_EQ(listRows(w), rows);
+        EXPECT_EQ(selectedRows(w), std::vector<int>{int(i)});
+        w->FillIntervalDetails();
+        std::map<QString, QString> want = common;
+        for (const auto &[k, v] : cases[i].fields)
+            want[k] = v;
+        EXPECT_EQ(pageFields(w), want);
+        EXPECT_EQ(w->PopupMenuGSTop()->count(), cases[i].gsRows);
+        EXPECT_EQ(w->PopupMenuYear()->count(), 21);
+        EXPECT_EQ(comboRows(w->ComboBoxBasalContact()),
+                  (QStringList{"", "Sharp", "Erosional", "Gradational"}));
+    }
+
+    // By formation; then no valid selection: no row selected, caption only.
+    s.colorByLithology = false;
+    w->intervalToDisplay = 4;
+    w->FillIntervalsListBox();
+    EXPECT_EQ(toolkit::listboxModel(w->ListboxIntervals())->heading(3), QStringLiteral("Formations"));
+    EXPECT_EQ(listRows(w)[1][3], QStringLiteral("Toroweap"));
+    EXPECT_TRUE(selectedRows(w).empty());
+    w->FillIntervalDetails();
+    EXPECT_EQ(w->GroupBox3()->title(), QStringLiteral("Interval details"));
+    EXPECT_EQ(w->TextFieldThick()->text(), QString());
+    EXPECT_EQ(w->TextArea1()->toPlainText(), QStringLiteral("cross-bedded\nfine"));
+
+    // A selection in the list on the "Data" page shows that interval; on
+    // another page it leaves the page as it is.
+    w->TabPanel1()->setValue(0);
+    toolkit::setRowSelected(w->ListboxIntervals(), 1, true);
+    EXPECT_EQ(w->intervalToDisplay, 2);
+    EXPECT_EQ(w->GroupBox3()->title(), QStringLiteral("Interval 2 details"));
+    toolkit::setRowSelected(w->ListboxIntervals(), 0, true); // rows 0 and 1: the first counts
+    EXPECT_EQ(w->intervalToDisplay, 1);
+    w->TabPanel1()->setValue(1);
+    toolkit::deselectAllRows(w->ListboxIntervals());
+    toolkit::setRowSelected(w->ListboxIntervals(), 2, true);
+    EXPECT_EQ(w->intervalToDisplay, 1);
+    EXPECT_EQ(w->GroupBox3()->title(), QStringLiteral("Interval 1 details"));
+}
