@@ -92,6 +92,7 @@ TEST_F(ReadDataTest, OpeningIntoAnEmptyWindowAsksNothing)
     ASSERT_TRUE(open(fixturePath(QStringLiteral("section_v3.txt"))));
     EXPECT_EQ(w->nIntervals(), 3);
     EXPECT_EQ(w->nSamples(), 3);
+    EXPECT_EQ(w->ListboxIntervals()->model()->rowCount(), 3);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("section_v3.txt"));
     EXPECT_EQ(DocWindowAndMenu1::entryOf(w)->text(), QStringLiteral("section_v3.txt"));
     // The file's name wins over the name line when replacing.
