@@ -3,11 +3,11 @@
 #include "model/computations.h"
 #include "model/latlon_utm.h"
 #include "model/vocabularies.h"
+#include "toolkit/numbers.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
-#include <QLocale>
 #include <QStringDecoder>
 #include <QTime>
 
@@ -66,7 +66,7 @@ QStringView LineReader::next()
     qsizetype i = pos_;
     while (i < n) {
         const char16_t c = d[i].unicode();
-        if (c == u'\n' || c == u'\r')
+        if (c <= u'\r' && (c == u'\n' || c == u'\r'))
             break;
         ++i;
     }
@@ -149,34 +149,53 @@ int dataFileVersion(QStringView header, QString *unit)
 
 namespace {
 
-const QLocale &cLocale()
+// Plain decimals of up to 15 digits ("1600.5", "-105.1", "2000"), most of
+// the cells of a table: the digits and the power of ten are both exact in a
+// double, so one division gives the correctly rounded value.
+std::optional<double> plainDecimal(QStringView s)
 {
-    static const QLocale c = [] {
-        QLocale l = QLocale::c();
-        l.setNumberOptions(QLocale::RejectGroupSeparator);
-        return l;
-    }();
-    return c;
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    const bool negative = n > 0 && s[0] == u'-';
+    if (negative)
+        ++i;
+    quint64 m = 0;
+    int digits = 0;
+    int decimals = -1;
+    for (; i < n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++digits > 15)
+                return std::nullopt;
+            m = m * 10 + (c - u'0');
+            if (decimals >= 0)
+                ++decimals;
+        } else if (c == u'.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    double v = double(m);
+    if (decimals > 0)
+        v /= kPow10[decimals];
+    return negative ? -v : v;
 }
 
-// Reals and integers as written in files: C locale, no grouping, finite.
+// Numbers as written in files: C locale, finite. Plain decimals are read
+// here, everything else by the toolkit's strict reading.
 std::optional<double> toReal(QStringView s)
 {
-    bool ok = false;
-    const double v = cLocale().toDouble(s, &ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    if (const auto v = plainDecimal(s))
+        return v;
+    return toolkit::parseReal(s);
 }
 
-std::optional<qint64> toInteger(QStringView s)
-{
-    bool ok = false;
-    const qlonglong v = cLocale().toLongLong(s, &ok);
-    if (!ok)
-        return std::nullopt;
-    return qint64(v);
-}
+std::optional<qint64> toInteger(QStringView s) { return toolkit::parseInteger(s); }
 
 bool isNone(QStringView s) { return s.isEmpty() || s == u"_"; }
 
@@ -270,25 +289,36 @@ private:
 };
 
 // Case-insensitive lookup of names, first entry winning, as the type lists
-// are searched from index 0.
+// are searched from index 0. Tables repeat a few spellings on every row, so
+// those are remembered exactly and found without building a key.
 class NameIndex {
 public:
     template <typename Range, typename NameOf>
     void build(const Range &items, NameOf nameOf)
     {
         index_.clear();
+        recent_.clear();
         qint64 i = 0;
         for (const auto &item : items)
-            add(nameOf(item), i++);
+            addIfAbsent(nameOf(item), i++);
     }
-    std::optional<qint64> find(QStringView name) const
+    std::optional<qint64> find(QStringView name)
     {
+        for (const auto &[spelling, i] : recent_)
+            if (spelling.size() == name.size() && spelling == name)
+                return i;
         auto it = index_.constFind(name.toString().toCaseFolded());
         if (it == index_.constEnd())
             return std::nullopt;
+        remember(name, *it);
         return *it;
     }
-    void add(QStringView name, qint64 i) { index_.insert(name.toString().toCaseFolded(), i); }
+    // For a name that find() did not find.
+    void add(QStringView name, qint64 i)
+    {
+        index_.insert(name.toString().toCaseFolded(), i);
+        remember(name, i);
+    }
     void addIfAbsent(QStringView name, qint64 i)
     {
         const QString key = name.toString().toCaseFolded();
@@ -297,7 +327,28 @@ public:
     }
 
 private:
+    void remember(QStringView name, qint64 i)
+    {
+        if (recent_.size() < 32)
+            recent_.emplace_back(name.toString(), i);
+    }
     QHash<QString, qint64> index_;
+    std::vector<std::pair<QString, qint64>> recent_;
+};
+
+// Cells that repeat from row to row (a method, a time, a type) share one
+// string instead of allocating their own.
+class SharedText {
+public:
+    const QString &operator()(QStringView cell)
+    {
+        if (!(last_.size() == cell.size() && last_ == cell))
+            last_ = cell.toString();
+        return last_;
+    }
+
+private:
+    QString last_;
 };
 
 bool equalsNoCase(QStringView a, QStringView b)
@@ -309,7 +360,7 @@ bool equalsNoCase(QStringView a, QStringView b)
 class TableReader {
 public:
     TableReader(QStringView text, const model::Section &current, ReadMode mode)
-        : lines_(text), current_(current), mode_(mode)
+        : text_(text), lines_(text), current_(current), mode_(mode)
     {
     }
 
@@ -324,16 +375,16 @@ private:
     void split(QStringView line)
     {
         fields_.clear();
+        const QChar *d = line.data();
+        const qsizetype n = line.size();
         qsizetype start = 0;
-        for (;;) {
-            const qsizetype tab = line.indexOf(u'\t', start);
-            if (tab < 0) {
-                fields_.push_back(line.sliced(start));
-                return;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (d[i] == u'\t') {
+                fields_.push_back(line.sliced(start, i - start));
+                start = i + 1;
             }
-            fields_.push_back(line.sliced(start, tab - start));
-            start = tab + 1;
         }
+        fields_.push_back(line.sliced(start));
     }
     bool real(int column, const char *what, double &out)
     {
@@ -364,6 +415,7 @@ private:
     bool readSampleRow();
     bool readDate(model::interval &iv);
 
+    QStringView text_;
     LineReader lines_;
     const model::Section &current_;
     ReadMode mode_;
@@ -376,6 +428,25 @@ private:
     double oldHeight_ = 0.0;     // height of the old section, for appended samples
     qint64 intervalsBefore_ = 0;
     NameIndex lithIndex_, fmIndex_, sampleTypeIndex_;
+    SharedText method_, contact_, formation_, sampleTime_, sampleType_;
+    QString lastContact_;
+    std::optional<qint64> lastContactIndex_;
+    struct GrainSizeMemo {
+        QString text, lithClass;
+        qint64 index;
+    };
+    std::vector<GrainSizeMemo> grainSizes_;
+    qint64 grainSize(QStringView text, const QString &lithClass)
+    {
+        for (const GrainSizeMemo &m : grainSizes_)
+            if (m.text.size() == text.size() && m.text == text && m.lithClass == lithClass)
+                return m.index;
+        const QString t = text.toString();
+        const qint64 index = model::extractGrainSize(sec_, t, lithClass);
+        if (grainSizes_.size() < 64)
+            grainSizes_.push_back({t, lithClass, index});
+        return index;
+    }
     LocalSeconds localSeconds_;
 };
 
@@ -413,7 +484,9 @@ bool TableReader::readIntervalRow()
                         .arg(version_)
                         .arg(needed));
 
-    model::interval iv;
+    // Filled in place; a row that fails ends the read and the scratch section
+    // is dropped with it.
+    model::interval &iv = sec_.intervals.emplace_back();
     // The number plays no part: the rows' order places the intervals.
     qint64 number = 0;
     if (!integer(0, "Interval", number))
@@ -471,9 +544,8 @@ bool TableReader::readIntervalRow()
 
     if (!isNone(fields_[17]))
         iv.Samples = fields_[17].toString().split(QStringLiteral("; "));
-    iv.notes = withLineFeeds(fields_[18]);
-    if (iv.notes == u"_")
-        iv.notes.clear();
+    if (!isNone(fields_[18]))
+        iv.notes = withLineFeeds(fields_[18]);
     iv.checked = true;
 
     // Positions off the globe keep no UTM position rather than a made-up one.
@@ -483,16 +555,23 @@ bool TableReader::readIntervalRow()
         iv.utmZone = zone[1];
     }
 
-    iv.method = fields_[19].toString();
+    iv.method = method_(fields_[19]);
     if (equalsNoCase(iv.method, u"Well Data"))
         sec_.colorByLithology = false;
     iv.weight = width >= 1 ? width : 50.0;
 
     if (version_ >= 2) {
-        iv.baseBoundary = model::extractBasalBoundary(sec_, fields_[22].toString());
-        const QString lithClass = sec_.lithType[size_t(iv.type)].type;
-        iv.GS_top = model::extractGrainSize(sec_, fields_[23].toString(), lithClass);
-        iv.GS_base = model::extractGrainSize(sec_, fields_[24].toString(), lithClass);
+        // The same text gives the same index again: a contact that was
+        // appended is in the list from then on.
+        const QString &contact = contact_(fields_[22]);
+        if (!lastContactIndex_ || contact.constData() != lastContact_.constData()) {
+            lastContact_ = contact;
+            lastContactIndex_ = model::extractBasalBoundary(sec_, contact);
+        }
+        iv.baseBoundary = *lastContactIndex_;
+        const QString &lithClass = sec_.lithType[size_t(iv.type)].type;
+        iv.GS_top = grainSize(fields_[23], lithClass);
+        iv.GS_base = grainSize(fields_[24], lithClass);
     } else {
         iv.baseBoundary = 0;
         iv.GS_top = -1;
@@ -502,7 +581,7 @@ bool TableReader::readIntervalRow()
     // Formation and velocity come only from rows of exactly 29 fields.
     if (fields_.size() == 29) {
         if (!isNone(fields_[25]))
-            iv.name = fields_[25].toString();
+            iv.name = formation_(fields_[25]);
         const auto fmColour = toColour(fields_[26]);
         if (!fmColour)
             return fail(QStringLiteral("FM Color is not nine digits"));
@@ -537,10 +616,7 @@ bool TableReader::readIntervalRow()
     // Thickness-only: a top is a length even while the plot shows time.
     top_ += iv.thickness;
     iv.top = top_;
-    if (!finite(iv.top, "Thickness"))
-        return false;
-    sec_.intervals.push_back(std::move(iv));
-    return true;
+    return finite(iv.top, "Thickness");
 }
 
 bool TableReader::readSampleRow()
@@ -572,7 +648,7 @@ bool TableReader::readSampleRow()
         || !integer(10, "Month", s.month) || !integer(11, "Day", s.day))
         return false;
     if (fields_[12] != u"_")
-        s.time = fields_[12].toString();
+        s.time = sampleTime_(fields_[12]);
 
     // 14 fields: no "Type", the description stands at 13. Further fields
     // after the 15th (a trailing TAB) are not read.
@@ -581,16 +657,15 @@ bool TableReader::readSampleRow()
         description = fields_[13];
     } else {
         if (fields_[13] != u"_")
-            s.Type = fields_[13].toString();
+            s.Type = sampleType_(fields_[13]);
         description = fields_[14];
     }
     if (!sampleTypeIndex_.find(s.Type)) {
         sampleTypeIndex_.add(s.Type, qint64(sec_.SampleTypes.size()));
         sec_.SampleTypes.append(s.Type);
     }
-    s.description = withLineFeeds(description);
-    if (s.description == u"_")
-        s.description.clear();
+    if (description != u"_")
+        s.description = withLineFeeds(description);
 
     sec_.samples.push_back(std::move(s));
     return true;
@@ -646,6 +721,15 @@ ReadOutcome TableReader::run()
     for (qsizetype i = 0; i < sec_.SampleTypes.size(); ++i)
         sampleTypeIndex_.addIfAbsent(sec_.SampleTypes.at(i), i);
     fields_.reserve(32);
+    {
+        // Room for the rows up front: growing a vector of 100,000 intervals
+        // step by step moves them about twenty times. The lines of the text
+        // bound the rows; untouched room costs address space, not memory.
+        qsizetype rows = text_.count(u'\n');
+        if (rows == 0)
+            rows = text_.count(u'\r');
+        sec_.intervals.reserve(sec_.intervals.size() + size_t(rows) + 1);
+    }
 
     // Interval rows, until an empty line, a short row or the end of the text.
     bool moreLines = true;
@@ -670,6 +754,8 @@ ReadOutcome TableReader::run()
         }
     }
     result.intervalsRead = sec_.nIntervals() - intervalsBefore_;
+    if (sec_.intervals.capacity() > 2 * sec_.intervals.size() + 1024)
+        sec_.intervals.shrink_to_fit(); // a table of many samples and few intervals
 
     // The sample table: its header line, then rows until an empty line or a
     // short row. Whatever follows the interval table is taken as the header,

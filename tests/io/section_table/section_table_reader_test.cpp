@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 using namespace sectiontable;
@@ -357,6 +359,28 @@ TEST(SectionTableReader, RowRules)
     EXPECT_EQ(model::colorTransparency(odd.kolor), 0);
     EXPECT_EQ(odd.width, 50);
     EXPECT_EQ(s.intervalAt(2).weight, 50);
+}
+
+TEST(SectionTableReader, NumberCellsAreCLocaleReals)
+{
+    // Read in the thickness column; the value must be the correctly rounded one.
+    const char *accepted[] = {"2.5", ".5", "-0.25", "1e2", "1.5E-1", " 7 ", "+3", "0.1", "2.675",
+                              "123456789.123456789", "0.30000000000000004", "1.", "-0",
+                              "1e-400"};
+    for (const char *cell : accepted) {
+        const ReadResult r = mustRead(table({intervalRow(1, 0, {{2, QString::fromLatin1(cell)}})}));
+        ASSERT_EQ(r.section.nIntervals(), 1) << cell;
+        EXPECT_EQ(r.section.intervalAt(1).thickness, std::strtod(cell, nullptr)) << cell;
+    }
+    const QString rejected[] = {QStringLiteral("1,5"), QStringLiteral("1.5.1"), QStringLiteral("0x10"),
+                                QString(), QStringLiteral("-"), QStringLiteral("."),
+                                QStringLiteral("e5"), QStringLiteral("1e"), QStringLiteral("1 000"),
+                                QStringLiteral("\u0661\u0662")};
+    for (const QString &cell : rejected) {
+        const QString text = table({intervalRow(1, 0, {{2, cell}})});
+        EXPECT_FALSE(readSectionTable(QStringView(text), standardSection(), ReadMode::Replace))
+            << cell.toStdString();
+    }
 }
 
 // ---- replace and append -------------------------------------------------------

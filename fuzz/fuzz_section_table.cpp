@@ -1,0 +1,84 @@
+// The section data table reader on arbitrary bytes, replacing an empty
+// section and appending onto a small one in another unit. A read either
+// fails or gives a section whose numbers are finite and whose indexes point
+// where they should.
+
+#include "io/section_table/section_table_reader.h"
+#include "model/vocabularies.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+const model::Section &emptySection()
+{
+    static const model::Section s = [] {
+        model::Section out;
+        model::StandardDataTypes(out);
+        return out;
+    }();
+    return s;
+}
+
+const model::Section &smallSection()
+{
+    static const model::Section s = [] {
+        model::Section out = emptySection();
+        out.units = QStringLiteral("ft");
+        for (int i = 0; i < 3; ++i) {
+            model::interval iv;
+            iv.thickness = 2.5 + i;
+            iv.type = i;
+            out.intervals.push_back(iv);
+        }
+        model::Sample sample;
+        sample.ID = QStringLiteral("old");
+        sample.Interval_num = 2;
+        out.samples.push_back(sample);
+        return out;
+    }();
+    return s;
+}
+
+void check(bool ok)
+{
+    if (!ok)
+        __builtin_trap();
+}
+
+void checkSection(const model::Section &s)
+{
+    for (const model::interval &iv : s.intervals) {
+        check(iv.type >= 0 && iv.type < s.nLithologyTypes());
+        check(iv.name.isEmpty() || (iv.FMType >= 0 && iv.FMType < qint64(s.FmType.size())));
+        check(iv.baseBoundary >= 0 && iv.baseBoundary < s.baseBoundaryTypes.size());
+        for (double v : {iv.thickness, iv.top, iv.velocity, iv.thickMS, iv.seconds, iv.strike,
+                         iv.utmE, iv.utmN, iv.weight})
+            check(std::isfinite(v));
+    }
+    for (const model::Sample &sm : s.samples) {
+        check(s.hasInterval(sm.Interval_num));
+        check(std::isfinite(sm.DistAboveBase) && std::isfinite(sm.distWithinInverval));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const sectiontable::ReadOutcome replaced =
+        sectiontable::readSectionTable(bytes, emptySection(), sectiontable::ReadMode::Replace);
+    if (replaced)
+        checkSection(replaced.result->section);
+    const sectiontable::ReadOutcome appended =
+        sectiontable::readSectionTable(bytes, smallSection(), sectiontable::ReadMode::Append);
+    if (appended) {
+        checkSection(appended.result->section);
+        check(appended.result->section.units == QStringLiteral("ft"));
+        check(appended.result->section.nIntervals() >= 3);
+    }
+    return 0;
+}
