@@ -325,6 +325,8 @@ ColumnPicture buildColumn(const model::Section &s, const ColumnView &view, const
 {
     Builder b{s, view, random, {}, fillAndBorder(s.outlineOnly, s.blackBorder)};
     ColumnPicture &pic = b.pic;
+    pic.canvasW = view.W;
+    pic.canvasH = view.H;
     pic.items.push_back(FillRectItem{0, 0, double(view.W), double(view.H), kBackground});
     pic.tops = columnTops(s);
     pic.total = pic.tops.back();

@@ -78,6 +78,7 @@ struct ColumnPicture {
     // False when the column's total height is 0 (or not finite): only the
     // background is drawn and the scale and scroll are not to be stored.
     bool drawn = false;
+    int canvasW = 0, canvasH = 0; // the size it was built for
     double total = 0;
     double scaleFactor = 1;
     double scrollY = 0;

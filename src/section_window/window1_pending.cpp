@@ -48,39 +48,26 @@ bool Window1::FileParseColumn_Action() { return false; }
 //
 bool Window1::ModifyAddWellData_Action() { return false; }
 //
-bool Window1::PlotSection_Action() { return false; }
 //
-bool Window1::PlotSamples_Action() { return false; }
 //
-bool Window1::PlotLabels_Action() { return false; }
 //
-bool Window1::PlotLegend_Action() { return false; }
 //
 bool Window1::FileExportFormationTypes_Action() { return false; }
 //
 bool Window1::WellDataExtrapolateVelocities_Action() { return false; }
 //
-bool Window1::SectionSetPlotScale_Action() { return false; }
 //
 bool Window1::FileSavePDF_Action() { return false; }
 //
 bool Window1::EditCopy_Action() { return false; }
 //
-void Window1::Canvas1_Paint(toolkit::Graphics &) {}
 //
-void Window1::Canvas1_MouseUp(int, int) {}
 //
-bool Window1::Canvas1_MouseDown(int, int) { return false; }
 //
-void Window1::Canvas1_MouseMove(int, int) {}
 //
-bool Window1::Canvas1_MouseWheel(int, int, int, int) { return false; }
 //
-void Window1::Canvas1_GotFocus() {}
 //
-void Window1::Canvas1_LostFocus() {}
 //
-void Window1::TabPanel1_Change() {}
 //
 void Window1::ListboxIntervals_Change() {}
 //
@@ -104,7 +91,6 @@ void Window1::PopupMenuInterval_Change() {}
 //
 void Window1::PushButtonRestore_Action() {}
 //
-void Window1::ScrollBar1_ValueChanged() {}
 //
 bool Window1::ReadData(const QString &) { return false; }
 //
