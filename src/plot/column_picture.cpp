@@ -360,6 +360,44 @@ std::vector<Item> readoutItems(int W, int H, const QString &text)
             TextItem{W * 0.5, double(H - 10), text, false, TextAnchor::Left, kBlack}};
 }
 
+bool mayTouch(const Item &item, const PixelRect &r)
+{
+    double x0, y0, x1, y1;
+    constexpr double pad = 5;
+    if (const auto *f = std::get_if<FillRectItem>(&item)) {
+        x0 = f->x, y0 = f->y, x1 = f->x + f->w, y1 = f->y + f->h;
+    } else if (const auto *l = std::get_if<LineItem>(&item)) {
+        x0 = std::min(l->x1, l->x2) - pad, x1 = std::max(l->x1, l->x2) + pad;
+        y0 = std::min(l->y1, l->y2) - pad, y1 = std::max(l->y1, l->y2) + pad;
+    } else if (const auto *t = std::get_if<TextItem>(&item)) {
+        x0 = t->x - 1000, x1 = t->x + 1000, y0 = t->y - 20, y1 = t->y + 20;
+    } else if (const auto *rs = std::get_if<RectShapeItem>(&item)) {
+        const double bw = rs->style.borderWidth + pad;
+        x0 = rs->cx - rs->w / 2 - bw, x1 = rs->cx + rs->w / 2 + bw;
+        y0 = rs->cy - rs->h / 2 - bw, y1 = rs->cy + rs->h / 2 + bw;
+    } else {
+        const auto &fig = std::get<FigureItem>(item);
+        if (fig.figure.segments.empty())
+            return false;
+        double fx0 = 1e300, fx1 = -1e300, fy0 = 1e300, fy1 = -1e300;
+        for (const Segment &sg : fig.figure.segments) {
+            for (double x : {sg.x1, sg.x2})
+                fx0 = std::min(fx0, x), fx1 = std::max(fx1, x);
+            for (double y : {sg.y1, sg.y2})
+                fy0 = std::min(fy0, y), fy1 = std::max(fy1, y);
+            if (sg.cubic) {
+                for (double x : {sg.c1x, sg.c2x})
+                    fx0 = std::min(fx0, x), fx1 = std::max(fx1, x);
+                for (double y : {sg.c1y, sg.c2y})
+                    fy0 = std::min(fy0, y), fy1 = std::max(fy1, y);
+            }
+        }
+        const double bw = fig.style.borderWidth + pad;
+        x0 = fig.x + fx0 - bw, x1 = fig.x + fx1 + bw, y0 = fig.y + fy0 - bw, y1 = fig.y + fy1 + bw;
+    }
+    return x1 >= r.x && x0 <= r.x + r.w && y1 >= r.y && y0 <= r.y + r.h;
+}
+
 PixelRect readoutRect(int W, int H)
 {
     return {int(W / 2.0 - 20), H - 30, int(W / 2.0), 30};

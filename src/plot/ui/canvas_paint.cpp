@@ -61,7 +61,16 @@ void Window1::Canvas1_Paint(toolkit::Graphics &g)
         }
         lastColumn = std::move(pic);
     }
-    plot::ui::drawItems(g, lastColumn->items);
+    if (readoutOnly) {
+        // Only what can reach the strip is drawn again.
+        std::vector<plot::Item> under;
+        for (const plot::Item &item : lastColumn->items)
+            if (plot::mayTouch(item, r))
+                under.push_back(item);
+        plot::ui::drawItems(g, under);
+    } else {
+        plot::ui::drawItems(g, lastColumn->items);
+    }
     if (lastColumn->drawn)
         plot::ui::drawItems(g, plot::readoutItems(W, H, vertMousePos));
 }
