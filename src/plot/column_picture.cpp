@@ -95,7 +95,7 @@ struct Builder {
         p.visibleBottom = H + kMargin - (yTop + 1);
         FigureItem box{boxOutline(p, random), s.leftSide + 1, yTop + 1, boxStyle(t.kolor)};
         pic.items.push_back(box);
-        if (s.myPlot.labels) {
+        if (s.myPlot.labels && !iv.name.isEmpty()) { // an empty label shows nothing
             TextItem label;
             label.x = width + s.leftSide + 15;
             label.y = height * 0.5 + yTop + 6;
@@ -158,11 +158,12 @@ struct Builder {
 
         qint64 first = 1, last = n;
         visibleRange(first, last);
+        double yTop = heightToY(pic.tops[size_t(first - 1)], H, scale, pic.scrollY);
         for (qint64 i = first; i <= last; ++i) {
             // Culled from the prefix sum alone: an interval off the canvas is
             // never read.
-            const double yTop = heightToY(pic.tops[size_t(i)], H, scale, pic.scrollY);
-            const double yBase = heightToY(pic.tops[size_t(i - 1)], H, scale, pic.scrollY);
+            const double yBase = yTop;
+            yTop = heightToY(pic.tops[size_t(i)], H, scale, pic.scrollY);
             if (!spanVisible(yTop + 1, yBase + 1, H)) {
                 if (runFirst != 0)
                     flush();

@@ -318,7 +318,7 @@ TEST(ColumnPicture, FittedSmallSectionBoxesAndLabels)
     EXPECT_DOUBLE_EQ(texts[0].y, 100 + 415 + 6);
     EXPECT_EQ(texts[1].text, QStringLiteral("Middle"));
     EXPECT_DOUBLE_EQ(texts[1].x, 71 + 80 + 15);
-    EXPECT_EQ(texts[3].text, QStringLiteral("Ghost"));
+    EXPECT_EQ(texts[2].text, QStringLiteral("Ghost")); // the unnamed interval has no label
 
     // Axis: step 10 at scale 10, ticks 0..50 upward from the base line.
     const auto lines = itemsOf<LineItem>(pic);
