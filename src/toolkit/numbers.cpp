@@ -134,6 +134,29 @@ std::string_view withoutPlus(std::string_view s)
     return s;
 }
 
+// Reads a decimal number that fills all of s. A number too small for a double
+// reads as 0 (or the nearest tiny value); one too large gives nothing.
+std::optional<double> readDecimal(std::string_view s)
+{
+    const char *end = s.data() + s.size();
+    double value = 0;
+    const auto res = std::from_chars(s.data(), end, value, std::chars_format::general);
+    if (res.ptr != end)
+        return std::nullopt;
+    if (res.ec == std::errc::result_out_of_range) {
+        long double wide = 0;
+        const auto wideRes = std::from_chars(s.data(), end, wide, std::chars_format::general);
+        if (wideRes.ec != std::errc() || wideRes.ptr != end || !(std::fabs(wide) < 1))
+            return std::nullopt;
+        value = double(wide);
+    } else if (res.ec != std::errc()) {
+        return std::nullopt;
+    }
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 } // namespace
 
 QString Format(double value, const QString &pattern)
@@ -186,11 +209,7 @@ std::optional<double> parseReal(QStringView text)
     const std::string_view s = withoutPlus(*ascii);
     if (s.empty())
         return std::nullopt;
-    double value = 0;
-    const auto res = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
-    if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return readDecimal(s);
 }
 
 std::optional<qint64> parseInteger(QStringView text)
@@ -248,11 +267,7 @@ double val(QStringView text)
             s += exponent;
         }
     }
-    double value = 0;
-    const auto res = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
-    if (res.ec != std::errc() || !std::isfinite(value))
-        return 0;
-    return value;
+    return readDecimal(s).value_or(0);
 }
 
 std::optional<model::Color> parseHexColor(QStringView text)

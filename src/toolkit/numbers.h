@@ -21,7 +21,8 @@ namespace toolkit {
 // "." and the decimal marks "0" (required) and "#" (optional).
 //   - The value is rounded half away from zero to as many decimals as the
 //     pattern has marks after the point; optional decimals that come out as
-//     trailing zeros are left out ("#####.0#": 4 -> "4.0", 1.25 -> "1.25").
+//     trailing zeros are left out, and the point when no decimal remains
+//     ("#####.0#": 4 -> "4.0", 1.25 -> "1.25").
 //   - The integer part keeps all its digits whatever the number of marks and is
 //     padded with zeros up to the number of "0" marks; with "#" marks only, a
 //     zero integer part shows no digit (0.5 with "#.0" -> ".5", 0 with

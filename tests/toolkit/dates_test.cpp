@@ -39,7 +39,7 @@ private:
 
 TEST(Dates, TextReadsAsUtcMomentsInUtc)
 {
-    InTimeZone utc("UTC");
+    InTimeZone utc("UTC0");
     EXPECT_EQ(secondsFromDateText(u"1970-01-01 00:00:00"), 0.0);
     EXPECT_EQ(secondsFromDateText(u"2000-02-29 12:00:00"), 951825600.0);
     EXPECT_EQ(secondsFromDateText(u"2000-2-29"), 951782400.0);
@@ -58,7 +58,8 @@ TEST(Dates, TextThatNamesNoDateGivesNothing)
 
 TEST(Dates, LocalPartsRoundTripAcrossSummerTime)
 {
-    InTimeZone berlin("Europe/Berlin");
+    // A POSIX rule, so no time-zone database is needed: Central Europe.
+    InTimeZone berlin("CET-1CEST,M3.5.0,M10.5.0/3");
     const auto july = secondsFromDateText(u"2023-07-15 09:05:03");
     ASSERT_TRUE(july);
     EXPECT_EQ(*july, 1689404703.0); // 07:05:03 UTC

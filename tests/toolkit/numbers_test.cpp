@@ -91,10 +91,10 @@ TEST(NumberPattern, UserLocaleGivesItsSeparatorSignAndDigitsButNoGrouping)
     EXPECT_EQ(FormatInLocale(-12345.46, QStringLiteral("-######0.0"), german), QStringLiteral("-12345,5"));
     EXPECT_EQ(FormatInLocale(7, QStringLiteral("00"), german), QStringLiteral("07"));
 
+    // A locale with digits of its own: Qt's own conversion is the oracle.
     const QLocale arabic(QLocale::Arabic, QLocale::Egypt);
-    const QString expected = arabic.zeroDigit() + QString::fromUcs4(U"\u0667");
-    if (arabic.zeroDigit() == QStringLiteral("\u0660"))
-        EXPECT_EQ(FormatInLocale(7, QStringLiteral("00"), arabic), expected);
+    EXPECT_EQ(FormatInLocale(7, QStringLiteral("00"), arabic), arabic.toString(0) + arabic.toString(7));
+    EXPECT_EQ(FormatInLocale(-1.5, QStringLiteral("-0.0"), arabic), arabic.toString(-1.5, 'f', 1));
 
     EXPECT_EQ(FormatInLocale(0.5, QStringLiteral("#.0"), QLocale::c()), QStringLiteral(".5"));
 }
@@ -134,6 +134,7 @@ TEST(ParseReal, AcceptsOneWholeNumberAndNothingElse)
         {"+2", 2},
         {"1e999", std::nullopt},
         {"-1e999", std::nullopt},
+        {"1e-400", 0.0},
         {"inf", std::nullopt},
         {"nan", std::nullopt},
         {"1,5", std::nullopt},
@@ -188,6 +189,7 @@ TEST(Val, TakesTheNumberAtTheStartAndCountsNoNumberAsZero)
         {".5", 0.5},
         {"+4", 4},
         {"1e999", 0},
+        {"-1e-400x", 0},
         {"nan", 0},
         {"inf", 0},
         {"  -0.75 m", -0.75},

@@ -129,6 +129,17 @@ Graphics::Graphics(QPainter *painter)
 {
 }
 
+const QFont &Graphics::currentFont() const
+{
+    if (fontSize_ != TextSize || fontBold_ != Bold || fontName_ != TextFont) {
+        font_ = makeFont(TextFont, TextSize, Bold);
+        fontName_ = TextFont;
+        fontSize_ = TextSize;
+        fontBold_ = Bold;
+    }
+    return font_;
+}
+
 void Graphics::FillRect(double x, double y, double width, double height)
 {
     painter_->fillRect(QRectF(x, y, width, height), toQColor(ForeColor));
@@ -142,14 +153,14 @@ void Graphics::DrawLine(double x1, double y1, double x2, double y2)
 
 void Graphics::DrawString(const QString &text, double x, double y)
 {
-    painter_->setFont(makeFont(TextFont, TextSize, Bold));
+    painter_->setFont(currentFont());
     painter_->setPen(toQColor(ForeColor));
     painter_->drawText(QPointF(x, y), text);
 }
 
 double Graphics::StringWidth(const QString &text) const
 {
-    return QFontMetricsF(makeFont(TextFont, TextSize, Bold), painter_->device()).horizontalAdvance(text);
+    return QFontMetricsF(currentFont(), painter_->device()).horizontalAdvance(text);
 }
 
 void Graphics::DrawObject(const Shape &shape, double x, double y)

@@ -112,7 +112,14 @@ public:
     QPainter *painter() const { return painter_; }
 
 private:
+    const QFont &currentFont() const;
+
     QPainter *painter_;
+    // The font of the last TextFont, TextSize and Bold seen.
+    mutable QFont font_;
+    mutable QString fontName_;
+    mutable double fontSize_ = -1;
+    mutable bool fontBold_ = false;
 };
 
 // The Qt colour of a program colour: alpha = 255 - transparency, scaled by an
