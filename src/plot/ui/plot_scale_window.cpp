@@ -135,10 +135,14 @@ void PlotScaleWindow::CheckBox1_Action()
 
 void PlotScaleWindow::PushButton1_Action()
 {
+    if (!w) { // the section window closed under the sheet
+        reject();
+        return;
+    }
     const double p = toolkit::val(textField1_->text());
     const double u = toolkit::val(textField2_->text());
     const double scale = p / u;
-    if (!(p > 0) || !(u > 0) || !std::isfinite(scale) || !w) {
+    if (!(p > 0) || !(u > 0) || !std::isfinite(scale)) {
         toolkit::prompts().message(this, QStringLiteral("Impossible values were entered. Nothing was changed"));
         reject();
         return;

@@ -392,3 +392,22 @@ TEST_F(CanvasTest, RendersRecognisableColumns)
         s.intervals[i].thickMS = s.intervals[i].thickness * (i < 12 ? 2.0 : 0.8);
     save(paint(), "column-two-way-time.png");
 }
+
+TEST_F(CanvasTest, TabSwitchShowsTheSelectionAndScrollsItsRowIntoView)
+{
+    build(60, 1);
+    w->intervalToDisplay = 40;
+    w->TabPanel1()->setValue(1);
+    EXPECT_TRUE(w->LabelVelocity()->isHidden());
+    EXPECT_TRUE(w->TextFieldVelocity()->isHidden());
+    w->TabPanel1()->setValue(0);
+    EXPECT_EQ(toolkit::scrollPosition(w->ListboxIntervals()), 39);
+
+    w->section.hasVelocity = true;
+    w->TabPanel1()->setValue(1);
+    EXPECT_FALSE(w->LabelVelocity()->isHidden());
+    EXPECT_FALSE(w->TextFieldVelocity()->isHidden());
+    w->intervalToDisplay = 0;
+    w->TabPanel1()->setValue(0);
+    EXPECT_EQ(toolkit::scrollPosition(w->ListboxIntervals()), 0);
+}
