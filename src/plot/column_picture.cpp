@@ -95,7 +95,7 @@ struct Builder {
         p.visibleBottom = H + kMargin - (yTop + 1);
         FigureItem box{boxOutline(p, random), s.leftSide + 1, yTop + 1, boxStyle(t.kolor)};
         pic.items.push_back(box);
-        if (s.myPlot.labels) {
+        if (s.myPlot.labels && !iv.name.isEmpty()) { // an empty label shows nothing
             TextItem label;
             label.x = width + s.leftSide + 15;
             label.y = height * 0.5 + yTop + 6;
@@ -158,11 +158,12 @@ struct Builder {
 
         qint64 first = 1, last = n;
         visibleRange(first, last);
+        double yTop = heightToY(pic.tops[size_t(first - 1)], H, scale, pic.scrollY);
         for (qint64 i = first; i <= last; ++i) {
             // Culled from the prefix sum alone: an interval off the canvas is
             // never read.
-            const double yTop = heightToY(pic.tops[size_t(i)], H, scale, pic.scrollY);
-            const double yBase = heightToY(pic.tops[size_t(i - 1)], H, scale, pic.scrollY);
+            const double yBase = yTop;
+            yTop = heightToY(pic.tops[size_t(i)], H, scale, pic.scrollY);
             if (!spanVisible(yTop + 1, yBase + 1, H)) {
                 if (runFirst != 0)
                     flush();
@@ -325,6 +326,8 @@ ColumnPicture buildColumn(const model::Section &s, const ColumnView &view, const
 {
     Builder b{s, view, random, {}, fillAndBorder(s.outlineOnly, s.blackBorder)};
     ColumnPicture &pic = b.pic;
+    pic.canvasW = view.W;
+    pic.canvasH = view.H;
     pic.items.push_back(FillRectItem{0, 0, double(view.W), double(view.H), kBackground});
     pic.tops = columnTops(s);
     pic.total = pic.tops.back();
@@ -356,6 +359,44 @@ std::vector<Item> readoutItems(int W, int H, const QString &text)
         return {};
     return {FillRectItem{W * 0.5 - 20, double(H - 30), 90, 30, kReadoutBox},
             TextItem{W * 0.5, double(H - 10), text, false, TextAnchor::Left, kBlack}};
+}
+
+bool mayTouch(const Item &item, const PixelRect &r)
+{
+    double x0, y0, x1, y1;
+    constexpr double pad = 5;
+    if (const auto *f = std::get_if<FillRectItem>(&item)) {
+        x0 = f->x, y0 = f->y, x1 = f->x + f->w, y1 = f->y + f->h;
+    } else if (const auto *l = std::get_if<LineItem>(&item)) {
+        x0 = std::min(l->x1, l->x2) - pad, x1 = std::max(l->x1, l->x2) + pad;
+        y0 = std::min(l->y1, l->y2) - pad, y1 = std::max(l->y1, l->y2) + pad;
+    } else if (const auto *t = std::get_if<TextItem>(&item)) {
+        x0 = t->x - 1000, x1 = t->x + 1000, y0 = t->y - 20, y1 = t->y + 20;
+    } else if (const auto *rs = std::get_if<RectShapeItem>(&item)) {
+        const double bw = rs->style.borderWidth + pad;
+        x0 = rs->cx - rs->w / 2 - bw, x1 = rs->cx + rs->w / 2 + bw;
+        y0 = rs->cy - rs->h / 2 - bw, y1 = rs->cy + rs->h / 2 + bw;
+    } else {
+        const auto &fig = std::get<FigureItem>(item);
+        if (fig.figure.segments.empty())
+            return false;
+        double fx0 = 1e300, fx1 = -1e300, fy0 = 1e300, fy1 = -1e300;
+        for (const Segment &sg : fig.figure.segments) {
+            for (double x : {sg.x1, sg.x2})
+                fx0 = std::min(fx0, x), fx1 = std::max(fx1, x);
+            for (double y : {sg.y1, sg.y2})
+                fy0 = std::min(fy0, y), fy1 = std::max(fy1, y);
+            if (sg.cubic) {
+                for (double x : {sg.c1x, sg.c2x})
+                    fx0 = std::min(fx0, x), fx1 = std::max(fx1, x);
+                for (double y : {sg.c1y, sg.c2y})
+                    fy0 = std::min(fy0, y), fy1 = std::max(fy1, y);
+            }
+        }
+        const double bw = fig.style.borderWidth + pad;
+        x0 = fig.x + fx0 - bw, x1 = fig.x + fx1 + bw, y0 = fig.y + fy0 - bw, y1 = fig.y + fy1 + bw;
+    }
+    return x1 >= r.x && x0 <= r.x + r.w && y1 >= r.y && y0 <= r.y + r.h;
 }
 
 PixelRect readoutRect(int W, int H)

@@ -63,6 +63,11 @@ struct RectShapeItem {
 };
 using Item = std::variant<FillRectItem, LineItem, TextItem, FigureItem, RectShapeItem>;
 
+// A rectangle of whole canvas pixels.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
 // What the paint needs besides the section: canvas size and view state.
 struct ColumnView {
     int W = 444;
@@ -78,6 +83,7 @@ struct ColumnPicture {
     // False when the column's total height is 0 (or not finite): only the
     // background is drawn and the scale and scroll are not to be stored.
     bool drawn = false;
+    int canvasW = 0, canvasH = 0; // the size it was built for
     double total = 0;
     double scaleFactor = 1;
     double scrollY = 0;
@@ -97,10 +103,11 @@ ColumnPicture buildColumn(const model::Section &s, const ColumnView &view, const
 // The cursor readout over the bottom of the canvas (nothing for an empty text).
 std::vector<Item> readoutItems(int W, int H, const QString &text);
 // The canvas rectangle that the readout covers and a mouse move repaints.
-struct PixelRect {
-    int x = 0, y = 0, w = 0, h = 0;
-};
 PixelRect readoutRect(int W, int H);
+
+// Whether an item may paint inside the rectangle (a generous bound: texts
+// are taken as up to 1000 units wide and 20 high, strokes as 5 wide).
+bool mayTouch(const Item &item, const PixelRect &r);
 
 // The text of a tick label for a value.
 QString tickLabel(double v);

@@ -1,10 +1,12 @@
 #include "section_window/column_canvas.h"
 
 #include "section_window/window1.h"
+#include "toolkit/ui/graphics.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -21,10 +23,15 @@ ColumnCanvas::ColumnCanvas(Window1 *owner, QWidget *parent)
 
 QColor ColumnCanvas::background() { return QColor(0xFF, 0xFE, 0xFE); }
 
-void ColumnCanvas::paintColumn(QPainter &) {}
-
-void ColumnCanvas::paintEvent(QPaintEvent *)
+void ColumnCanvas::paintColumn(QPainter &painter)
 {
+    toolkit::Graphics g(&painter);
+    owner_->Canvas1_Paint(g);
+}
+
+void ColumnCanvas::paintEvent(QPaintEvent *event)
+{
+    paintArea_ = event->rect();
     QPainter painter(this);
     painter.fillRect(rect(), background());
     painter.save();

@@ -18,6 +18,9 @@ public:
     // The canvas's own background, &hFFFEFE.
     static QColor background();
 
+    // The rectangle being painted by the paint event in progress.
+    QRect paintArea() const { return paintArea_; }
+
 protected:
     // Draws the column over the background; the window's paint handler
     // draws through here.
@@ -35,4 +38,5 @@ private:
     Window1 *owner_;
     bool pressTaken_ = false; // the last press was taken: its release is reported
     QPoint wheelRest_;        // wheel turn not yet reported, in eighths of a degree
+    QRect paintArea_;
 };

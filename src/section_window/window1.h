@@ -6,15 +6,20 @@
 
 #include "model/records.h"
 #include "model/section.h"
+#include "plot/column_geometry.h"
 
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QMenuBar;
+namespace plot {
+struct ColumnPicture;
+}
 namespace toolkit {
 class Graphics;
 }
@@ -55,6 +60,9 @@ public:
     qint64 nClicks = 0;
     double click1Time = 0;
     bool doubleTap = false;
+    // The last full paint, replayed under the cursor readout so that a mouse
+    // move neither rebuilds nor re-randomises the column.
+    std::shared_ptr<const plot::ColumnPicture> lastColumn;
 
     // ---- selection and editing state --------------------------------------
     qint64 intervalToDisplay = 0; // 1-based, 0 none
@@ -282,6 +290,8 @@ public:
     QString writeFMTypes() const;
     void extrapolateVelocities();
     void SavePDF(bool toFile);
+    // The outline of interval i's box, width by height, origin at its top left.
+    plot::Figure drawBox(qint64 i, double width, double height);
 
 Q_SIGNALS:
     // The lithology or formation types were replaced or merged; the inspector

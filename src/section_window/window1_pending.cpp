@@ -31,37 +31,17 @@ bool Window1::FileExportforSedLog_Action() { return false; }
 bool Window1::FileParseColumn_Action() { return false; }
 //
 //
-bool Window1::PlotSection_Action() { return false; }
-//
-bool Window1::PlotSamples_Action() { return false; }
-//
-bool Window1::PlotLabels_Action() { return false; }
-//
-bool Window1::PlotLegend_Action() { return false; }
 //
 //
 //
-bool Window1::SectionSetPlotScale_Action() { return false; }
+//
+//
+//
 //
 bool Window1::FileSavePDF_Action() { return false; }
 //
 bool Window1::EditCopy_Action() { return false; }
 //
-void Window1::Canvas1_Paint(toolkit::Graphics &) {}
-//
-void Window1::Canvas1_MouseUp(int, int) {}
-//
-bool Window1::Canvas1_MouseDown(int, int) { return false; }
-//
-void Window1::Canvas1_MouseMove(int, int) {}
-//
-bool Window1::Canvas1_MouseWheel(int, int, int, int) { return false; }
-//
-void Window1::Canvas1_GotFocus() {}
-//
-void Window1::Canvas1_LostFocus() {}
-//
-void Window1::TabPanel1_Change() {}
 //
 //
 //
@@ -74,7 +54,13 @@ void Window1::TabPanel1_Change() {}
 //
 //
 //
-void Window1::ScrollBar1_ValueChanged() {}
+//
+//
+//
+//
+//
+//
+//
 //
 //
 //

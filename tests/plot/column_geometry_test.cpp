@@ -318,7 +318,7 @@ TEST(ColumnPicture, FittedSmallSectionBoxesAndLabels)
     EXPECT_DOUBLE_EQ(texts[0].y, 100 + 415 + 6);
     EXPECT_EQ(texts[1].text, QStringLiteral("Middle"));
     EXPECT_DOUBLE_EQ(texts[1].x, 71 + 80 + 15);
-    EXPECT_EQ(texts[3].text, QStringLiteral("Ghost"));
+    EXPECT_EQ(texts[2].text, QStringLiteral("Ghost")); // the unnamed interval has no label
 
     // Axis: step 10 at scale 10, ticks 0..50 upward from the base line.
     const auto lines = itemsOf<LineItem>(pic);
@@ -471,4 +471,24 @@ TEST(ColumnPicture, HugeColumnsBuildOnlyWhatFallsOnTheCanvas)
     EXPECT_GT(boxes.size(), 500u);
     EXPECT_LT(boxes.size(), 700u);
     EXPECT_DOUBLE_EQ(boxes.back().y - 1, 35); // the top still at row 35
+}
+
+TEST(ColumnPicture, ReadoutStripTouchesOnlyNearbyItems)
+{
+    model::Section s = smallSection(); // boxes from row 36 down to the base line at 615
+    const ColumnPicture pic = buildColumn(s, ColumnView{}, zeroRandom());
+    const PixelRect strip = readoutRect(444, 620);
+    EXPECT_EQ(strip.x, 202);
+    EXPECT_EQ(strip.w, 222);
+    std::vector<Item> touched;
+    for (const Item &it : pic.items)
+        if (mayTouch(it, strip))
+            touched.push_back(it);
+    ASSERT_FALSE(touched.empty());
+    EXPECT_TRUE(std::holds_alternative<FillRectItem>(touched.front())); // the background
+    ColumnPicture stripItems;
+    stripItems.items = touched;
+    const auto boxes = itemsOf<FigureItem>(stripItems);
+    ASSERT_EQ(boxes.size(), 1u); // only the base box reaches the strip
+    EXPECT_DOUBLE_EQ(boxes[0].y, 416);
 }

@@ -1,0 +1,151 @@
+// The column canvas's mouse, wheel, focus and scroll-bar handlers. They
+// change the selection and the view state and ask for repaints; only the
+// paint handler draws.
+
+#include "section_window/window1.h"
+
+#include "plot/column_hit.h"
+#include "plot/column_picture.h"
+#include "section_window/column_canvas.h"
+#include "toolkit/dates.h"
+#include "toolkit/ui/listbox_model.h"
+#include "toolkit/ui/tab_panel.h"
+
+#include <QItemSelectionModel>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTableView>
+
+namespace {
+
+// Selection changes made by a click are the click's own: the list's change
+// handler does not run for them.
+void selectOnly(QTableView *list, int row)
+{
+    {
+        const QSignalBlocker quiet(list->selectionModel());
+        toolkit::deselectAllRows(list);
+        if (row >= 0)
+            toolkit::setRowSelected(list, row, true);
+    }
+    list->viewport()->update();
+    // The selected row is scrolled into view: it becomes the first one shown.
+    if (row >= 0)
+        toolkit::setScrollPosition(list, row);
+}
+
+} // namespace
+
+bool Window1::Canvas1_MouseDown(int, int)
+{
+    // A second press within a second of an unpaired first one makes a double
+    // click; any other press starts a new pair and forgets an unused one.
+    const double now = toolkit::ticks();
+    if (nClicks == 1 && now - click1Time < 60) {
+        doubleTap = true;
+        nClicks = 0;
+    } else {
+        nClicks = 1;
+        click1Time = now;
+        doubleTap = false;
+    }
+    return true;
+}
+
+void Window1::Canvas1_MouseUp(int x, int y)
+{
+    const int W = Canvas1()->width();
+    const int H = Canvas1()->height();
+    const double v = plot::yToHeight(y, H, scaleFactor, scrollY);
+
+    switch (plot::bandAt(x, W, section.leftSide)) {
+    case plot::Band::Intervals: {
+        if (nIntervals() < 1)
+            break;
+        const qint64 hit = plot::intervalAt(section, plot::columnTops(section), v);
+        selectOnly(ListboxIntervals(), hit > 0 ? int(hit - 1) : -1);
+        if (hit == 0)
+            break;
+        intervalToDisplay = hit;
+        FillIntervalDetails();
+        if (doubleTap) {
+            TabPanel1()->setValue(1);
+            doubleTap = false;
+        }
+        // Still to come: the inspector palette, while shown for this window,
+        // reloads its types here (InspectorPalette::LoadLith).
+        Canvas1()->update();
+        break;
+    }
+    case plot::Band::Samples: {
+        if (nSamples() < 1)
+            break;
+        const qint64 hit =
+            plot::sampleAt(section, plot::columnTops(section), v, scaleFactor);
+        selectOnly(ListboxSamples(), hit > 0 ? int(hit - 1) : -1);
+        if (hit == 0)
+            break;
+        sampleToDisplay = hit;
+        FillSampleDetails();
+        if (doubleTap) {
+            TabPanel1()->setValue(2);
+            doubleTap = false;
+        }
+        Canvas1()->update();
+        break;
+    }
+    case plot::Band::Right:
+        if (intervalToDisplay > 0 || sampleToDisplay > 0) {
+            intervalToDisplay = 0;
+            sampleToDisplay = 0;
+            FillIntervalsListBox();
+            FillSamplesListBox();
+            Canvas1()->update();
+        }
+        break;
+    }
+
+    if (intervalToDisplay == 0) {
+        FillIntervalDetails();
+        AddInsetInterval(QStringLiteral("T"));
+    }
+}
+
+void Window1::Canvas1_MouseMove(int x, int y)
+{
+    const int W = Canvas1()->width();
+    const int H = Canvas1()->height();
+    plot::ReadoutView view;
+    view.W = W;
+    view.H = H;
+    view.fitToScreen = fitToScreen;
+    view.scaleFactor = scaleFactor;
+    view.scrollY = scrollY;
+    view.scrollValue = ScrollBar1()->value();
+    // The total as the last paint drew it; summed afresh only before any paint.
+    const double total = lastColumn ? lastColumn->total : plot::columnTops(section).back();
+    vertMousePos = plot::readoutText(section, view, total, x, y);
+    const plot::PixelRect r = plot::readoutRect(W, H);
+    Canvas1()->update(r.x, r.y, r.w, r.h);
+}
+
+bool Window1::Canvas1_MouseWheel(int, int, int, int deltaY)
+{
+    if (!fitToScreen) {
+        ScrollBar1()->setValue(ScrollBar1()->value() + deltaY);
+        Canvas1()->update();
+    }
+    return false;
+}
+
+void Window1::Canvas1_GotFocus() { cnvhasFocus = true; }
+
+void Window1::Canvas1_LostFocus() { cnvhasFocus = false; }
+
+void Window1::ScrollBar1_ValueChanged()
+{
+    if (fitToScreen)
+        ScrollBar1()->setValue(100);
+    else
+        Canvas1()->update();
+}

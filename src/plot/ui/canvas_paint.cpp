@@ -1,0 +1,76 @@
+// The column canvas's paint handler and the box outline it draws.
+
+#include "section_window/window1.h"
+
+#include "plot/column_picture.h"
+#include "plot/ui/column_painter.h"
+#include "section_window/column_canvas.h"
+#include "toolkit/ui/graphics.h"
+#include "toolkit/ui/listbox_model.h"
+
+#include <QScrollBar>
+#include <QTableView>
+
+namespace {
+
+// The number of the highest record whose list row is selected, 0 for none.
+qint64 highestSelected(const QTableView *list, qint64 nRecords)
+{
+    const std::vector<int> rows = toolkit::selectedRows(list);
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        if (*it + 1 <= nRecords)
+            return *it + 1;
+    return 0;
+}
+
+} // namespace
+
+plot::Figure Window1::drawBox(qint64 i, double width, double height)
+{
+    if (!section.hasInterval(i))
+        return {};
+    return plot::boxOutline(plot::boxParams(section, i, width, height), plot::defaultRandom());
+}
+
+void Window1::Canvas1_Paint(toolkit::Graphics &g)
+{
+    const int W = Canvas1()->width();
+    const int H = Canvas1()->height();
+    const QRect area = Canvas1()->paintArea();
+    const plot::PixelRect r = plot::readoutRect(W, H);
+    const QRect readout(r.x, r.y, r.w, r.h);
+
+    // A repaint of the readout strip alone redraws the last column under it.
+    const bool readoutOnly = lastColumn && !area.isEmpty() && readout.contains(area)
+        && lastColumn->canvasW == W && lastColumn->canvasH == H;
+    if (!readoutOnly) {
+        plot::ColumnView view;
+        view.W = W;
+        view.H = H;
+        view.fitToScreen = fitToScreen;
+        view.scaleFactor = scaleFactor;
+        view.scrollValue = ScrollBar1()->value();
+        view.selectedInterval = highestSelected(ListboxIntervals(), nIntervals());
+        view.selectedSample = highestSelected(ListboxSamples(), nSamples());
+        auto pic = std::make_shared<plot::ColumnPicture>(
+            plot::buildColumn(section, view, plot::defaultRandom()));
+        if (pic->drawn) {
+            scrollY = pic->scrollY;
+            if (fitToScreen)
+                scaleFactor = pic->scaleFactor;
+        }
+        lastColumn = std::move(pic);
+    }
+    if (readoutOnly) {
+        // Only what can reach the strip is drawn again.
+        std::vector<plot::Item> under;
+        for (const plot::Item &item : lastColumn->items)
+            if (plot::mayTouch(item, r))
+                under.push_back(item);
+        plot::ui::drawItems(g, under);
+    } else {
+        plot::ui::drawItems(g, lastColumn->items);
+    }
+    if (lastColumn->drawn)
+        plot::ui::drawItems(g, plot::readoutItems(W, H, vertMousePos));
+}

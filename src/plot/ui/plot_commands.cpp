@@ -1,0 +1,52 @@
+// The Plot menu's switches and Section > "Set Plot Scale...".
+
+#include "section_window/window1.h"
+
+#include "plot/ui/plot_scale_window.h"
+#include "section_window/column_canvas.h"
+#include "shell/main_menu_bar.h"
+
+namespace {
+
+// Flips the item's check mark and takes the new mark as the flag.
+bool togglePlotItem(Window1 *window, const QString &itemName, bool &flag)
+{
+    if (QAction *item = mainMenuBar().item(itemName)) {
+        item->setCheckable(true);
+        item->setChecked(!item->isChecked());
+        flag = item->isChecked();
+    } else {
+        flag = !flag;
+    }
+    window->Canvas1()->update();
+    return true;
+}
+
+} // namespace
+
+bool Window1::PlotSection_Action()
+{
+    return togglePlotItem(this, QStringLiteral("PlotSection"), section.myPlot.section);
+}
+
+bool Window1::PlotSamples_Action()
+{
+    return togglePlotItem(this, QStringLiteral("PlotSamples"), section.myPlot.samples);
+}
+
+bool Window1::PlotLabels_Action()
+{
+    return togglePlotItem(this, QStringLiteral("PlotLabels"), section.myPlot.labels);
+}
+
+bool Window1::PlotLegend_Action()
+{
+    return togglePlotItem(this, QStringLiteral("PlotLegend"), section.myPlot.legend);
+}
+
+bool Window1::SectionSetPlotScale_Action()
+{
+    PlotScaleWindow *dialog = PlotScaleWindow::instance(this);
+    dialog->exec();
+    return true;
+}

@@ -1,0 +1,413 @@
+// The column canvas through the real section window: clicks select intervals
+// and samples, double clicks open their pages, the wheel and the scroll bar
+// move the column, the readout repaints alone, the Plot menu switches, and
+// the plot-scale sheet. Set BV_RENDER_DIR to keep the rendered columns as PNG.
+
+#include "model/vocabularies.h"
+#include "plot/column_geometry.h"
+#include "plot/column_picture.h"
+#include "plot/ui/plot_scale_window.h"
+#include "section_window/column_canvas.h"
+#include "section_window/window1.h"
+#include "support/ui_support.h"
+#include "toolkit/dates.h"
+#include "toolkit/random.h"
+#include "toolkit/ui/listbox_model.h"
+#include "toolkit/ui/tab_panel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <functional>
+
+using testsupport::AppFixture;
+using testsupport::ExpectMessage;
+
+namespace {
+
+class CanvasTest : public AppFixture {
+protected:
+    Window1 *w = nullptr;
+    double now = 1000; // tick counter seen by the handlers
+
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        w = frontWindow();
+        ASSERT_NE(w, nullptr);
+        toolkit::setTickSource([this] { return now; });
+        model::Section &s = w->section;
+        s.lithType.clear();
+        model::StandardDataTypes(s);
+    }
+    void TearDown() override
+    {
+        toolkit::setTickSource(nullptr);
+        toolkit::setRandomSource(nullptr);
+        AppFixture::TearDown();
+    }
+
+    // n intervals of the given thickness, one list row each; samples likewise.
+    void build(int n, double thickness)
+    {
+        model::Section &s = w->section;
+        s.intervals.clear();
+        for (int i = 0; i < n; ++i) {
+            model::interval iv;
+            iv.thickness = thickness;
+            iv.type = 1 + i % 4;
+            iv.GS_base = i % 6;
+            iv.GS_top = (i + 3) % 6;
+            iv.name = QStringLiteral("Unit %1").arg(i + 1);
+            s.intervals.push_back(iv);
+        }
+        fillRows();
+    }
+    void fillRows()
+    {
+        auto rows = [](qint64 n) {
+            std::vector<QStringList> r;
+            for (qint64 i = 0; i < n; ++i)
+                r.push_back({QString::number(i + 1)});
+            return r;
+        };
+        toolkit::listboxModel(w->ListboxIntervals())->setRows(rows(w->nIntervals()));
+        toolkit::listboxModel(w->ListboxSamples())->setRows(rows(w->nSamples()));
+    }
+    void addSample(qint64 n, double within, double above)
+    {
+        model::Sample smp;
+        smp.Interval_num = n;
+        smp.distWithinInverval = within;
+        smp.DistAboveBase = above;
+        w->section.samples.push_back(smp);
+        fillRows();
+    }
+    void unfitted(double scale, int scrollValue = 100)
+    {
+        w->fitToScreen = false;
+        w->scaleFactor = scale;
+        w->ScrollBar1()->setValue(scrollValue);
+        paint();
+    }
+    QImage paint() { return w->Canvas1()->grab().toImage(); }
+    int H() const { return w->Canvas1()->height(); }
+    // Canvas row of a height with the window's stored scale and scroll.
+    int rowOf(double v) const { return int(plot::heightToY(v, H(), w->scaleFactor, w->scrollY)); }
+
+    void mouse(QEvent::Type type, int x, int y)
+    {
+        QMouseEvent e(type, QPointF(x, y), w->Canvas1()->mapToGlobal(QPointF(x, y)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w->Canvas1(), &e);
+    }
+    void click(int x, int y, double ticksLater = 100)
+    {
+        now += ticksLater;
+        mouse(QEvent::MouseButtonPress, x, y);
+        mouse(QEvent::MouseButtonRelease, x, y);
+    }
+    // Positive notches turn the wheel away from the user: up the column.
+    void wheel(int notches)
+    {
+        const QPointF p(150, 100);
+        QWheelEvent e(p, w->Canvas1()->mapToGlobal(p), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w->Canvas1(), &e);
+    }
+    std::vector<int> selected(QTableView *list) { return toolkit::selectedRows(list); }
+
+    void save(const QImage &image, const char *name)
+    {
+        const QString dir = qEnvironmentVariable("BV_RENDER_DIR");
+        if (!dir.isEmpty())
+            image.save(QDir(dir).filePath(QString::fromLatin1(name)));
+    }
+};
+
+constexpr int kIntervalX = 150; // inside the interval band
+constexpr int kSampleX = 40;
+constexpr int kRightX = 400;
+
+} // namespace
+
+TEST_F(CanvasTest, ClicksSelectIntervalsAndDoubleClicksOpenTheirPage)
+{
+    build(60, 2);
+    unfitted(10);
+    ASSERT_DOUBLE_EQ(w->scrollY, 0);
+
+    // v = 2.5 lies in interval 2; the boundary v = 2.0 belongs to interval 1.
+    click(kIntervalX, rowOf(2.5));
+    EXPECT_EQ(w->intervalToDisplay, 2);
+    EXPECT_EQ(selected(w->ListboxIntervals()), std::vector<int>{1});
+    click(kIntervalX, rowOf(2.0));
+    EXPECT_EQ(w->intervalToDisplay, 1);
+    EXPECT_EQ(w->TabPanel1()->value(), 0);
+
+    // Interval 40 further up: its row is scrolled to the top of the list.
+    unfitted(10, 50);
+    const int y40 = rowOf(79);
+    ASSERT_GT(y40, 0);
+    ASSERT_LT(y40, H());
+    click(kIntervalX, y40);
+    EXPECT_EQ(w->intervalToDisplay, 40);
+    EXPECT_EQ(toolkit::scrollPosition(w->ListboxIntervals()), 39);
+
+    // Two presses 30 ticks apart make a double click and show the interval page.
+    click(kIntervalX, y40, 100);
+    click(kIntervalX, y40, 30);
+    EXPECT_EQ(w->TabPanel1()->value(), 1);
+    EXPECT_FALSE(w->doubleTap);
+}
+
+TEST_F(CanvasTest, SlowOrStaleClicksAreNoDoubleClick)
+{
+    build(5, 2);
+    unfitted(10);
+    click(kIntervalX, rowOf(3), 100);
+    click(kIntervalX, rowOf(3), 60); // a second press 60 ticks late
+    EXPECT_EQ(w->TabPanel1()->value(), 0);
+
+    // A double click on empty space, then later a single click on an interval.
+    const int above = rowOf(11) - 20; // above the column's top
+    click(kIntervalX, above, 100);
+    click(kIntervalX, above, 10);
+    click(kIntervalX, rowOf(5), 500);
+    EXPECT_EQ(w->intervalToDisplay, 3);
+    EXPECT_EQ(w->TabPanel1()->value(), 0);
+
+    // Three quick clicks: the pair opens the page, the third is a single click.
+    w->TabPanel1()->setValue(0);
+    click(kIntervalX, rowOf(7), 100);
+    click(kIntervalX, rowOf(7), 10);
+    EXPECT_EQ(w->TabPanel1()->value(), 1);
+    w->TabPanel1()->setValue(0);
+    click(kIntervalX, rowOf(7), 10);
+    EXPECT_EQ(w->TabPanel1()->value(), 0);
+}
+
+TEST_F(CanvasTest, ClicksLeftOfTheColumnSelectSamplesAndTheRightPartClears)
+{
+    build(3, 2);
+    addSample(2, 0.5, 2.5);
+    addSample(3, 1.0, 2.6); // within 5 pixels of the first: the later one wins
+    unfitted(10);
+    click(kSampleX, rowOf(2.55));
+    EXPECT_EQ(w->sampleToDisplay, 2);
+    EXPECT_EQ(selected(w->ListboxSamples()), std::vector<int>{1});
+
+    click(kRightX, 300);
+    EXPECT_EQ(w->sampleToDisplay, 0);
+    EXPECT_EQ(w->intervalToDisplay, 0);
+}
+
+TEST_F(CanvasTest, InTwoWayTimeSamplesAreDrawnAndHitAtTheirTime)
+{
+    build(3, 10);
+    model::Section &s = w->section;
+    s.hasVelocity = true;
+    s.myPlot.twoWayTime = true;
+    s.intervals[0].thickMS = 40;
+    s.intervals[1].thickMS = 10;
+    s.intervals[2].thickMS = 10;
+    addSample(2, 5, 15); // half way up interval 2: 45 ms above the base
+    unfitted(5);
+    click(kSampleX, rowOf(15));
+    EXPECT_EQ(w->sampleToDisplay, 0); // not at its height in section units
+    click(kSampleX, rowOf(45));
+    EXPECT_EQ(w->sampleToDisplay, 1);
+
+    // The diamond is drawn there too: its fill colour at the diamond's centre.
+    const QImage image = paint();
+    const QColor centre = image.pixelColor(80 - 50, rowOf(45));
+    const model::Color fill = s.lithType[size_t(s.intervals[1].type)].kolor;
+    EXPECT_EQ(centre.red(), model::colorRed(fill));
+    EXPECT_EQ(centre.green(), model::colorGreen(fill));
+}
+
+TEST_F(CanvasTest, WheelAndScrollBarMoveTheColumnOnlyWhenNotFitted)
+{
+    build(100, 1);
+    unfitted(20, 100);
+    const double bottom = w->scrollY;
+    wheel(1); // toward the top
+    EXPECT_LT(w->ScrollBar1()->value(), 100);
+    paint();
+    EXPECT_GT(w->scrollY, bottom);
+
+    w->ScrollBar1()->setValue(0);
+    paint();
+    EXPECT_NEAR(rowOf(100), 5, 1e-9); // the top of the column at row 5
+
+    w->fitToScreen = true;
+    w->ScrollBar1()->setValue(40);
+    EXPECT_EQ(w->ScrollBar1()->value(), 100);
+    wheel(2);
+    EXPECT_EQ(w->ScrollBar1()->value(), 100);
+    paint();
+    EXPECT_DOUBLE_EQ(w->scrollY, 0);
+    EXPECT_DOUBLE_EQ(w->scaleFactor, (H() - 40) / 100.0);
+}
+
+TEST_F(CanvasTest, MouseMovesRepaintOnlyTheReadout)
+{
+    build(10, 1);
+    unfitted(20);
+    w->Canvas1()->show();
+    const auto column = w->lastColumn;
+    ASSERT_TRUE(column);
+    mouse(QEvent::MouseMove, 100, rowOf(2.5));
+    EXPECT_EQ(w->vertMousePos, QStringLiteral("2.5 m"));
+    w->Canvas1()->repaint(w->Canvas1()->width() / 2 - 20, H() - 30, w->Canvas1()->width() / 2, 30);
+    EXPECT_EQ(w->lastColumn, column); // replayed, not rebuilt
+    mouse(QEvent::MouseMove, 300, rowOf(2.5));
+    EXPECT_TRUE(w->vertMousePos.isEmpty());
+    paint();
+    EXPECT_NE(w->lastColumn, column);
+}
+
+TEST_F(CanvasTest, PlotMenuSwitchesFlagsAndCheckMarks)
+{
+    build(3, 1);
+    struct Row {
+        std::function<bool()> command;
+        bool model::Plot::*flag;
+    } rows[] = {
+        {[this] { return w->PlotSection_Action(); }, &model::Plot::section},
+        {[this] { return w->PlotSamples_Action(); }, &model::Plot::samples},
+        {[this] { return w->PlotLegend_Action(); }, &model::Plot::legend},
+        {[this] { return w->PlotLabels_Action(); }, &model::Plot::labels},
+    };
+    for (const Row &r : rows) {
+        const bool before = w->section.myPlot.*r.flag;
+        EXPECT_TRUE(r.command());
+        EXPECT_NE(w->section.myPlot.*r.flag, before);
+        EXPECT_TRUE(r.command());
+        EXPECT_EQ(w->section.myPlot.*r.flag, before);
+    }
+    // With the section off, no box is drawn but the axis still is.
+    w->section.myPlot.section = true;
+    EXPECT_TRUE(w->PlotSection_Action());
+    EXPECT_FALSE(w->section.myPlot.section);
+    const QImage image = paint();
+    const QColor inBox = image.pixelColor(100, H() - 20);
+    EXPECT_EQ(inBox, QColor(0xFF, 0xFE, 0xFE));
+}
+
+TEST_F(CanvasTest, PlotScaleSheetAcceptsRefusesZeroAndFitsAgain)
+{
+    build(10, 2);
+    paint();
+    // Answers the sheet while it runs modally.
+    auto answer = [this](std::function<void(PlotScaleWindow *)> act) {
+        QTimer::singleShot(0, [act] {
+            auto *dialog = qobject_cast<PlotScaleWindow *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            act(dialog);
+        });
+        EXPECT_TRUE(w->SectionSetPlotScale_Action());
+        processEvents();
+    };
+
+    answer([this](PlotScaleWindow *d) {
+        // A fitting window opens with the fitted scale and the box on.
+        EXPECT_EQ(d->TextField1()->text().toDouble(), (H() - 40) / 20.0);
+        EXPECT_EQ(d->TextField2()->text(), QStringLiteral("1"));
+        EXPECT_TRUE(d->CheckBox1()->isChecked());
+        EXPECT_EQ(d->Label3()->text(), QStringLiteral("m in section"));
+        d->TextField1()->setText(QStringLiteral("96"));
+        EXPECT_FALSE(d->CheckBox1()->isChecked());
+        d->PushButton1()->click();
+    });
+    EXPECT_DOUBLE_EQ(w->scaleFactor, 96);
+    EXPECT_FALSE(w->fitToScreen);
+    EXPECT_FALSE(w->ScrollBar1()->isHidden());
+
+    prompts().script.push_back(ExpectMessage{QStringLiteral("Impossible values were entered. Nothing was changed")});
+    answer([](PlotScaleWindow *d) {
+        d->TextField2()->setText(QStringLiteral("0"));
+        d->PushButton1()->click();
+    });
+    EXPECT_DOUBLE_EQ(w->scaleFactor, 96);
+    EXPECT_FALSE(w->fitToScreen);
+
+    w->section.myPlot.twoWayTime = true; // without velocities the axis is still in metres
+    answer([](PlotScaleWindow *d) {
+        EXPECT_EQ(d->Label3()->text(), QStringLiteral("m in section"));
+        d->CheckBox1()->setChecked(true);
+        d->PushButton1()->click();
+    });
+    EXPECT_TRUE(w->fitToScreen);
+    EXPECT_TRUE(w->ScrollBar1()->isHidden());
+    EXPECT_EQ(w->ScrollBar1()->value(), 100);
+    paint();
+    EXPECT_DOUBLE_EQ(w->scaleFactor, (H() - 40) / 20.0);
+
+    answer([](PlotScaleWindow *d) { d->PushButton2()->click(); });
+    EXPECT_TRUE(w->fitToScreen);
+}
+
+TEST_F(CanvasTest, RendersRecognisableColumns)
+{
+    toolkit::setRandomSource(std::make_unique<toolkit::SeededRandom>(7));
+    model::Section &s = w->section;
+    build(24, 3);
+    s.intervals[5].thickness = 8;
+    s.intervals[11].type = 0; // conglomerate, the widest type
+    for (int i = 0; i < 24; i += 5)
+        addSample(i + 1, 1, 3.0 * i + 1);
+    w->ListboxIntervals()->selectRow(8);
+
+    const QImage fitted = paint();
+    save(fitted, "column-fitted.png");
+    // A box's colour stands inside the column, white beyond the middle.
+    EXPECT_EQ(fitted.pixelColor(300, 300).rgb() & 0xFFFFFF, 0xFFFEFEu);
+
+    unfitted(25, 40);
+    save(paint(), "column-scrolled.png");
+
+    s.plotSchematic = true;
+    s.roughness = 10;
+    w->fitToScreen = true;
+    save(paint(), "column-schematic.png");
+
+    s.plotSchematic = false;
+    s.raggedEdge = false;
+    s.hasVelocity = true;
+    s.myPlot.twoWayTime = true;
+    for (size_t i = 0; i < s.intervals.size(); ++i)
+        s.intervals[i].thickMS = s.intervals[i].thickness * (i < 12 ? 2.0 : 0.8);
+    save(paint(), "column-two-way-time.png");
+}
+
+TEST_F(CanvasTest, TabSwitchShowsTheSelectionAndScrollsItsRowIntoView)
+{
+    build(60, 1);
+    w->intervalToDisplay = 40;
+    w->TabPanel1()->setValue(1);
+    EXPECT_TRUE(w->LabelVelocity()->isHidden());
+    EXPECT_TRUE(w->TextFieldVelocity()->isHidden());
+    w->TabPanel1()->setValue(0);
+    EXPECT_EQ(toolkit::scrollPosition(w->ListboxIntervals()), 39);
+
+    w->section.hasVelocity = true;
+    w->TabPanel1()->setValue(1);
+    EXPECT_FALSE(w->LabelVelocity()->isHidden());
+    EXPECT_FALSE(w->TextFieldVelocity()->isHidden());
+    w->intervalToDisplay = 0;
+    w->TabPanel1()->setValue(0);
+    EXPECT_EQ(toolkit::scrollPosition(w->ListboxIntervals()), 0);
+}
