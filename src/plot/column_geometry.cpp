@@ -1,5 +1,7 @@
 #include "plot/column_geometry.h"
 
+#include "model/vocabularies.h"
+
 #include "model/computations.h"
 #include "toolkit/random.h"
 
@@ -59,7 +61,7 @@ const model::Lithology &typeOrFallback(const std::vector<model::Lithology> &tabl
 
 bool isCarbonate(const model::Lithology &type)
 {
-    return type.type == QLatin1String("carbonate");
+    return model::isCarbonateClass(type.type);
 }
 
 BoxWidths boxWidths(double w, qint64 gsTop, qint64 gsBase, bool carbonate)

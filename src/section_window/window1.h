@@ -259,9 +259,7 @@ public:
     // ---- methods ------------------------------------------------------------
     bool ReadData(const QString &path);
     double CummThicknessToInt(qint64 n) const;
-    model::Color GetRampColor(int value, int low, int high) const;
     void InitPresets();
-    model::Color BGRramp(int value) const;
     void StandardDataTypes();
     void FillIntervalsListBox();
     void FillSamplesListBox();

@@ -64,10 +64,6 @@ bool Window1::EditCopy_Action() { return false; }
 //
 //
 //
-model::Color Window1::GetRampColor(int, int, int) const { return 0; }
-//
-//
-model::Color Window1::BGRramp(int) const { return 0; }
 //
 //
 //

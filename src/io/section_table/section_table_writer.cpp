@@ -1,5 +1,7 @@
 #include "io/section_table/section_table_writer.h"
 
+#include "model/vocabularies.h"
+
 #include "toolkit/numbers.h"
 
 #include <charconv>
@@ -227,8 +229,7 @@ const model::Lithology *formationOf(const model::Section &s, const model::interv
 
 bool isCarbonate(const model::Lithology *lith)
 {
-    // The same case-blind equality the reader uses to choose the list back.
-    return lith && lith->type.compare(QLatin1StringView("carbonate"), Qt::CaseInsensitive) == 0;
+    return lith && model::isCarbonateClass(lith->type);
 }
 
 // A grain size: "_" for none and for an index outside the list that the
