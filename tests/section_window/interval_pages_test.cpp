@@ -90,9 +90,6 @@ protected:
         toolkit::setRandomSource(std::move(random));
         w = frontWindow();
         ASSERT_NE(w, nullptr);
-        if (w->section.lithType.empty())
-            w->StandardDataTypes();
-        w->rebuildBasalContactPopup();
     }
     void TearDown() override
     {
