@@ -88,7 +88,8 @@ void Window1::FillSampleDetails()
         PopupMenuInterval_Change();
 
     toolkit::deselectAllRows(ListboxIntervals());
-    toolkit::setRowSelected(ListboxIntervals(), int(s.Interval_num - 1), true);
+    if (section.hasInterval(s.Interval_num))
+        toolkit::setRowSelected(ListboxIntervals(), int(s.Interval_num - 1), true);
 
     qint64 typeRow = -1;
     for (qsizetype i = 0; i < section.SampleTypes.size() && typeRow < 0; ++i)
