@@ -5,6 +5,7 @@
 // and never changes the section it is given. It builds the complete section
 // that the caller commits, or says why it could not.
 
+#include "io/section_table/table_format.h"
 #include "model/section.h"
 
 #include <QByteArray>
@@ -39,16 +40,6 @@ private:
     qsizetype pos_ = 0;
     qint64 line_ = 0;
 };
-
-// ---- header -------------------------------------------------------------------
-
-// The header line of a version (1, 2 or 3) in a unit ("m", "cm", "ft", "in").
-QString headerText(int version, QStringView unit);
-
-// Recognises a header line: 1, 2 or 3 when it equals one of the twelve header
-// texts as a whole (letter case aside, as every name in the table), and then
-// stores that text's unit in *unit; -1 otherwise, leaving *unit alone.
-int dataFileVersion(QStringView header, QString *unit = nullptr);
 
 // ---- reading --------------------------------------------------------------------
 

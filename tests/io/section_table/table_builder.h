@@ -51,18 +51,6 @@ inline QString sampleRow(const QString &id, int intervalNumber, double inInterva
     return f.join(u'\t');
 }
 
-inline QString sampleHeader()
-{
-    return QStringList{QStringLiteral("Sample ID"), QStringLiteral("Int. #"),
-                       QStringLiteral("Ht. Above Int. Base"), QStringLiteral("Ht. above Section Base"),
-                       QStringLiteral("Longitude"), QStringLiteral("Latitude"),
-                       QStringLiteral("Horiz \u00B1 m"), QStringLiteral("Elevation"),
-                       QStringLiteral("Elev \u00B1 m"), QStringLiteral("Year"), QStringLiteral("Month"),
-                       QStringLiteral("Day"), QStringLiteral("Time"), QStringLiteral("Type"),
-                       QStringLiteral("Description")}
-        .join(u'\t');
-}
-
 // Header, rows, and (when there are samples) an empty line, the sample
 // header and the sample rows; every line ends with LF.
 inline QString table(const QStringList &rows, const QStringList &samples = {},
@@ -72,7 +60,7 @@ inline QString table(const QStringList &rows, const QStringList &samples = {},
     for (const QString &r : rows)
         out += r + u'\n';
     if (!samples.isEmpty()) {
-        out += u'\n' + sampleHeader() + u'\n';
+        out += u'\n' + sectiontable::sampleHeaderText() + u'\n';
         for (const QString &s : samples)
             out += s + u'\n';
     }
