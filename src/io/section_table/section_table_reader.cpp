@@ -645,6 +645,7 @@ ReadOutcome TableReader::run()
         sec_.intervals.clear();
         sec_.samples.clear();
         sec_.lithType.clear();
+        sec_.filterIntervals.clear(); // one flag per lithology type
     } else {
         intervalsBefore_ = current_.nIntervals();
         oldHeight_ = model::thicknessToTop(current_, intervalsBefore_);
@@ -694,7 +695,6 @@ ReadOutcome TableReader::run()
             return outcome;
         }
     }
-    result.intervalsRead = sec_.nIntervals() - intervalsBefore_;
     if (sec_.intervals.capacity() > 2 * sec_.intervals.size() + 1024)
         sec_.intervals.shrink_to_fit(); // a table of many samples and few intervals
 
@@ -717,7 +717,6 @@ ReadOutcome TableReader::run()
             return outcome;
         }
     }
-    result.samplesRead = sec_.nSamples() - (mode_ == ReadMode::Append ? current_.nSamples() : 0);
 
     // Finish: velocities, links, default type, sorted sample types.
     if (sec_.hasVelocity) {

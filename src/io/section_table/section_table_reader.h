@@ -56,8 +56,6 @@ struct ReadResult {
     QString tableUnit;                  // the unit of the table's header
     std::optional<QString> sectionName; // from a "Section Name:" line
     qint64 intervalsBefore = 0;         // intervals the section held before an append
-    qint64 intervalsRead = 0;
-    qint64 samplesRead = 0;
 };
 
 enum class ReadError {
@@ -81,7 +79,8 @@ struct ReadOutcome {
 // samples and lithology types of the copy and takes the table's unit; Append
 // keeps them, raises the new samples above the old section and converts the
 // table's lengths into the section's unit (an empty section takes the
-// table's unit). `current` itself is never changed.
+// table's unit). A sample whose "Int. #" names no interval of the table is
+// kept, unlinked, as the writer wrote it. `current` itself is never changed.
 ReadOutcome readSectionTable(QStringView text, const model::Section &current, ReadMode mode);
 ReadOutcome readSectionTable(const QByteArray &bytes, const model::Section &current,
                              ReadMode mode);

@@ -297,7 +297,8 @@ TEST(SectionTableReader, HeaderOnlyGivesTheBeddingType)
     EXPECT_EQ(r.section.lithType[0].name, QStringLiteral("Bedding"));
     EXPECT_EQ(r.section.lithType[0].kolor, model::makeColor(0, 0, 0));
     EXPECT_EQ(r.section.lithType[0].width, 50);
-    EXPECT_TRUE(r.section.filterIntervals.at(0));
+    // One flag per lithology type: the replaced types' flags are gone.
+    EXPECT_EQ(r.section.filterIntervals, std::vector<bool>{true});
 }
 
 TEST(SectionTableReader, WhereTheTablesEnd)
