@@ -269,12 +269,10 @@ void appendIntervalRow(Bytes &out, const model::Section &s, qint64 number,
 
     // Date and time in local time; the fraction of a second is dropped.
     const LocalTime when = localTime(iv.seconds);
-    out.put(kTab);
-    appendTwoDigits(out, when.year);
-    out.put(kTab);
-    appendTwoDigits(out, when.month);
-    out.put(kTab);
-    appendTwoDigits(out, when.day);
+    for (qint64 v : {when.year, when.month, when.day}) {
+        out.put(kTab);
+        appendTwoDigits(out, v);
+    }
     out.put(kTab);
     appendTwoDigits(out, when.hour);
     out.put(':');
