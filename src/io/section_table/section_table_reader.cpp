@@ -345,7 +345,7 @@ private:
 
     bool atSampleHeader() const
     {
-        return fields_.size() >= 2 && isSampleHeader(fields_[0], fields_[1]);
+        return isSampleHeader(fields_[0], fields_.size() > 1 ? fields_[1] : QStringView());
     }
 
     bool readIntervalRow();

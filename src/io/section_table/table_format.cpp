@@ -1,5 +1,7 @@
 #include "io/section_table/table_format.h"
 
+#include "toolkit/numbers.h"
+
 #include <array>
 #include <vector>
 
@@ -97,7 +99,7 @@ QString sampleHeaderText()
 bool isSampleHeader(QStringView firstField, QStringView secondField)
 {
     return equalsNoCase(firstField, QStringView(kSampleColumns[0]))
-        && equalsNoCase(secondField, QStringView(kSampleColumns[1]));
+        && !toolkit::parseInteger(secondField);
 }
 
 } // namespace sectiontable

@@ -19,8 +19,9 @@ int dataFileVersion(QStringView header, QString *unit = nullptr);
 // The sample header line, without its line end.
 QString sampleHeaderText();
 
-// True for the sample header line, told by its first two fields: "Sample ID"
-// alone could be a sample's ID, but no sample's "Int. #" reads "Int. #".
+// True for the sample header line, told by its first two fields (the second
+// empty when the line has one): "Sample ID", and no whole number after it. A
+// sample may be called "Sample ID", but its "Int. #" is a whole number.
 bool isSampleHeader(QStringView firstField, QStringView secondField);
 
 } // namespace sectiontable

@@ -568,15 +568,17 @@ TEST(SectionTableReader, SamplesThatNameNoIntervalAreKeptUnlinked)
     EXPECT_EQ(a.section.intervalAt(5).Samples, QStringList{QStringLiteral("in")});
 }
 
-// Only a line whose first two fields are the header's own is the sample
-// header; a sample may well be called "Sample ID".
+// A sample may well be called "Sample ID": the header is told by the lack of
+// an interval number after that name, whatever the rest of it says.
 TEST(SectionTableReader, ASampleCalledSampleIdIsASample)
 {
     const QString rows = sampleRow(QStringLiteral("Sample ID"), 1, 0, 0) + u'\n'
         + sampleRow(QStringLiteral("sample id"), 1, 0, 0) + u'\n';
-    const QString withGap = table({intervalRow(1, 1)}) + u'\n' + sampleHeaderText() + u'\n' + rows;
-    const QString noGap = table({intervalRow(1, 1)}) + sampleHeaderText() + u'\n' + rows;
-    for (const QString &text : {withGap, noGap}) {
+    const QString start = table({intervalRow(1, 1)});
+    const QString withGap = start + u'\n' + sampleHeaderText() + u'\n' + rows;
+    const QString noGap = start + sampleHeaderText() + u'\n' + rows;
+    const QString otherHeader = start + QStringLiteral("Sample ID\tInterval\n") + rows;
+    for (const QString &text : {withGap, noGap, otherHeader}) {
         const ReadResult r = mustRead(text);
         ASSERT_EQ(r.section.nSamples(), 2);
         EXPECT_EQ(r.section.sampleAt(1).ID, QStringLiteral("Sample ID"));
