@@ -6,8 +6,9 @@
 // reader is held to: read / split at 100,000 intervals (at most 4), time per
 // row at 100,000 / at 1,000 (at most 1.3), peak memory of a read and memory
 // kept by the section, per interval (at most 2 KB). Times are given cold
-// (fresh pages from the system for every big read) and warm (memory kept by
-// the process), with the machine's cost of touching fresh memory beside them.
+// (fresh pages from the system for every read) and warm (memory the process
+// holds), each with the baseline and both sizes under the same rule, and the
+// machine's cost of touching the section's memory beside them.
 
 #include "io/section_table/section_table_reader.h"
 #include "model/vocabularies.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,9 +66,7 @@ QString makeTable(int n)
         out += f.join(u'\t') + u'\n';
     }
     out += u'\n';
-    out += QStringLiteral("Sample ID\tInt. #\tHt. Above Int. Base\tHt. above Section Base\t"
-                          "Longitude\tLatitude\tHoriz \u00B1 m\tElevation\tElev \u00B1 m\tYear\t"
-                          "Month\tDay\tTime\tType\tDescription\n");
+    out += sectiontable::sampleHeaderText() + u'\n';
     for (int j = 0; j < n / 10; ++j) {
         const int i = j * 10 + 1;
         out += QStringLiteral("S%1\t%1\t0.1\t%2\t-105.1\t40.2\t5\t1600\t10\t2016\t05\t03\t"
@@ -137,6 +137,18 @@ size_t heapInUse()
     return m.uordblks + m.hblkhd;
 }
 
+// Lets every block the process frees go back to the system (cold: each read
+// gets fresh pages, small and large alike) or keeps it (warm: reads reuse
+// memory the process holds). Either way the baseline, the small read and the
+// large read all run under the same rule.
+void freshPagesForEveryRead(bool fresh)
+{
+    const int threshold = fresh ? 64 * 1024 : 1 << 30;
+    mallopt(M_MMAP_THRESHOLD, threshold);
+    mallopt(M_TRIM_THRESHOLD, threshold);
+    malloc_trim(0);
+}
+
 void printSummary()
 {
     constexpr int big = 100000;
@@ -144,6 +156,7 @@ void printSummary()
 
     // Memory first, while the process is still small. The text comes in as
     // bytes, as from a file: decoding is part of the read.
+    size_t sectionBytes = 0;
     {
         const QByteArray bytes = makeTable(big).toUtf8();
         malloc_trim(0);
@@ -155,9 +168,10 @@ void printSummary()
         const size_t heap1 = heapInUse();
         if (!out)
             std::printf("read failed: %s\n", qPrintable(out.failure.reason));
+        sectionBytes = heap1 - heap0;
         std::printf("memory: peak added by a read %.0f B/interval, kept by the section "
                     "%.0f B/interval (target <= 2048)\n",
-                    double(rss1 - rss0) * 1024.0 / big, double(heap1 - heap0) / big);
+                    double(rss1 - rss0) * 1024.0 / big, double(sectionBytes) / big);
     }
 
     const QString &small = table(1000);
@@ -167,39 +181,51 @@ void printSummary()
                                                   sectiontable::ReadMode::Replace);
         benchmark::DoNotOptimize(out);
     };
-    const auto report = [&](const char *mode) {
+    std::vector<double> largeReads; // cold, then warm
+    // One untimed pass of each, so that no timed run pays for first use
+    // (code, the built-in lithology list, the time zone).
+    benchmark::DoNotOptimize(splitOnly(large));
+    read(small);
+    read(large);
+
+    const auto report = [&](const char *regime) {
         const double split = bestSeconds(9, [&] { benchmark::DoNotOptimize(splitOnly(large)); });
         const double readLarge = bestSeconds(5, [&] { read(large); });
+        largeReads.push_back(readLarge);
         const double readSmall = bestSeconds(50, [&] { read(small); });
         std::printf("%s: read 100000 intervals + 10000 samples %.1f ms, split only %.1f ms, "
                     "ratio %.2f (target <= 4)\n",
-                    mode, readLarge * 1e3, split * 1e3, readLarge / split);
+                    regime, readLarge * 1e3, split * 1e3, readLarge / split);
         std::printf("%s: time per row %.0f ns at 1000, %.0f ns at 100000, ratio %.2f "
                     "(target <= 1.3)\n",
-                    mode, readSmall / 1100 * 1e9, readLarge / 110000 * 1e9,
+                    regime, readSmall / 1100 * 1e9, readLarge / 110000 * 1e9,
                     (readLarge / 110000) / (readSmall / 1100));
     };
 
-    // Cold: each big read gets fresh pages from the system, as the first
-    // File > Open of a session does. What the first touch of memory costs
-    // here is printed beside it: on a virtual machine it can outweigh the
-    // reading itself.
-    {
-        constexpr size_t bytes = size_t(40) << 20;
-        const double touch = bestSeconds(3, [&] {
-            char *p = static_cast<char *>(std::malloc(bytes));
-            std::memset(p, 1, bytes);
-            benchmark::DoNotOptimize(p);
-            std::free(p);
-        });
-        std::printf("this machine: first touch of 40 MB of fresh memory %.1f ms\n", touch * 1e3);
-    }
+    // Cold, as the first File > Open of a session: the section's memory comes
+    // fresh from the system. The split keeps nothing, so it never pays for
+    // that; what the first touch of the section's memory costs on this
+    // machine is printed beside it (on a virtual machine it can outweigh the
+    // reading itself).
+    freshPagesForEveryRead(true);
+    const size_t touchBytes = std::max<size_t>(sectionBytes, 1);
+    const double touch = bestSeconds(3, [&] {
+        char *p = static_cast<char *>(std::malloc(touchBytes));
+        std::memset(p, 1, touchBytes);
+        benchmark::DoNotOptimize(p);
+        std::free(p);
+    });
+    std::printf("this machine: first touch of the %.0f MB a 100000-interval section holds "
+                "%.1f ms\n",
+                double(touchBytes) / (1 << 20), touch * 1e3);
     report("cold");
-    // Warm: freed memory stays with the process, so the figures show the
-    // reader's own work.
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    // Warm: the reads reuse memory the process holds, as the split does, so
+    // the figures compare the reading itself with the splitting.
+    freshPagesForEveryRead(false);
     report("warm");
+    std::printf("cold read - warm read %.1f ms, against %.1f ms for the first touch of the "
+                "section's memory alone\n",
+                (largeReads[0] - largeReads[1]) * 1e3, touch * 1e3);
     std::fflush(stdout);
 }
 

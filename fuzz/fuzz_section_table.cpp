@@ -1,7 +1,7 @@
 // The section data table reader on arbitrary bytes, replacing an empty
 // section and appending onto a small one in another unit. A read either
 // fails or gives a section whose numbers are finite and whose indexes point
-// where they should.
+// where they should (a sample may name no interval, and then stays unlinked).
 
 #include "io/section_table/section_table_reader.h"
 #include "model/vocabularies.h"
@@ -48,7 +48,9 @@ void check(bool ok)
         __builtin_trap();
 }
 
-void checkSection(const model::Section &s)
+// `before` is the section the table was read into when appending: the
+// table's samples must name one of the table's intervals or none at all.
+void checkSection(const model::Section &s, const model::Section *before = nullptr)
 {
     for (const model::interval &iv : s.intervals) {
         check(iv.type >= 0 && iv.type < s.nLithologyTypes());
@@ -58,8 +60,12 @@ void checkSection(const model::Section &s)
                          iv.utmE, iv.utmN, iv.weight})
             check(std::isfinite(v));
     }
-    for (const model::Sample &sm : s.samples) {
-        check(s.hasInterval(sm.Interval_num));
+    const qint64 oldIntervals = before ? before->nIntervals() : 0;
+    for (qint64 j = before ? before->nSamples() + 1 : 1; j <= s.nSamples(); ++j) {
+        const model::Sample &sm = s.sampleAt(j);
+        check(sm.Interval_num < 1 || sm.Interval_num > oldIntervals);
+        if (s.hasInterval(sm.Interval_num))
+            check(s.intervalAt(sm.Interval_num).Samples.contains(sm.ID, Qt::CaseInsensitive));
         check(std::isfinite(sm.DistAboveBase) && std::isfinite(sm.distWithinInverval));
     }
 }
@@ -76,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const sectiontable::ReadOutcome appended =
         sectiontable::readSectionTable(bytes, smallSection(), sectiontable::ReadMode::Append);
     if (appended) {
-        checkSection(appended.result->section);
+        checkSection(appended.result->section, &smallSection());
         check(appended.result->section.units == QStringLiteral("ft"));
         check(appended.result->section.nIntervals() >= 3);
     }

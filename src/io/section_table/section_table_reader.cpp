@@ -77,74 +77,6 @@ QStringView LineReader::next()
     return line;
 }
 
-// ---- header -------------------------------------------------------------------
-
-namespace {
-
-constexpr int kVersionColumns[4] = {0, 22, 25, 29};
-constexpr const char16_t *kUnits[4] = {u"m", u"cm", u"ft", u"in"};
-
-QString columnName(int column, QStringView unit)
-{
-    static const char16_t *const names[29] = {
-        u"Interval", u"Lithology", nullptr, nullptr, u"Strike", u"Dip", u"Long. Base",
-        u"Lat. Base", u"Long. Top", u"Lat. Top", u"Horiz \u00B1 m", u"Elevation",
-        u"Elev \u00B1 m", u"Year", u"Month", u"Day", u"Time", u"Sample(s)", u"Notes", u"Method",
-        u"Color", u"Width", u"Basal boundary", u"Grain Size Top", u"Grain Size Base",
-        u"Formation", u"FM Color", u"FM Width", u"Sonic Velocity"};
-    if (column == 2)
-        return QStringLiteral("Thickness(") + unit.toString() + u')';
-    if (column == 3)
-        return QStringLiteral("Cumm Thick. (") + unit.toString() + u')';
-    return QString::fromUtf16(names[column]);
-}
-
-struct HeaderText {
-    int version;
-    QString unit;
-    QString text;
-};
-
-const std::vector<HeaderText> &headerTexts()
-{
-    static const std::vector<HeaderText> texts = [] {
-        std::vector<HeaderText> out;
-        for (int v = 1; v <= 3; ++v)
-            for (const char16_t *u : kUnits)
-                out.push_back({v, QString::fromUtf16(u), headerText(v, QStringView(u))});
-        return out;
-    }();
-    return texts;
-}
-
-} // namespace
-
-QString headerText(int version, QStringView unit)
-{
-    if (version < 1 || version > 3)
-        return QString();
-    QString out;
-    for (int c = 0; c < kVersionColumns[version]; ++c) {
-        if (c > 0)
-            out += u'\t';
-        out += columnName(c, unit);
-    }
-    return out;
-}
-
-int dataFileVersion(QStringView header, QString *unit)
-{
-    for (const HeaderText &h : headerTexts()) {
-        if (header.size() == h.text.size()
-            && header.compare(h.text, Qt::CaseInsensitive) == 0) {
-            if (unit)
-                *unit = h.unit;
-            return h.version;
-        }
-    }
-    return -1;
-}
-
 // ---- cells ----------------------------------------------------------------------
 
 namespace {
@@ -411,6 +343,11 @@ private:
         return std::isfinite(v) || fail(QStringLiteral("%1 is out of range").arg(QLatin1String(what)));
     }
 
+    bool atSampleHeader() const
+    {
+        return isSampleHeader(fields_[0], fields_.size() > 1 ? fields_[1] : QStringView());
+    }
+
     bool readIntervalRow();
     bool readSampleRow();
     bool readDate(model::interval &iv);
@@ -542,8 +479,10 @@ bool TableReader::readIntervalRow()
     if (!readDate(iv))
         return false;
 
-    if (!isNone(fields_[17]))
-        iv.Samples = fields_[17].toString().split(QStringLiteral("; "));
+    if (!isNone(fields_[17])) {
+        for (QStringView id : fields_[17].split(u"; "))
+            iv.Samples.append(id.toString());
+    }
     if (!isNone(fields_[18]))
         iv.notes = withLineFeeds(fields_[18]);
     iv.checked = true;
@@ -624,14 +563,15 @@ bool TableReader::readSampleRow()
     model::Sample s;
     s.ID = fields_[0].toString();
 
-    qint64 number = 0;
-    if (!integer(1, "Int. #", number))
+    if (!integer(1, "Int. #", s.Interval_num))
         return false;
-    // The number must name one of the intervals this table brought.
-    const qint64 read = sec_.nIntervals() - intervalsBefore_;
-    if (number < 1 || number > read)
-        return fail(QStringLiteral("Int. # %1 names no interval of the table").arg(number));
-    s.Interval_num = number + intervalsBefore_;
+    // An appended table's numbers count from its own first interval. A number
+    // below 1 names no interval and is kept as it is, so that it cannot land
+    // on an old interval; like any number that names no interval, it leaves
+    // the sample unlinked rather than the file unreadable.
+    if (s.Interval_num >= 1
+        && s.Interval_num <= std::numeric_limits<qint64>::max() - intervalsBefore_)
+        s.Interval_num += intervalsBefore_;
 
     if (!real(2, "Ht. Above Int. Base", s.distWithinInverval)
         || !real(3, "Ht. above Section Base", s.DistAboveBase))
@@ -705,6 +645,7 @@ ReadOutcome TableReader::run()
         sec_.intervals.clear();
         sec_.samples.clear();
         sec_.lithType.clear();
+        sec_.filterIntervals.clear(); // one flag per lithology type
     } else {
         intervalsBefore_ = current_.nIntervals();
         oldHeight_ = model::thicknessToTop(current_, intervalsBefore_);
@@ -744,8 +685,9 @@ ReadOutcome TableReader::run()
             break;
         split(line);
         if (fields_.size() < 19) {
-            // The sample header ends the table; it is not a further header.
-            headerSeen = equalsNoCase(fields_[0], u"Sample ID");
+            // The sample header straight after the rows ends the table and
+            // is the header: the line after it is the first sample.
+            headerSeen = atSampleHeader();
             break;
         }
         if (!readIntervalRow()) {
@@ -753,7 +695,6 @@ ReadOutcome TableReader::run()
             return outcome;
         }
     }
-    result.intervalsRead = sec_.nIntervals() - intervalsBefore_;
     if (sec_.intervals.capacity() > 2 * sec_.intervals.size() + 1024)
         sec_.intervals.shrink_to_fit(); // a table of many samples and few intervals
 
@@ -767,8 +708,8 @@ ReadOutcome TableReader::run()
         if (line.isEmpty())
             break;
         split(line);
-        if (equalsNoCase(fields_[0], u"Sample ID"))
-            continue; // a header line, wherever it stands
+        if (atSampleHeader())
+            continue; // a repeated header line is no sample
         if (fields_.size() < 14)
             break;
         if (!readSampleRow()) {
@@ -776,7 +717,6 @@ ReadOutcome TableReader::run()
             return outcome;
         }
     }
-    result.samplesRead = sec_.nSamples() - (mode_ == ReadMode::Append ? current_.nSamples() : 0);
 
     // Finish: velocities, links, default type, sorted sample types.
     if (sec_.hasVelocity) {

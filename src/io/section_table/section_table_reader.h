@@ -5,6 +5,7 @@
 // and never changes the section it is given. It builds the complete section
 // that the caller commits, or says why it could not.
 
+#include "io/section_table/table_format.h"
 #include "model/section.h"
 
 #include <QByteArray>
@@ -40,16 +41,6 @@ private:
     qint64 line_ = 0;
 };
 
-// ---- header -------------------------------------------------------------------
-
-// The header line of a version (1, 2 or 3) in a unit ("m", "cm", "ft", "in").
-QString headerText(int version, QStringView unit);
-
-// Recognises a header line: 1, 2 or 3 when it equals one of the twelve header
-// texts as a whole (letter case aside, as every name in the table), and then
-// stores that text's unit in *unit; -1 otherwise, leaving *unit alone.
-int dataFileVersion(QStringView header, QString *unit = nullptr);
-
 // ---- reading --------------------------------------------------------------------
 
 enum class ReadMode {
@@ -65,8 +56,6 @@ struct ReadResult {
     QString tableUnit;                  // the unit of the table's header
     std::optional<QString> sectionName; // from a "Section Name:" line
     qint64 intervalsBefore = 0;         // intervals the section held before an append
-    qint64 intervalsRead = 0;
-    qint64 samplesRead = 0;
 };
 
 enum class ReadError {
@@ -90,7 +79,8 @@ struct ReadOutcome {
 // samples and lithology types of the copy and takes the table's unit; Append
 // keeps them, raises the new samples above the old section and converts the
 // table's lengths into the section's unit (an empty section takes the
-// table's unit). `current` itself is never changed.
+// table's unit). A sample whose "Int. #" names no interval of the table is
+// kept, unlinked, as the writer wrote it. `current` itself is never changed.
 ReadOutcome readSectionTable(QStringView text, const model::Section &current, ReadMode mode);
 ReadOutcome readSectionTable(const QByteArray &bytes, const model::Section &current,
                              ReadMode mode);

@@ -1,7 +1,7 @@
 #include "io/section_table/section_table_writer.h"
 
+#include "io/section_table/table_format.h"
 #include "model/vocabularies.h"
-
 #include "toolkit/numbers.h"
 
 #include <charconv>
@@ -269,12 +269,10 @@ void appendIntervalRow(Bytes &out, const model::Section &s, qint64 number,
 
     // Date and time in local time; the fraction of a second is dropped.
     const LocalTime when = localTime(iv.seconds);
-    out.put(kTab);
-    appendTwoDigits(out, when.year);
-    out.put(kTab);
-    appendTwoDigits(out, when.month);
-    out.put(kTab);
-    appendTwoDigits(out, when.day);
+    for (qint64 v : {when.year, when.month, when.day}) {
+        out.put(kTab);
+        appendTwoDigits(out, v);
+    }
     out.put(kTab);
     appendTwoDigits(out, when.hour);
     out.put(':');
@@ -361,23 +359,6 @@ void appendSampleRow(Bytes &out, const model::Sample &smp)
 
 } // namespace
 
-QString dataTableHeader(const QString &units)
-{
-    return QStringLiteral("Interval\tLithology\tThickness(%1)\tCumm Thick. (%1)\tStrike\tDip\t"
-                          "Long. Base\tLat. Base\tLong. Top\tLat. Top\tHoriz \u00B1 m\tElevation\t"
-                          "Elev \u00B1 m\tYear\tMonth\tDay\tTime\tSample(s)\tNotes\tMethod\tColor\t"
-                          "Width\tBasal boundary\tGrain Size Top\tGrain Size Base\tFormation\t"
-                          "FM Color\tFM Width\tSonic Velocity")
-        .arg(units);
-}
-
-QString sampleTableHeader()
-{
-    return QStringLiteral("Sample ID\tInt. #\tHt. Above Int. Base\tHt. above Section Base\t"
-                          "Longitude\tLatitude\tHoriz \u00B1 m\tElevation\tElev \u00B1 m\tYear\t"
-                          "Month\tDay\tTime\tType\tDescription");
-}
-
 void refreshIntervalColours(model::Section &s)
 {
     for (model::interval &iv : s.intervals) {
@@ -389,7 +370,7 @@ void refreshIntervalColours(model::Section &s)
 QByteArray formatDataTableUtf8(const model::Section &s)
 {
     Bytes out(400 + qsizetype(s.intervals.size()) * 300 + qsizetype(s.samples.size()) * 120);
-    const QByteArray header = dataTableHeader(s.units).toUtf8();
+    const QByteArray header = headerText(3, s.units).toUtf8();
     out.put(header.constData(), header.size());
     out.put(kLf);
 
@@ -405,7 +386,7 @@ QByteArray formatDataTableUtf8(const model::Section &s)
 
     if (s.nSamples() > 0) {
         out.put(kLf);
-        const QByteArray sampleHeader = sampleTableHeader().toUtf8();
+        const QByteArray sampleHeader = sampleHeaderText().toUtf8();
         out.put(sampleHeader.constData(), sampleHeader.size());
         out.put(kLf);
         for (const model::Sample &smp : s.samples)

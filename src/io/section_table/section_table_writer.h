@@ -15,11 +15,6 @@
 
 namespace sectiontable {
 
-// The version-3 interval header line for a unit, without its line end.
-QString dataTableHeader(const QString &units);
-// The sample header line, without its line end.
-QString sampleTableHeader();
-
 // Sets every interval's kolor to the colour of its lithology type, all 32
 // bits. An interval whose type lies outside the lithology types keeps its own.
 void refreshIntervalColours(model::Section &s);

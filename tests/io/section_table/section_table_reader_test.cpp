@@ -297,7 +297,8 @@ TEST(SectionTableReader, HeaderOnlyGivesTheBeddingType)
     EXPECT_EQ(r.section.lithType[0].name, QStringLiteral("Bedding"));
     EXPECT_EQ(r.section.lithType[0].kolor, model::makeColor(0, 0, 0));
     EXPECT_EQ(r.section.lithType[0].width, 50);
-    EXPECT_TRUE(r.section.filterIntervals.at(0));
+    // One flag per lithology type: the replaced types' flags are gone.
+    EXPECT_EQ(r.section.filterIntervals, std::vector<bool>{true});
 }
 
 TEST(SectionTableReader, WhereTheTablesEnd)
@@ -305,7 +306,7 @@ TEST(SectionTableReader, WhereTheTablesEnd)
     // The sample header straight after the rows ends the interval table and
     // is the header: the first sample is kept.
     QString noGap = headerText(3, u"m") + u'\n' + intervalRow(1, 2) + u'\n'
-        + tabletest::sampleHeader() + u'\n' + sampleRow(QStringLiteral("A"), 1, 1, 1) + u'\n'
+        + sampleHeaderText() + u'\n' + sampleRow(QStringLiteral("A"), 1, 1, 1) + u'\n'
         + sampleRow(QStringLiteral("B"), 1, 1, 1) + u'\n';
     ReadResult r = mustRead(noGap);
     ASSERT_EQ(r.section.nSamples(), 2);
@@ -522,8 +523,6 @@ TEST(SectionTableReader, BadRowsFailTheWholeRead)
         {"letter in Color", withRow(row({{20, QStringLiteral("25500000x")}}))},
         {"_ Color", withRow(row({{20, QStringLiteral("_")}}))},
         {"bad FM Color", withRow(row({{26, QStringLiteral("red")}}))},
-        {"sample Int. # 0", withSample(sampleRow(QStringLiteral("x"), 0, 0, 0))},
-        {"sample Int. # past the top", withSample(sampleRow(QStringLiteral("x"), 3, 0, 0))},
         {"sample height nan", withSample(sampleRow(QStringLiteral("x"), 1, 0, 0, {{3, QStringLiteral("nan")}}))},
         {"sample _ Elevation", withSample(sampleRow(QStringLiteral("x"), 1, 0, 0, {{7, QStringLiteral("_")}}))},
         {"sample empty Int. #", withSample(sampleRow(QStringLiteral("x"), 1, 0, 0, {{1, QString()}}))},
@@ -539,11 +538,50 @@ TEST(SectionTableReader, BadRowsFailTheWholeRead)
     }
 }
 
-TEST(SectionTableReader, AppendedSampleMustNameAnAppendedInterval)
+// A sample that names no interval (as the samples of a section without
+// intervals do) is kept, unlinked: the writer writes it, so refusing it would
+// leave a saved section that can never be opened again.
+TEST(SectionTableReader, SamplesThatNameNoIntervalAreKeptUnlinked)
 {
-    // With three old intervals, "Int. #" 0 would land on the old top interval.
-    const QString text = table({intervalRow(1, 1)}, {sampleRow(QStringLiteral("x"), 0, 0, 0)});
-    EXPECT_FALSE(readSectionTable(QStringView(text), oldSection(), ReadMode::Append));
-    const QString ok = table({intervalRow(1, 1)}, {sampleRow(QStringLiteral("x"), 1, 0, 0)});
-    EXPECT_TRUE(readSectionTable(QStringView(ok), oldSection(), ReadMode::Append));
+    const QString text = table({intervalRow(1, 1), intervalRow(2, 1)},
+                               {sampleRow(QStringLiteral("none"), 0, 0, 0),
+                                sampleRow(QStringLiteral("below"), -1, 0, 0),
+                                sampleRow(QStringLiteral("above"), 3, 0, 0),
+                                sampleRow(QStringLiteral("in"), 2, 0, 0)});
+    const ReadResult r = mustRead(text);
+    ASSERT_EQ(r.section.nSamples(), 4);
+    EXPECT_EQ(r.section.sampleAt(1).Interval_num, 0);
+    EXPECT_EQ(r.section.sampleAt(2).Interval_num, -1);
+    EXPECT_EQ(r.section.sampleAt(3).Interval_num, 3);
+    EXPECT_TRUE(r.section.intervalAt(1).Samples.isEmpty());
+    EXPECT_EQ(r.section.intervalAt(2).Samples, QStringList{QStringLiteral("in")});
+
+    // Appended onto three old intervals, a number below 1 must not land on an
+    // old interval, and one past the table's top stays past the section's.
+    const ReadResult a = mustRead(text, oldSection(), ReadMode::Append);
+    ASSERT_EQ(a.section.nSamples(), 5);
+    EXPECT_EQ(a.section.sampleAt(2).Interval_num, 0);
+    EXPECT_EQ(a.section.sampleAt(3).Interval_num, -1);
+    EXPECT_EQ(a.section.sampleAt(4).Interval_num, 6);
+    EXPECT_EQ(a.section.sampleAt(5).Interval_num, 5);
+    EXPECT_EQ(a.section.intervalAt(3).Samples, QStringList());
+    EXPECT_EQ(a.section.intervalAt(5).Samples, QStringList{QStringLiteral("in")});
+}
+
+// A sample may well be called "Sample ID": the header is told by the lack of
+// an interval number after that name, whatever the rest of it says.
+TEST(SectionTableReader, ASampleCalledSampleIdIsASample)
+{
+    const QString rows = sampleRow(QStringLiteral("Sample ID"), 1, 0, 0) + u'\n'
+        + sampleRow(QStringLiteral("sample id"), 1, 0, 0) + u'\n';
+    const QString start = table({intervalRow(1, 1)});
+    const QString withGap = start + u'\n' + sampleHeaderText() + u'\n' + rows;
+    const QString noGap = start + sampleHeaderText() + u'\n' + rows;
+    const QString otherHeader = start + QStringLiteral("Sample ID\tInterval\n") + rows;
+    for (const QString &text : {withGap, noGap, otherHeader}) {
+        const ReadResult r = mustRead(text);
+        ASSERT_EQ(r.section.nSamples(), 2);
+        EXPECT_EQ(r.section.sampleAt(1).ID, QStringLiteral("Sample ID"));
+        EXPECT_EQ(r.section.sampleAt(2).ID, QStringLiteral("sample id"));
+    }
 }

@@ -190,15 +190,22 @@ model::Section generate(quint64 seed)
 
     s.FmType.resize(size_t(usedFm + 1)); // types no interval names are not carried
 
-    // Samples, each in one of the intervals and listed by it.
-    for (int k = nIntervals > 0 ? pick(rng, 0, 6) : 0; k > 0; --k) {
+    // Samples, most in one of the intervals and listed by it; some name no
+    // interval, as a sample of a section without intervals does; some carry
+    // the sample header's first name as their ID.
+    for (int k = pick(rng, 0, 6); k > 0; --k) {
         model::Sample smp;
-        do
-            smp.ID = oddText(rng, 6);
-        while (oneLine(smp.ID).contains("; ")
-               || oneLine(smp.ID).trimmed().compare("Sample ID", Qt::CaseInsensitive) == 0
-               || oneLine(smp.ID).isEmpty() || oneLine(smp.ID) == "_");
-        smp.Interval_num = pick(rng, 1, nIntervals);
+        if (chance(rng, 0.1)) {
+            smp.ID = chance(rng, 0.5) ? "Sample ID" : "SAMPLE id";
+        } else {
+            do
+                smp.ID = oddText(rng, 6);
+            while (oneLine(smp.ID).contains("; ") || oneLine(smp.ID).isEmpty()
+                   || oneLine(smp.ID) == "_");
+        }
+        smp.Interval_num = nIntervals > 0 && chance(rng, 0.8)
+            ? pick(rng, 1, nIntervals)
+            : (chance(rng, 0.5) ? pick(rng, -2, 0) : nIntervals + pick(rng, 1, 3));
         smp.distWithinInverval = anyReal(rng);
         smp.DistAboveBase = anyReal(rng);
         smp.longitude = anyReal(rng);
@@ -212,7 +219,8 @@ model::Section generate(quint64 seed)
         smp.time = oddText(rng, 5);
         smp.Type = oddText(rng, 5);
         smp.description = oddText(rng, 12);
-        s.intervalAt(smp.Interval_num).Samples << smp.ID;
+        if (s.hasInterval(smp.Interval_num))
+            s.intervalAt(smp.Interval_num).Samples << smp.ID;
         s.samples.push_back(smp);
     }
     return s;
@@ -370,7 +378,7 @@ TEST(SectionTableRoundTrip, WrittenHeaderIsVersionThreeInTheSectionUnit)
 {
     for (const char *unit : {"m", "cm", "ft", "in"}) {
         QString found;
-        EXPECT_EQ(sectiontable::dataFileVersion(sectiontable::dataTableHeader(unit), &found), 3);
+        EXPECT_EQ(sectiontable::dataFileVersion(sectiontable::headerText(3, QString::fromLatin1(unit)), &found), 3);
         EXPECT_EQ(found, QString::fromLatin1(unit));
     }
 }

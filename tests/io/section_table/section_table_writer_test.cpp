@@ -3,6 +3,7 @@
 // numbers, indexes past their lists, texts that break rows).
 
 #include "io/section_table/section_table_writer.h"
+#include "io/section_table/table_format.h"
 #include "support/time_zone_guard.h"
 #include "support/test_support.h"
 
@@ -173,8 +174,8 @@ TEST(SectionTableWriter, EveryRowHasItsFieldCountAndEveryLineEndsWithLf)
 
 TEST(SectionTableWriter, ShapesOfSmallSections)
 {
-    const QString header = sectiontable::dataTableHeader("m") + '\n';
-    const QString sampleHeader = sectiontable::sampleTableHeader() + '\n';
+    const QString header = sectiontable::headerText(3, u"m") + '\n';
+    const QString sampleHeader = sectiontable::sampleHeaderText() + '\n';
 
     model::Section empty;
     EXPECT_EQ(sectiontable::writeDataTable(empty), header);
@@ -185,7 +186,7 @@ TEST(SectionTableWriter, ShapesOfSmallSections)
     EXPECT_EQ(t, header + '\n' + sampleHeader + "\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t_\t_\t_\n");
 
     for (const char *unit : {"m", "cm", "ft", "in"}) {
-        const QStringList fields = sectiontable::dataTableHeader(unit).split('\t');
+        const QStringList fields = sectiontable::headerText(3, QString::fromLatin1(unit)).split('\t');
         ASSERT_EQ(fields.size(), 29);
         EXPECT_EQ(fields[2], QStringLiteral("Thickness(%1)").arg(unit));
         EXPECT_EQ(fields[3], QStringLiteral("Cumm Thick. (%1)").arg(unit));

@@ -9,9 +9,21 @@
 
 namespace tabletest {
 
-// A version-3 interval row of 29 fields with plain values; `cells` replaces
-// fields by position, and `fieldCount` cuts the row (or pads it with "_").
-inline QString intervalRow(int number, double thickness, std::map<int, QString> cells = {},
+// Replaces fields by position, then cuts the row to `fieldCount` fields or
+// pads it with "_", and joins it.
+inline QString shapedRow(QStringList f, const std::map<int, QString> &cells, int fieldCount)
+{
+    for (const auto &[pos, text] : cells)
+        f[pos] = text;
+    while (f.size() > fieldCount)
+        f.removeLast();
+    while (f.size() < fieldCount)
+        f.append(QStringLiteral("_"));
+    return f.join(u'\t');
+}
+
+// A version-3 interval row of plain values, shaped as shapedRow says.
+inline QString intervalRow(int number, double thickness, const std::map<int, QString> &cells = {},
                            int fieldCount = 29)
 {
     QStringList f = {QString::number(number), QStringLiteral("Sandstone"),
@@ -24,43 +36,20 @@ inline QString intervalRow(int number, double thickness, std::map<int, QString> 
                      QStringLiteral("255255000"), QStringLiteral("50"), QStringLiteral("_"),
                      QStringLiteral("_"), QStringLiteral("_"), QStringLiteral("_"),
                      QStringLiteral("000000000"), QStringLiteral("_"), QStringLiteral("0")};
-    for (const auto &[pos, text] : cells)
-        f[pos] = text;
-    while (f.size() > fieldCount)
-        f.removeLast();
-    while (f.size() < fieldCount)
-        f.append(QStringLiteral("_"));
-    return f.join(u'\t');
+    return shapedRow(std::move(f), cells, fieldCount);
 }
 
-// A sample row of 15 fields.
+// A sample row of 15 plain fields, shaped as shapedRow says.
 inline QString sampleRow(const QString &id, int intervalNumber, double inInterval,
-                         double aboveBase, std::map<int, QString> cells = {}, int fieldCount = 15)
+                         double aboveBase, const std::map<int, QString> &cells = {},
+                         int fieldCount = 15)
 {
     QStringList f = {id, QString::number(intervalNumber), QString::number(inInterval),
                      QString::number(aboveBase), QStringLiteral("_"), QStringLiteral("_"),
                      QStringLiteral("5"), QStringLiteral("100"), QStringLiteral("10"),
                      QStringLiteral("2021"), QStringLiteral("06"), QStringLiteral("15"),
                      QStringLiteral("_"), QStringLiteral("Rock"), QStringLiteral("_")};
-    for (const auto &[pos, text] : cells)
-        f[pos] = text;
-    while (f.size() > fieldCount)
-        f.removeLast();
-    while (f.size() < fieldCount)
-        f.append(QStringLiteral("_"));
-    return f.join(u'\t');
-}
-
-inline QString sampleHeader()
-{
-    return QStringList{QStringLiteral("Sample ID"), QStringLiteral("Int. #"),
-                       QStringLiteral("Ht. Above Int. Base"), QStringLiteral("Ht. above Section Base"),
-                       QStringLiteral("Longitude"), QStringLiteral("Latitude"),
-                       QStringLiteral("Horiz \u00B1 m"), QStringLiteral("Elevation"),
-                       QStringLiteral("Elev \u00B1 m"), QStringLiteral("Year"), QStringLiteral("Month"),
-                       QStringLiteral("Day"), QStringLiteral("Time"), QStringLiteral("Type"),
-                       QStringLiteral("Description")}
-        .join(u'\t');
+    return shapedRow(std::move(f), cells, fieldCount);
 }
 
 // Header, rows, and (when there are samples) an empty line, the sample
@@ -72,7 +61,7 @@ inline QString table(const QStringList &rows, const QStringList &samples = {},
     for (const QString &r : rows)
         out += r + u'\n';
     if (!samples.isEmpty()) {
-        out += u'\n' + sampleHeader() + u'\n';
+        out += u'\n' + sectiontable::sampleHeaderText() + u'\n';
         for (const QString &s : samples)
             out += s + u'\n';
     }

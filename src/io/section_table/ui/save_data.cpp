@@ -2,11 +2,11 @@
 // choice.
 
 #include "io/section_table/section_table_writer.h"
+#include "io/type_tables/save_file.h"
 #include "section_window/window1.h"
 #include "toolkit/ui/prompts.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 QString Window1::writeDataTable()
 {
@@ -20,19 +20,13 @@ bool Window1::FileSave_Action()
     if (path.isEmpty())
         return false;
 
-    // The whole text exists before the file is touched, and QSaveFile only
-    // replaces the old file once every byte is on disk.
+    // The whole text exists before the file is touched, and the old file is
+    // replaced only once every byte is on disk.
     const QByteArray bytes = sectiontable::writeDataTableUtf8(section);
-    QSaveFile file(path);
-    const bool saved = file.open(QIODevice::WriteOnly)
-        && file.write(bytes) == bytes.size()
-        && file.commit();
-    if (!saved) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    if (const auto error = typetables::saveWholeFile(path, bytes)) {
         toolkit::prompts().message(this, QStringLiteral("The data could not be saved to \"%1\" (%2). "
                                                         "Any file already there was left unchanged.")
-                                             .arg(QFileInfo(path).fileName(), reason));
+                                             .arg(QFileInfo(path).fileName(), *error));
         return false;
     }
     return true;

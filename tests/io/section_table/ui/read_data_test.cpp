@@ -176,12 +176,17 @@ TEST_F(ReadDataTest, FailedReadsLeaveSectionTitleAndMenuAsTheyWere)
         // no version: not a table, and no message
         QStringLiteral("Section Name:\tOther\n") + QStringLiteral("Interval\tLithology\n") + good,
         QString(),
+        sectiontable::headerText(3, u"m") + QStringLiteral("\t\n") + good,
+        sectiontable::headerText(3, u"m") + QStringLiteral(" \n") + good,
+        sectiontable::headerText(3, u"m").replace(QStringLiteral("Horiz \u00B1 m"), QStringLiteral("Horiz  m"))
+            + u'\n' + good,
         // rows that fail after good rows were read
         table({good, intervalRow(2, 1, {}, 21)}),
         table({good, intervalRow(2, 1, {{20, QStringLiteral("12345678")}})}),
         table({good, intervalRow(2, 1, {{2, QStringLiteral("1e999")}})}),
         table({good, intervalRow(2, 1, {{28, QStringLiteral("nan")}})}),
-        table({good}, {sampleRow(QStringLiteral("A"), 1, 0, 0), sampleRow(QStringLiteral("B"), 2, 0, 0)}),
+        table({good}, {sampleRow(QStringLiteral("A"), 1, 0, 0),
+                       sampleRow(QStringLiteral("B"), 1, 0, 0, {{9, QStringLiteral("_")}})}),
         table({good}, {sampleRow(QStringLiteral("A"), 1, 0, 0, Cells{}, 14),
                        sampleRow(QStringLiteral("B"), 1, 0, 0, {{2, QStringLiteral("inf")}})}),
     };

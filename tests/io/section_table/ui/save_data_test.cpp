@@ -10,6 +10,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
+#include <vector>
+
 using testsupport::AppFixture;
 using testsupport::ExpectMessage;
 using testsupport::ExpectSaveFile;
@@ -95,7 +99,8 @@ TEST_F(SaveDataTest, CancelWritesNothing)
 
 // Failures that hold even when the tests run as root, where permissions stop
 // nothing: a path below a regular file, and a name so long that no temporary
-// file can be made beside it (the old file must then survive untouched).
+// file can be made beside it (the old file must then survive untouched); and,
+// when not root, a folder without write permission.
 TEST_F(SaveDataTest, FailedWriteShowsAMessageAndKeepsTheOldFile)
 {
     Window1 *w = frontWindow();
@@ -109,10 +114,18 @@ TEST_F(SaveDataTest, FailedWriteShowsAMessageAndKeepsTheOldFile)
     ASSERT_EQ(readAll(longName), oldContent);
 
     struct Case { const char *what; QString path; bool hadOldFile; };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"parent is a file", dir.filePath("plain/section.txt"), false},
         {"no room for a temporary file", longName, true},
     };
+    // A folder without write permission stops everyone but root.
+    QTemporaryDir locked;
+    const QString inLocked = QDir(locked.path()).filePath("section.txt");
+    if (::geteuid() != 0) {
+        writeFile(inLocked, oldContent);
+        QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::ExeOwner);
+        cases.push_back({"folder without permission", inLocked, true});
+    }
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         prompts().messagesShown.clear();
@@ -127,6 +140,7 @@ TEST_F(SaveDataTest, FailedWriteShowsAMessageAndKeepsTheOldFile)
         else
             EXPECT_FALSE(QFile::exists(c.path));
     }
+    QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // Nothing but the two files the test made.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
