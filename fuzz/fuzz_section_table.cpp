@@ -1,7 +1,7 @@
 // The section data table reader on arbitrary bytes, replacing an empty
 // section and appending onto a small one in another unit. A read either
 // fails or gives a section whose numbers are finite and whose indexes point
-// where they should (a sample may name no interval, and then stays unlinked).
+// where they should: every sample the table brought names one of its intervals.
 
 #include "io/section_table/section_table_reader.h"
 #include "model/vocabularies.h"
@@ -49,7 +49,7 @@ void check(bool ok)
 }
 
 // `before` is the section the table was read into when appending: the
-// table's samples must name one of the table's intervals or none at all.
+// table's samples must name one of the table's own intervals.
 void checkSection(const model::Section &s, const model::Section *before = nullptr)
 {
     for (const model::interval &iv : s.intervals) {
@@ -63,9 +63,8 @@ void checkSection(const model::Section &s, const model::Section *before = nullpt
     const qint64 oldIntervals = before ? before->nIntervals() : 0;
     for (qint64 j = before ? before->nSamples() + 1 : 1; j <= s.nSamples(); ++j) {
         const model::Sample &sm = s.sampleAt(j);
-        check(sm.Interval_num < 1 || sm.Interval_num > oldIntervals);
-        if (s.hasInterval(sm.Interval_num))
-            check(s.intervalAt(sm.Interval_num).Samples.contains(sm.ID, Qt::CaseInsensitive));
+        check(sm.Interval_num > oldIntervals && s.hasInterval(sm.Interval_num));
+        check(s.intervalAt(sm.Interval_num).Samples.contains(sm.ID, Qt::CaseInsensitive));
         check(std::isfinite(sm.DistAboveBase) && std::isfinite(sm.distWithinInverval));
     }
 }

@@ -563,15 +563,15 @@ bool TableReader::readSampleRow()
     model::Sample s;
     s.ID = fields_[0].toString();
 
-    if (!integer(1, "Int. #", s.Interval_num))
+    qint64 number = 0;
+    if (!integer(1, "Int. #", number))
         return false;
-    // An appended table's numbers count from its own first interval. A number
-    // below 1 names no interval and is kept as it is, so that it cannot land
-    // on an old interval; like any number that names no interval, it leaves
-    // the sample unlinked rather than the file unreadable.
-    if (s.Interval_num >= 1
-        && s.Interval_num <= std::numeric_limits<qint64>::max() - intervalsBefore_)
-        s.Interval_num += intervalsBefore_;
+    // The number must name one of the intervals this table brought: a sample
+    // outside them would link into nothing, or into an old interval on append.
+    const qint64 read = sec_.nIntervals() - intervalsBefore_;
+    if (number < 1 || number > read)
+        return fail(QStringLiteral("Int. # %1 names no interval of the table").arg(number));
+    s.Interval_num = number + intervalsBefore_;
 
     if (!real(2, "Ht. Above Int. Base", s.distWithinInverval)
         || !real(3, "Ht. above Section Base", s.DistAboveBase))

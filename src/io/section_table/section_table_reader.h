@@ -79,8 +79,8 @@ struct ReadOutcome {
 // samples and lithology types of the copy and takes the table's unit; Append
 // keeps them, raises the new samples above the old section and converts the
 // table's lengths into the section's unit (an empty section takes the
-// table's unit). A sample whose "Int. #" names no interval of the table is
-// kept, unlinked, as the writer wrote it. `current` itself is never changed.
+// table's unit). A sample whose "Int. #" names no interval of the table
+// fails the read. `current` itself is never changed.
 ReadOutcome readSectionTable(QStringView text, const model::Section &current, ReadMode mode);
 ReadOutcome readSectionTable(const QByteArray &bytes, const model::Section &current,
                              ReadMode mode);

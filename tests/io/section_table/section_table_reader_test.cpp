@@ -538,34 +538,23 @@ TEST(SectionTableReader, BadRowsFailTheWholeRead)
     }
 }
 
-// A sample that names no interval (as the samples of a section without
-// intervals do) is kept, unlinked: the writer writes it, so refusing it would
-// leave a saved section that can never be opened again.
-TEST(SectionTableReader, SamplesThatNameNoIntervalAreKeptUnlinked)
+// A sample must name one of the table's own intervals; on append its number
+// is raised by the old count, so a table's 0 can never land on an old interval.
+TEST(SectionTableReader, SamplesThatNameNoIntervalOfTheTableFailTheRead)
 {
+    for (qint64 number : {qint64(0), qint64(-1), qint64(3), std::numeric_limits<qint64>::max()}) {
+        const QString text = table({intervalRow(1, 1), intervalRow(2, 1)},
+                                   {sampleRow(QStringLiteral("s"), number, 0, 0)});
+        for (ReadMode mode : {ReadMode::Replace, ReadMode::Append}) {
+            const ReadOutcome out = sectiontable::readSectionTable(QStringView(text), oldSection(), mode);
+            EXPECT_FALSE(out.result.has_value()) << number;
+        }
+    }
     const QString text = table({intervalRow(1, 1), intervalRow(2, 1)},
-                               {sampleRow(QStringLiteral("none"), 0, 0, 0),
-                                sampleRow(QStringLiteral("below"), -1, 0, 0),
-                                sampleRow(QStringLiteral("above"), 3, 0, 0),
-                                sampleRow(QStringLiteral("in"), 2, 0, 0)});
-    const ReadResult r = mustRead(text);
-    ASSERT_EQ(r.section.nSamples(), 4);
-    EXPECT_EQ(r.section.sampleAt(1).Interval_num, 0);
-    EXPECT_EQ(r.section.sampleAt(2).Interval_num, -1);
-    EXPECT_EQ(r.section.sampleAt(3).Interval_num, 3);
-    EXPECT_TRUE(r.section.intervalAt(1).Samples.isEmpty());
-    EXPECT_EQ(r.section.intervalAt(2).Samples, QStringList{QStringLiteral("in")});
-
-    // Appended onto three old intervals, a number below 1 must not land on an
-    // old interval, and one past the table's top stays past the section's.
+                               {sampleRow(QStringLiteral("in"), 2, 0, 0)});
     const ReadResult a = mustRead(text, oldSection(), ReadMode::Append);
-    ASSERT_EQ(a.section.nSamples(), 5);
-    EXPECT_EQ(a.section.sampleAt(2).Interval_num, 0);
-    EXPECT_EQ(a.section.sampleAt(3).Interval_num, -1);
-    EXPECT_EQ(a.section.sampleAt(4).Interval_num, 6);
-    EXPECT_EQ(a.section.sampleAt(5).Interval_num, 5);
-    EXPECT_EQ(a.section.intervalAt(3).Samples, QStringList());
-    EXPECT_EQ(a.section.intervalAt(5).Samples, QStringList{QStringLiteral("in")});
+    EXPECT_EQ(a.section.sampleAt(a.section.nSamples()).Interval_num, 5);
+    EXPECT_EQ(a.section.intervalAt(5).Samples.last(), QStringLiteral("in"));
 }
 
 // A sample may well be called "Sample ID": the header is told by the lack of

@@ -190,10 +190,9 @@ model::Section generate(quint64 seed)
 
     s.FmType.resize(size_t(usedFm + 1)); // types no interval names are not carried
 
-    // Samples, most in one of the intervals and listed by it; some name no
-    // interval, as a sample of a section without intervals does; some carry
-    // the sample header's first name as their ID.
-    for (int k = pick(rng, 0, 6); k > 0; --k) {
+    // Samples, each in one of the intervals and listed by it; some carry the
+    // sample header's first name as their ID.
+    for (int k = nIntervals > 0 ? pick(rng, 0, 6) : 0; k > 0; --k) {
         model::Sample smp;
         if (chance(rng, 0.1)) {
             smp.ID = chance(rng, 0.5) ? "Sample ID" : "SAMPLE id";
@@ -203,9 +202,7 @@ model::Section generate(quint64 seed)
             while (oneLine(smp.ID).contains("; ") || oneLine(smp.ID).isEmpty()
                    || oneLine(smp.ID) == "_");
         }
-        smp.Interval_num = nIntervals > 0 && chance(rng, 0.8)
-            ? pick(rng, 1, nIntervals)
-            : (chance(rng, 0.5) ? pick(rng, -2, 0) : nIntervals + pick(rng, 1, 3));
+        smp.Interval_num = pick(rng, 1, nIntervals);
         smp.distWithinInverval = anyReal(rng);
         smp.DistAboveBase = anyReal(rng);
         smp.longitude = anyReal(rng);
@@ -219,8 +216,7 @@ model::Section generate(quint64 seed)
         smp.time = oddText(rng, 5);
         smp.Type = oddText(rng, 5);
         smp.description = oddText(rng, 12);
-        if (s.hasInterval(smp.Interval_num))
-            s.intervalAt(smp.Interval_num).Samples << smp.ID;
+        s.intervalAt(smp.Interval_num).Samples << smp.ID;
         s.samples.push_back(smp);
     }
     return s;
