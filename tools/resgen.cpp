@@ -22,17 +22,22 @@ bool writeHelp(const QString &source, const QString &target)
         return false;
     QTextDocument doc;
     doc.setMarkdown(QString::fromUtf8(in.readAll()));
-    QPdfWriter pdf(target);
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setResolution(96);
-    pdf.setTitle(QStringLiteral("Brevan Vadizar Help"));
-    pdf.setCreator(QStringLiteral("Brevan Vadizar"));
-    QPageLayout layout = pdf.pageLayout();
-    layout.setMargins(QMarginsF(18, 18, 18, 18));
-    pdf.setPageLayout(layout);
-    doc.setPageSize(pdf.pageLayout().paintRectPixels(pdf.resolution()).size());
-    doc.print(&pdf);
-    return true;
+    {
+        // The writer finishes the file when it goes out of scope.
+        QPdfWriter pdf(target);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setResolution(96);
+        pdf.setTitle(QStringLiteral("Brevan Vadizar Help"));
+        pdf.setCreator(QStringLiteral("Brevan Vadizar"));
+        QPageLayout layout = pdf.pageLayout();
+        layout.setMargins(QMarginsF(18, 18, 18, 18));
+        pdf.setPageLayout(layout);
+        doc.setPageSize(pdf.pageLayout().paintRectPixels(pdf.resolution()).size());
+        doc.print(&pdf);
+    }
+    // QPdfWriter reports no failure of its own: look at what reached the disk.
+    QFile out(target);
+    return out.open(QIODevice::ReadOnly) && out.read(5) == "%PDF-";
 }
 
 // A small stratigraphic column: boxes of different widths and colours, a
@@ -99,7 +104,7 @@ int main(int argc, char **argv)
         return 2;
     }
     if (!writeHelp(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]))) {
-        std::fprintf(stderr, "bv-resgen: cannot read %s\n", argv[1]);
+        std::fprintf(stderr, "bv-resgen: cannot make %s from %s\n", argv[2], argv[1]);
         return 1;
     }
     if (!writeAbout(QString::fromLocal8Bit(argv[3]))) {

@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/doc_window_and_menu.h"
+#include "section_window/column_canvas.h"
 #include "section_window/window1.h"
 #include "shell/about_window.h"
 #include "shell/file_types1.h"
@@ -8,6 +9,7 @@
 #include "toolkit/ui/prompts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileOpenEvent>
 
@@ -80,9 +82,14 @@ Window1 *App::Event_OpenDocument(const QString &path)
     w->raise();
     w->activateWindow();
     DocWindowAndMenu1::noteActivated(w);
-    // A document handed to the program is read into the window opened for it.
-    w->ReadData(path);
-    w->update();
+    // A document handed to the program is read into the window opened for it;
+    // one that cannot be opened at all is named, not passed over in silence.
+    if (QFile(path).open(QIODevice::ReadOnly))
+        w->ReadData(path);
+    else
+        toolkit::prompts().message(
+            w, QStringLiteral("The file \"%1\" could not be opened.").arg(QFileInfo(path).fileName()));
+    w->Canvas1()->update();
     return w;
 }
 
@@ -98,12 +105,18 @@ bool App::WindowsAboutBrevanVadizar_Action()
 bool App::HelpBrevanVadizarHelp_Action()
 {
     const QString help = QDir(resourceFolder()).filePath(QStringLiteral("Brevan Vadizar Help.pdf"));
-    if (QFileInfo::exists(help) && toolkit::openWithDefaultApplication(help))
-        return true;
-    toolkit::prompts().message(
-        DocWindowAndMenu1::getFrontWindow(),
-        QStringLiteral("The \"Brevan Vadizar Help\" pdf file needs to be in the same directory as "
-                       "this program to use Help from this menu!"));
+    if (!QFileInfo::exists(help)) {
+        toolkit::prompts().message(
+            DocWindowAndMenu1::getFrontWindow(),
+            QStringLiteral("The \"Brevan Vadizar Help\" pdf file needs to be in the same directory "
+                           "as this program to use Help from this menu!"));
+    } else if (!toolkit::openWithDefaultApplication(help)) {
+        // The file is there: saying it is missing would send the user looking
+        // for the wrong fault.
+        toolkit::prompts().message(
+            DocWindowAndMenu1::getFrontWindow(),
+            QStringLiteral("No program to show \"Brevan Vadizar Help.pdf\" could be started."));
+    }
     return true;
 }
 

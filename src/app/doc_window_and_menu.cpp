@@ -1,5 +1,6 @@
 #include "app/doc_window_and_menu.h"
 
+#include "section_window/column_canvas.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
 
@@ -56,7 +57,7 @@ Window1 *MakeNewWindow(const QString &title)
     w->raise();
     w->activateWindow();
     noteActivated(w);
-    w->update();
+    w->Canvas1()->update();
     return w;
 }
 

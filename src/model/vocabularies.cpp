@@ -59,12 +59,6 @@ std::vector<BuiltInLithology> parseBuiltInList()
         row.type = o.value(QLatin1String("type")).toString();
         row.group = o.value(QLatin1String("group")).toString();
         row.color = o.value(QLatin1String("color")).toString();
-        for (auto it = o.begin(); it != o.end(); ++it) {
-            const QString key = it.key();
-            if (key != QLatin1String("name") && key != QLatin1String("type")
-                && key != QLatin1String("group") && key != QLatin1String("color"))
-                row.extra.insert(key, it.value().toVariant());
-        }
         rows.push_back(std::move(row));
     }
     return rows;

@@ -6,7 +6,6 @@
 #include "model/section.h"
 
 #include <QString>
-#include <QVariantMap>
 
 #include <vector>
 
@@ -22,8 +21,6 @@ struct BuiltInLithology {
     QString type;  // class
     QString group;
     QString color; // "#RRGGBB"
-    // The remaining keys as the list holds them.
-    QVariantMap extra;
 };
 // The built-in list, parsed once.
 const std::vector<BuiltInLithology> &builtInLithologies();

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QList>
 
+#include <array>
 #include <cmath>
 
 namespace toolkit {
@@ -36,6 +37,22 @@ std::optional<int> smallNumber(QStringView text)
         if (c < u'0' || c > u'9')
             return std::nullopt;
     return int(*parseInteger(text));
+}
+
+// Three small numbers joined by one separator ("2024-5-1", "13:05:00").
+std::optional<std::array<int, 3>> threeNumbers(QStringView text, QChar separator)
+{
+    const QList<QStringView> pieces = text.split(separator);
+    if (pieces.size() != 3)
+        return std::nullopt;
+    std::array<int, 3> out{};
+    for (int i = 0; i < 3; ++i) {
+        const auto n = smallNumber(pieces[i]);
+        if (!n)
+            return std::nullopt;
+        out[size_t(i)] = *n;
+    }
+    return out;
 }
 
 } // namespace
@@ -76,26 +93,19 @@ std::optional<double> secondsFromDateText(QStringView text)
     text = text.trimmed();
     DateParts parts;
     const qsizetype blank = text.indexOf(u' ');
-    const QStringView datePart = blank < 0 ? text : text.left(blank);
-    const QList<QStringView> ymd = datePart.split(u'-');
-    if (ymd.size() != 3)
+    const auto ymd = threeNumbers(blank < 0 ? text : text.left(blank), u'-');
+    if (!ymd)
         return std::nullopt;
-    const auto y = smallNumber(ymd[0]), m = smallNumber(ymd[1]), d = smallNumber(ymd[2]);
-    if (!y || !m || !d)
-        return std::nullopt;
-    parts.year = *y;
-    parts.month = *m;
-    parts.day = *d;
+    parts.year = (*ymd)[0];
+    parts.month = (*ymd)[1];
+    parts.day = (*ymd)[2];
     if (blank >= 0) {
-        const QList<QStringView> hms = text.mid(blank + 1).trimmed().split(u':');
-        if (hms.size() != 3)
+        const auto hms = threeNumbers(text.mid(blank + 1).trimmed(), u':');
+        if (!hms)
             return std::nullopt;
-        const auto h = smallNumber(hms[0]), mi = smallNumber(hms[1]), s = smallNumber(hms[2]);
-        if (!h || !mi || !s)
-            return std::nullopt;
-        parts.hour = *h;
-        parts.minute = *mi;
-        parts.second = *s;
+        parts.hour = (*hms)[0];
+        parts.minute = (*hms)[1];
+        parts.second = (*hms)[2];
     }
     return secondsFromLocalParts(parts);
 }

@@ -126,12 +126,19 @@ std::optional<std::string> asciiTrimmed(QStringView text)
     return out;
 }
 
-// Drops a leading "+" that is followed by a digit or a point.
-std::string_view withoutPlus(std::string_view s)
+// The ASCII text of a number as std::from_chars reads it: without the
+// surrounding blanks and without a leading "+" that is followed by a digit or
+// a point. Nothing for empty text or text with other than ASCII characters.
+std::optional<std::string> numberText(QStringView text)
 {
-    if (s.size() >= 2 && s[0] == '+' && s[1] != '+' && s[1] != '-')
-        s.remove_prefix(1);
-    return s;
+    auto ascii = asciiTrimmed(text);
+    if (!ascii)
+        return std::nullopt;
+    if (ascii->size() >= 2 && (*ascii)[0] == '+' && (*ascii)[1] != '+' && (*ascii)[1] != '-')
+        ascii->erase(0, 1);
+    if (ascii->empty())
+        return std::nullopt;
+    return ascii;
 }
 
 // Reads a decimal number that fills all of s. A number too small for a double
@@ -203,26 +210,21 @@ QString decimalText(double value)
 
 std::optional<double> parseReal(QStringView text)
 {
-    const auto ascii = asciiTrimmed(text);
-    if (!ascii)
+    const auto s = numberText(text);
+    if (!s)
         return std::nullopt;
-    const std::string_view s = withoutPlus(*ascii);
-    if (s.empty())
-        return std::nullopt;
-    return readDecimal(s);
+    return readDecimal(*s);
 }
 
 std::optional<qint64> parseInteger(QStringView text)
 {
-    const auto ascii = asciiTrimmed(text);
-    if (!ascii)
-        return std::nullopt;
-    const std::string_view s = withoutPlus(*ascii);
-    if (s.empty())
+    const auto s = numberText(text);
+    if (!s)
         return std::nullopt;
     long long value = 0;
-    const auto res = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (res.ec != std::errc() || res.ptr != s.data() + s.size())
+    const char *end = s->data() + s->size();
+    const auto res = std::from_chars(s->data(), end, value);
+    if (res.ec != std::errc() || res.ptr != end)
         return std::nullopt;
     return qint64(value);
 }

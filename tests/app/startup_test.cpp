@@ -151,11 +151,24 @@ TEST_F(StartUpTest, HelpOpensTheBuiltDocument)
     App::setResourceFolder(QString());
 }
 
+TEST_F(StartUpTest, HelpSaysSoWhenNoViewerOpensTheDocument)
+{
+    App::setResourceFolder(QStringLiteral(BV_BINARY_DIR));
+    toolkit::setDocumentOpener([](const QString &) { return false; });
+    prompts().script.push_back(testsupport::ExpectMessage{
+        QStringLiteral("No program to show \"Brevan Vadizar Help.pdf\" could be started.")});
+    EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("HelpBrevanVadizarHelp")));
+    App::setResourceFolder(QString());
+}
+
 class StartUpWithDocumentTest : public AppFixture {
 protected:
     void SetUp() override
     {
         documents << QStringLiteral("/nonexistent/a.txt");
+        // A document that cannot be opened is named, and its window stays.
+        startUpPrompts.push_back(
+            testsupport::ExpectMessage{QStringLiteral("The file \"a.txt\" could not be opened.")});
         AppFixture::SetUp();
     }
 };
@@ -163,6 +176,7 @@ protected:
 TEST_F(StartUpWithDocumentTest, DocumentOpensItsOwnWindowAndUsesANumber)
 {
     EXPECT_EQ(sectionWindows().size(), 2);
+    EXPECT_EQ(prompts().messagesShown.size(), 1);
     const QStringList entries = windowEntries();
     ASSERT_EQ(entries.size(), 2);
     EXPECT_TRUE(entries.at(0).endsWith(QStringLiteral("Untitled 0")));

@@ -111,9 +111,9 @@ TEST(LatLonUtm, PolarCapsMirrorEachOther)
 TEST(LatLonUtm, AgreesWithProjWithinOneMillimetre)
 {
     const QString cs2cs = QStandardPaths::findExecutable(QStringLiteral("cs2cs"));
-    if (cs2cs.isEmpty())
-        GTEST_SKIP() << "cs2cs (Debian package proj-bin) is not installed; "
-                        "the comparison with PROJ cannot run";
+    // scripts/deps installs it: a missing oracle is a broken set-up, not a pass.
+    ASSERT_FALSE(cs2cs.isEmpty()) << "cs2cs (Debian package proj-bin) is not installed; "
+                                     "run scripts/deps";
 
     struct Point {
         double lon, lat;

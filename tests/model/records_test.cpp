@@ -21,7 +21,11 @@ TEST(Records, NewRecordsHoldTheirCreationValues)
     model::Section s;
     EXPECT_EQ(s.nIntervals(), 0);
     EXPECT_EQ(s.units, QStringLiteral("m"));
-    EXPECT_EQ(s.filterIntervals.size(), 5u);
+    EXPECT_EQ(s.filterIntervals, std::vector<bool>(5, false));
+    EXPECT_EQ(s.filterLines, std::vector<bool>(5, false));
+    EXPECT_EQ(s.roughness, 5);
+    EXPECT_EQ(s.thVar, 24);
+    EXPECT_EQ(s.leftSide, 80);
     EXPECT_TRUE(s.blackBorder && s.raggedEdge && s.colorByLithology);
     EXPECT_FALSE(s.plotSchematic || s.outlineOnly || s.hasVelocity);
 }

@@ -1,6 +1,9 @@
 #include "model/vocabularies.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -61,34 +64,41 @@ TEST(BuiltInLithologies, HoldsTheNinetyRowsInOrder)
     EXPECT_EQ(&rows, &model::builtInLithologies()) << "parsed once and kept";
 
     std::map<QString, int> classes;
-    qint64 previousId = 0;
     const QRegularExpression colour(QStringLiteral("^#[0-9A-F]{6}$"));
     for (const auto &row : rows) {
         ++classes[row.type];
         EXPECT_TRUE(colour.match(row.color).hasMatch()) << row.color.toStdString();
-        EXPECT_EQ(row.extra.value(QStringLiteral("class")).toString(), QStringLiteral("sedimentary"));
-        const qint64 id = row.extra.value(QStringLiteral("lith_id")).toLongLong();
-        EXPECT_GT(id, previousId) << row.name.toStdString();
-        previousId = id;
-        const qint64 fill = row.extra.value(QStringLiteral("fill")).toLongLong();
-        EXPECT_TRUE(fill == 0 || (fill >= 101 && fill <= 714)) << fill;
-        const qint64 tUnits = row.extra.value(QStringLiteral("t_units")).toLongLong();
-        EXPECT_TRUE(tUnits >= 0 && tUnits <= 10699) << tUnits;
     }
-    EXPECT_EQ(rows.front().extra.value(QStringLiteral("lith_id")).toLongLong(), 1);
-    EXPECT_EQ(previousId, 182);
     EXPECT_EQ(classes, (std::map<QString, int>{{"siliciclastic", 31}, {"carbonate", 33},
                                                {"evaporite", 5}, {"organic", 6}, {"chemical", 9},
                                                {"sedimentary", 1}, {"regolith", 5}}));
 
-    // Every object carries its eight keys in the same order.
+    // The keys nothing reads stay within their ranges, in every object, and
+    // every object carries its eight keys in the same order.
     QFile file(QStringLiteral(":/lithologies.json"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(file.readAll());
+    const QByteArray bytes = file.readAll();
+    const QJsonArray array = QJsonDocument::fromJson(bytes).array();
+    ASSERT_EQ(array.size(), 90);
+    qint64 previousId = 0;
+    for (const QJsonValue &value : array) {
+        const QJsonObject o = value.toObject();
+        const QString name = o.value(QLatin1String("name")).toString();
+        EXPECT_EQ(o.value(QLatin1String("class")).toString(), QStringLiteral("sedimentary"));
+        const qint64 id = o.value(QLatin1String("lith_id")).toInteger();
+        EXPECT_GT(id, previousId) << name.toStdString();
+        previousId = id;
+        const qint64 fill = o.value(QLatin1String("fill")).toInteger();
+        EXPECT_TRUE(fill == 0 || (fill >= 101 && fill <= 714)) << fill;
+        const qint64 tUnits = o.value(QLatin1String("t_units")).toInteger();
+        EXPECT_TRUE(tUnits >= 0 && tUnits <= 10699) << tUnits;
+    }
+    EXPECT_EQ(array.first().toObject().value(QLatin1String("lith_id")).toInteger(), 1);
+    EXPECT_EQ(previousId, 182);
     const QRegularExpression object(QStringLiteral(
         R"(\{"lith_id":\d+,"name":"[^"]+","type":"[^"]+","group":"[^"]*","class":"[^"]+",)"
         R"("color":"[^"]+","fill":\d+,"t_units":\d+\})"));
-    EXPECT_EQ(text.count(object), 90);
+    EXPECT_EQ(QString::fromUtf8(bytes).count(object), 90);
 }
 
 TEST(FindInMacroVovorDB, MatchesWholeNamesWithoutRegardToCase)

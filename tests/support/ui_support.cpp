@@ -87,6 +87,7 @@ std::optional<model::Color> ScriptedPrompts::pickColor(QWidget *, const QString 
 void AppFixture::SetUp()
 {
     auto scripted = std::make_unique<ScriptedPrompts>();
+    scripted->script = startUpPrompts;
     prompts_ = scripted.get();
     toolkit::setPrompts(std::move(scripted));
     DocWindowAndMenu1::mWndID = 0;

@@ -56,6 +56,7 @@ protected:
 
     ScriptedPrompts *prompts_ = nullptr;
     QStringList documents; // set before SetUp runs to start with documents
+    std::deque<Expectation> startUpPrompts; // prompts expected while the program starts
 };
 
 } // namespace testsupport

@@ -1,9 +1,8 @@
 #include "io/type_tables/preferences.h"
 
 #include "io/type_tables/plain_text.h"
-#include "toolkit/numbers.h"
 #include "io/type_tables/save_file.h"
-#include "model/vocabularies.h"
+#include "toolkit/numbers.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,18 +96,6 @@ bool operator==(const Preferences &a, const Preferences &b)
                       sameLithology)
         && a.SampleTypes == b.SampleTypes && a.baseBoundaryTypes == b.baseBoundaryTypes
         && a.GrainSzCarb == b.GrainSzCarb && a.GrainSzClastics == b.GrainSzClastics;
-}
-
-Preferences builtInPreferences()
-{
-    model::Section fresh;
-    model::StandardDataTypes(fresh);
-    Preferences p;
-    p.lithType = fresh.lithType;
-    p.baseBoundaryTypes = fresh.baseBoundaryTypes;
-    p.GrainSzCarb = fresh.GrainSzCarb;
-    p.GrainSzClastics = fresh.GrainSzClastics;
-    return p;
 }
 
 Preferences preferencesOf(const model::Section &s)
@@ -244,7 +231,6 @@ QString preferencesFilePath()
 LoadedPreferences loadPreferences(const QString &path)
 {
     LoadedPreferences result;
-    result.preferences = builtInPreferences();
     if (!QFileInfo::exists(path)) {
         result.outcome = PreferencesLoad::Missing;
         return result;

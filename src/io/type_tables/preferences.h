@@ -38,8 +38,6 @@ struct Preferences {
 
 bool operator==(const Preferences &a, const Preferences &b);
 
-// The new window's switches with the built-in lithology types and vocabularies.
-Preferences builtInPreferences();
 Preferences preferencesOf(const model::Section &s);
 // Replaces the carried part of the section by the preferences.
 void applyPreferences(model::Section &s, const Preferences &p);
@@ -64,10 +62,10 @@ QString preferencesFilePath();
 enum class PreferencesLoad { Loaded, Missing, Broken };
 struct LoadedPreferences {
     PreferencesLoad outcome = PreferencesLoad::Missing;
-    Preferences preferences; // the file's, or the built-in ones
+    Preferences preferences; // the file's, when Loaded
 };
-// Reads the file at path; a missing file gives the built-in preferences, an
-// unreadable or broken one the built-in preferences with outcome Broken.
+// Reads the file at path: Missing when there is none, Broken when it cannot be
+// read or is not a whole preferences file.
 LoadedPreferences loadPreferences(const QString &path);
 
 // Writes the section's preferences to path through a save file, creating the

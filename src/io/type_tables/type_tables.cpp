@@ -2,9 +2,9 @@
 
 #include "io/type_tables/plain_text.h"
 #include "toolkit/numbers.h"
+#include "toolkit/random.h"
 
 #include <QHash>
-#include <QRandomGenerator>
 
 #include <algorithm>
 
@@ -106,7 +106,7 @@ std::optional<TypeTable> readTypeTableFile(QByteArrayView bytes)
 
 int randomComponent()
 {
-    return int(QRandomGenerator::global()->generateDouble() * 255);
+    return int(toolkit::randomSource().Number() * 255);
 }
 
 bool applyTypeTable(model::Section &s, const TypeTable &table, const ComponentSource &component)

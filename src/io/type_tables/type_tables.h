@@ -42,7 +42,8 @@ struct TypeTable {
 std::optional<TypeTable> readTypeTableFile(QByteArrayView bytes);
 
 // Source of the colour components of formation types made for names missing
-// from an imported table: each call gives a whole number from 0 to 254.
+// from an imported table: each call gives a whole number from 0 to 254. The
+// default draws from the program's random source.
 using ComponentSource = std::function<int()>;
 int randomComponent();
 

@@ -13,8 +13,9 @@
 
 namespace toolkit {
 
-// Declared in destruction order: the painter ends into the writer, which
-// writes into the buffer.
+// Members are destroyed from the last to the first: the page's surface, then
+// the painter (which ends into the writer), then the writer (which writes into
+// the buffer), and the buffer last.
 struct PdfDocument::State {
     QBuffer buffer;
     std::unique_ptr<QPdfWriter> writer;

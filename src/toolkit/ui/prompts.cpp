@@ -78,11 +78,14 @@ std::unique_ptr<Prompts> &current()
     return instance;
 }
 
+bool openWithSystem(const QString &path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
 std::function<bool(const QString &)> &opener()
 {
-    static std::function<bool(const QString &)> open = [](const QString &path) {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    };
+    static std::function<bool(const QString &)> open = openWithSystem;
     return open;
 }
 
@@ -99,12 +102,7 @@ bool openWithDefaultApplication(const QString &path) { return opener()(path); }
 
 void setDocumentOpener(std::function<bool(const QString &)> open)
 {
-    if (open)
-        opener() = std::move(open);
-    else
-        opener() = [](const QString &path) {
-            return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-        };
+    opener() = open ? std::move(open) : std::function<bool(const QString &)>(openWithSystem);
 }
 
 } // namespace toolkit

@@ -2,8 +2,12 @@
 // table replaces a section's types, and the pasted table's merge.
 
 #include "io/type_tables/type_tables.h"
+#include "toolkit/random.h"
 
 #include <QLocale>
+
+#include <cmath>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -211,6 +215,14 @@ TEST(TypeTableApply, FormationTableRemapsIntervalsByName)
         const int c = typetables::randomComponent();
         ASSERT_TRUE(c >= 0 && c <= 254) << c;
     }
+    // They come from the program's random source, so tests can script them.
+    auto scripted = std::make_unique<toolkit::ScriptedRandom>();
+    scripted->reals = {0.0, 0.5, std::nextafter(1.0, 0.0)};
+    toolkit::setRandomSource(std::move(scripted));
+    EXPECT_EQ(typetables::randomComponent(), 0);
+    EXPECT_EQ(typetables::randomComponent(), 127);
+    EXPECT_EQ(typetables::randomComponent(), 254);
+    toolkit::setRandomSource(nullptr);
 }
 
 TEST(PastedLithologies, EveryLineEndReadsTheSame)

@@ -6,13 +6,20 @@
 
 void Window1::InitPresets()
 {
+    locationText = QStringLiteral("GPS off. Tap to turn on");
+    section.enteringDataType = 2;
     // The data-table readers start every interval's width value here.
     section.planeLineWeight = 1.5;
     const typetables::LoadedPreferences loaded =
         typetables::loadPreferences(typetables::preferencesFilePath());
-    // A broken file never leaves a half-loaded window: the built-in types,
-    // vocabularies and switches apply, and the user hears of it once.
-    typetables::applyPreferences(section, loaded.preferences);
+    if (loaded.outcome == typetables::PreferencesLoad::Loaded) {
+        typetables::applyPreferences(section, loaded.preferences);
+        return;
+    }
+    // The window is still as created (no types, empty vocabularies, the
+    // starting switches), so the built-in defaults complete it. A broken file
+    // never leaves a half-loaded window, and the user hears of it once.
+    StandardDataTypes();
     if (loaded.outcome == typetables::PreferencesLoad::Broken) {
         toolkit::prompts().message(
             this, QStringLiteral("The preferences file could not be read, so the built-in "

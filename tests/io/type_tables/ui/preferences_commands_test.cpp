@@ -56,6 +56,9 @@ void expectBuiltInDefaults(const Window1 *w)
 {
     const model::Section &s = w->section;
     EXPECT_EQ(s.planeLineWeight, 1.5);
+    EXPECT_EQ(s.enteringDataType, 2);
+    EXPECT_EQ(w->locationText, QStringLiteral("GPS off. Tap to turn on"));
+    EXPECT_EQ(s.filterIntervals, std::vector<bool>(5, true));
     EXPECT_TRUE(s.blackBorder);
     EXPECT_FALSE(s.outlineOnly);
     EXPECT_TRUE(s.raggedEdge);
