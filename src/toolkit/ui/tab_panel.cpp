@@ -5,6 +5,8 @@
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 
+#include <algorithm>
+
 namespace toolkit {
 
 TabPanel::TabPanel(QWidget *parent)
@@ -31,7 +33,7 @@ void TabPanel::setPageCaptions(const QStringList &captions)
     pages_.resize(size_t(captions.size()));
     bar_->setCurrentIndex(captions.isEmpty() ? -1 : 0);
     showPage(bar_->currentIndex());
-    resizeEvent(nullptr);
+    placeTabBar();
     update();
 }
 
@@ -79,7 +81,9 @@ void TabPanel::showPage(int page)
                 w->show();
 }
 
-void TabPanel::resizeEvent(QResizeEvent *)
+void TabPanel::resizeEvent(QResizeEvent *) { placeTabBar(); }
+
+void TabPanel::placeTabBar()
 {
     const QSize hint = bar_->sizeHint();
     bar_->setGeometry(0, 0, std::min(hint.width(), width()), hint.height());

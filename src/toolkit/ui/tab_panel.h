@@ -46,6 +46,7 @@ protected:
 
 private:
     void showPage(int page);
+    void placeTabBar(); // the tabs along the top edge, as wide as they need
 
     QTabBar *bar_;
     std::vector<std::vector<QPointer<QWidget>>> pages_;

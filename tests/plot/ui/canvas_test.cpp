@@ -421,6 +421,7 @@ TEST_F(CanvasTest, TabSwitchShowsTheSelectionAndScrollsItsRowIntoView)
     build(60, 1);
     w->intervalToDisplay = 40;
     w->TabPanel1()->setValue(1);
+    EXPECT_EQ(w->GroupBox3()->title(), QStringLiteral("Interval 40 details"));
     EXPECT_TRUE(w->LabelVelocity()->isHidden());
     EXPECT_TRUE(w->TextFieldVelocity()->isHidden());
     w->TabPanel1()->setValue(0);
@@ -433,6 +434,18 @@ TEST_F(CanvasTest, TabSwitchShowsTheSelectionAndScrollsItsRowIntoView)
     w->intervalToDisplay = 0;
     w->TabPanel1()->setValue(0);
     EXPECT_EQ(toolkit::scrollPosition(w->ListboxIntervals()), 0);
+
+    // The sample page shows the chosen sample with its interval, unless a new
+    // sample is being entered.
+    addSample(12, 0.5, 11.5);
+    w->sampleToDisplay = 1;
+    w->TabPanel1()->setValue(2);
+    EXPECT_EQ(w->GroupBox4()->title(), QStringLiteral("Sample 1 details"));
+    EXPECT_EQ(w->intervalToDisplay, 12);
+    w->TabPanel1()->setValue(0);
+    w->addingSample = true;
+    w->TabPanel1()->setValue(2);
+    EXPECT_EQ(w->GroupBox4()->title(), QStringLiteral("Sample details"));
 }
 
 TEST_F(CanvasTest, ShowsARealSectionOnEveryPageAndInTwoWayTime)
