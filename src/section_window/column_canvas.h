@@ -12,8 +12,6 @@ class ColumnCanvas : public QWidget {
 public:
     explicit ColumnCanvas(Window1 *owner, QWidget *parent = nullptr);
 
-    Window1 *owner() const { return owner_; }
-
     // The rectangle being painted by the paint event in progress.
     QRect paintArea() const { return paintArea_; }
 

@@ -57,16 +57,6 @@ void TabPanel::addToPage(int page, QWidget *w)
     w->setVisible(page == value());
 }
 
-std::vector<QWidget *> TabPanel::pageWidgets(int page) const
-{
-    std::vector<QWidget *> out;
-    if (page >= 0 && size_t(page) < pages_.size())
-        for (const QPointer<QWidget> &w : pages_[size_t(page)])
-            if (w)
-                out.push_back(w);
-    return out;
-}
-
 void TabPanel::showPage(int page)
 {
     // Hide the other pages first, so that the focus never lands on them.

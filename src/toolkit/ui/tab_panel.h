@@ -34,7 +34,6 @@ public:
     // Makes w a widget of the page (counted from 0): shown only while that
     // page is selected.
     void addToPage(int page, QWidget *w);
-    std::vector<QWidget *> pageWidgets(int page) const;
 
 Q_SIGNALS:
     // The selected page changed; its widgets are already shown.
