@@ -69,8 +69,10 @@ qint64 storeValues(Section &s, qint64 n, const IntervalValues &v, toolkit::Rando
     iv.elevation = v.elevation;
     iv.name = v.name;
     // Two-way time follows the thickness just stored; without a positive
-    // velocity there is no travel time to speak of.
-    iv.thickMS = iv.velocity > 0 ? iv.thickness * 2000.0 / iv.velocity : 0.0;
+    // velocity there is no travel time to speak of. A section without
+    // velocities keeps the times it has.
+    if (s.hasVelocity)
+        iv.thickMS = iv.velocity > 0 ? iv.thickness * 2000.0 / iv.velocity : 0.0;
     iv.FMType = findOrAddFormationType(s, v.name, random);
     iv.seconds = v.seconds;
     iv.day = v.day;

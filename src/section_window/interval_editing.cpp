@@ -4,6 +4,7 @@
 
 #include "model/interval_editing.h"
 #include "section_window/column_canvas.h"
+#include "section_window/page_controls.h"
 #include "section_window/window1.h"
 #include "toolkit/dates.h"
 #include "toolkit/random.h"
@@ -34,18 +35,9 @@ void Window1::AddInsetInterval(const QString &where)
         const QSignalBlocker block(TextFieldTime());
         TextFieldTime()->setText(model::timeOfDayText(now));
     }
-    for (auto [box, row] : {std::pair{PopupMenuDay(), tempInterval->day - 1},
-                            std::pair{PopupMenuMonth(), tempInterval->month - 1}}) {
-        const QSignalBlocker block(box);
-        box->setCurrentIndex(row >= 0 && row < box->count() ? int(row) : -1);
-    }
-    {
-        QComboBox *years = PopupMenuYear();
-        const QSignalBlocker block(years);
-        years->clear();
-        years->addItems(model::yearRows(tempInterval->year));
-        years->setCurrentIndex(10);
-    }
+    pagecontrols::selectRow(PopupMenuDay(), tempInterval->day - 1);
+    pagecontrols::selectRow(PopupMenuMonth(), tempInterval->month - 1);
+    pagecontrols::fillRows(PopupMenuYear(), model::yearRows(tempInterval->year), 10);
     rebuildLithPopup();
 }
 
@@ -125,11 +117,7 @@ void Window1::PushButtonUpDateInt_Action()
 
     // A contact typed anew joins the list at once and stays shown.
     rebuildBasalContactPopup();
-    {
-        QComboBox *box = ComboBoxBasalContact();
-        const QSignalBlocker block(box);
-        box->setCurrentIndex(contact < box->count() ? int(contact) : -1);
-    }
+    pagecontrols::selectRow(ComboBoxBasalContact(), contact);
     addingInterval = false;
     PushButtonCancel()->hide();
     PushButtonUpDateInt()->setText(QStringLiteral("Update Interval"));
@@ -142,6 +130,8 @@ void Window1::PushButtonUpDateInt_Action()
 
 bool Window1::ModifyDeleteSelectedInterval_Action()
 {
+    // The item is enabled whenever the section has an interval, selected or
+    // not: with none selected there is nothing to delete and nothing to ask.
     const qint64 k = intervalToDisplay;
     if (!section.hasInterval(k))
         return false;
@@ -154,11 +144,12 @@ bool Window1::ModifyDeleteSelectedInterval_Action()
     request.cancelButton = QStringLiteral("Cancel");
     if (toolkit::prompts().confirm(this, request) != toolkit::ConfirmAnswer::Action)
         return false;
-    if (!section.hasInterval(k))
-        return false;
 
     const bool hadSamples = nSamples() > 0;
-    const qint64 removed = model::deleteInterval(section, k).value_or(0);
+    const std::optional<qint64> deleted = model::deleteInterval(section, k);
+    if (!deleted)
+        return false;
+    const qint64 removed = *deleted;
     if (removed > 0)
         sampleToDisplay = 0;
     // The samples left above the deleted interval moved down and were renumbered.

@@ -3,6 +3,7 @@
 // order, so that a row number is the index an interval stores.
 
 #include "model/interval_editing.h"
+#include "section_window/page_controls.h"
 #include "section_window/window1.h"
 
 #include <QComboBox>
@@ -13,33 +14,13 @@
 
 namespace {
 
+using pagecontrols::fillRows;
+using pagecontrols::selectRow;
+
 void setFieldText(QLineEdit *field, const QString &text)
 {
     const QSignalBlocker block(field);
     field->setText(text);
-}
-
-// Selects a row, or none when the row is not in the list.
-void selectRow(QComboBox *box, qint64 row)
-{
-    const QSignalBlocker block(box);
-    box->setCurrentIndex(row >= 0 && row < box->count() ? int(row) : -1);
-}
-
-// Replaces the rows and selects `row` (none for -1). Qt selects the first row
-// as soon as a list gains one; a list left without a choice must show none.
-void fillRows(QComboBox *box, const QStringList &rows, qint64 row = -1)
-{
-    const QSignalBlocker block(box);
-    box->clear();
-    box->addItems(rows);
-    selectRow(box, row);
-}
-
-void clearRows(QComboBox *box)
-{
-    const QSignalBlocker block(box);
-    box->clear();
 }
 
 void fillGrainSizes(QComboBox *top, QComboBox *base, const QStringList &vocabulary)
@@ -100,8 +81,8 @@ void Window1::ClearIntervalDetails()
         setFieldText(field, QString());
     selectRow(PopupMenuDay(), 0);
     selectRow(PopupMenuMonth(), 0);
-    clearRows(PopupMenuYear());
-    clearRows(PopupMenuLith());
+    fillRows(PopupMenuYear(), {});
+    fillRows(PopupMenuLith(), {});
     const QSignalBlocker block(TextArea1());
     TextArea1()->setPlainText(QString());
 }
@@ -111,9 +92,7 @@ void Window1::rebuildLithPopup()
     QStringList names;
     for (const model::Lithology &l : section.lithType)
         names << l.name;
-    qint64 row = 0;
-    if (intervalToDisplay > 0 && section.hasInterval(intervalToDisplay))
-        row = section.intervalAt(intervalToDisplay).type;
+    const qint64 row = section.hasInterval(intervalToDisplay) ? section.intervalAt(intervalToDisplay).type : 0;
     fillRows(PopupMenuLith(), names, row);
     // Choosing a lithology refills the grain sizes for its class.
     PopupMenuLith_Change();
@@ -129,8 +108,7 @@ void Window1::rebuildGrainSzPopups()
 
 void Window1::rebuildBasalContactPopup()
 {
-    if (QComboBox *box = ComboBoxBasalContact())
-        fillRows(box, section.baseBoundaryTypes);
+    fillRows(ComboBoxBasalContact(), section.baseBoundaryTypes);
 }
 
 void Window1::PopupMenuLith_Change()

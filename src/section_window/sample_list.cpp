@@ -55,9 +55,10 @@ void Window1::ListboxSamples_Change()
 
 bool Window1::ModifyDeleteSelectedSample_Action()
 {
-    // With no sample selected there is nothing to delete and nothing to ask.
+    // The item is enabled whenever the section has a sample, selected or
+    // not: with none selected there is nothing to delete and nothing to ask.
     if (!section.hasSample(sampleToDisplay))
-        return true;
+        return false;
 
     toolkit::ConfirmRequest request;
     request.icon = toolkit::ConfirmIcon::Caution;

@@ -3,8 +3,10 @@
 // interval in agreement while the user edits them. The page only gathers and
 // shows; the rules live in model/sample_editing.
 
+#include "model/interval_editing.h"
 #include "model/sample_editing.h"
 #include "section_window/column_canvas.h"
+#include "section_window/page_controls.h"
 #include "section_window/window1.h"
 #include "toolkit/dates.h"
 #include "toolkit/numbers.h"
@@ -37,29 +39,8 @@ const QString kAdjustedToInterval = QStringLiteral(
 const QString kNoInterval = QStringLiteral(
     "Please choose the interval that holds this sample before you add or update it.");
 
-// Selects a row of a pop-up, or none for an index it does not have. Code
-// choosing a row is no choice of the user's, so no change handler runs.
-void selectRow(QComboBox *menu, qint64 row)
-{
-    const QSignalBlocker quiet(menu);
-    menu->setCurrentIndex(row >= 0 && row < menu->count() ? int(row) : -1);
-}
-
-void setRows(QComboBox *menu, const QStringList &rows, qint64 selected)
-{
-    const QSignalBlocker quiet(menu);
-    menu->clear();
-    menu->addItems(rows);
-    menu->setCurrentIndex(selected >= 0 && selected < menu->count() ? int(selected) : -1);
-}
-
-QStringList yearRows(qint64 year)
-{
-    QStringList rows;
-    for (qint64 y = year - 10; y <= year + 10; ++y)
-        rows << QString::number(y);
-    return rows;
-}
+using pagecontrols::fillRows;
+using pagecontrols::selectRow;
 
 // An empty row 0, then "1" to n, so that row k is interval k.
 QStringList intervalRows(qint64 n)
@@ -73,11 +54,6 @@ QStringList intervalRows(qint64 n)
 QString thicknessHint(double thickness)
 {
     return QStringLiteral("<= ") + toolkit::FormatInLocale(thickness, QStringLiteral("#####.0#"));
-}
-
-QString twoDigits(int part)
-{
-    return toolkit::Format(double(part), QStringLiteral("00"));
 }
 
 } // namespace
@@ -106,19 +82,20 @@ void Window1::FillSampleDetails()
     TextFieldDistFromSectionBase()->setText(toolkit::decimalText(s.DistAboveBase));
     selectRow(PopupMenuDaySamp(), s.day - 1);
     selectRow(PopupMenuMonthSamp(), s.month - 1);
-    setRows(PopupMenuYearSamp(), yearRows(s.year), 10);
-    setRows(PopupMenuInterval(), intervalRows(nIntervals()), addingSample ? 0 : s.Interval_num);
+    fillRows(PopupMenuYearSamp(), model::yearRows(s.year), 10);
+    fillRows(PopupMenuInterval(), intervalRows(nIntervals()), addingSample ? 0 : s.Interval_num);
     if (addingSample)
         PopupMenuInterval_Change();
 
     toolkit::deselectAllRows(ListboxIntervals());
-    toolkit::setRowSelected(ListboxIntervals(), int(s.Interval_num - 1), true);
+    if (section.hasInterval(s.Interval_num))
+        toolkit::setRowSelected(ListboxIntervals(), int(s.Interval_num - 1), true);
 
     qint64 typeRow = -1;
     for (qsizetype i = 0; i < section.SampleTypes.size() && typeRow < 0; ++i)
         if (model::sameSampleText(section.SampleTypes.at(i), s.Type))
             typeRow = i;
-    setRows(ComboBoxSampleTypes(), section.SampleTypes, typeRow);
+    fillRows(ComboBoxSampleTypes(), section.SampleTypes, typeRow);
 
     intervalToDisplay = s.Interval_num;
     FillIntervalDetails();
@@ -134,7 +111,7 @@ void Window1::ClearSampleDetails()
     selectRow(PopupMenuDaySamp(), 0);
     selectRow(PopupMenuMonthSamp(), 0);
     for (QComboBox *menu : {PopupMenuYearSamp(), ComboBoxSampleTypes(), PopupMenuInterval()})
-        setRows(menu, {}, -1);
+        fillRows(menu, {});
     TextArea2()->clear();
 }
 
@@ -142,14 +119,23 @@ void Window1::ClearSampleDetails()
 
 bool Window1::ModifyAddSample_Action()
 {
-    const toolkit::DateParts now = toolkit::localDateParts(toolkit::nowSeconds()).value_or(toolkit::DateParts{});
+    // The item is enabled whenever the section has an interval, selected or
+    // not: a new sample begins in the selected interval, so with none selected
+    // nothing is begun.
+    if (!section.hasInterval(intervalToDisplay))
+        return false;
+    const double nowSeconds = toolkit::nowSeconds();
+    const toolkit::DateParts now = toolkit::localDateParts(nowSeconds).value_or(toolkit::DateParts{});
     tempSample = model::Sample{};
+    // Turning to the page from another one shows the selected sample, which
+    // makes its interval the selected one: the new sample begins there.
     TabPanel1()->setValue(2);
     addingSample = true;
     PushButtonUpDateSample()->setText(QStringLiteral("Add Sample"));
     ClearSampleDetails();
 
-    // An interval number that names no interval begins the sample in none.
+    // A selected sample whose interval number names no interval begins the
+    // new one in none.
     const qint64 interval = section.hasInterval(intervalToDisplay) ? intervalToDisplay : 0;
     tempSample->year = now.year;
     tempSample->month = now.month;
@@ -158,14 +144,14 @@ bool Window1::ModifyAddSample_Action()
     tempSample->distWithinInverval = 0;
     tempSample->Interval_num = interval;
 
-    TextFieldTimeSamp()->setText(twoDigits(now.hour) + u':' + twoDigits(now.minute) + u':' + twoDigits(now.second));
+    TextFieldTimeSamp()->setText(model::timeOfDayText(nowSeconds));
     selectRow(PopupMenuDaySamp(), tempSample->day - 1);
     selectRow(PopupMenuMonthSamp(), tempSample->month - 1);
-    setRows(PopupMenuInterval(), intervalRows(nIntervals()), interval);
+    fillRows(PopupMenuInterval(), intervalRows(nIntervals()), interval);
     // Choosing the interval starts the section height at its base.
     PopupMenuInterval_Change();
-    setRows(PopupMenuYearSamp(), yearRows(tempSample->year), 10);
-    setRows(ComboBoxSampleTypes(), section.SampleTypes, -1);
+    fillRows(PopupMenuYearSamp(), model::yearRows(tempSample->year), 10);
+    fillRows(ComboBoxSampleTypes(), section.SampleTypes);
     if (interval > 0)
         TextFieldDistFromIntBase()->setPlaceholderText(thicknessHint(section.intervalAt(interval).thickness));
     TextFieldDistFromSectionBase()->setFocus(Qt::OtherFocusReason);
@@ -175,9 +161,6 @@ bool Window1::ModifyAddSample_Action()
 
 void Window1::PushButtonUpDateSample_Action()
 {
-    if (!addingSample && !section.hasSample(sampleToDisplay))
-        return;
-
     auto position = [](const QLineEdit *field) -> std::optional<double> {
         if (field->text().isEmpty())
             return std::nullopt;
@@ -242,7 +225,7 @@ void Window1::TextFieldDistFromSectionBase_LostFocus()
     changedText = true;
     // Intervals added since the page was filled get their rows first.
     if (found->interval >= PopupMenuInterval()->count())
-        setRows(PopupMenuInterval(), intervalRows(nIntervals()), PopupMenuInterval()->currentIndex());
+        fillRows(PopupMenuInterval(), intervalRows(nIntervals()), PopupMenuInterval()->currentIndex());
     selectRow(PopupMenuInterval(), found->interval);
     TextFieldDistFromIntBase()->setText(toolkit::decimalText(found->withinInterval));
     PushButtonRestore()->setEnabled(true);

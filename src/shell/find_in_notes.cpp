@@ -6,9 +6,8 @@
 
 #include "section_window/column_canvas.h"
 #include "shell/find_window.h"
-#include "toolkit/ui/prompts.h"
-
 #include "toolkit/ui/listbox_model.h"
+#include "toolkit/ui/prompts.h"
 #include "toolkit/ui/tab_panel.h"
 
 #include <QSignalBlocker>
@@ -33,10 +32,12 @@ void selectRow(QTableView *view, qint64 row)
     view->scrollTo(view->model()->index(int(row), 0));
 }
 
-void showPage(toolkit::TabPanel *tabs, int page)
+// The sample page is turned to without its own handling: while a sample is
+// being added that handling would empty the page the hit was just shown on.
+void showSamplePage(toolkit::TabPanel *tabs)
 {
     const QSignalBlocker block(tabs);
-    tabs->setValue(page);
+    tabs->setValue(2);
 }
 
 } // namespace
@@ -87,7 +88,9 @@ void Window1::FindTextinNotes()
             intervalToDisplay = l;
             selectRow(intervalList, l - 1);
             FillIntervalDetails();
-            showPage(tabs, 1);
+            // As when the user turns to it: the page also shows or hides the
+            // velocity field for this section.
+            tabs->setValue(1);
             Canvas1()->update();
             return;
         }
@@ -98,7 +101,7 @@ void Window1::FindTextinNotes()
             sampleToDisplay = i;
             selectRow(sampleList, i - 1);
             FillSampleDetails();
-            showPage(tabs, 2);
+            showSamplePage(tabs);
             Canvas1()->update();
             return;
         }

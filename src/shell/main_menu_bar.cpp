@@ -15,6 +15,8 @@
 #include <QSignalBlocker>
 #include <QTextEdit>
 
+#include <type_traits>
+
 namespace {
 
 const QString kSelectAll = QStringLiteral("EditSelectAll");
@@ -246,42 +248,46 @@ QWidget *focusedTextField()
     return nullptr;
 }
 
+// Carries out a standard editing command in a text field; false for a name
+// that is none.
+template <typename Edit>
+bool applyEditCommand(Edit *edit, const QString &itemName)
+{
+    if (itemName == QLatin1String("EditCut"))
+        edit->cut();
+    else if (itemName == QLatin1String("EditCopy"))
+        edit->copy();
+    else if (itemName == QLatin1String("EditPaste"))
+        edit->paste();
+    else if (itemName == kSelectAll)
+        edit->selectAll();
+    else if (itemName == QLatin1String("EditUndo"))
+        edit->undo();
+    else if (itemName == QLatin1String("EditClear")) {
+        // "Delete" removes the selected text and nothing else.
+        if (edit->isReadOnly())
+            return true;
+        if constexpr (std::is_same_v<Edit, QLineEdit>) {
+            if (edit->hasSelectedText())
+                edit->del();
+        } else {
+            edit->textCursor().removeSelectedText();
+        }
+    } else
+        return false;
+    return true;
+}
+
 // The standard editing commands act on the focused text field first.
 bool routeToFocusedTextField(const QString &itemName)
 {
     QWidget *field = focusedTextField();
-    if (!field)
-        return false;
-    if (auto *line = qobject_cast<QLineEdit *>(field)) {
-        if (itemName == QLatin1String("EditCut")) { line->cut(); return true; }
-        if (itemName == QLatin1String("EditCopy")) { line->copy(); return true; }
-        if (itemName == QLatin1String("EditPaste")) { line->paste(); return true; }
-        if (itemName == kSelectAll) { line->selectAll(); return true; }
-        if (itemName == QLatin1String("EditUndo")) { line->undo(); return true; }
-        if (itemName == QLatin1String("EditClear")) {
-            if (!line->isReadOnly())
-                line->del();
-            return true;
-        }
-        return false;
-    }
-    auto apply = [&](auto *edit) {
-        if (itemName == QLatin1String("EditCut")) { edit->cut(); return true; }
-        if (itemName == QLatin1String("EditCopy")) { edit->copy(); return true; }
-        if (itemName == QLatin1String("EditPaste")) { edit->paste(); return true; }
-        if (itemName == kSelectAll) { edit->selectAll(); return true; }
-        if (itemName == QLatin1String("EditUndo")) { edit->undo(); return true; }
-        if (itemName == QLatin1String("EditClear")) {
-            if (!edit->isReadOnly())
-                edit->textCursor().removeSelectedText();
-            return true;
-        }
-        return false;
-    };
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        return applyEditCommand(line, itemName);
     if (auto *text = qobject_cast<QPlainTextEdit *>(field))
-        return apply(text);
+        return applyEditCommand(text, itemName);
     if (auto *text = qobject_cast<QTextEdit *>(field))
-        return apply(text);
+        return applyEditCommand(text, itemName);
     return false;
 }
 

@@ -1,9 +1,8 @@
 #include "section_window/window1.h"
 
 // Binds the section window's menu commands to their menu items by item name.
-// The commands that act on the selected interval or sample are enabled by the
-// counts alone; with nothing selected they change nothing and answer false
-// instead of reaching past the section's records.
+// Each command checks for itself what it needs (a selection in range, a file,
+// a clipboard text) and answers false when it did nothing.
 void Window1::AddMenuHandlers()
 {
     menuHandlers.insert(QStringLiteral("FileOpen"), [this] { return FileOpen_Action(); });
@@ -12,14 +11,14 @@ void Window1::AddMenuHandlers()
     menuHandlers.insert(QStringLiteral("ModifyAddInterval"), [this] { return ModifyAddInterval_Action(); });
     menuHandlers.insert(QStringLiteral("ModifyAddIntervaltoBase"), [this] { return ModifyAddIntervaltoBase_Action(); });
     menuHandlers.insert(QStringLiteral("ModifyInsertInterval"), [this] { return ModifyInsertInterval_Action(); });
-    menuHandlers.insert(QStringLiteral("ModifyAddSample"), [this] { return section.hasInterval(intervalToDisplay) && ModifyAddSample_Action(); });
+    menuHandlers.insert(QStringLiteral("ModifyAddSample"), [this] { return ModifyAddSample_Action(); });
     menuHandlers.insert(QStringLiteral("FileSave"), [this] { return FileSave_Action(); });
     menuHandlers.insert(QStringLiteral("EditPasteSection"), [this] { return EditPasteSection_Action(); });
     menuHandlers.insert(QStringLiteral("EditFindinNotes"), [this] { return EditFindinNotes_Action(); });
     menuHandlers.insert(QStringLiteral("EditFindAgain"), [this] { return EditFindAgain_Action(); });
     menuHandlers.insert(QStringLiteral("EditCopySection"), [this] { return EditCopySection_Action(); });
-    menuHandlers.insert(QStringLiteral("ModifyDeleteSelectedInterval"), [this] { return section.hasInterval(intervalToDisplay) && ModifyDeleteSelectedInterval_Action(); });
-    menuHandlers.insert(QStringLiteral("ModifyDeleteSelectedSample"), [this] { return section.hasSample(sampleToDisplay) && ModifyDeleteSelectedSample_Action(); });
+    menuHandlers.insert(QStringLiteral("ModifyDeleteSelectedInterval"), [this] { return ModifyDeleteSelectedInterval_Action(); });
+    menuHandlers.insert(QStringLiteral("ModifyDeleteSelectedSample"), [this] { return ModifyDeleteSelectedSample_Action(); });
     menuHandlers.insert(QStringLiteral("FileSaveDefaults"), [this] { return FileSaveDefaults_Action(); });
     menuHandlers.insert(QStringLiteral("FileExportLithologyTypes"), [this] { return FileExportLithologyTypes_Action(); });
     menuHandlers.insert(QStringLiteral("FileImportLithologytypes"), [this] { return FileImportLithologytypes_Action(); });

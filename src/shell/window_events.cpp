@@ -139,8 +139,8 @@ bool Window1::ModifyAddIntervaltoBase_Action()
 
 bool Window1::ModifyInsertInterval_Action()
 {
-    // Inserting below the selection needs a selected interval: with none, the
-    // new interval would go in at the placeholder position.
+    // The item is enabled whenever the section has an interval, selected or
+    // not: with none selected there is no place below which to insert.
     if (!section.hasInterval(intervalToDisplay))
         return false;
     AddInsetInterval(QStringLiteral("i"));

@@ -313,6 +313,15 @@ TEST(IntervalUpdate, StoresFieldsLithologyAndTwoWayTimeFromTheNewThickness)
         ASSERT_TRUE(updateInterval(s, 1, valuesOf(s, p), random));
         EXPECT_EQ(iv.thickMS, 0.0) << velocity;
     }
+
+    // Without velocities the hidden field is not read and the times stay.
+    s.hasVelocity = false;
+    iv.velocity = 100;
+    iv.thickMS = 123;
+    p.velocity = QStringLiteral("400");
+    ASSERT_TRUE(updateInterval(s, 1, valuesOf(s, p), random));
+    EXPECT_EQ(iv.velocity, 100.0);
+    EXPECT_EQ(iv.thickMS, 123.0);
 }
 
 TEST(IntervalUpdate, FormationTypesAndContactsAreFoundOrAddedOnce)

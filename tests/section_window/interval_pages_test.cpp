@@ -90,9 +90,6 @@ protected:
         toolkit::setRandomSource(std::move(random));
         w = frontWindow();
         ASSERT_NE(w, nullptr);
-        if (w->section.lithType.empty())
-            w->StandardDataTypes();
-        w->rebuildBasalContactPopup();
     }
     void TearDown() override
     {
@@ -462,4 +459,42 @@ TEST_F(IntervalWindowTest, ListRowsAndPageFieldsOfAKnownSection)
     toolkit::setRowSelected(w->ListboxIntervals(), 2, true);
     EXPECT_EQ(w->intervalToDisplay, 1);
     EXPECT_EQ(w->GroupBox3()->title(), QStringLiteral("Interval 1 details"));
+}
+
+TEST_F(IntervalWindowTest, NewIntervalTakesOverNameContactAndVelocityButNotGrainSizes)
+{
+    knownSection();
+    w->section.hasVelocity = true;
+    model::interval &shown = w->section.intervalAt(2);
+    shown.baseBoundary = 2;
+    shown.velocity = 1500;
+    shown.GS_top = 1;
+    selectInList(1);
+    w->TabPanel1()->setValue(1);
+    ASSERT_EQ(w->PopupMenuGSTop()->currentIndex(), 1);
+
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyAddInterval")));
+    EXPECT_EQ(w->TextFieldName()->text(), QStringLiteral("F3"));
+    EXPECT_EQ(w->ComboBoxBasalContact()->currentText(), QStringLiteral("Erosional"));
+    EXPECT_EQ(w->TextFieldVelocity()->text(), QStringLiteral("1500"));
+    EXPECT_EQ(w->PopupMenuLith()->currentIndex(), 1) << "the lithology of the interval shown";
+    EXPECT_EQ(w->PopupMenuGSTop()->currentIndex(), -1);
+
+    // Any lithology picked, of the same class too, clears the grain-size choice.
+    for (int lith : {0, 1}) {
+        w->PopupMenuGSTop()->setCurrentIndex(2);
+        chooseLithology(lith);
+        EXPECT_EQ(w->PopupMenuGSTop()->count(), 11);
+        EXPECT_EQ(w->PopupMenuGSTop()->currentIndex(), -1);
+    }
+
+    w->TextFieldThick()->setText(QStringLiteral("3"));
+    w->PushButtonUpDateInt()->click();
+    ASSERT_EQ(w->nIntervals(), 4);
+    const model::interval &added = w->section.intervalAt(4);
+    EXPECT_EQ(added.name, QStringLiteral("F3"));
+    EXPECT_EQ(added.baseBoundary, 2);
+    EXPECT_EQ(added.velocity, 1500.0);
+    EXPECT_EQ(added.thickMS, 4.0);
+    EXPECT_EQ(added.GS_top, -1);
 }

@@ -279,16 +279,42 @@ TEST_F(SamplePageTest, ListAndHintUseTheUsersNumberFormat)
     EXPECT_EQ(sectionHeight(), QStringLiteral("2")) << "page heights are plain decimal text";
 }
 
+TEST_F(SamplePageTest, AddSampleBeginsInTheSelectedIntervalOnly)
+{
+    // Nothing selected, or a selection the section does not have: nothing begins.
+    for (const qint64 selection : {qint64(0), qint64(4), qint64(-1)}) {
+        w->intervalToDisplay = selection;
+        EXPECT_FALSE(w->ModifyAddSample_Action());
+        EXPECT_FALSE(w->addingSample);
+        EXPECT_FALSE(w->tempSample.has_value());
+        EXPECT_EQ(w->TabPanel1()->value(), 0);
+    }
+
+    // From the "Data" page with sample S3 selected and then interval 1 picked
+    // in the list: turning to the sample page shows S3, so the new sample
+    // begins in S3's interval.
+    chooseSampleRow(2);
+    toolkit::deselectAllRows(w->ListboxIntervals());
+    toolkit::setRowSelected(w->ListboxIntervals(), 0, true);
+    ASSERT_EQ(w->intervalToDisplay, 1);
+    ASSERT_TRUE(w->ModifyAddSample_Action());
+    EXPECT_EQ(w->intervalToDisplay, 3);
+    EXPECT_EQ(w->tempSample->Interval_num, 3);
+    EXPECT_EQ(w->PopupMenuInterval()->currentIndex(), 3);
+    EXPECT_EQ(sectionHeight(), QStringLiteral("5"));
+    EXPECT_EQ(w->GroupBox4()->title(), QStringLiteral("Sample details")) << "the page is emptied for the new sample";
+    EXPECT_TRUE(w->TextFieldSampID()->text().isEmpty());
+}
+
 TEST_F(SamplePageTest, CommitWithoutAnIntervalIsRefusedAndTheAddGoesOn)
 {
-    w->intervalToDisplay = 0;
+    w->intervalToDisplay = 2;
     ASSERT_TRUE(w->ModifyAddSample_Action());
-    EXPECT_EQ(w->PopupMenuInterval()->currentIndex(), 0);
-    EXPECT_TRUE(sectionHeight().isEmpty());
+    chooseInterval(0); // the user picks the blank row
     w->TextFieldSampID()->setText(QStringLiteral("X"));
     // Typing a height with no interval chosen checks and writes nothing.
     typeWithinHeight(QStringLiteral("99"));
-    EXPECT_TRUE(sectionHeight().isEmpty());
+    EXPECT_EQ(sectionHeight(), QStringLiteral("2"));
 
     prompts().script.push_back(ExpectMessage{});
     w->PushButtonUpDateSample()->click();
@@ -472,9 +498,9 @@ TEST_F(SamplePageTest, UpdateAndDeleteDoNothingWithoutASelection)
     w->sampleToDisplay = 0;
     w->PushButtonUpDateSample()->click();
     EXPECT_EQ(w->nSamples(), 3);
-    EXPECT_TRUE(w->ModifyDeleteSelectedSample_Action());
+    EXPECT_FALSE(w->ModifyDeleteSelectedSample_Action());
     w->sampleToDisplay = 7;
-    EXPECT_TRUE(w->ModifyDeleteSelectedSample_Action());
+    EXPECT_FALSE(w->ModifyDeleteSelectedSample_Action());
     EXPECT_TRUE(prompts().confirmsShown.isEmpty());
     EXPECT_EQ(w->nSamples(), 3);
 }

@@ -5,12 +5,12 @@
 #include "support/ui_support.h"
 
 #include "shell/find_window.h"
-
-#include <QLineEdit>
-#include <QPushButton>
 #include "toolkit/ui/listbox_model.h"
 #include "toolkit/ui/tab_panel.h"
 
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 
 using testsupport::AppFixture;
@@ -32,18 +32,6 @@ QList<int> selectedRows(QTableView *view)
     return rows;
 }
 
-// Rows for a list the window has not filled (one cell each is enough here).
-void ensureRows(QTableView *view, qint64 n)
-{
-    toolkit::ListboxModel *model = toolkit::listboxModel(view);
-    if (model->rowCount() == n)
-        return;
-    std::vector<QStringList> rows;
-    for (qint64 r = 1; r <= n; ++r)
-        rows.push_back({QString::number(r)});
-    model->setRows(std::move(rows));
-}
-
 class FindInNotesTest : public AppFixture {
 protected:
     void SetUp() override
@@ -61,8 +49,6 @@ protected:
         intervals = w->ListboxIntervals();
         samples = w->ListboxSamples();
         tabPanel = w->TabPanel1();
-        ensureRows(intervals, w->nIntervals());
-        ensureRows(samples, w->nSamples());
         activate(w);
     }
 
@@ -90,8 +76,10 @@ protected:
 
 TEST_F(FindInNotesTest, IntervalsThenSamplesThenTheEndThenFromTheStart)
 {
+    w->section.hasVelocity = true;
     samples->selectionModel()->select(samples->model()->index(0, 0),
                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_EQ(w->sampleToDisplay, 1);
     // Capitals find small letters; a note holding the snippet twice is one hit.
     findInNotes(QStringLiteral("SAND"));
     EXPECT_EQ(w->searchText, QStringLiteral("SAND"));
@@ -100,13 +88,20 @@ TEST_F(FindInNotesTest, IntervalsThenSamplesThenTheEndThenFromTheStart)
     EXPECT_EQ(selectedRows(intervals), QList<int>{2});
     EXPECT_TRUE(selectedRows(samples).isEmpty());
     EXPECT_EQ(tabPanel->value(), 1);
+    EXPECT_EQ(w->GroupBox3()->title(), QStringLiteral("Interval 3 details"));
+    EXPECT_FALSE(w->TextFieldVelocity()->isHidden()) << "the page shows as when the user turns to it";
 
+    // A sample hit also shows the sample's interval, in the list and on its page.
     findAgain();
     EXPECT_EQ(w->foundSample, 2);
     EXPECT_EQ(w->sampleToDisplay, 2);
     EXPECT_EQ(w->foundInterval, 3);
     EXPECT_EQ(selectedRows(samples), QList<int>{1});
+    EXPECT_EQ(selectedRows(intervals), QList<int>{3});
+    EXPECT_EQ(w->intervalToDisplay, 4);
     EXPECT_EQ(tabPanel->value(), 2);
+    EXPECT_EQ(w->GroupBox4()->title(), QStringLiteral("Sample 2 details"));
+    EXPECT_EQ(w->GroupBox3()->title(), QStringLiteral("Interval 4 details"));
 
     prompts().script.push_back(ExpectMessage{kNoMore});
     findAgain();
@@ -116,6 +111,8 @@ TEST_F(FindInNotesTest, IntervalsThenSamplesThenTheEndThenFromTheStart)
     EXPECT_TRUE(selectedRows(samples).isEmpty());
     EXPECT_EQ(tabPanel->value(), 2) << "the page shown stays";
     EXPECT_EQ(w->sampleToDisplay, 2);
+    EXPECT_EQ(w->intervalToDisplay, 4);
+    EXPECT_EQ(w->GroupBox4()->title(), QStringLiteral("Sample 2 details"));
 
     findAgain();
     EXPECT_EQ(w->foundInterval, 3);

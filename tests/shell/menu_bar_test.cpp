@@ -9,7 +9,9 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSet>
+#include <QTextCursor>
 
 using testsupport::AppFixture;
 using namespace shelltest;
@@ -278,6 +280,53 @@ TEST_F(MenuBarTest, RoutingFocusedFieldThenActiveWindowThenApplication)
     mainMenuBar().item(QStringLiteral("EditCopy"))->trigger();
     EXPECT_EQ(secondCopies, 1);
     EXPECT_EQ(windowCopies, 1);
+}
+
+TEST_F(MenuBarTest, StandardEditItemsActOnTheFocusedField)
+{
+    Window1 *w = frontWindow();
+    activate(w);
+    auto *line = new QLineEdit(w->centralWidget());
+    auto *area = new QPlainTextEdit(w->centralWidget());
+    struct Field {
+        QWidget *widget;
+        std::function<void(const QString &)> setText;
+        std::function<QString()> text;
+        std::function<void(int, int)> select; // from, length
+    };
+    const Field fields[] = {
+        {line, [&](const QString &t) { line->setText(t); }, [&] { return line->text(); },
+         [&](int from, int length) { line->setSelection(from, length); }},
+        {area, [&](const QString &t) { area->setPlainText(t); }, [&] { return area->toPlainText(); },
+         [&](int from, int length) {
+             QTextCursor c = area->textCursor();
+             c.setPosition(from);
+             c.setPosition(from + length, QTextCursor::KeepAnchor);
+             area->setTextCursor(c);
+         }},
+    };
+    auto run = [](const char *name) { return mainMenuBar().dispatch(QLatin1String(name)); };
+    for (const Field &f : fields) {
+        SCOPED_TRACE(f.widget->metaObject()->className());
+        f.widget->show();
+        f.widget->setFocus();
+        f.setText(QStringLiteral("sandstone"));
+        f.select(4, 5);
+        EXPECT_TRUE(run("EditCut"));
+        EXPECT_EQ(f.text(), QStringLiteral("sand"));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("stone"));
+        EXPECT_TRUE(run("EditPaste"));
+        EXPECT_EQ(f.text(), QStringLiteral("sandstone"));
+        // "Delete" takes the selection only.
+        f.select(4, 0);
+        EXPECT_TRUE(run("EditClear"));
+        EXPECT_EQ(f.text(), QStringLiteral("sandstone"));
+        f.select(0, 4);
+        EXPECT_TRUE(run("EditClear"));
+        EXPECT_EQ(f.text(), QStringLiteral("stone"));
+        EXPECT_TRUE(run("EditUndo"));
+        EXPECT_EQ(f.text(), QStringLiteral("sandstone"));
+    }
 }
 
 TEST_F(MenuBarTest, SelectionCommandsNeedASelectionInRange)

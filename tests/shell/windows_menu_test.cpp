@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "shell/about_window.h"
 
+#include <QComboBox>
 #include <QLabel>
 
 using testsupport::AppFixture;
@@ -44,6 +45,26 @@ TEST_F(WindowsMenuTest, EntriesFollowNewCloseAndActivation)
     EXPECT_EQ(windowEntries().size(), 2);
     EXPECT_TRUE(windowEntries().at(0).endsWith(QStringLiteral("Untitled 0")));
     EXPECT_TRUE(windowEntries().at(1).endsWith(QStringLiteral("Untitled 2")));
+}
+
+TEST_F(WindowsMenuTest, ANewWindowOpensWithPlotOptionsTypesAndContacts)
+{
+    mainMenuBar().dispatch(QStringLiteral("FileNew"));
+    Window1 *w = frontWindow();
+    const model::Plot &plot = w->section.myPlot;
+    EXPECT_TRUE(plot.section && plot.samples && plot.legend && plot.labels);
+    EXPECT_FALSE(plot.twoWayTime);
+    EXPECT_EQ(plot.scale, 1.0);
+    // The types come from the preferences or the built-in lists, and the
+    // contact box is filled from the contacts just loaded, with none chosen.
+    EXPECT_GT(w->nLithologyTypes(), 0);
+    ASSERT_FALSE(w->section.baseBoundaryTypes.isEmpty());
+    QComboBox *contacts = w->ComboBoxBasalContact();
+    QStringList rows;
+    for (int i = 0; i < contacts->count(); ++i)
+        rows << contacts->itemText(i);
+    EXPECT_EQ(rows, w->section.baseBoundaryTypes);
+    EXPECT_EQ(contacts->currentIndex(), -1);
 }
 
 TEST_F(WindowsMenuTest, ActivationMarksByCaptionEnablingByWindow)
