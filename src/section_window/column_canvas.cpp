@@ -1,5 +1,6 @@
 #include "section_window/column_canvas.h"
 
+#include "plot/column_picture.h"
 #include "section_window/window1.h"
 #include "toolkit/ui/graphics.h"
 
@@ -34,7 +35,7 @@ void ColumnCanvas::paintEvent(QPaintEvent *event)
     if (hasFocus()) {
         QStyleOptionFocusRect ring;
         ring.initFrom(this);
-        ring.backgroundColor = QColor(0xFF, 0xFE, 0xFE);
+        ring.backgroundColor = QColor::fromRgb(plot::kBackground);
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &ring, &painter, this);
     }
 }
