@@ -1,8 +1,9 @@
-// Filling the section window's interval list with 100,000 rows against a bare
-// model reset of the same rows of strings. Both build the same rows of text
-// from numbers; the fill goes through the list box model of the real window,
-// with its view shown and its deferred layout run. Target: ratio <= 1.5.
+// Filling the section window's interval list with 100,000 intervals, through
+// the window's own fill, against a bare model reset of the same 100,000 rows
+// of strings. Both make the rows' texts from the section in the same way and
+// run the view's deferred layout afterwards. Target: ratio <= 1.5.
 
+#include "model/interval_editing.h"
 #include "section_window/window1.h"
 #include "toolkit/ui/listbox_model.h"
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int kRows = 100000;
+constexpr int kIntervals = 100000;
 
 // The least a table model can be: rows of strings and a reset.
 class BareModel : public QAbstractTableModel {
@@ -41,50 +42,50 @@ private:
     std::vector<QStringList> rows_;
 };
 
-std::vector<QStringList> makeRows(int pass)
+std::vector<QStringList> rowsOf(const model::Section &s)
 {
-    static const QString names[] = {QStringLiteral("sandstone"), QStringLiteral("shale"),
-                                    QStringLiteral("limestone"), QStringLiteral("dolomite"),
-                                    QStringLiteral("conglomerate")};
     std::vector<QStringList> rows;
-    rows.reserve(kRows);
-    double top = 0;
-    for (int i = 0; i < kRows; ++i) {
-        const double thickness = 0.5 + ((i * 7 + pass) % 23) * 0.25;
-        top += thickness;
-        rows.push_back({QString::number(i + 1), QString::number(thickness, 'f', 1),
-                        QString::number(top, 'f', 1), names[i % 5]});
-    }
+    rows.reserve(size_t(s.nIntervals()));
+    for (const model::IntervalListRow &r : model::intervalListRows(s))
+        rows.push_back({r.number, r.thickness, r.cumulative, r.typeName});
     return rows;
 }
 
 void BM_FillIntervalListVsBareReset(benchmark::State &state)
 {
     Window1 window;
+    model::Section &s = window.section;
+    for (int i = 0; i < kIntervals; ++i) {
+        model::interval iv;
+        iv.thickness = 0.5 + ((i * 7) % 23) * 0.25;
+        iv.type = i % s.nLithologyTypes();
+        s.intervals.push_back(iv);
+    }
+    window.intervalToDisplay = kIntervals / 2;
     window.show();
     QApplication::processEvents();
-    toolkit::ListboxModel *list = toolkit::listboxModel(window.ListboxIntervals());
+    QTableView bareView;
     BareModel bare;
+    bareView.setModel(&bare);
+    bareView.show();
 
     using Clock = std::chrono::steady_clock;
     double bareSeconds = 0, fillSeconds = 0;
-    int pass = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        bare.reset(makeRows(pass));
+        bare.reset(rowsOf(s));
         QCoreApplication::processEvents();
         const auto t1 = Clock::now();
-        list->setRows(makeRows(pass));
+        window.FillIntervalsListBox();
         QCoreApplication::processEvents();
         const auto t2 = Clock::now();
-        ++pass;
         const double b = std::chrono::duration<double>(t1 - t0).count();
         const double f = std::chrono::duration<double>(t2 - t1).count();
         bareSeconds += b;
         fillSeconds += f;
         state.SetIterationTime(f);
     }
-    if (list->rowCount() != kRows)
+    if (window.ListboxIntervals()->model()->rowCount() != kIntervals)
         state.SkipWithError("the list does not hold every row");
     state.counters["bare_reset_ms"] = bareSeconds * 1000.0 / double(state.iterations());
     state.counters["fill_ms"] = fillSeconds * 1000.0 / double(state.iterations());

@@ -1,8 +1,7 @@
 #include "plot/column_geometry.h"
 
-#include "model/vocabularies.h"
-
 #include "model/computations.h"
+#include "model/vocabularies.h"
 #include "toolkit/random.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "section_window/column_canvas.h"
 
+#include "plot/column_picture.h"
 #include "section_window/window1.h"
 #include "toolkit/ui/graphics.h"
 
@@ -16,31 +17,25 @@ ColumnCanvas::ColumnCanvas(Window1 *owner, QWidget *parent)
     : QWidget(parent)
     , owner_(owner)
 {
-    setObjectName(QStringLiteral("Canvas1"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
 }
 
-QColor ColumnCanvas::background() { return QColor(0xFF, 0xFE, 0xFE); }
-
-void ColumnCanvas::paintColumn(QPainter &painter)
-{
-    toolkit::Graphics g(&painter);
-    owner_->Canvas1_Paint(g);
-}
-
 void ColumnCanvas::paintEvent(QPaintEvent *event)
 {
+    // The paint handler blanks the canvas itself, then draws the column.
     paintArea_ = event->rect();
     QPainter painter(this);
-    painter.fillRect(rect(), background());
     painter.save();
-    paintColumn(painter);
+    {
+        toolkit::Graphics g(&painter);
+        owner_->Canvas1_Paint(g);
+    }
     painter.restore();
     if (hasFocus()) {
         QStyleOptionFocusRect ring;
         ring.initFrom(this);
-        ring.backgroundColor = background();
+        ring.backgroundColor = QColor::fromRgb(plot::kBackground);
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &ring, &painter, this);
     }
 }

@@ -4,7 +4,6 @@
 
 #include <QWidget>
 
-class QPainter;
 class Window1;
 
 class ColumnCanvas : public QWidget {
@@ -13,19 +12,10 @@ class ColumnCanvas : public QWidget {
 public:
     explicit ColumnCanvas(Window1 *owner, QWidget *parent = nullptr);
 
-    Window1 *owner() const { return owner_; }
-
-    // The canvas's own background, &hFFFEFE.
-    static QColor background();
-
     // The rectangle being painted by the paint event in progress.
     QRect paintArea() const { return paintArea_; }
 
 protected:
-    // Draws the column over the background; the window's paint handler
-    // draws through here.
-    virtual void paintColumn(QPainter &painter);
-
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -14,6 +14,7 @@
 #include "section_window/window1.h"
 
 #include "section_window/column_canvas.h"
+#include "shell/main_menu_bar.h"
 #include "toolkit/ui/anchored_layout.h"
 #include "toolkit/ui/listbox_model.h"
 #include "toolkit/ui/tab_panel.h"
@@ -251,16 +252,18 @@ static const Window1::ControlEntry kControls2[] = {
 
 void Window1::Layout()
 {
-    // The design sizes are those of the content area, below the menu bar.
+    mainMenuBar().installOn(this);
+    setWindowTitle(QStringLiteral("Untitled"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    // The design sizes are those of the content area: a menu bar drawn inside
+    // the window adds its height.
     int bar = 0;
     if (QMenuBar *mb = qobject_cast<QMenuBar *>(menuWidget()); mb && !mb->isNativeMenuBar())
         bar = mb->heightForWidth(880) > 0 ? mb->heightForWidth(880) : mb->sizeHint().height();
     setMinimumSize(880, 660 + bar);
     setMaximumSize(5000, 32000 + bar);
     resize(880, 660 + bar);
-    CreateControls();
 }
 
 void Window1::CreateControls()

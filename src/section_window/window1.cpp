@@ -12,12 +12,8 @@ Window1::Window1(QWidget *parent)
     : QMainWindow(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Untitled"));
-    resize(880, 660);
-    setMinimumSize(880, 660);
-    setMaximumSize(5000, 32000);
-    mainMenuBar().installOn(this);
     Layout();
+    CreateControls();
     AddMenuHandlers();
     Event_Open();
 }

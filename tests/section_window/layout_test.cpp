@@ -514,11 +514,13 @@ TEST_F(WindowLayoutTest, PositionFieldsTakeSignedDecimalsOnly)
     EXPECT_EQ(w->TextFieldLongTop()->validator(), nullptr);
 }
 
-TEST_F(WindowLayoutTest, RendersEachPage)
+TEST_F(WindowLayoutTest, RendersEachPageWithEveryControlShown)
 {
-    // Pictures for a person to look at; the test only checks they are made.
-    const QStringList files = {QStringLiteral("bv_window_data.png"), QStringLiteral("bv_window_interval.png"),
-                               QStringLiteral("bv_window_sample.png")};
+    // Pictures for a person to look at (kept when BV_RENDER_DIR names a
+    // folder), with the controls that start hidden shown as well.
+    const QString dir = qEnvironmentVariable("BV_RENDER_DIR");
+    const QStringList files = {QStringLiteral("layout-data.png"), QStringLiteral("layout-interval.png"),
+                               QStringLiteral("layout-sample.png")};
     w->ScrollBar1()->show();
     w->TextFieldVelocity()->show();
     w->LabelVelocity()->show();
@@ -528,7 +530,9 @@ TEST_F(WindowLayoutTest, RendersEachPage)
         w->TabPanel1()->setValue(page);
         QApplication::processEvents();
         const QPixmap shot = w->grab();
-        EXPECT_FALSE(shot.isNull());
-        EXPECT_TRUE(shot.save(QDir::temp().filePath(files[page])));
+        ASSERT_EQ(shot.size(), w->size());
+        if (!dir.isEmpty()) {
+            EXPECT_TRUE(shot.save(QDir(dir).filePath(files[page])));
+        }
     }
 }

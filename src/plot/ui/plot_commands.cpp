@@ -8,16 +8,13 @@
 
 namespace {
 
-// Flips the item's check mark and takes the new mark as the flag.
+// Flips the item's check mark and takes the new mark as the flag, so that
+// mark and flag stay equal while the window is active.
 bool togglePlotItem(Window1 *window, const QString &itemName, bool &flag)
 {
-    if (QAction *item = mainMenuBar().item(itemName)) {
-        item->setCheckable(true);
-        item->setChecked(!item->isChecked());
-        flag = item->isChecked();
-    } else {
-        flag = !flag;
-    }
+    QAction *item = mainMenuBar().item(itemName);
+    item->setChecked(!item->isChecked());
+    flag = item->isChecked();
     window->Canvas1()->update();
     return true;
 }

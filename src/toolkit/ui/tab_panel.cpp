@@ -5,6 +5,8 @@
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 
+#include <algorithm>
+
 namespace toolkit {
 
 TabPanel::TabPanel(QWidget *parent)
@@ -31,7 +33,7 @@ void TabPanel::setPageCaptions(const QStringList &captions)
     pages_.resize(size_t(captions.size()));
     bar_->setCurrentIndex(captions.isEmpty() ? -1 : 0);
     showPage(bar_->currentIndex());
-    resizeEvent(nullptr);
+    placeTabBar();
     update();
 }
 
@@ -55,16 +57,6 @@ void TabPanel::addToPage(int page, QWidget *w)
     w->setVisible(page == value());
 }
 
-std::vector<QWidget *> TabPanel::pageWidgets(int page) const
-{
-    std::vector<QWidget *> out;
-    if (page >= 0 && size_t(page) < pages_.size())
-        for (const QPointer<QWidget> &w : pages_[size_t(page)])
-            if (w)
-                out.push_back(w);
-    return out;
-}
-
 void TabPanel::showPage(int page)
 {
     // Hide the other pages first, so that the focus never lands on them.
@@ -79,7 +71,9 @@ void TabPanel::showPage(int page)
                 w->show();
 }
 
-void TabPanel::resizeEvent(QResizeEvent *)
+void TabPanel::resizeEvent(QResizeEvent *) { placeTabBar(); }
+
+void TabPanel::placeTabBar()
 {
     const QSize hint = bar_->sizeHint();
     bar_->setGeometry(0, 0, std::min(hint.width(), width()), hint.height());

@@ -34,7 +34,6 @@ public:
     // Makes w a widget of the page (counted from 0): shown only while that
     // page is selected.
     void addToPage(int page, QWidget *w);
-    std::vector<QWidget *> pageWidgets(int page) const;
 
 Q_SIGNALS:
     // The selected page changed; its widgets are already shown.
@@ -46,6 +45,7 @@ protected:
 
 private:
     void showPage(int page);
+    void placeTabBar(); // the tabs along the top edge, as wide as they need
 
     QTabBar *bar_;
     std::vector<std::vector<QPointer<QWidget>>> pages_;

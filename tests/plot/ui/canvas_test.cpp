@@ -9,6 +9,8 @@
 #include "plot/ui/plot_scale_window.h"
 #include "section_window/column_canvas.h"
 #include "section_window/window1.h"
+#include "shell/main_menu_bar.h"
+#include "support/test_support.h"
 #include "support/ui_support.h"
 #include "toolkit/dates.h"
 #include "toolkit/random.h"
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,7 +60,7 @@ protected:
         AppFixture::TearDown();
     }
 
-    // n intervals of the given thickness, one list row each; samples likewise.
+    // n intervals of the given thickness, shown in the interval list.
     void build(int n, double thickness)
     {
         model::Section &s = w->section;
@@ -71,18 +74,8 @@ protected:
             iv.name = QStringLiteral("Unit %1").arg(i + 1);
             s.intervals.push_back(iv);
         }
-        fillRows();
-    }
-    void fillRows()
-    {
-        auto rows = [](qint64 n) {
-            std::vector<QStringList> r;
-            for (qint64 i = 0; i < n; ++i)
-                r.push_back({QString::number(i + 1)});
-            return r;
-        };
-        toolkit::listboxModel(w->ListboxIntervals())->setRows(rows(w->nIntervals()));
-        toolkit::listboxModel(w->ListboxSamples())->setRows(rows(w->nSamples()));
+        w->FillIntervalsListBox();
+        w->FillSamplesListBox();
     }
     void addSample(qint64 n, double within, double above)
     {
@@ -91,7 +84,7 @@ protected:
         smp.distWithinInverval = within;
         smp.DistAboveBase = above;
         w->section.samples.push_back(smp);
-        fillRows();
+        w->FillSamplesListBox();
     }
     void unfitted(double scale, int scrollValue = 100)
     {
@@ -153,6 +146,8 @@ TEST_F(CanvasTest, ClicksSelectIntervalsAndDoubleClicksOpenTheirPage)
     click(kIntervalX, rowOf(2.5));
     EXPECT_EQ(w->intervalToDisplay, 2);
     EXPECT_EQ(selected(w->ListboxIntervals()), std::vector<int>{1});
+    EXPECT_EQ(w->GroupBox3()->title(), QStringLiteral("Interval 2 details"));
+    EXPECT_EQ(w->TextFieldName()->text(), QStringLiteral("Unit 2"));
     click(kIntervalX, rowOf(2.0));
     EXPECT_EQ(w->intervalToDisplay, 1);
     EXPECT_EQ(w->TabPanel1()->value(), 0);
@@ -185,6 +180,10 @@ TEST_F(CanvasTest, SlowOrStaleClicksAreNoDoubleClick)
     const int above = rowOf(11) - 20; // above the column's top
     click(kIntervalX, above, 100);
     click(kIntervalX, above, 10);
+    // A miss leaves no row selected but the shown interval, and adds nothing.
+    EXPECT_TRUE(selected(w->ListboxIntervals()).empty());
+    EXPECT_EQ(w->intervalToDisplay, 2);
+    EXPECT_FALSE(w->addingInterval);
     click(kIntervalX, rowOf(5), 500);
     EXPECT_EQ(w->intervalToDisplay, 3);
     EXPECT_EQ(w->TabPanel1()->value(), 0);
@@ -208,10 +207,24 @@ TEST_F(CanvasTest, ClicksLeftOfTheColumnSelectSamplesAndTheRightPartClears)
     click(kSampleX, rowOf(2.55));
     EXPECT_EQ(w->sampleToDisplay, 2);
     EXPECT_EQ(selected(w->ListboxSamples()), std::vector<int>{1});
+    EXPECT_EQ(w->GroupBox4()->title(), QStringLiteral("Sample 2 details"));
+    // The sample's interval is shown with it.
+    EXPECT_EQ(w->intervalToDisplay, 3);
+    EXPECT_EQ(selected(w->ListboxIntervals()), std::vector<int>{2});
+    EXPECT_EQ(w->GroupBox3()->title(), QStringLiteral("Interval 3 details"));
 
+    // The right part clears both lists and starts a new interval on top.
     click(kRightX, 300);
     EXPECT_EQ(w->sampleToDisplay, 0);
     EXPECT_EQ(w->intervalToDisplay, 0);
+    EXPECT_EQ(w->ListboxIntervals()->model()->rowCount(), 3);
+    EXPECT_EQ(w->ListboxSamples()->model()->rowCount(), 2);
+    EXPECT_TRUE(selected(w->ListboxIntervals()).empty());
+    EXPECT_TRUE(selected(w->ListboxSamples()).empty());
+    EXPECT_TRUE(w->addingInterval);
+    EXPECT_EQ(w->addWhere, QStringLiteral("T"));
+    EXPECT_EQ(w->TabPanel1()->value(), 1);
+    EXPECT_FALSE(w->PushButtonCancel()->isHidden());
 }
 
 TEST_F(CanvasTest, InTwoWayTimeSamplesAreDrawnAndHitAtTheirTime)
@@ -279,32 +292,42 @@ TEST_F(CanvasTest, MouseMovesRepaintOnlyTheReadout)
     EXPECT_NE(w->lastColumn, column);
 }
 
-TEST_F(CanvasTest, PlotMenuSwitchesFlagsAndCheckMarks)
+TEST_F(CanvasTest, PlotMenuSwitchesFlagsAndCheckMarksOncePerChoice)
 {
     build(3, 1);
+    w->Event_Activate(); // the marks show this window's flags
     struct Row {
-        std::function<bool()> command;
+        const char *item;
         bool model::Plot::*flag;
     } rows[] = {
-        {[this] { return w->PlotSection_Action(); }, &model::Plot::section},
-        {[this] { return w->PlotSamples_Action(); }, &model::Plot::samples},
-        {[this] { return w->PlotLegend_Action(); }, &model::Plot::legend},
-        {[this] { return w->PlotLabels_Action(); }, &model::Plot::labels},
+        {"PlotSection", &model::Plot::section},
+        {"PlotSamples", &model::Plot::samples},
+        {"PlotLegend", &model::Plot::legend},
+        {"PlotLabels", &model::Plot::labels},
     };
     for (const Row &r : rows) {
-        const bool before = w->section.myPlot.*r.flag;
-        EXPECT_TRUE(r.command());
-        EXPECT_NE(w->section.myPlot.*r.flag, before);
-        EXPECT_TRUE(r.command());
-        EXPECT_EQ(w->section.myPlot.*r.flag, before);
+        SCOPED_TRACE(r.item);
+        QAction *item = mainMenuBar().item(QString::fromLatin1(r.item));
+        ASSERT_NE(item, nullptr);
+        bool &flag = w->section.myPlot.*r.flag;
+        ASSERT_TRUE(flag);
+        ASSERT_TRUE(item->isChecked());
+        // Chosen from the menu (Qt flips a checkable action on its own), by
+        // name, and by the command itself: each choice flips mark and flag once.
+        item->trigger();
+        EXPECT_FALSE(item->isChecked());
+        EXPECT_FALSE(flag);
+        EXPECT_TRUE(mainMenuBar().dispatch(QString::fromLatin1(r.item)));
+        EXPECT_TRUE(item->isChecked());
+        EXPECT_TRUE(flag);
     }
     // With the section off, no box is drawn but the axis still is.
-    w->section.myPlot.section = true;
     EXPECT_TRUE(w->PlotSection_Action());
     EXPECT_FALSE(w->section.myPlot.section);
+    EXPECT_FALSE(mainMenuBar().item(QStringLiteral("PlotSection"))->isChecked());
     const QImage image = paint();
-    const QColor inBox = image.pixelColor(100, H() - 20);
-    EXPECT_EQ(inBox, QColor(0xFF, 0xFE, 0xFE));
+    EXPECT_EQ(image.pixelColor(100, H() - 20), QColor(0xFF, 0xFE, 0xFE));
+    EXPECT_EQ(image.pixelColor(80, H() - 20), QColor(Qt::black));
 }
 
 TEST_F(CanvasTest, PlotScaleSheetAcceptsRefusesZeroAndFitsAgain)
@@ -398,6 +421,7 @@ TEST_F(CanvasTest, TabSwitchShowsTheSelectionAndScrollsItsRowIntoView)
     build(60, 1);
     w->intervalToDisplay = 40;
     w->TabPanel1()->setValue(1);
+    EXPECT_EQ(w->GroupBox3()->title(), QStringLiteral("Interval 40 details"));
     EXPECT_TRUE(w->LabelVelocity()->isHidden());
     EXPECT_TRUE(w->TextFieldVelocity()->isHidden());
     w->TabPanel1()->setValue(0);
@@ -410,4 +434,49 @@ TEST_F(CanvasTest, TabSwitchShowsTheSelectionAndScrollsItsRowIntoView)
     w->intervalToDisplay = 0;
     w->TabPanel1()->setValue(0);
     EXPECT_EQ(toolkit::scrollPosition(w->ListboxIntervals()), 0);
+
+    // The sample page shows the chosen sample with its interval, unless a new
+    // sample is being entered.
+    addSample(12, 0.5, 11.5);
+    w->sampleToDisplay = 1;
+    w->TabPanel1()->setValue(2);
+    EXPECT_EQ(w->GroupBox4()->title(), QStringLiteral("Sample 1 details"));
+    EXPECT_EQ(w->intervalToDisplay, 12);
+    w->TabPanel1()->setValue(0);
+    w->addingSample = true;
+    w->TabPanel1()->setValue(2);
+    EXPECT_EQ(w->GroupBox4()->title(), QStringLiteral("Sample details"));
+}
+
+TEST_F(CanvasTest, ShowsARealSectionOnEveryPageAndInTwoWayTime)
+{
+    ASSERT_TRUE(w->ReadData(testsupport::fixturePath(QStringLiteral("section_v3.txt"))));
+    ASSERT_EQ(w->nIntervals(), 3);
+    ASSERT_TRUE(w->section.hasVelocity);
+    paint();
+    // Sample S3, 5 m above the base in interval 3: both are shown and selected.
+    click(kSampleX, rowOf(5.0));
+    ASSERT_EQ(w->sampleToDisplay, 3);
+    ASSERT_EQ(w->intervalToDisplay, 3);
+
+    const char *files[] = {"window-data.png", "window-interval.png", "window-sample.png"};
+    const QString captions[] = {QStringLiteral("Intervals (base to top)"), QStringLiteral("Interval 3 details"),
+                                QStringLiteral("Sample 3 details")};
+    QGroupBox *boxes[] = {w->GroupBox1(), w->GroupBox3(), w->GroupBox4()};
+    for (int page = 0; page < 3; ++page) {
+        w->TabPanel1()->setValue(page);
+        processEvents();
+        EXPECT_EQ(boxes[page]->title(), captions[page]);
+        EXPECT_TRUE(boxes[page]->isVisible());
+        save(w->grab().toImage(), files[page]);
+    }
+    EXPECT_EQ(w->ListboxIntervals()->model()->rowCount(), 3);
+    EXPECT_EQ(w->ListboxSamples()->model()->rowCount(), 3);
+
+    // In two-way time the fitted column spans the total time.
+    w->section.myPlot.twoWayTime = true;
+    w->TabPanel1()->setValue(0);
+    const QImage twt = w->grab().toImage();
+    save(twt, "window-two-way-time.png");
+    EXPECT_DOUBLE_EQ(w->scaleFactor, (H() - 40) / w->CummThicknessToInt(3));
 }
