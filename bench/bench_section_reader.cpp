@@ -12,6 +12,7 @@
 
 #include "io/section_table/section_table_reader.h"
 #include "model/vocabularies.h"
+#include "toolkit/text.h"
 
 #include <QStringList>
 #include <QStringView>
@@ -81,7 +82,7 @@ QString makeTable(int n)
 // The baseline: every line split into its TAB fields, nothing converted.
 qsizetype splitOnly(QStringView text)
 {
-    sectiontable::LineReader lines(text);
+    toolkit::LineReader lines(text);
     std::vector<QStringView> fields;
     fields.reserve(32);
     qsizetype total = 0;

@@ -3,19 +3,13 @@
 #include "toolkit/dates.h"
 #include "toolkit/numbers.h"
 #include "toolkit/random.h"
+#include "toolkit/text.h"
 
 #include <cmath>
 
 namespace model {
 
 namespace {
-
-// Names and vocabulary entries are matched as the readers match them:
-// whole text, letter case ignored.
-bool sameName(const QString &a, const QString &b)
-{
-    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
-}
 
 // Decimal text of a position coordinate, empty when it lies beyond its bound.
 QString coordinateText(double value, double bound)
@@ -265,7 +259,7 @@ qint64 findOrAddFormationType(Section &s, const QString &name, toolkit::Random &
 {
     qint64 found = -1;
     for (size_t i = 0; i < s.FmType.size(); ++i)
-        if (sameName(s.FmType[i].name, name))
+        if (toolkit::sameText(s.FmType[i].name, name))
             found = qint64(i);
     if (found >= 0)
         return found;
@@ -283,7 +277,7 @@ qint64 findOrAddFormationType(Section &s, const QString &name, toolkit::Random &
 qint64 findOrAddContact(Section &s, const QString &text)
 {
     for (qsizetype i = 0; i < s.baseBoundaryTypes.size(); ++i)
-        if (sameName(s.baseBoundaryTypes.at(i), text))
+        if (toolkit::sameText(s.baseBoundaryTypes.at(i), text))
             return qint64(i);
     s.baseBoundaryTypes.append(text);
     return qint64(s.baseBoundaryTypes.size()) - 1;

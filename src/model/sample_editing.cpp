@@ -1,6 +1,7 @@
 #include "model/sample_editing.h"
 
 #include "model/computations.h"
+#include "toolkit/text.h"
 
 #include <algorithm>
 
@@ -63,21 +64,21 @@ double heightAboveSectionBase(const Section &s, qint64 k, double within)
 
 // ---- sample types -----------------------------------------------------------------
 
-bool sameSampleText(const QString &a, const QString &b)
+void sortSampleTypes(QStringList &types)
 {
-    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+    std::stable_sort(types.begin(), types.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
 }
 
 bool addSampleType(Section &s, const QString &type)
 {
     for (const QString &known : s.SampleTypes)
-        if (sameSampleText(known, type))
+        if (toolkit::sameText(known, type))
             return false;
     s.SampleTypes.append(type);
-    std::stable_sort(s.SampleTypes.begin(), s.SampleTypes.end(), [](const QString &a, const QString &b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
+    sortSampleTypes(s.SampleTypes);
     return true;
 }
 
@@ -89,11 +90,11 @@ void unlinkSampleId(Section &s, qint64 intervalNum, const QString &id, qint64 ex
         return;
     for (qint64 n = 1; n <= s.nSamples(); ++n) {
         const Sample &other = s.sampleAt(n);
-        if (n != except && other.Interval_num == intervalNum && sameSampleText(other.ID, id))
+        if (n != except && other.Interval_num == intervalNum && toolkit::sameText(other.ID, id))
             return;
     }
     QStringList &ids = s.intervalAt(intervalNum).Samples;
-    ids.removeIf([&](const QString &listed) { return sameSampleText(listed, id); });
+    ids.removeIf([&](const QString &listed) { return toolkit::sameText(listed, id); });
 }
 
 CommitOutcome commitSample(Section &s, qint64 &sampleToDisplay, const std::optional<Sample> &newSample,
@@ -140,11 +141,12 @@ CommitOutcome commitSample(Section &s, qint64 &sampleToDisplay, const std::optio
     addSampleType(s, target.Type);
 
     QStringList &ids = s.intervalAt(target.Interval_num).Samples;
-    if (!std::any_of(ids.begin(), ids.end(), [&](const QString &id) { return sameSampleText(id, target.ID); }))
+    const auto sameId = [&](const QString &id) { return toolkit::sameText(id, target.ID); };
+    if (!std::any_of(ids.begin(), ids.end(), sameId))
         ids.append(target.ID);
 
     const bool moved = formerInterval != target.Interval_num;
-    const bool renamed = !sameSampleText(formerID, target.ID);
+    const bool renamed = !toolkit::sameText(formerID, target.ID);
     if (!newSample && (moved || renamed))
         unlinkSampleId(s, formerInterval, formerID, sampleToDisplay);
     return CommitOutcome::Committed;

@@ -44,13 +44,16 @@ double heightAboveSectionBase(const Section &s, qint64 k, double within);
 
 // ---- sample types -----------------------------------------------------------------
 
-// Text equality for sample types and sample IDs: letter case does not count,
-// as everywhere in the section's vocabularies.
-bool sameSampleText(const QString &a, const QString &b);
+// Sample types and sample IDs are told apart as every name of the section
+// is (toolkit::sameText: whole text, letter case ignored).
 
-// Adds a type that SampleTypes lacks and keeps the list in ascending order
-// (letter case ignored, then case-sensitive). Returns true when it was added;
-// a known type leaves the list as it is. The empty type is a type like any other.
+// Sorts sample types into their listed order: ascending with letter case
+// ignored, then case-sensitive among types that differ in case only.
+void sortSampleTypes(QStringList &types);
+
+// Adds a type that SampleTypes lacks and keeps the list sorted. Returns true
+// when it was added; a known type leaves the list as it is. The empty type is
+// a type like any other.
 bool addSampleType(Section &s, const QString &type);
 
 // ---- commit and delete -------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "model/vocabularies.h"
 
+#include "toolkit/text.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,11 +19,6 @@ static void initCoreResources()
 namespace model {
 
 namespace {
-
-bool sameText(const QString &a, const QString &b)
-{
-    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
-}
 
 Lithology makeType(const char *name, const char *lithClass, const char *group, Color colour,
                    double width)
@@ -115,7 +112,7 @@ const std::vector<BuiltInLithology> &builtInLithologies()
 void findInMacroVovorDB(const QString &name, QString &lithClass, QString &group, Color &colour)
 {
     for (const BuiltInLithology &row : builtInLithologies()) {
-        if (!sameText(row.name, name))
+        if (!toolkit::sameText(row.name, name))
             continue;
         Color c = 0;
         if (!colourFromHex(row.color, c))
@@ -135,7 +132,7 @@ qint64 extractBasalBoundary(Section &s, const QString &name)
     if (name.isEmpty() || name == QLatin1String("_"))
         return 0;
     for (qsizetype i = 0; i < s.baseBoundaryTypes.size(); ++i) {
-        if (sameText(s.baseBoundaryTypes.at(i), name))
+        if (toolkit::sameText(s.baseBoundaryTypes.at(i), name))
             return qint64(i);
     }
     s.baseBoundaryTypes.append(name);
@@ -149,7 +146,7 @@ qint64 extractGrainSize(const Section &s, const QString &name, const QString &li
     const QStringList &list =
         isCarbonateClass(lithClass) ? s.GrainSzCarb : s.GrainSzClastics;
     for (qsizetype i = 0; i < list.size(); ++i) {
-        if (sameText(list.at(i), name))
+        if (toolkit::sameText(list.at(i), name))
             return qint64(i);
     }
     return 0;
@@ -157,7 +154,7 @@ qint64 extractGrainSize(const Section &s, const QString &name, const QString &li
 
 bool isCarbonateClass(const QString &lithClass)
 {
-    return sameText(lithClass, QStringLiteral("carbonate"));
+    return toolkit::sameText(lithClass, QStringLiteral("carbonate"));
 }
 
 } // namespace model

@@ -10,6 +10,7 @@
 #include "section_window/window1.h"
 #include "toolkit/dates.h"
 #include "toolkit/numbers.h"
+#include "toolkit/text.h"
 #include "toolkit/ui/listbox_model.h"
 #include "toolkit/ui/prompts.h"
 #include "toolkit/ui/tab_panel.h"
@@ -93,7 +94,7 @@ void Window1::FillSampleDetails()
 
     qint64 typeRow = -1;
     for (qsizetype i = 0; i < section.SampleTypes.size() && typeRow < 0; ++i)
-        if (model::sameSampleText(section.SampleTypes.at(i), s.Type))
+        if (toolkit::sameText(section.SampleTypes.at(i), s.Type))
             typeRow = i;
     fillRows(ComboBoxSampleTypes(), section.SampleTypes, typeRow);
 

@@ -1,5 +1,7 @@
 #include "shell/file_types1.h"
 
+#include "toolkit/text.h"
+
 #include <array>
 #include <memory>
 
@@ -89,7 +91,7 @@ const FileType *ImageEmf() { return at(RImageEmf); }
 const FileType *find(const QString &typeName)
 {
     for (const FileType *t : pAllFileTypes()) {
-        if (t->name.compare(typeName, Qt::CaseInsensitive) == 0)
+        if (toolkit::sameText(t->name, typeName))
             return t;
     }
     return nullptr;

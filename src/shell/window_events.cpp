@@ -9,6 +9,7 @@
 #include "shell/find_window.h"
 #include "shell/main_menu_bar.h"
 #include "shell/shared_windows.h"
+#include "toolkit/text.h"
 
 #include <QMenu>
 #include <QScreen>
@@ -90,7 +91,7 @@ void Window1::Event_Close()
 void Window1::Event_Activate()
 {
     for (WindowMenuItem *entry : windowEntries())
-        entry->setChecked(entry->text().compare(windowTitle(), Qt::CaseInsensitive) == 0);
+        entry->setChecked(toolkit::sameText(entry->text(), windowTitle()));
     const model::Plot &plot = section.myPlot;
     checkItem("PlotLabels", plot.labels);
     checkItem("PlotLegend", plot.legend);

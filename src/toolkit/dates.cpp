@@ -42,12 +42,12 @@ std::optional<int> smallNumber(QStringView text)
 // Three small numbers joined by one separator ("2024-5-1", "13:05:00").
 std::optional<std::array<int, 3>> threeNumbers(QStringView text, QChar separator)
 {
-    const QList<QStringView> pieces = text.split(separator);
-    if (pieces.size() != 3)
+    const QList<QStringView> fields = text.split(separator);
+    if (fields.size() != 3)
         return std::nullopt;
     std::array<int, 3> out{};
     for (int i = 0; i < 3; ++i) {
-        const auto n = smallNumber(pieces[i]);
+        const auto n = smallNumber(fields[i]);
         if (!n)
             return std::nullopt;
         out[size_t(i)] = *n;

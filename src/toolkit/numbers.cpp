@@ -229,6 +229,22 @@ std::optional<qint64> parseInteger(QStringView text)
     return qint64(value);
 }
 
+std::optional<qint64> parseCount(QStringView text, qint64 limit)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    qint64 value = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        const int digit = c.unicode() - u'0';
+        if (value > limit / 10 || value * 10 > limit - digit)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
 double val(QStringView text)
 {
     qsizetype i = 0;

@@ -50,6 +50,8 @@ QString decimalText(double value);
 std::optional<double> parseReal(QStringView text);
 // Strict reading of a whole number in the 64-bit range ("-12", "+3"; not "1.0").
 std::optional<qint64> parseInteger(QStringView text);
+// A count as files write it: ASCII digits only (no sign, no blank), at most `limit`.
+std::optional<qint64> parseCount(QStringView text, qint64 limit);
 
 // Lenient reading: the number at the start of the text (after blanks), the
 // rest ignored ("12abc" -> 12, "1,5" -> 1); 0 when the text starts with no

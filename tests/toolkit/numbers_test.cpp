@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,25 @@ TEST(ParseInteger, AcceptsWholeNumbersInRange)
     };
     for (const auto &[text, expected] : cases)
         EXPECT_EQ(parseInteger(QString::fromLatin1(text)), expected) << '"' << text << '"';
+}
+
+TEST(ParseCount, DigitsOnlyUpToTheLimitWithoutWrappingAround)
+{
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
+    const std::tuple<const char *, qint64, std::optional<qint64>> cases[] = {
+        {"255", 255, 255},
+        {"256", 255, std::nullopt},
+        {"007", 255, 7},
+        {"+1", 255, std::nullopt},
+        {" 1", 255, std::nullopt},
+        {"", 255, std::nullopt},
+        {"9223372036854775807", max, max},
+        // Twenty digits would wrap a 64-bit count past the limit.
+        {"18446744073709551617", max, std::nullopt},
+        {"99999999999999999999", max, std::nullopt},
+    };
+    for (const auto &[text, limit, expected] : cases)
+        EXPECT_EQ(parseCount(QString::fromLatin1(text), limit), expected) << '"' << text << '"';
 }
 
 TEST(Val, TakesTheNumberAtTheStartAndCountsNoNumberAsZero)

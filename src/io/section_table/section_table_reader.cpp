@@ -2,8 +2,10 @@
 
 #include "model/computations.h"
 #include "model/latlon_utm.h"
+#include "model/sample_editing.h"
 #include "model/vocabularies.h"
 #include "toolkit/numbers.h"
+#include "toolkit/text.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -54,27 +56,6 @@ QString decodeTableText(const QByteArray &bytes)
     if (view.startsWith("\xEF\xBB\xBF"))
         view = view.sliced(3);
     return decodeWindows1252(view);
-}
-
-QStringView LineReader::next()
-{
-    ++line_;
-    const qsizetype n = text_.size();
-    if (pos_ >= n)
-        return {};
-    const QChar *d = text_.data();
-    qsizetype i = pos_;
-    while (i < n) {
-        const char16_t c = d[i].unicode();
-        if (c <= u'\r' && (c == u'\n' || c == u'\r'))
-            break;
-        ++i;
-    }
-    const QStringView line = text_.sliced(pos_, i - pos_);
-    if (i < n)
-        i += (d[i] == u'\r' && i + 1 < n && d[i + 1] == u'\n') ? 2 : 1;
-    pos_ = i;
-    return line;
 }
 
 // ---- cells ----------------------------------------------------------------------
@@ -283,11 +264,6 @@ private:
     QString last_;
 };
 
-bool equalsNoCase(QStringView a, QStringView b)
-{
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 // One reading of a table.
 class TableReader {
 public:
@@ -353,7 +329,7 @@ private:
     bool readDate(model::interval &iv);
 
     QStringView text_;
-    LineReader lines_;
+    toolkit::LineReader lines_;
     const model::Section &current_;
     ReadMode mode_;
     model::Section sec_;
@@ -495,7 +471,7 @@ bool TableReader::readIntervalRow()
     }
 
     iv.method = method_(fields_[19]);
-    if (equalsNoCase(iv.method, u"Well Data"))
+    if (toolkit::sameText(iv.method, u"Well Data"))
         sec_.colorByLithology = false;
     iv.weight = width >= 1 ? width : 50.0;
 
@@ -742,11 +718,7 @@ ReadOutcome TableReader::run()
             sec_.filterIntervals.resize(1);
         sec_.filterIntervals[0] = true;
     }
-    std::stable_sort(sec_.SampleTypes.begin(), sec_.SampleTypes.end(),
-                     [](const QString &a, const QString &b) {
-                         const int c = a.compare(b, Qt::CaseInsensitive);
-                         return c != 0 ? c < 0 : a < b;
-                     });
+    model::sortSampleTypes(sec_.SampleTypes);
 
     result.section = std::move(sec_);
     outcome.result = std::move(result);

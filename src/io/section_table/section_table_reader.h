@@ -23,24 +23,6 @@ namespace sectiontable {
 // older file still matches the header.
 QString decodeTableText(const QByteArray &bytes);
 
-// Hands out the lines of a text one by one. A line ends at LF, CRLF or a lone
-// CR; the line end is not part of the line. A line end at the very end of the
-// text does not start a further, empty line.
-class LineReader {
-public:
-    explicit LineReader(QStringView text) : text_(text) {}
-    bool atEnd() const { return pos_ >= text_.size(); }
-    // The next line; an empty view once the text has ended.
-    QStringView next();
-    // 1-based number of the line that next() returned last.
-    qint64 lineNumber() const { return line_; }
-
-private:
-    QStringView text_;
-    qsizetype pos_ = 0;
-    qint64 line_ = 0;
-};
-
 // ---- reading --------------------------------------------------------------------
 
 enum class ReadMode {

@@ -1,6 +1,7 @@
 #include "io/section_table/table_format.h"
 
 #include "toolkit/numbers.h"
+#include "toolkit/text.h"
 
 #include <array>
 #include <vector>
@@ -53,11 +54,6 @@ const std::vector<HeaderText> &headerTexts()
     return texts;
 }
 
-bool equalsNoCase(QStringView a, QStringView b)
-{
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 QString headerText(int version, QStringView unit)
@@ -76,7 +72,7 @@ QString headerText(int version, QStringView unit)
 int dataFileVersion(QStringView header, QString *unit)
 {
     for (const HeaderText &h : headerTexts()) {
-        if (equalsNoCase(header, h.text)) {
+        if (toolkit::sameText(header, h.text)) {
             if (unit)
                 *unit = h.unit;
             return h.version;
@@ -98,7 +94,7 @@ QString sampleHeaderText()
 
 bool isSampleHeader(QStringView firstField, QStringView secondField)
 {
-    return equalsNoCase(firstField, QStringView(kSampleColumns[0]))
+    return toolkit::sameText(firstField, QStringView(kSampleColumns[0]))
         && !toolkit::parseInteger(secondField);
 }
 

@@ -1,8 +1,8 @@
 #include "io/type_tables/preferences.h"
 
-#include "io/type_tables/plain_text.h"
-#include "io/type_tables/save_file.h"
 #include "toolkit/numbers.h"
+#include "toolkit/save_file.h"
+#include "toolkit/text.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +34,7 @@ std::optional<model::Color> parseColourText(const QString &field)
     const QString parts[4] = {field.mid(0, 3), field.mid(3, 3), field.mid(6, 3), field.right(3)};
     int value[4] = {};
     for (int i = 0; i < 4; ++i) {
-        const auto v = parseCount(parts[i], 255);
+        const auto v = toolkit::parseCount(parts[i], 255);
         if (!v)
             return std::nullopt;
         value[i] = int(*v);
@@ -71,7 +71,7 @@ std::optional<qint64> readCount(LineCursor &in)
     if (!line)
         return std::nullopt;
     // Every counted entry takes a line of its own.
-    return parseCount(*line, in.left());
+    return toolkit::parseCount(*line, in.left());
 }
 
 bool readList(LineCursor &in, QStringList &list)
@@ -146,25 +146,25 @@ QByteArray writePreferences(const model::Section &s)
     line(toolkit::decimalText(s.thVar));
     line(QString::number(s.lithType.size()));
     for (const model::Lithology &t : s.lithType) {
-        line(asTabField(t.name) + QLatin1Char('\t') + asTabField(t.type) + QLatin1Char('\t')
-             + asTabField(t.group) + QLatin1Char('\t') + toolkit::decimalText(t.width) + QLatin1Char('\t')
-             + colourText(t.kolor));
+        line(toolkit::asTabField(t.name) + QLatin1Char('\t') + toolkit::asTabField(t.type)
+             + QLatin1Char('\t') + toolkit::asTabField(t.group) + QLatin1Char('\t')
+             + toolkit::decimalText(t.width) + QLatin1Char('\t') + colourText(t.kolor));
     }
     for (const QStringList *list : {&s.SampleTypes, &s.baseBoundaryTypes, &s.GrainSzCarb,
                                     &s.GrainSzClastics}) {
         line(QString::number(list->size()));
         for (const QString &entry : *list)
-            line(withoutLineEnds(entry));
+            line(toolkit::withoutLineEnds(entry));
     }
     return out.toUtf8();
 }
 
 std::optional<Preferences> readPreferences(QByteArrayView bytes)
 {
-    const auto text = decodeUtf8(bytes);
+    const auto text = toolkit::decodeUtf8(bytes);
     if (!text)
         return std::nullopt;
-    const Lines lines = splitLines(*text);
+    const toolkit::Lines lines = toolkit::splitLines(*text);
     LineCursor in(lines.lines);
 
     const auto first = in.next();
@@ -255,7 +255,7 @@ std::optional<QString> savePreferences(const model::Section &s, const QString &p
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(folder));
-    return saveWholeFile(path, bytes);
+    return toolkit::saveWholeFile(path, bytes);
 }
 
 } // namespace typetables

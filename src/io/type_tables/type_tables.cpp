@@ -1,8 +1,8 @@
 #include "io/type_tables/type_tables.h"
 
-#include "io/type_tables/plain_text.h"
 #include "toolkit/numbers.h"
 #include "toolkit/random.h"
+#include "toolkit/text.h"
 
 #include <QHash>
 
@@ -17,7 +17,7 @@ constexpr double kNewTypeWidth = 50;
 
 std::optional<int> parseComponent(const QString &text)
 {
-    const auto value = parseCount(text, 255);
+    const auto value = toolkit::parseCount(text, 255);
     if (!value)
         return std::nullopt;
     return int(*value);
@@ -48,8 +48,9 @@ QString writeTypeTable(const std::vector<model::Lithology> &types, TableKind kin
     out += QLatin1Char('\n');
     for (size_t i = 0; i < types.size(); ++i) {
         const model::Lithology &t = types[i];
-        const QString typeField = t.type.isEmpty() ? kEmptyClassMarker : asTabField(t.type);
-        out += QString::number(i) + QLatin1Char('\t') + asTabField(t.name) + QLatin1Char('\t')
+        const QString typeField =
+            t.type.isEmpty() ? kEmptyClassMarker : toolkit::asTabField(t.type);
+        out += QString::number(i) + QLatin1Char('\t') + toolkit::asTabField(t.name) + QLatin1Char('\t')
             + typeField + QLatin1Char('\t') + QString::number(model::colorRed(t.kolor))
             + QLatin1Char('\t') + QString::number(model::colorGreen(t.kolor)) + QLatin1Char('\t')
             + QString::number(model::colorBlue(t.kolor)) + QLatin1Char('\t')
@@ -60,7 +61,7 @@ QString writeTypeTable(const std::vector<model::Lithology> &types, TableKind kin
 
 std::optional<TypeTable> readTypeTableFile(QByteArrayView bytes)
 {
-    const auto text = decodeUtf8(bytes);
+    const auto text = toolkit::decodeUtf8(bytes);
     // An empty file is one empty line, which no table holds.
     if (!text || text->isEmpty())
         return std::nullopt;
@@ -68,7 +69,7 @@ std::optional<TypeTable> readTypeTableFile(QByteArrayView bytes)
     const QString fmHeader = tableHeader(TableKind::Formation);
 
     TypeTable table;
-    const Lines lines = splitLines(*text);
+    const toolkit::Lines lines = toolkit::splitLines(*text);
     for (const QString &line : lines.lines) {
         if (line == lithHeader) {
             table.kind = TableKind::Lithology;
@@ -150,7 +151,7 @@ bool applyTypeTable(model::Section &s, const TypeTable &table, const ComponentSo
 
 std::optional<std::vector<model::Lithology>> readPastedLithologies(const QString &text)
 {
-    const Lines lines = splitLines(text);
+    const toolkit::Lines lines = toolkit::splitLines(text);
     // The header line must be ended by a line end: a text without any has none.
     if (lines.lines.isEmpty() || (lines.lines.size() == 1 && !lines.endsWithLineEnd))
         return std::nullopt;

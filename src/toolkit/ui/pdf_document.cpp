@@ -1,5 +1,6 @@
 #include "toolkit/ui/pdf_document.h"
 
+#include "toolkit/save_file.h"
 #include "toolkit/ui/graphics.h"
 
 #include <QBuffer>
@@ -7,7 +8,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -116,9 +116,8 @@ bool PdfDocument::CloseFile()
     d->closed = true;
     const QByteArray bytes = d->buffer.data();
     if (!d->path.isEmpty()) {
-        QSaveFile file(d->path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-            d->error = file.errorString();
+        if (const auto error = saveWholeFile(d->path, bytes)) {
+            d->error = *error;
             return false;
         }
     }

@@ -6,6 +6,7 @@
 #include "section_window/column_canvas.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
+#include "toolkit/text.h"
 #include "toolkit/ui/prompts.h"
 
 #include <QFile>
@@ -16,8 +17,8 @@ namespace {
 // A recovery file is read like any other, but its name never names the section.
 bool isRecoveryFile(const QString &fileName)
 {
-    return fileName.compare(QLatin1String("RecoveryFile"), Qt::CaseInsensitive) == 0
-        || fileName.compare(QLatin1String("RecoveryFile.txt"), Qt::CaseInsensitive) == 0;
+    return toolkit::sameText(fileName, u"RecoveryFile")
+        || toolkit::sameText(fileName, u"RecoveryFile.txt");
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // Export, import, copy and paste of the lithology and formation types tables.
 
-#include "io/type_tables/save_file.h"
 #include "io/type_tables/type_tables.h"
 #include "section_window/column_canvas.h"
 #include "section_window/window1.h"
+#include "toolkit/save_file.h"
 #include "toolkit/ui/clipboard.h"
 #include "toolkit/ui/prompts.h"
 
@@ -19,7 +19,7 @@ bool exportTable(Window1 *w, const QString &proposedName, const QString &text)
     const QString path = toolkit::prompts().saveFile(w, kPlainText, proposedName);
     if (path.isEmpty())
         return false;
-    if (const auto error = typetables::saveWholeFile(path, text.toUtf8())) {
+    if (const auto error = toolkit::saveWholeFile(path, text.toUtf8())) {
         toolkit::prompts().message(w, QStringLiteral("The file could not be saved. %1").arg(*error));
         return false;
     }

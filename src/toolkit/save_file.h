@@ -6,10 +6,10 @@
 
 #include <optional>
 
-namespace typetables {
+namespace toolkit {
 
 // Writes bytes to path through QSaveFile: the old file is replaced only once
 // every byte is written. Returns an error text on failure.
 std::optional<QString> saveWholeFile(const QString &path, const QByteArray &bytes);
 
-} // namespace typetables
+} // namespace toolkit

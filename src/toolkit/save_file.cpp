@@ -1,8 +1,8 @@
-#include "io/type_tables/save_file.h"
+#include "toolkit/save_file.h"
 
 #include <QSaveFile>
 
-namespace typetables {
+namespace toolkit {
 
 std::optional<QString> saveWholeFile(const QString &path, const QByteArray &bytes)
 {
@@ -19,4 +19,4 @@ std::optional<QString> saveWholeFile(const QString &path, const QByteArray &byte
     return std::nullopt;
 }
 
-} // namespace typetables
+} // namespace toolkit

@@ -1,0 +1,54 @@
+#pragma once
+// Plain-text tools that every reader and writer of the program shares: the
+// one comparison of names, line splitting that accepts every line end, strict
+// UTF-8 decoding, and the cleaning that keeps a written text inside its field
+// or on its line.
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+
+namespace toolkit {
+
+// Names, vocabulary entries and sample IDs are matched as whole texts with
+// letter case ignored, everywhere in the program.
+bool sameText(QStringView a, QStringView b);
+
+// Hands out the lines of a text one by one, without copying them. A line ends
+// at LF, CRLF or a lone CR; the line end is not part of the line. A line end
+// at the very end of the text does not start a further, empty line.
+class LineReader {
+public:
+    explicit LineReader(QStringView text) : text_(text) {}
+    bool atEnd() const { return pos_ >= text_.size(); }
+    // The next line; an empty view once the text has ended.
+    QStringView next();
+    // 1-based number of the line that next() returned last.
+    qint64 lineNumber() const { return line_; }
+
+private:
+    QStringView text_;
+    qsizetype pos_ = 0;
+    qint64 line_ = 0;
+};
+
+// Every line of a text at once, as LineReader hands them out; endsWithLineEnd
+// tells whether a line end closed the last line.
+struct Lines {
+    QStringList lines;
+    bool endsWithLineEnd = false;
+};
+Lines splitLines(QStringView text);
+
+// Strict UTF-8 decoding; nullopt when the bytes are not valid UTF-8.
+std::optional<QString> decodeUtf8(QByteArrayView bytes);
+
+// Text that cannot break a line: every line end (CRLF counts as one) becomes a blank.
+QString withoutLineEnds(const QString &text);
+// Text that cannot break a TAB-separated field: line ends and TABs become blanks.
+QString asTabField(const QString &text);
+
+} // namespace toolkit
