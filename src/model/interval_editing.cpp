@@ -5,7 +5,9 @@
 #include "toolkit/random.h"
 #include "toolkit/text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace model {
 
@@ -137,12 +139,28 @@ QString timeOfDayText(double secondsSince1970)
         + toolkit::Format(parts->second, f);
 }
 
+namespace {
+// The first of the 21 year rows, kept so that none lies beyond qint64.
+qint64 firstYearRow(qint64 year)
+{
+    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+    constexpr qint64 highest = std::numeric_limits<qint64>::max();
+    return std::clamp(year, lowest + 10, highest - 10) - 10;
+}
+} // namespace
+
 QStringList yearRows(qint64 year)
 {
     QStringList rows;
-    for (qint64 y = year - 10; y <= year + 10; ++y)
-        rows << QString::number(y);
+    const qint64 first = firstYearRow(year);
+    for (qint64 k = 0; k <= 20; ++k)
+        rows << QString::number(first + k);
     return rows;
+}
+
+qint64 yearRow(qint64 year)
+{
+    return year - firstYearRow(year);
 }
 
 IntervalPageTexts intervalPageTexts(const Section &s, qint64 n)

@@ -46,8 +46,11 @@ QString typeColumnHeading(const Section &s);
 // Local time of day of a moment as "hh:mm:ss"; empty for a moment that has no
 // date (not finite or outside the years 1 to 9999).
 QString timeOfDayText(double secondsSince1970);
-// The 21 year rows around a year, ascending, the year itself in row 10.
+// The 21 year rows around a year, ascending. The year stands in row 10,
+// unless it lies within ten of the 64-bit limits (a damaged file): then the
+// rows stop at the limit and yearRow tells where the year is.
 QStringList yearRows(qint64 year);
+qint64 yearRow(qint64 year);
 
 // What the page shows for interval n (1..nIntervals).
 struct IntervalPageTexts {

@@ -81,9 +81,10 @@ void Window1::FillSampleDetails()
     TextFieldSampID()->setText(s.ID);
     TextFieldDistFromIntBase()->setText(toolkit::decimalText(s.distWithinInverval));
     TextFieldDistFromSectionBase()->setText(toolkit::decimalText(s.DistAboveBase));
-    selectRow(PopupMenuDaySamp(), s.day - 1);
-    selectRow(PopupMenuMonthSamp(), s.month - 1);
-    fillRows(PopupMenuYearSamp(), model::yearRows(s.year), 10);
+    // Date parts come from files unchecked: no row for one out of range.
+    selectRow(PopupMenuDaySamp(), s.day >= 1 ? s.day - 1 : -1);
+    selectRow(PopupMenuMonthSamp(), s.month >= 1 ? s.month - 1 : -1);
+    fillRows(PopupMenuYearSamp(), model::yearRows(s.year), model::yearRow(s.year));
     fillRows(PopupMenuInterval(), intervalRows(nIntervals()), addingSample ? 0 : s.Interval_num);
     if (addingSample)
         PopupMenuInterval_Change();
@@ -177,9 +178,10 @@ void Window1::PushButtonUpDateSample_Action()
     entry.DistAboveBase = toolkit::val(TextFieldDistFromSectionBase()->text());
     entry.day = PopupMenuDaySamp()->currentIndex() + 1;
     entry.month = PopupMenuMonthSamp()->currentIndex() + 1;
+    // The rows are whole numbers; read exactly, a year keeps every digit.
     entry.year = PopupMenuYearSamp()->currentIndex() < 0
         ? 0
-        : qint64(std::trunc(toolkit::val(PopupMenuYearSamp()->currentText())));
+        : toolkit::parseInteger(PopupMenuYearSamp()->currentText()).value_or(0);
     entry.description = TextArea2()->toPlainText();
     entry.Type = ComboBoxSampleTypes()->currentText();
 

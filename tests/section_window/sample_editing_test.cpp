@@ -19,6 +19,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <limits>
+
 using testsupport::AppFixture;
 using testsupport::ExpectConfirm;
 using testsupport::ExpectMessage;
@@ -183,6 +185,28 @@ TEST_F(SamplePageTest, ChoosingARowShowsTheSampleOnThePage)
     w->TabPanel1()->setValue(1);
     toolkit::setRowSelected(w->ListboxSamples(), 2, true);
     EXPECT_EQ(w->sampleToDisplay, 0);
+    EXPECT_TRUE(prompts().messagesShown.isEmpty());
+}
+
+TEST_F(SamplePageTest, DatePartsOutOfRangeShowNoRowAndAnUpdateKeepsTheYear)
+{
+    // Sample date parts are read from files unchecked.
+    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+    constexpr qint64 highest = std::numeric_limits<qint64>::max();
+    for (const qint64 year : {highest, lowest, highest - 3, qint64(2015)}) {
+        model::Sample &s = w->section.sampleAt(2);
+        s.year = year;
+        s.day = lowest;
+        s.month = lowest;
+        chooseSampleRow(1);
+        EXPECT_EQ(w->PopupMenuDaySamp()->currentIndex(), -1);
+        EXPECT_EQ(w->PopupMenuMonthSamp()->currentIndex(), -1);
+        EXPECT_EQ(w->PopupMenuYearSamp()->count(), 21);
+        EXPECT_EQ(w->PopupMenuYearSamp()->currentText(), QString::number(year));
+
+        w->PushButtonUpDateSample()->click();
+        EXPECT_EQ(w->section.sampleAt(2).year, year);
+    }
     EXPECT_TRUE(prompts().messagesShown.isEmpty());
 }
 
