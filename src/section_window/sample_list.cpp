@@ -29,18 +29,18 @@ void Window1::FillSamplesListBox()
         rows.push_back({QString::number(i), s.ID, toolkit::FormatInLocale(double(s.Interval_num), QStringLiteral("-########")),
                         toolkit::FormatInLocale(s.DistAboveBase, QStringLiteral("-########0.0")), s.Type});
     }
-    {
-        // Emptying the list is no choice of the user's: the current sample
-        // stays current through the rebuild.
-        const QSignalBlocker quiet(list->selectionModel());
-        model->setRows(std::move(rows));
-    }
-
     // A selection that names no sample counts as none.
     if (!section.hasSample(sampleToDisplay))
         sampleToDisplay = 0;
-    if (sampleToDisplay >= 1)
-        toolkit::setRowSelected(list, int(sampleToDisplay - 1), true);
+    {
+        // Emptying the list and selecting the current sample again are no
+        // choice of the user's: the current sample stays current.
+        const QSignalBlocker quiet(list->selectionModel());
+        model->setRows(std::move(rows));
+        if (sampleToDisplay >= 1)
+            toolkit::setRowSelected(list, int(sampleToDisplay - 1), true);
+    }
+    list->viewport()->update();
 }
 
 void Window1::ListboxSamples_Change()

@@ -89,9 +89,17 @@ void Window1::FillSampleDetails()
     if (addingSample)
         PopupMenuInterval_Change();
 
-    toolkit::deselectAllRows(ListboxIntervals());
-    if (section.hasInterval(s.Interval_num))
-        toolkit::setRowSelected(ListboxIntervals(), int(s.Interval_num - 1), true);
+    {
+        // The interval list follows the sample without running its own
+        // handler: the sample's interval is shown just below.
+        const QSignalBlocker quiet(ListboxIntervals()->selectionModel());
+        toolkit::deselectAllRows(ListboxIntervals());
+        if (section.hasInterval(s.Interval_num))
+            toolkit::setRowSelected(ListboxIntervals(), int(s.Interval_num - 1), true);
+    }
+    ListboxIntervals()->viewport()->update();
+    // The column highlights the interval the list now selects.
+    Canvas1()->update();
 
     qint64 typeRow = -1;
     for (qsizetype i = 0; i < section.SampleTypes.size() && typeRow < 0; ++i)

@@ -210,6 +210,25 @@ TEST_F(SamplePageTest, DatePartsOutOfRangeShowNoRowAndAnUpdateKeepsTheYear)
     EXPECT_TRUE(prompts().messagesShown.isEmpty());
 }
 
+TEST_F(SamplePageTest, RebuildingTheListKeepsTheUsersIntervalChoice)
+{
+    chooseSampleRow(0);
+    ASSERT_EQ(w->intervalToDisplay, 1);
+    // The user then picks interval 3 in its list; the sample stays current.
+    toolkit::deselectAllRows(w->ListboxIntervals());
+    toolkit::setRowSelected(w->ListboxIntervals(), 2, true);
+    ASSERT_EQ(w->intervalToDisplay, 3);
+
+    // A rebuild of the sample list (after an edit, a read, a unit change)
+    // selects the current sample again, which is no choice of the user's.
+    w->FillSamplesListBox();
+    EXPECT_EQ(toolkit::selectedRows(w->ListboxSamples()), std::vector<int>{0});
+    EXPECT_EQ(w->sampleToDisplay, 1);
+    EXPECT_EQ(w->intervalToDisplay, 3);
+    EXPECT_EQ(toolkit::selectedRows(w->ListboxIntervals()), std::vector<int>{2});
+    EXPECT_EQ(w->GroupBox3()->title(), QStringLiteral("Interval 3 details"));
+}
+
 TEST_F(SamplePageTest, AddBySectionHeightThenByHeightWithinAnInterval)
 {
     w->intervalToDisplay = 2;
