@@ -10,19 +10,11 @@
 
 #include <QHash>
 #include <QMainWindow>
-#include <QPointer>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
-class QMenuBar;
-namespace plot {
-struct ColumnPicture;
-}
-namespace toolkit {
-class Graphics;
-}
 class ColumnCanvas;
 class QComboBox;
 class QGroupBox;
@@ -32,8 +24,12 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
 class QTableView;
+namespace plot {
+struct ColumnPicture;
+}
 namespace toolkit {
 class AnchoredLayout;
+class Graphics;
 class TabPanel;
 }
 
@@ -307,11 +303,13 @@ private:
     bool sectionHeightCheckPending_ = false;
     // The control registry: every control under its name.
     QHash<QString, QWidget *> controls_;
+    // Keeps each control's locked sides as the window is resized.
+    toolkit::AnchoredLayout *anchors_ = nullptr;
+
     void createControl(const ControlEntry &entry);
     void createControls(const ControlEntry *first, const ControlEntry *last);
     void setUpFocusOrder();
     void setUpPageButtons();
-    toolkit::AnchoredLayout *anchors_ = nullptr;
     template <typename T>
     T *controlAs(const QString &name) const;
 };
