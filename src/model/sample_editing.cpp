@@ -1,6 +1,7 @@
 #include "model/sample_editing.h"
 
 #include "model/computations.h"
+#include "toolkit/numbers.h"
 #include "toolkit/text.h"
 
 #include <algorithm>
@@ -60,6 +61,23 @@ std::optional<HeightInColumn> locateHeight(const Section &s, const std::vector<d
 double heightAboveSectionBase(const Section &s, qint64 k, double within)
 {
     return intervalBase(s, k) + within;
+}
+
+// ---- the sample list ------------------------------------------------------------
+
+std::vector<SampleListRow> sampleListRows(const Section &s)
+{
+    std::vector<SampleListRow> rows;
+    rows.reserve(s.samples.size());
+    qint64 i = 0;
+    for (const Sample &smp : s.samples) {
+        ++i;
+        rows.push_back({QString::number(i), smp.ID,
+                        toolkit::FormatInLocale(double(smp.Interval_num), QStringLiteral("-########")),
+                        toolkit::FormatInLocale(smp.DistAboveBase, QStringLiteral("-########0.0")),
+                        smp.Type});
+    }
+    return rows;
 }
 
 // ---- sample types -----------------------------------------------------------------

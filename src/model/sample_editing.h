@@ -42,6 +42,18 @@ std::optional<HeightInColumn> locateHeight(const Section &s, const std::vector<d
 // interval.
 double heightAboveSectionBase(const Section &s, qint64 k, double within);
 
+// ---- the sample list ------------------------------------------------------------
+
+struct SampleListRow {
+    QString number;   // "1", "2", ...
+    QString ID;
+    QString interval; // "-########"
+    QString height;   // above the section base, "-########0.0"
+    QString Type;
+};
+// The rows of the sample list, numbers in the user's number format.
+std::vector<SampleListRow> sampleListRows(const Section &s);
+
 // ---- sample types -----------------------------------------------------------------
 
 // Sample types and sample IDs are told apart as every name of the section

@@ -4,7 +4,6 @@
 #include "model/sample_editing.h"
 #include "section_window/column_canvas.h"
 #include "section_window/window1.h"
-#include "toolkit/numbers.h"
 #include "toolkit/ui/listbox_model.h"
 #include "toolkit/ui/prompts.h"
 #include "toolkit/ui/tab_panel.h"
@@ -24,11 +23,8 @@ void Window1::FillSamplesListBox()
 
     std::vector<QStringList> rows;
     rows.reserve(size_t(nSamples()));
-    for (qint64 i = 1; i <= nSamples(); ++i) {
-        const model::Sample &s = section.sampleAt(i);
-        rows.push_back({QString::number(i), s.ID, toolkit::FormatInLocale(double(s.Interval_num), QStringLiteral("-########")),
-                        toolkit::FormatInLocale(s.DistAboveBase, QStringLiteral("-########0.0")), s.Type});
-    }
+    for (const model::SampleListRow &r : model::sampleListRows(section))
+        rows.push_back({r.number, r.ID, r.interval, r.height, r.Type});
     // A selection that names no sample counts as none.
     if (!section.hasSample(sampleToDisplay))
         sampleToDisplay = 0;
