@@ -1,5 +1,6 @@
 #include "model/vocabularies.h"
 
+#include "toolkit/numbers.h"
 #include "toolkit/text.h"
 
 #include <QFile>
@@ -66,11 +67,10 @@ bool colourFromHex(const QString &text, Color &colour)
 {
     if (text.size() != 7 || text.at(0) != QLatin1Char('#'))
         return false;
-    bool ok = false;
-    const uint rgb = text.mid(1).toUInt(&ok, 16);
-    if (!ok)
+    const auto rgb = toolkit::parseHexColor(text);
+    if (!rgb)
         return false;
-    colour = Color(rgb & 0xFFFFFFu);
+    colour = *rgb;
     return true;
 }
 
