@@ -90,14 +90,6 @@ qint64 storeValues(Section &s, qint64 n, const IntervalValues &v, toolkit::Rando
 
 } // namespace
 
-const QStringList &grainSizeVocabulary(const Section &s, qint64 lithIndex)
-{
-    if (lithIndex >= 0 && lithIndex < s.nLithologyTypes()
-        && isCarbonateClass(s.lithType[size_t(lithIndex)].type))
-        return s.GrainSzCarb;
-    return s.GrainSzClastics;
-}
-
 QString typeName(const std::vector<Lithology> &table, qint64 index)
 {
     if (index < 0 || index >= qint64(table.size()))

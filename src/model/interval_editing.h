@@ -20,12 +20,8 @@ class Random;
 
 namespace model {
 
-// ---- vocabularies and type names -------------------------------------------
+// ---- type names -------------------------------------------------------------
 
-// The grain sizes that go with lithology type `lithIndex`: the carbonate list
-// for a carbonate class, the clastic list for any other class and for an
-// index that names no lithology type.
-const QStringList &grainSizeVocabulary(const Section &s, qint64 lithIndex);
 // Name of a lithology or formation type, empty for an index outside the table.
 QString typeName(const std::vector<Lithology> &table, qint64 index);
 

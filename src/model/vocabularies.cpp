@@ -152,6 +152,14 @@ qint64 extractGrainSize(const Section &s, const QString &name, const QString &li
     return 0;
 }
 
+const QStringList &grainSizeVocabulary(const Section &s, qint64 lithIndex)
+{
+    if (lithIndex >= 0 && lithIndex < s.nLithologyTypes()
+        && isCarbonateClass(s.lithType[size_t(lithIndex)].type))
+        return s.GrainSzCarb;
+    return s.GrainSzClastics;
+}
+
 bool isCarbonateClass(const QString &lithClass)
 {
     return toolkit::sameText(lithClass, QStringLiteral("carbonate"));

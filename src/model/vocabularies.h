@@ -36,6 +36,11 @@ qint64 extractBasalBoundary(Section &s, const QString &name);
 // compared whole and regardless of letter case.
 bool isCarbonateClass(const QString &lithClass);
 
+// The grain sizes that go with lithology type `lithIndex`: the carbonate list
+// for a carbonate class, the clastic list for any other class and for an
+// index that names no lithology type.
+const QStringList &grainSizeVocabulary(const Section &s, qint64 lithIndex);
+
 // Index of a grain-size name in the carbonate or clastic list chosen by the
 // lithology class; -1 for none.
 qint64 extractGrainSize(const Section &s, const QString &name, const QString &lithClass);

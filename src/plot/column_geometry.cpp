@@ -164,7 +164,7 @@ BoxParams boxParams(const model::Section &s, qint64 n, double width, double heig
     p.width = width;
     p.height = height;
     p.carbonate = isCarbonate(lith);
-    const QStringList &vocabulary = p.carbonate ? s.GrainSzCarb : s.GrainSzClastics;
+    const QStringList &vocabulary = model::grainSizeVocabulary(s, iv.type);
     p.gsTop = checkedGrainSize(iv.GS_top, vocabulary);
     p.gsBase = checkedGrainSize(iv.GS_base, vocabulary);
     p.typeWidth = lith.width;

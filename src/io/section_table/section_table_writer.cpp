@@ -227,11 +227,6 @@ const model::Lithology *formationOf(const model::Section &s, const model::interv
                                                                   : nullptr;
 }
 
-bool isCarbonate(const model::Lithology *lith)
-{
-    return lith && model::isCarbonateClass(lith->type);
-}
-
 // A grain size: "_" for none and for an index outside the list that the
 // lithology class selects.
 void appendGrainSize(Bytes &out, const QStringList &list, qint64 index)
@@ -311,7 +306,7 @@ void appendIntervalRow(Bytes &out, const model::Section &s, qint64 number,
     else
         out.put(kEmptyMarker);
 
-    const QStringList &grainSizes = isCarbonate(lith) ? s.GrainSzCarb : s.GrainSzClastics;
+    const QStringList &grainSizes = model::grainSizeVocabulary(s, iv.type);
     out.put(kTab);
     appendGrainSize(out, grainSizes, iv.GS_top);
     out.put(kTab);
