@@ -119,9 +119,3 @@ void Window1::PopupMenuLith_Change()
         return;
     fillGrainSizes(PopupMenuGSTop(), PopupMenuGSbase(), model::grainSizeVocabulary(section, row));
 }
-
-void Window1::BevelButton3_Action()
-{
-    // Opens the thickness calculator as a sheet over this window; the
-    // calculator is not part of the program yet, so the button does nothing.
-}

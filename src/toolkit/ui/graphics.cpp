@@ -1,5 +1,7 @@
 #include "toolkit/ui/graphics.h"
 
+#include "toolkit/text.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -21,7 +23,7 @@ QColor toQColor(model::Color color, double percent)
 
 QFont makeFont(const QString &name, double size, bool bold)
 {
-    QFont font = name.compare(u"System", Qt::CaseInsensitive) == 0
+    QFont font = sameText(name, u"System")
         ? QFontDatabase::systemFont(QFontDatabase::GeneralFont)
         : QFont(name);
     // Sizes are drawing units, the same on a canvas and on a PDF page.
