@@ -64,6 +64,8 @@ void App::startUp(const QStringList &documents)
 void App::Event_Open()
 {
     Window1 *w = defaultWindow_;
+    if (!w)
+        return;
     w->setWindowTitle(QStringLiteral("Untitled %1").arg(DocWindowAndMenu1::mWndID));
     ++DocWindowAndMenu1::mWndID;
     DocWindowAndMenu1::addWindowMenuEntry(w, w->windowTitle(), true);

@@ -3,6 +3,7 @@
 // program rather than to a section window, and start-up.
 
 #include <QApplication>
+#include <QPointer>
 #include <QStringList>
 
 class Window1;
@@ -41,7 +42,8 @@ protected:
     bool event(QEvent *e) override;
 
 private:
-    Window1 *defaultWindow_ = nullptr;
+    // The window opened at start; it closes and deletes itself like any other.
+    QPointer<Window1> defaultWindow_;
 };
 
 // The running application object.
