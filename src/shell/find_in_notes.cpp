@@ -4,6 +4,7 @@
 
 #include "section_window/window1.h"
 
+#include "model/notes_search.h"
 #include "section_window/column_canvas.h"
 #include "shell/find_window.h"
 #include "toolkit/ui/listbox_model.h"
@@ -80,31 +81,24 @@ void Window1::FindTextinNotes()
     clearRows(sampleList);
 
     // An empty snippet (Find Again before any search) finds nothing.
-    if (!searchText.isEmpty()) {
-        for (qint64 l = qMax<qint64>(foundInterval, 0) + 1; l <= nIntervals(); ++l) {
-            if (!section.intervalAt(l).notes.contains(searchText, Qt::CaseInsensitive))
-                continue;
-            foundInterval = l;
-            intervalToDisplay = l;
-            selectRow(intervalList, l - 1);
+    if (const auto hit = model::findNextInNotes(section, searchText, foundInterval, foundSample)) {
+        if (!hit->inSample) {
+            foundInterval = hit->number;
+            intervalToDisplay = hit->number;
+            selectRow(intervalList, hit->number - 1);
             FillIntervalDetails();
             // As when the user turns to it: the page also shows or hides the
             // velocity field for this section.
             tabs->setValue(1);
-            Canvas1()->update();
-            return;
-        }
-        for (qint64 i = qMax<qint64>(foundSample, 0) + 1; i <= nSamples(); ++i) {
-            if (!section.sampleAt(i).description.contains(searchText, Qt::CaseInsensitive))
-                continue;
-            foundSample = i;
-            sampleToDisplay = i;
-            selectRow(sampleList, i - 1);
+        } else {
+            foundSample = hit->number;
+            sampleToDisplay = hit->number;
+            selectRow(sampleList, hit->number - 1);
             FillSampleDetails();
             showSamplePage(tabs);
-            Canvas1()->update();
-            return;
         }
+        Canvas1()->update();
+        return;
     }
 
     if (foundInterval > 0 || foundSample > 0) {
