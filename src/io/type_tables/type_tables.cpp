@@ -33,6 +33,10 @@ std::optional<model::Color> parseColour(const QString &red, const QString &green
     return model::makeColor(*r, *g, *b, 0);
 }
 
+// Names match as everywhere in the program (toolkit::sameText): letter case
+// ignored, so a name's key is its case-folded text.
+QString nameKey(const QString &name) { return name.toCaseFolded(); }
+
 } // namespace
 
 QString tableHeader(TableKind kind)
@@ -71,11 +75,11 @@ std::optional<TypeTable> readTypeTableFile(QByteArrayView bytes)
     TypeTable table;
     const toolkit::Lines lines = toolkit::splitLines(*text);
     for (const QString &line : lines.lines) {
-        if (line == lithHeader) {
+        if (toolkit::sameText(line, lithHeader)) {
             table.kind = TableKind::Lithology;
             continue;
         }
-        if (line == fmHeader) {
+        if (toolkit::sameText(line, fmHeader)) {
             table.kind = TableKind::Formation;
             continue;
         }
@@ -128,9 +132,9 @@ bool applyTypeTable(model::Section &s, const TypeTable &table, const ComponentSo
     // The first type of each name is the one intervals of that name take.
     QHash<QString, qint64> firstOfName;
     for (qint64 i = qint64(s.FmType.size()) - 1; i >= 0; --i)
-        firstOfName.insert(s.FmType[size_t(i)].name, i);
+        firstOfName.insert(nameKey(s.FmType[size_t(i)].name), i);
     for (model::interval &iv : s.intervals) {
-        const auto found = firstOfName.constFind(iv.name);
+        const auto found = firstOfName.constFind(nameKey(iv.name));
         if (found != firstOfName.constEnd()) {
             iv.FMType = *found;
             continue;
@@ -144,7 +148,7 @@ bool applyTypeTable(model::Section &s, const TypeTable &table, const ComponentSo
         made.kolor = model::makeColor(r, g, b, 0);
         s.FmType.push_back(std::move(made));
         iv.FMType = qint64(s.FmType.size()) - 1;
-        firstOfName.insert(iv.name, iv.FMType);
+        firstOfName.insert(nameKey(iv.name), iv.FMType);
     }
     return true;
 }
@@ -155,7 +159,7 @@ std::optional<std::vector<model::Lithology>> readPastedLithologies(const QString
     // The header line must be ended by a line end: a text without any has none.
     if (lines.lines.isEmpty() || (lines.lines.size() == 1 && !lines.endsWithLineEnd))
         return std::nullopt;
-    if (lines.lines.first() != tableHeader(TableKind::Lithology))
+    if (!toolkit::sameText(lines.lines.first(), tableHeader(TableKind::Lithology)))
         return std::nullopt;
 
     std::vector<model::Lithology> pasted;
@@ -211,16 +215,16 @@ void mergePastedLithologies(model::Section &s, std::vector<model::Lithology> pas
 
     QHash<QString, size_t> byName;
     for (size_t i = s.lithType.size(); i-- > 0;)
-        byName.insert(s.lithType[i].name, i);
+        byName.insert(nameKey(s.lithType[i].name), i);
     for (model::Lithology &p : pasted) {
-        const auto found = byName.constFind(p.name);
+        const auto found = byName.constFind(nameKey(p.name));
         if (found != byName.constEnd()) {
             model::Lithology &t = s.lithType[*found];
             t.type = p.type;
             t.width = p.width;
             t.kolor = p.kolor;
         } else {
-            byName.insert(p.name, s.lithType.size());
+            byName.insert(nameKey(p.name), s.lithType.size());
             s.lithType.push_back(std::move(p));
         }
     }

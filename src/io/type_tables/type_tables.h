@@ -22,6 +22,9 @@ enum class TableKind { Lithology, Formation };
 // The header line of a table of the given kind, without its line end.
 QString tableHeader(TableKind kind);
 
+// Header lines and type names are matched as every name in the program is:
+// whole text, letter case ignored (toolkit::sameText).
+
 // The whole table text: header, then one row per type, every line ending in
 // LF. Names and classes are written as TAB fields (TAB and line ends become
 // blanks) so that a row always has seven fields.

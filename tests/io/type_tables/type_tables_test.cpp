@@ -225,6 +225,30 @@ TEST(TypeTableApply, FormationTableRemapsIntervalsByName)
     toolkit::setRandomSource(nullptr);
 }
 
+TEST(TypeTableNames, LetterCaseCountsNowhereAsInTheRestOfTheProgram)
+{
+    // A formation table's names find the intervals' names in any letter case.
+    model::Section s = withIntervals(defaultTypes(), {0, 0}, {"mancos", "MANCOS"});
+    ASSERT_TRUE(typetables::applyTypeTable(
+        s, {TableKind::Formation, {lith("Mancos", "", model::makeColor(1, 1, 1), 20)}}));
+    EXPECT_EQ(s.FmType.size(), 1u);
+    EXPECT_EQ(s.intervals[0].FMType, 0);
+    EXPECT_EQ(s.intervals[1].FMType, 0);
+
+    // A pasted type updates the type of its name in another letter case.
+    model::Section t = withIntervals(defaultTypes(), {1});
+    typetables::mergePastedLithologies(t, {lith("SANDSTONE", "x", model::makeColor(9, 9, 9), 70)});
+    EXPECT_EQ(describe(t.lithType), QStringList{"Sandstone|x|9,9,9,0|70"});
+
+    // Header lines in another letter case are still the headers.
+    EXPECT_TRUE(typetables::readPastedLithologies(
+        QStringLiteral("no.\tlithology\ttype\tred\tgreen\tblue\twidth\n0\tA\t_\t1\t2\t3\t50\n")));
+    const auto file = typetables::readTypeTableFile(
+        "NO.\tFORMATION\tTYPE\tRED\tGREEN\tBLUE\tWIDTH\n0\tA\t_\t1\t2\t3\t50\n");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->kind, TableKind::Formation);
+}
+
 TEST(PastedLithologies, EveryLineEndReadsTheSame)
 {
     const QString lf = QString(kDefaultTable);
