@@ -22,6 +22,7 @@
 #include <QSignalBlocker>
 #include <QTableView>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -38,6 +39,9 @@ const QString kAdjustedToInterval = QStringLiteral(
     "interval number.");
 const QString kNoInterval = QStringLiteral(
     "Please choose the interval that holds this sample before you add or update it.");
+const QString kOutsideSection = QStringLiteral(
+    "The height above the section base lies outside the section. Please enter a height within the "
+    "section before you add the sample.");
 
 using pagecontrols::fillRows;
 using pagecontrols::selectRow;
@@ -54,6 +58,40 @@ QStringList intervalRows(qint64 n)
 QString thicknessHint(double thickness)
 {
     return QStringLiteral("<= ") + toolkit::FormatInLocale(thickness, QStringLiteral("#####.0#"));
+}
+
+enum class NewSamplePlace { Agrees, Moved, Outside };
+
+// While a sample is added, a section height that the user typed decides the
+// interval and the height within it, as it does for a stored sample once the
+// field is left; a height the program wrote there (the base of the chosen
+// interval, or base plus the typed height within it) changes nothing.
+NewSamplePlace placeNewSampleAtSectionHeight(Window1 *w)
+{
+    QLineEdit *field = w->TextFieldDistFromSectionBase();
+    const QString text = field->text();
+    if (text.isEmpty() || !field->isModified())
+        return NewSamplePlace::Agrees;
+    const double d = toolkit::val(text);
+    const model::Section &section = w->section;
+    const qint64 chosen = w->PopupMenuInterval()->currentIndex();
+    if (section.hasInterval(chosen)) {
+        const double shown = model::heightAboveSectionBase(
+            section, chosen, toolkit::val(w->TextFieldDistFromIntBase()->text()));
+        if (std::abs(shown - d) <= 1e-9 * std::max(1.0, std::abs(d)))
+            return NewSamplePlace::Agrees;
+    }
+    const auto found = model::locateHeight(section, d);
+    if (!found)
+        return NewSamplePlace::Outside;
+    if (found->interval >= w->PopupMenuInterval()->count())
+        fillRows(w->PopupMenuInterval(), intervalRows(section.nIntervals()));
+    selectRow(w->PopupMenuInterval(), found->interval);
+    w->TextFieldDistFromIntBase()->setPlaceholderText(thicknessHint(section.intervalAt(found->interval).thickness));
+    w->TextFieldDistFromIntBase()->setText(toolkit::decimalText(found->withinInterval));
+    // Placed: a later choice of interval or height within it rewrites the field.
+    field->setModified(false);
+    return NewSamplePlace::Moved;
 }
 
 } // namespace
@@ -161,6 +199,12 @@ bool Window1::ModifyAddSample_Action()
 
 void Window1::PushButtonUpDateSample_Action()
 {
+    // A section height typed for a new sample and committed with Return has
+    // not left its field: it is placed here, before the page is read.
+    if (addingSample && placeNewSampleAtSectionHeight(this) == NewSamplePlace::Outside) {
+        toolkit::prompts().message(this, kOutsideSection);
+        return;
+    }
     auto position = [](const QLineEdit *field) -> std::optional<double> {
         if (field->text().isEmpty())
             return std::nullopt;
@@ -208,8 +252,14 @@ void Window1::PushButtonUpDateSample_Action()
 void Window1::TextFieldDistFromSectionBase_LostFocus()
 {
     // Focus can move again while the notice of an earlier check waits.
-    if (sectionHeightCheckPending_ || addingSample)
+    if (sectionHeightCheckPending_)
         return;
+    if (addingSample) {
+        // Nothing is stored yet, so nothing to restore and no notice; a
+        // height outside the section is refused when the sample is added.
+        placeNewSampleAtSectionHeight(this);
+        return;
+    }
     const QString text = TextFieldDistFromSectionBase()->text();
     if (text.isEmpty())
         return;
