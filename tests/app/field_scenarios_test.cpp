@@ -6,8 +6,10 @@
 #include "app/doc_window_and_menu.h"
 #include "section_window/column_canvas.h"
 #include "section_window/window1.h"
+#include "shell/find_window.h"
 #include "shell/main_menu_bar.h"
 #include "shell/shell_support.h"
+#include "io/type_tables/ui/isolated_config.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
 #include "toolkit/ui/listbox_model.h"
@@ -98,6 +100,7 @@ int inkedPixels(Window1 *w)
 
 class FieldScenarioTest : public AppFixture {
 protected:
+    IsolatedConfig config; // the preferences file of this test alone
     QTemporaryDir dir;
 
     Window1 *newWindow()
@@ -241,4 +244,218 @@ TEST_F(FieldScenarioTest, OpenEditSaveAndReopenInANewWindow)
     EXPECT_FALSE(picture.isNull());
     EXPECT_GT(inkedPixels(again), 100);
     EXPECT_GT(inkedPixels(w), 100);
+}
+
+namespace {
+
+// A day's log in feet, in the newest table layout: a limestone with an
+// ammonite bed and its sample, under a shale.
+QByteArray feetTable()
+{
+    const QStringList header = {
+        "Interval", "Lithology", "Thickness(ft)", "Cumm Thick. (ft)", "Strike", "Dip", "Long. Base",
+        "Lat. Base", "Long. Top", "Lat. Top", "Horiz ± m", "Elevation", "Elev ± m", "Year", "Month", "Day",
+        "Time", "Sample(s)", "Notes", "Method", "Color", "Width", "Basal boundary", "Grain Size Top",
+        "Grain Size Base", "Formation", "FM Color", "FM Width", "Sonic Velocity"};
+    const QStringList limestone = {
+        "1", "Limestone", "10", "10", "_", "_", "_", "_", "_", "_", "3.0", "100.0", "2.0", "2020", "07", "14",
+        "08:00:00", "F1", "ammonite bed|oolitic", "Tape", "000000255", "50", "Sharp", "_", "_", "Mancos",
+        "010020030", "40", "3000"};
+    const QStringList shale = {
+        "2", "Shale", "5", "15", "_", "_", "_", "_", "_", "_", "3.0", "100.0", "2.0", "2020", "07", "14",
+        "08:30:00", "_", "_", "Tape", "128128128", "50", "_", "_", "_", "Mancos", "010020030", "40", "3000"};
+    const QStringList sampleHeader = {
+        "Sample ID", "Int. #", "Ht. Above Int. Base", "Ht. above Section Base", "Longitude", "Latitude",
+        "Horiz ± m", "Elevation", "Elev ± m", "Year", "Month", "Day", "Time", "Type", "Description"};
+    const QStringList fossil = {"F1", "1", "4", "4", "_", "_", "1", "100", "1", "2020", "07", "14", "08:10:00",
+                                "Fossil", "Ammonite fragment"};
+    QString text;
+    for (const QStringList &line : {header, limestone, shale, QStringList(), sampleHeader, fossil})
+        text += line.join(u'\t') + u'\n';
+    return text.toUtf8();
+}
+
+// Clicks a row of a list as the user does.
+void clickRow(QTableView *list, int row)
+{
+    const QRect cell = list->visualRect(list->model()->index(row, 1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+} // namespace
+
+// Append a table in feet onto a section in metres, delete an interval that
+// holds samples, search the notes, save and read the file back.
+TEST_F(FieldScenarioTest, AppendInFeetDeleteFindSaveAndReopen)
+{
+    Window1 *w = frontWindow();
+    shelltest::activate(w);
+    ASSERT_TRUE(openInto(w, fixturePath(QStringLiteral("section_v3.txt"))));
+    const QString feet = dir.filePath(QStringLiteral("ammonite day.txt"));
+    {
+        QFile f(feet);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(feetTable());
+    }
+    ASSERT_TRUE(openInto(w, feet, ConfirmAnswer::Action));
+    EXPECT_EQ(w->section.units, QStringLiteral("m"));
+    ASSERT_EQ(w->nIntervals(), 5);
+    ASSERT_EQ(w->nSamples(), 4);
+    EXPECT_DOUBLE_EQ(w->section.intervalAt(4).thickness, 3.048);
+    EXPECT_DOUBLE_EQ(w->section.intervalAt(5).thickness, 1.524);
+    EXPECT_DOUBLE_EQ(w->section.intervalAt(4).velocity, 914.4);
+    const model::Sample &f1 = w->section.sampleAt(4);
+    EXPECT_EQ(f1.Interval_num, 4);
+    EXPECT_DOUBLE_EQ(f1.distWithinInverval, 1.2192);
+    EXPECT_DOUBLE_EQ(f1.DistAboveBase, 7 + 1.2192);
+    EXPECT_EQ(rowsOf(w->ListboxIntervals()).back(), (QStringList{"5", "1.5", "11.6", "Shale"}));
+
+    // Interval 1 holds S1 and S2: deleting it takes them along, and what lay
+    // above moves down by its 2.5 m.
+    clickRow(w->ListboxIntervals(), 0);
+    ASSERT_EQ(w->intervalToDisplay, 1);
+    prompts().script.push_back(ExpectConfirm{QStringLiteral("Are you sure that you want to delete this Interval?"),
+                                             ConfirmAnswer::Action});
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyDeleteSelectedInterval")));
+    ASSERT_EQ(w->nIntervals(), 4);
+    ASSERT_EQ(w->nSamples(), 2);
+    EXPECT_EQ(w->section.sampleAt(1).ID, QStringLiteral("S3"));
+    EXPECT_EQ(w->section.sampleAt(1).Interval_num, 2);
+    EXPECT_DOUBLE_EQ(w->section.sampleAt(1).DistAboveBase, 2.5);
+    EXPECT_EQ(w->section.sampleAt(2).Interval_num, 3);
+    EXPECT_DOUBLE_EQ(w->section.sampleAt(2).DistAboveBase, 4.5 + 1.2192);
+    EXPECT_EQ(rowsOf(w->ListboxSamples()),
+              (std::vector<QStringList>{{"1", "S3", "2", "2.5", ""}, {"2", "F1", "3", "5.7", "Fossil"}}));
+
+    // Find in Notes "ammonite": the limestone's notes, then the sample.
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditFindinNotes")));
+    FindWindow *find = FindWindow::existing();
+    ASSERT_NE(find, nullptr);
+    QTest::keyClicks(find->TextField1(), QStringLiteral("ammonite"));
+    click(find->PushButton1());
+    processEvents();
+    shelltest::activate(w);
+    EXPECT_EQ(w->intervalToDisplay, 3);
+    EXPECT_EQ(w->TabPanel1()->value(), 1);
+    EXPECT_EQ(w->GroupBox3()->title(), QStringLiteral("Interval 3 details"));
+    EXPECT_EQ(w->TextArea1()->toPlainText(), QStringLiteral("ammonite bed\noolitic"));
+    EXPECT_EQ(w->PopupMenuLith()->currentText(), QStringLiteral("Limestone"));
+    QTest::keyClick(w, Qt::Key_G, Qt::ControlModifier); // Find Again
+    EXPECT_EQ(w->sampleToDisplay, 2);
+    EXPECT_EQ(w->TabPanel1()->value(), 2);
+    EXPECT_EQ(w->TextFieldSampID()->text(), QStringLiteral("F1"));
+    prompts().script.push_back(ExpectMessage{QStringLiteral(
+        "No more instances of the text were found in either the intervals or the samples notes field")});
+    QTest::keyClick(w, Qt::Key_G, Qt::ControlModifier);
+
+    // Save, then read the file back over the section.
+    const QString saved = dir.filePath(QStringLiteral("cliff and ammonites.txt"));
+    ASSERT_TRUE(saveFrom(w, saved));
+    const std::vector<QStringList> intervalRows = rowsOf(w->ListboxIntervals());
+    const std::vector<QStringList> sampleRows = rowsOf(w->ListboxSamples());
+    const model::Section before = w->section;
+    ASSERT_TRUE(openInto(w, saved, ConfirmAnswer::Alternate));
+    EXPECT_EQ(rowsOf(w->ListboxIntervals()), intervalRows);
+    EXPECT_EQ(rowsOf(w->ListboxSamples()), sampleRows);
+    EXPECT_EQ(w->section.units, QStringLiteral("m"));
+    ASSERT_EQ(w->nIntervals(), 4);
+    for (qint64 n = 1; n <= 4; ++n) {
+        EXPECT_NEAR(w->section.intervalAt(n).thickness, before.intervalAt(n).thickness, 1e-9) << n;
+        EXPECT_NEAR(w->section.intervalAt(n).velocity, before.intervalAt(n).velocity, 1e-6) << n;
+        EXPECT_EQ(w->section.intervalAt(n).notes, before.intervalAt(n).notes) << n;
+        EXPECT_EQ(w->section.intervalAt(n).Samples, before.intervalAt(n).Samples) << n;
+    }
+    ASSERT_EQ(w->nSamples(), 2);
+    EXPECT_EQ(w->section.sampleAt(2).description, QStringLiteral("Ammonite fragment"));
+    EXPECT_NEAR(w->section.sampleAt(2).DistAboveBase, 4.5 + 1.2192, 1e-9);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("cliff and ammonites.txt"));
+    EXPECT_GT(inkedPixels(w), 100);
+}
+
+namespace {
+
+QStringList comboRows(QComboBox *box)
+{
+    QStringList rows;
+    for (int i = 0; i < box->count(); ++i)
+        rows << box->itemText(i);
+    return rows;
+}
+
+QStringList typeNames(const std::vector<model::Lithology> &types)
+{
+    QStringList names;
+    for (const model::Lithology &t : types)
+        names << t.name;
+    return names;
+}
+
+} // namespace
+
+// Save Defaults after changing the drawing and typing a new contact; a new
+// window starts from them. Then the lithology types go from one window to
+// another through Export and Import.
+TEST_F(FieldScenarioTest, DefaultsCarryToNewWindowsAndTypesTravelBetweenWindows)
+{
+    Window1 *w = frontWindow();
+    shelltest::activate(w);
+    ASSERT_TRUE(openInto(w, fixturePath(QStringLiteral("section_v3.txt"))));
+    // The drawing switches belong to the inspector palette, which this build
+    // lacks: they are set on the section as the palette would set them.
+    w->section.raggedEdge = false;
+    w->section.plotSchematic = true;
+    w->section.roughness = 9;
+
+    // A contact typed on the interval page joins the section's list.
+    clickRow(w->ListboxIntervals(), 1);
+    w->TabPanel1()->setValue(1);
+    QComboBox *contact = w->ComboBoxBasalContact();
+    contact->setFocus();
+    contact->lineEdit()->selectAll();
+    QTest::keyClicks(contact, QStringLiteral("Bioturbated"));
+    click(w->PushButtonUpDateInt());
+    ASSERT_TRUE(w->section.baseBoundaryTypes.contains(QStringLiteral("Bioturbated")));
+    EXPECT_EQ(w->section.baseBoundaryTypes.at(w->section.intervalAt(2).baseBoundary), QStringLiteral("Bioturbated"));
+
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("FileSaveDefaults")));
+    Window1 *fresh = newWindow();
+    EXPECT_FALSE(fresh->section.raggedEdge);
+    EXPECT_TRUE(fresh->section.plotSchematic);
+    EXPECT_EQ(fresh->section.roughness, 9.0);
+    EXPECT_EQ(typeNames(fresh->section.lithType), typeNames(w->section.lithType));
+    EXPECT_EQ(fresh->section.baseBoundaryTypes, w->section.baseBoundaryTypes);
+    EXPECT_EQ(fresh->section.SampleTypes, w->section.SampleTypes);
+    EXPECT_TRUE(comboRows(fresh->ComboBoxBasalContact()).contains(QStringLiteral("Bioturbated")));
+    // Its first interval is drawn from the saved lithologies.
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyAddInterval")));
+    EXPECT_EQ(comboRows(fresh->PopupMenuLith()), typeNames(w->section.lithType));
+    typeInto(fresh->TextFieldThick(), QStringLiteral("4"));
+    QTest::keyClick(fresh->TextFieldThick(), Qt::Key_Return);
+    ASSERT_EQ(fresh->nIntervals(), 1);
+    EXPECT_GT(inkedPixels(fresh), 100);
+
+    // Export Lithology Types from the first window...
+    shelltest::activate(w);
+    const QString types = dir.filePath(QStringLiteral("cliff lithologies.txt"));
+    prompts().script.push_back(ExpectSaveFile{types, QStringLiteral("Lithology Types.txt")});
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("FileExportLithologyTypes")));
+
+    // ...and Import into a window that holds a section in feet of its own:
+    // its intervals keep their places in the table and take the new names.
+    Window1 *other = newWindow();
+    ASSERT_TRUE(openInto(other, fixturePath(QStringLiteral("section_v1.txt"))));
+    ASSERT_EQ(typeNames(other->section.lithType), (QStringList{"Limestone", "Shale"}));
+    clickRow(other->ListboxIntervals(), 0);
+    prompts().script.push_back(ExpectOpenFile{types});
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("FileImportLithologytypes")));
+    EXPECT_EQ(typeNames(other->section.lithType), typeNames(w->section.lithType));
+    EXPECT_EQ(other->section.lithType[0].kolor, w->section.lithType[0].kolor);
+    // The list, the page and the column show the new names alike.
+    const std::vector<QStringList> rows = rowsOf(other->ListboxIntervals());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].at(3), QStringLiteral("Sandstone"));
+    EXPECT_EQ(rows[1].at(3), QStringLiteral("Mystery Rock"));
+    other->TabPanel1()->setValue(1);
+    EXPECT_EQ(other->PopupMenuLith()->currentText(), QStringLiteral("Sandstone"));
+    EXPECT_GT(inkedPixels(other), 100);
 }
