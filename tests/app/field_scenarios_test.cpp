@@ -459,3 +459,111 @@ TEST_F(FieldScenarioTest, DefaultsCarryToNewWindowsAndTypesTravelBetweenWindows)
     EXPECT_EQ(other->PopupMenuLith()->currentText(), QStringLiteral("Sandstone"));
     EXPECT_GT(inkedPixels(other), 100);
 }
+
+// A session at the keyboard: shortcuts for the commands, Ctrl+A meaning
+// "select all" in a text and "add an interval" elsewhere, two windows
+// switched through the Windows menu, and windows closed.
+TEST_F(FieldScenarioTest, KeyboardSessionOverTwoWindows)
+{
+    Window1 *w = frontWindow();
+    shelltest::activate(w);
+    prompts().script.push_back(ExpectOpenFile{fixturePath(QStringLiteral("section_v3.txt"))});
+    QTest::keyClick(w, Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(w->nIntervals(), 3);
+
+    // Ctrl+A on the column: Add Interval to Top.
+    w->Canvas1()->setFocus();
+    QTest::keyClick(w->Canvas1(), Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(w->addingInterval);
+    ASSERT_EQ(w->TabPanel1()->value(), 1);
+    // Ctrl+A in a field selects its text; the interval being entered stays.
+    typeInto(w->TextFieldThick(), QStringLiteral("1.25"));
+    QTest::keyClick(w->TextFieldThick(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(w->addingInterval);
+    EXPECT_EQ(w->TextFieldThick()->selectedText(), QStringLiteral("1.25"));
+    QTest::keyClicks(w->TextFieldThick(), QStringLiteral("0.75"));
+    w->TextArea1()->setFocus();
+    QTest::keyClicks(w->TextArea1(), QStringLiteral("coal"));
+    QTest::keyClick(w->TextArea1(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(w->TextArea1()->textCursor().selectedText(), QStringLiteral("coal"));
+    w->ComboBoxBasalContact()->setFocus();
+    QTest::keyClicks(w->ComboBoxBasalContact(), QStringLiteral("Sharp"));
+    QTest::keyClick(w->ComboBoxBasalContact(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(w->ComboBoxBasalContact()->lineEdit()->selectedText(), QStringLiteral("Sharp"));
+    EXPECT_TRUE(w->addingInterval);
+    EXPECT_EQ(w->TextFieldThick()->text(), QStringLiteral("0.75"));
+    // Return in a field of the page adds the interval.
+    QTest::keyClick(w->TextFieldThick(), Qt::Key_Return);
+    ASSERT_EQ(w->nIntervals(), 4);
+    EXPECT_EQ(w->section.intervalAt(4).thickness, 0.75);
+    EXPECT_EQ(w->section.intervalAt(4).notes, QStringLiteral("coal"));
+    EXPECT_EQ(w->section.intervalAt(4).baseBoundary, 1);
+
+    // Ctrl+S saves this section.
+    const QString first = dir.filePath(QStringLiteral("first.txt"));
+    prompts().script.push_back(ExpectSaveFile{first, QString()});
+    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QFile::exists(first));
+    EXPECT_TRUE(fileBytes(first).contains("coal"));
+
+    // Ctrl+N opens a second, empty window in front; Save is off there.
+    QTest::keyClick(w, Qt::Key_N, Qt::ControlModifier);
+    processEvents();
+    Window1 *second = frontWindow();
+    ASSERT_NE(second, w);
+    shelltest::activate(second);
+    EXPECT_EQ(second->windowTitle(), QStringLiteral("Untitled 1"));
+    EXPECT_EQ(shelltest::windowEntries(), (QStringList{"section_v3.txt", "*Untitled 1"}));
+    QTest::keyClick(second, Qt::Key_S, Qt::ControlModifier); // no dialog comes
+    // Ctrl+A on its empty column begins its first interval, in that window
+    // only; then the geologist opens the saved file there instead.
+    second->Canvas1()->setFocus();
+    QTest::keyClick(second->Canvas1(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(second->addingInterval);
+    EXPECT_FALSE(w->addingInterval);
+    typeInto(second->TextFieldThick(), QStringLiteral("2"));
+    prompts().script.push_back(ExpectOpenFile{first});
+    QTest::keyClick(second, Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(second->nIntervals(), 4);
+    EXPECT_EQ(w->nIntervals(), 4);
+    // The read ended the add: the page offers no add any more.
+    EXPECT_FALSE(second->addingInterval);
+    EXPECT_EQ(second->PushButtonUpDateInt()->text(), QStringLiteral("Update Interval"));
+    EXPECT_TRUE(second->PushButtonCancel()->isHidden());
+    EXPECT_TRUE(second->TextFieldThick()->text().isEmpty());
+    QTest::keyClick(second->TextFieldThick(), Qt::Key_Return);
+    EXPECT_EQ(second->nIntervals(), 4);
+
+    // Windows menu: back to the first window; the commands follow it.
+    DocWindowAndMenu1::entryOf(w)->trigger();
+    shelltest::activate(w);
+    EXPECT_EQ(frontWindow(), w);
+    EXPECT_EQ(shelltest::windowEntries(), (QStringList{"*section_v3.txt", "first.txt"}));
+    const QString again = dir.filePath(QStringLiteral("again.txt"));
+    prompts().script.push_back(ExpectSaveFile{again, QString()});
+    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(fileBytes(again), fileBytes(first));
+
+    // Closing the first window leaves the second in front, with its entry
+    // alone in the menu and its own commands.
+    w->close();
+    processEvents();
+    shelltest::activate(second);
+    EXPECT_EQ(frontWindow(), second);
+    EXPECT_EQ(shelltest::windowEntries(), (QStringList{"*first.txt"}));
+    const QString last = dir.filePath(QStringLiteral("last.txt"));
+    prompts().script.push_back(ExpectSaveFile{last, QString()});
+    QTest::keyClick(second, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QFile::exists(last));
+    EXPECT_TRUE(fileBytes(last).contains("coal"));
+
+    // With every window closed, File > New still opens one.
+    second->close();
+    processEvents();
+    EXPECT_EQ(frontWindow(), nullptr);
+    EXPECT_TRUE(shelltest::windowEntries().isEmpty());
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("FileNew")));
+    processEvents();
+    ASSERT_NE(frontWindow(), nullptr);
+    EXPECT_EQ(frontWindow()->windowTitle(), QStringLiteral("Untitled 2"));
+}
