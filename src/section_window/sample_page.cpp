@@ -60,38 +60,42 @@ QString thicknessHint(double thickness)
     return QStringLiteral("<= ") + toolkit::FormatInLocale(thickness, QStringLiteral("#####.0#"));
 }
 
-enum class NewSamplePlace { Agrees, Moved, Outside };
-
-// While a sample is added, a section height that the user typed decides the
-// interval and the height within it, as it does for a stored sample once the
-// field is left; a height the program wrote there (the base of the chosen
-// interval, or base plus the typed height within it) changes nothing.
-NewSamplePlace placeNewSampleAtSectionHeight(Window1 *w)
+// A section height the user typed that the page's interval and height
+// within it do not account for yet: choosing the interval or typing the
+// height within it rewrites the field, and a check of the typed height sets
+// them to match it.
+bool typedSectionHeightPending(Window1 *w)
 {
     QLineEdit *field = w->TextFieldDistFromSectionBase();
-    const QString text = field->text();
-    if (text.isEmpty() || !field->isModified())
-        return NewSamplePlace::Agrees;
-    const double d = toolkit::val(text);
-    const model::Section &section = w->section;
+    if (field->text().isEmpty() || !field->isModified())
+        return false;
+    const double d = toolkit::val(field->text());
     const qint64 chosen = w->PopupMenuInterval()->currentIndex();
-    if (section.hasInterval(chosen)) {
-        const double shown = model::heightAboveSectionBase(
-            section, chosen, toolkit::val(w->TextFieldDistFromIntBase()->text()));
-        if (std::abs(shown - d) <= 1e-9 * std::max(1.0, std::abs(d)))
-            return NewSamplePlace::Agrees;
-    }
-    const auto found = model::locateHeight(section, d);
+    if (!w->section.hasInterval(chosen))
+        return true;
+    const double shown = model::heightAboveSectionBase(w->section, chosen,
+                                                       toolkit::val(w->TextFieldDistFromIntBase()->text()));
+    return std::abs(shown - d) > 1e-9 * std::max(1.0, std::abs(d));
+}
+
+// While a sample is added, a typed section height decides the interval and
+// the height within it, as it does for a stored sample once the field is
+// left, without a notice: nothing stored is changed. False when the height
+// lies in no interval of the section.
+bool placeNewSampleAtSectionHeight(Window1 *w)
+{
+    if (!typedSectionHeightPending(w))
+        return true;
+    const model::Section &section = w->section;
+    const auto found = model::locateHeight(section, toolkit::val(w->TextFieldDistFromSectionBase()->text()));
     if (!found)
-        return NewSamplePlace::Outside;
+        return false;
     if (found->interval >= w->PopupMenuInterval()->count())
         fillRows(w->PopupMenuInterval(), intervalRows(section.nIntervals()));
     selectRow(w->PopupMenuInterval(), found->interval);
     w->TextFieldDistFromIntBase()->setPlaceholderText(thicknessHint(section.intervalAt(found->interval).thickness));
     w->TextFieldDistFromIntBase()->setText(toolkit::decimalText(found->withinInterval));
-    // Placed: a later choice of interval or height within it rewrites the field.
-    field->setModified(false);
-    return NewSamplePlace::Moved;
+    return true;
 }
 
 } // namespace
@@ -199,11 +203,21 @@ bool Window1::ModifyAddSample_Action()
 
 void Window1::PushButtonUpDateSample_Action()
 {
-    // A section height typed for a new sample and committed with Return has
-    // not left its field: it is placed here, before the page is read.
-    if (addingSample && placeNewSampleAtSectionHeight(this) == NewSamplePlace::Outside) {
-        toolkit::prompts().message(this, kOutsideSection);
-        return;
+    // A section height committed with Return has not left its field: it is
+    // checked here first, as leaving the field would check it.
+    if (typedSectionHeightPending(this)) {
+        if (addingSample) {
+            if (!placeNewSampleAtSectionHeight(this)) {
+                toolkit::prompts().message(this, kOutsideSection);
+                return;
+            }
+        } else {
+            TextFieldDistFromSectionBase_LostFocus();
+            // The page moved the stored sample: the user reads the notice
+            // and may restore before the next press stores it.
+            if (!typedSectionHeightPending(this))
+                return;
+        }
     }
     auto position = [](const QLineEdit *field) -> std::optional<double> {
         if (field->text().isEmpty())

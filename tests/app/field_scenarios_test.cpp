@@ -348,6 +348,26 @@ TEST_F(FieldScenarioTest, AppendInFeetDeleteFindSaveAndReopen)
         "No more instances of the text were found in either the intervals or the samples notes field")});
     QTest::keyClick(w, Qt::Key_G, Qt::ControlModifier);
 
+    // The fragment was found lower down: its section height retyped and
+    // Return pressed moves it on the page first, with the notice; the next
+    // Return stores it there.
+    QLineEdit *sectionHeight = w->TextFieldDistFromSectionBase();
+    typeInto(sectionHeight, QStringLiteral("3"));
+    prompts().script.push_back(ExpectMessage{QStringLiteral(
+        "The interval number and distance from the base of the interval have been adjusted to your newly "
+        "entered distance from base of section.\n\nIf you did not intend to make this change then click the "
+        "Restore Button.")});
+    QTest::keyClick(sectionHeight, Qt::Key_Return);
+    processEvents();
+    EXPECT_EQ(w->PopupMenuInterval()->currentIndex(), 2);
+    EXPECT_EQ(w->TextFieldDistFromIntBase()->text(), QStringLiteral("1.5"));
+    QTest::keyClick(sectionHeight, Qt::Key_Return);
+    EXPECT_EQ(w->section.sampleAt(2).Interval_num, 2);
+    EXPECT_DOUBLE_EQ(w->section.sampleAt(2).DistAboveBase, 3.0);
+    EXPECT_DOUBLE_EQ(w->section.sampleAt(2).distWithinInverval, 1.5);
+    EXPECT_EQ(w->section.intervalAt(2).Samples, (QStringList{"S3", "F1"}));
+    EXPECT_TRUE(w->section.intervalAt(3).Samples.isEmpty());
+
     // Save, then read the file back over the section.
     const QString saved = dir.filePath(QStringLiteral("cliff and ammonites.txt"));
     ASSERT_TRUE(saveFrom(w, saved));
@@ -367,7 +387,8 @@ TEST_F(FieldScenarioTest, AppendInFeetDeleteFindSaveAndReopen)
     }
     ASSERT_EQ(w->nSamples(), 2);
     EXPECT_EQ(w->section.sampleAt(2).description, QStringLiteral("Ammonite fragment"));
-    EXPECT_NEAR(w->section.sampleAt(2).DistAboveBase, 4.5 + 1.2192, 1e-9);
+    EXPECT_EQ(w->section.sampleAt(2).Interval_num, 2);
+    EXPECT_EQ(w->section.sampleAt(2).DistAboveBase, 3.0);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("cliff and ammonites.txt"));
     EXPECT_GT(inkedPixels(w), 100);
 }
