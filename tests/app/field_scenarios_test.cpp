@@ -24,6 +24,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -76,6 +77,14 @@ void chooseByTyping(QComboBox *box, const QString &text)
 }
 
 void click(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+// Clicks a tab of the section window's pages.
+void clickTab(Window1 *w, int page)
+{
+    QTabBar *bar = w->TabPanel1()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+    ASSERT_EQ(w->TabPanel1()->value(), page);
+}
 
 // The window as the user sees it, painted off screen.
 QImage grabbed(QWidget *w)
@@ -145,6 +154,10 @@ TEST_F(FieldScenarioTest, OpenEditSaveAndReopenInANewWindow)
     ASSERT_EQ(w->TabPanel1()->value(), 1);
     ASSERT_EQ(w->PushButtonUpDateInt()->text(), QStringLiteral("Add Interval"));
     typeInto(w->TextFieldThick(), QStringLiteral("2"));
+    // A look at the lists in between leaves the entry as it was.
+    clickTab(w, 0);
+    clickTab(w, 1);
+    EXPECT_EQ(w->TextFieldThick()->text(), QStringLiteral("2"));
     typeInto(w->TextFieldName(), QStringLiteral("Morrison"));
     chooseByTyping(w->PopupMenuLith(), QStringLiteral("Mys"));
     ASSERT_EQ(w->PopupMenuLith()->currentText(), QStringLiteral("Mystery Rock"));
@@ -492,7 +505,14 @@ TEST_F(FieldScenarioTest, KeyboardSessionOverTwoWindows)
     QTest::keyClick(w, Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(w->nIntervals(), 3);
 
-    // Ctrl+A on the column: Add Interval to Top.
+    // Ctrl+A on the column: Add Interval to Top; Escape cancels it, and
+    // Ctrl+A begins it again.
+    w->Canvas1()->setFocus();
+    QTest::keyClick(w->Canvas1(), Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(w->addingInterval);
+    QTest::keyClick(w->TextFieldThick(), Qt::Key_Escape);
+    EXPECT_FALSE(w->addingInterval);
+    EXPECT_TRUE(w->PushButtonCancel()->isHidden());
     w->Canvas1()->setFocus();
     QTest::keyClick(w->Canvas1(), Qt::Key_A, Qt::ControlModifier);
     ASSERT_TRUE(w->addingInterval);
