@@ -4,12 +4,12 @@
 // the window list the way a day at the desk does.
 
 #include "app/doc_window_and_menu.h"
+#include "io/type_tables/ui/isolated_config.h"
 #include "section_window/column_canvas.h"
 #include "section_window/window1.h"
 #include "shell/find_window.h"
 #include "shell/main_menu_bar.h"
 #include "shell/shell_support.h"
-#include "io/type_tables/ui/isolated_config.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
 #include "toolkit/ui/listbox_model.h"
@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
@@ -93,8 +94,8 @@ QImage grabbed(QWidget *w)
     return w->grab().toImage();
 }
 
-// Pixels of the canvas part of a grab that are neither white nor the
-// canvas's background: something was drawn.
+// Dark pixels of the painted column that differ from its empty corner:
+// something was drawn.
 int inkedPixels(Window1 *w)
 {
     const QImage img = w->Canvas1()->grab().toImage();
@@ -206,7 +207,7 @@ TEST_F(FieldScenarioTest, OpenEditSaveAndReopenInANewWindow)
     // The data page, the list rows and the column as they stand now.
     w->TabPanel1()->setValue(0);
     processEvents();
-    grabbed(w).save(QStringLiteral("/tmp/e2e_scenario1_edited.png"));
+    grabbed(w).save(QDir::temp().filePath(QStringLiteral("e2e_scenario1_edited.png")));
     const std::vector<QStringList> intervalRows = rowsOf(w->ListboxIntervals());
     const std::vector<QStringList> sampleRows = rowsOf(w->ListboxSamples());
     ASSERT_EQ(intervalRows.size(), 4u);
@@ -253,7 +254,7 @@ TEST_F(FieldScenarioTest, OpenEditSaveAndReopenInANewWindow)
     // Both windows paint their column without a fault.
     again->TabPanel1()->setValue(0);
     const QImage picture = grabbed(again);
-    picture.save(QStringLiteral("/tmp/e2e_scenario1_reopened.png"));
+    picture.save(QDir::temp().filePath(QStringLiteral("e2e_scenario1_reopened.png")));
     EXPECT_FALSE(picture.isNull());
     EXPECT_GT(inkedPixels(again), 100);
     EXPECT_GT(inkedPixels(w), 100);
