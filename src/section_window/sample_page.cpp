@@ -23,6 +23,7 @@
 #include <QSignalBlocker>
 #include <QTableView>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -39,6 +40,9 @@ const QString kAdjustedToInterval = QStringLiteral(
     "interval number.");
 const QString kNoInterval = QStringLiteral(
     "Please choose the interval that holds this sample before you add or update it.");
+const QString kOutsideSection = QStringLiteral(
+    "The height above the section base lies outside the section. Please enter a height within the "
+    "section before you add the sample.");
 
 using pagecontrols::fillRows;
 using pagecontrols::selectRow;
@@ -55,6 +59,44 @@ QStringList intervalRows(qint64 n)
 QString thicknessHint(double thickness)
 {
     return QStringLiteral("<= ") + toolkit::FormatInLocale(thickness, QStringLiteral("#####.0#"));
+}
+
+// A section height the user typed that the page's interval and height
+// within it do not account for yet: choosing the interval or typing the
+// height within it rewrites the field, and a check of the typed height sets
+// them to match it.
+bool typedSectionHeightPending(Window1 *w)
+{
+    QLineEdit *field = w->TextFieldDistFromSectionBase();
+    if (field->text().isEmpty() || !field->isModified())
+        return false;
+    const double d = toolkit::val(field->text());
+    const qint64 chosen = w->PopupMenuInterval()->currentIndex();
+    if (!w->section.hasInterval(chosen))
+        return true;
+    const double shown = model::heightAboveSectionBase(w->section, chosen,
+                                                       toolkit::val(w->TextFieldDistFromIntBase()->text()));
+    return std::abs(shown - d) > 1e-9 * std::max(1.0, std::abs(d));
+}
+
+// While a sample is added, a typed section height decides the interval and
+// the height within it, as it does for a stored sample once the field is
+// left, without a notice: nothing stored is changed. False when the height
+// lies in no interval of the section.
+bool placeNewSampleAtSectionHeight(Window1 *w)
+{
+    if (!typedSectionHeightPending(w))
+        return true;
+    const model::Section &section = w->section;
+    const auto found = model::locateHeight(section, toolkit::val(w->TextFieldDistFromSectionBase()->text()));
+    if (!found)
+        return false;
+    if (found->interval >= w->PopupMenuInterval()->count())
+        fillRows(w->PopupMenuInterval(), intervalRows(section.nIntervals()));
+    selectRow(w->PopupMenuInterval(), found->interval);
+    w->TextFieldDistFromIntBase()->setPlaceholderText(thicknessHint(section.intervalAt(found->interval).thickness));
+    w->TextFieldDistFromIntBase()->setText(toolkit::decimalText(found->withinInterval));
+    return true;
 }
 
 } // namespace
@@ -171,6 +213,22 @@ bool Window1::ModifyAddSample_Action()
 
 void Window1::PushButtonUpDateSample_Action()
 {
+    // A section height committed with Return has not left its field: it is
+    // checked here first, as leaving the field would check it.
+    if (typedSectionHeightPending(this)) {
+        if (addingSample) {
+            if (!placeNewSampleAtSectionHeight(this)) {
+                toolkit::prompts().message(this, kOutsideSection);
+                return;
+            }
+        } else {
+            TextFieldDistFromSectionBase_LostFocus();
+            // The page moved the stored sample: the user reads the notice
+            // and may restore before the next press stores it.
+            if (!typedSectionHeightPending(this))
+                return;
+        }
+    }
     auto position = [](const QLineEdit *field) -> std::optional<double> {
         if (field->text().isEmpty())
             return std::nullopt;
@@ -219,8 +277,14 @@ void Window1::PushButtonUpDateSample_Action()
 void Window1::TextFieldDistFromSectionBase_LostFocus()
 {
     // Focus can move again while the notice of an earlier check waits.
-    if (sectionHeightCheckPending_ || addingSample)
+    if (sectionHeightCheckPending_)
         return;
+    if (addingSample) {
+        // Nothing is stored yet, so nothing to restore and no notice; a
+        // height outside the section is refused when the sample is added.
+        placeNewSampleAtSectionHeight(this);
+        return;
+    }
     const QString text = TextFieldDistFromSectionBase()->text();
     if (text.isEmpty())
         return;

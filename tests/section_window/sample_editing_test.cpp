@@ -113,7 +113,8 @@ protected:
     // The user types a section height and leaves the field.
     void typeSectionHeightAndLeave(const QString &text)
     {
-        w->TextFieldDistFromSectionBase()->setText(text);
+        w->TextFieldDistFromSectionBase()->clear();
+        QTest::keyClicks(w->TextFieldDistFromSectionBase(), text);
         w->TextFieldDistFromSectionBase_LostFocus();
         processEvents(); // the notice comes after the focus change
     }
@@ -251,10 +252,21 @@ TEST_F(SamplePageTest, AddBySectionHeightThenByHeightWithinAnInterval)
     EXPECT_EQ(w->TextFieldDistFromIntBase()->placeholderText(), QStringLiteral("<= 3.0"));
     EXPECT_EQ(w->nSamples(), 3) << "the sample joins only on commit";
 
-    // By the height above the section base: typed as is, leaving the field
-    // checks nothing while adding.
+    // A section height above the section's top lies in no interval: Return
+    // does not add the sample, and says why.
+    prompts().script.push_back(ExpectMessage{});
+    w->TextFieldDistFromSectionBase()->clear();
+    QTest::keyClicks(w->TextFieldDistFromSectionBase(), QStringLiteral("50"));
+    QTest::keyClick(w->TextFieldDistFromSectionBase(), Qt::Key_Return);
+    EXPECT_TRUE(prompts().messagesShown.value(0).contains(QStringLiteral("outside the section")));
+    EXPECT_EQ(w->nSamples(), 3);
+    EXPECT_TRUE(w->addingSample);
+
+    // By the height above the section base: leaving the field places the
+    // new sample in the interval that holds the height, without a notice.
     typeSectionHeightAndLeave(QStringLiteral("4.25"));
     EXPECT_EQ(w->PopupMenuInterval()->currentIndex(), 2);
+    EXPECT_EQ(withinHeight(), QStringLiteral("2.25"));
     w->TextFieldSampID()->setText(QStringLiteral("N1"));
     w->ComboBoxSampleTypes()->setEditText(QStringLiteral("Charcoal"));
     w->PushButtonUpDateSample()->click();

@@ -29,20 +29,30 @@ void Window1::TabPanel1_Change()
         toolkit::setScrollPosition(ListboxSamples(), rowOf(sampleToDisplay));
         break;
     case 1:
-        if (intervalToDisplay < 1 || intervalToDisplay > nIntervals())
-            ClearIntervalDetails();
-        else
-            FillIntervalDetails();
+        // A new interval being entered keeps its entry when the user comes
+        // back to the page: emptying it would also empty the lithology and
+        // date pop-ups the entry needs, and showing the selected interval
+        // would have it added a second time.
+        if (!addingInterval) {
+            if (intervalToDisplay < 1 || intervalToDisplay > nIntervals())
+                ClearIntervalDetails();
+            else
+                FillIntervalDetails();
+        }
         TextFieldLongTop()->setFocus();
         TextFieldLongTop()->selectAll();
         LabelVelocity()->setVisible(section.hasVelocity);
         TextFieldVelocity()->setVisible(section.hasVelocity);
         break;
     case 2:
-        if (sampleToDisplay < 1 || sampleToDisplay > nSamples() || addingSample)
-            ClearSampleDetails();
-        else
-            FillSampleDetails();
+        // Likewise a new sample keeps its entry, with the interval rows it
+        // needs to be added.
+        if (!addingSample) {
+            if (sampleToDisplay < 1 || sampleToDisplay > nSamples())
+                ClearSampleDetails();
+            else
+                FillSampleDetails();
+        }
         TextFieldSampID()->setFocus();
         TextFieldSampID()->selectAll();
         break;

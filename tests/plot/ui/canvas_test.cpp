@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QImage>
@@ -436,16 +437,30 @@ TEST_F(CanvasTest, TabSwitchShowsTheSelectionAndScrollsItsRowIntoView)
     EXPECT_EQ(toolkit::scrollPosition(w->ListboxIntervals()), 0);
 
     // The sample page shows the chosen sample with its interval, unless a new
-    // sample is being entered.
+    // sample is being entered: that entry stays as the user left it.
     addSample(12, 0.5, 11.5);
     w->sampleToDisplay = 1;
     w->TabPanel1()->setValue(2);
     EXPECT_EQ(w->GroupBox4()->title(), QStringLiteral("Sample 1 details"));
     EXPECT_EQ(w->intervalToDisplay, 12);
     w->TabPanel1()->setValue(0);
-    w->addingSample = true;
+    ASSERT_TRUE(w->ModifyAddSample_Action());
+    w->TextFieldSampID()->setText(QStringLiteral("N1"));
+    w->TabPanel1()->setValue(0);
     w->TabPanel1()->setValue(2);
     EXPECT_EQ(w->GroupBox4()->title(), QStringLiteral("Sample details"));
+    EXPECT_EQ(w->TextFieldSampID()->text(), QStringLiteral("N1"));
+    EXPECT_EQ(w->PopupMenuInterval()->currentIndex(), 12);
+
+    // So does a new interval's, with its lithology and date rows.
+    w->intervalToDisplay = 0;
+    ASSERT_TRUE(w->ModifyAddInterval_Action());
+    w->TextFieldThick()->setText(QStringLiteral("2"));
+    w->TabPanel1()->setValue(0);
+    w->TabPanel1()->setValue(1);
+    EXPECT_EQ(w->TextFieldThick()->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->PopupMenuLith()->count(), int(w->nLithologyTypes()));
+    EXPECT_EQ(w->PopupMenuYear()->count(), 21);
 }
 
 TEST_F(CanvasTest, ShowsARealSectionOnEveryPageAndInTwoWayTime)

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 
 namespace {
 
@@ -100,13 +101,19 @@ bool Window1::ReadData(const QString &path)
     section = std::move(read.section);
 
     if (!append) {
-        // Nothing selected or being added may point into the old section.
+        // Nothing selected or being added may point into the old section,
+        // and the pages no longer show or offer to add anything of it.
         intervalToDisplay = 0;
         sampleToDisplay = 0;
         addingInterval = false;
         tempInterval.reset();
         addingSample = false;
         tempSample.reset();
+        PushButtonCancel()->hide();
+        PushButtonUpDateInt()->setText(QStringLiteral("Update Interval"));
+        PushButtonUpDateSample()->setText(QStringLiteral("Update Sample"));
+        ClearIntervalDetails();
+        ClearSampleDetails();
     }
 
     FillIntervalsListBox();

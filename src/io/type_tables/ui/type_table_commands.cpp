@@ -86,6 +86,9 @@ bool Window1::FileImportLithologytypes_Action()
                                                         "a lithology types file. Nothing was changed."));
         return false;
     }
+    // Intervals keep their place in the table, so the names the list shows
+    // for them change with it.
+    FillIntervalsListBox();
     rebuildLithPopup();
     Q_EMIT typeTablesChanged();
     if (nIntervals() >= 1)
