@@ -48,6 +48,7 @@ void App::setResourceFolder(const QString &folder) { resourceFolderOverride() = 
 void App::startUp(const QStringList &documents)
 {
     FileTypes1::Initialize();
+    toolkit::setFileDialogFilters(&FileTypes1::dialogFilter);
     MainMenuBar &bar = mainMenuBar();
     bar.bindApplicationCommand(QStringLiteral("WindowsAboutBrevanVadizar"),
                                [this] { return WindowsAboutBrevanVadizar_Action(); });

@@ -1,7 +1,5 @@
 #include "toolkit/ui/prompts.h"
 
-#include "shell/file_types1.h"
-
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -11,6 +9,17 @@
 
 namespace toolkit {
 namespace {
+
+std::function<QString(const QString &)> &filterProvider()
+{
+    static std::function<QString(const QString &)> provider;
+    return provider;
+}
+
+QString dialogFilter(const QString &fileType)
+{
+    return filterProvider() ? filterProvider()(fileType) : QStringLiteral("All files (*)");
+}
 
 class DialogPrompts final : public Prompts {
 public:
@@ -50,13 +59,13 @@ public:
     QString openFile(QWidget *parent, const QString &fileType) override
     {
         return QFileDialog::getOpenFileName(parent, QString(), QString(),
-                                            FileTypes1::dialogFilter(fileType));
+                                            dialogFilter(fileType));
     }
 
     QString saveFile(QWidget *parent, const QString &fileType, const QString &proposedName) override
     {
         return QFileDialog::getSaveFileName(parent, QString(), proposedName,
-                                            FileTypes1::dialogFilter(fileType));
+                                            dialogFilter(fileType));
     }
 
     std::optional<model::Color> pickColor(QWidget *parent, const QString &prompt,
@@ -96,6 +105,11 @@ Prompts &prompts() { return *current(); }
 void setPrompts(std::unique_ptr<Prompts> replacement)
 {
     current() = replacement ? std::move(replacement) : std::make_unique<DialogPrompts>();
+}
+
+void setFileDialogFilters(std::function<QString(const QString &)> filterFor)
+{
+    filterProvider() = std::move(filterFor);
 }
 
 bool openWithDefaultApplication(const QString &path) { return opener()(path); }

@@ -46,6 +46,10 @@ Prompts &prompts();
 // Installs replacement prompts (nullptr restores the real dialogs).
 void setPrompts(std::unique_ptr<Prompts> replacement);
 
+// Turns a registered file-type name into a file-dialog filter. The program's
+// registry installs itself here at start-up; until then every file is offered.
+void setFileDialogFilters(std::function<QString(const QString &fileType)> filterFor);
+
 // Opens a file with the system's default application; replaceable in tests.
 bool openWithDefaultApplication(const QString &path);
 void setDocumentOpener(std::function<bool(const QString &)> opener);
