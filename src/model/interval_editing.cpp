@@ -375,4 +375,21 @@ std::optional<qint64> deleteInterval(Section &s, qint64 k)
     return removed;
 }
 
+qint64 insertIntervalsAtBase(Section &s, std::vector<interval> block)
+{
+    const qint64 count = qint64(block.size());
+    if (count == 0)
+        return 0;
+    double added = 0;
+    for (const interval &iv : block)
+        added += iv.thickness;
+    s.intervals.insert(s.intervals.begin(), std::make_move_iterator(block.begin()),
+                       std::make_move_iterator(block.end()));
+    for (Sample &sample : s.samples) {
+        sample.Interval_num += count;
+        sample.DistAboveBase += added;
+    }
+    return count;
+}
+
 } // namespace model

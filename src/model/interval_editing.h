@@ -145,4 +145,11 @@ std::optional<AddedInterval> addInterval(Section &s, const interval &fresh, AddP
 // number of samples removed, or nothing when k names no interval.
 std::optional<qint64> deleteInterval(Section &s, qint64 k);
 
+/// Puts `block` (ordered from the base upward) below the section's first
+/// interval in one splice. Every sample keeps its interval: its number rises
+/// by the block's count and its height above the base by the block's
+/// thickness sum. The caller shifts its own interval numbers (the displayed
+/// interval) by the returned count.
+qint64 insertIntervalsAtBase(Section &s, std::vector<interval> block);
+
 } // namespace model

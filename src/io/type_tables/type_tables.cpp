@@ -1,4 +1,5 @@
 #include "io/type_tables/type_tables.h"
+#include "model/type_editing.h"
 
 #include "toolkit/numbers.h"
 #include "toolkit/random.h"
@@ -225,7 +226,7 @@ void mergePastedLithologies(model::Section &s, std::vector<model::Lithology> pas
             t.kolor = p.kolor;
         } else {
             byName.insert(nameKey(p.name), s.lithType.size());
-            s.lithType.push_back(std::move(p));
+            model::addLithologyType(s, std::move(p));
         }
     }
 }
