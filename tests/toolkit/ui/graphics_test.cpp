@@ -3,33 +3,24 @@
 
 #include "toolkit/ui/graphics.h"
 #include "toolkit/ui/pdf_document.h"
+#include "support/test_support.h"
 
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace toolkit;
+using testsupport::runTool;
 using model::makeColor;
 
 namespace {
 
 constexpr int kW = 200;
 constexpr int kH = 150;
-
-// Runs a checking tool; its exit code and standard output.
-std::pair<int, QString> run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
-        return {-1, QString()};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput())};
-}
 
 void drawPicture(Graphics &g)
 {
@@ -152,9 +143,9 @@ TEST(Graphics, SamePictureOnAnImageAndOnAPdfPage)
     ASSERT_TRUE(pdf.EndPage());
     ASSERT_TRUE(pdf.CloseFile());
 
-    EXPECT_EQ(run(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdfPath}).first, 0);
+    EXPECT_EQ(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdfPath}).first, 0);
     const QString pngBase = dir.filePath(QStringLiteral("page"));
-    ASSERT_EQ(run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+    ASSERT_EQ(runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
                                                QStringLiteral("-singlefile"), pdfPath, pngBase})
                   .first,
               0);
@@ -227,8 +218,8 @@ TEST(PdfDocument, BuildsPagesOfTheirOwnSizeInMemory)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
     f.close();
-    EXPECT_EQ(run(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}).first, 0);
-    const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+    EXPECT_EQ(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}).first, 0);
+    const QString info = runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
                                                           QStringLiteral("-l"), QStringLiteral("2"), path})
                              .second;
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page +1 size: +612 x 792 pts")))) << info.toStdString();
@@ -262,7 +253,7 @@ TEST(PdfDocument, FileIsWrittenOnlyWhenTheDocumentIsFinished)
     ASSERT_TRUE(pdf.CloseFile());
     ASSERT_TRUE(check.open(QIODevice::ReadOnly));
     EXPECT_EQ(check.readAll(), pdf.GetBuffer());
-    EXPECT_EQ(run(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}).first, 0);
+    EXPECT_EQ(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}).first, 0);
 
     PdfDocument nowhere;
     ASSERT_TRUE(nowhere.CreateNewPDF(dir.filePath(QStringLiteral("missing/folder/x.pdf"))));
