@@ -97,7 +97,10 @@ std::optional<double> eyeHeightResult(const Readings &r)
 Display lineFor(const std::optional<double> &t, const QString &units)
 {
     Display d;
-    if (t && showable(*t))
+    if (!t)
+        return d;
+    d.thickness = *t;
+    if (showable(*t))
         d.line = resultLine(*t, units);
     return d;
 }
@@ -128,6 +131,7 @@ Display gpsDisplay(const Readings &r, const QString &units, model::geoPoint &sta
     const std::optional<GpsThickness> result = gpsResult(r, units, start, end);
     if (!result)
         return d;
+    d.thickness = result->thickness;
     // A top at latitude or longitude 0 is taken for a receiver without a fix.
     if (end.longitude != 0 && showable(result->thickness) && end.latitude != 0) {
         d.line = gpsResultLine(*result, units);

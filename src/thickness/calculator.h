@@ -42,6 +42,7 @@ QString gpsResultLine(const GpsThickness &result, const QString &units);
 struct Display {
     std::optional<QString> line;
     std::optional<bool> noteVisible;
+    double thickness = 0; // the computed thickness; 0 while a reading is missing
 };
 
 // The tape result: nothing while one of the four tape readings, the strike or

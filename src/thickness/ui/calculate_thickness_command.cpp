@@ -1,0 +1,11 @@
+// The interval page's "Calculate Thickness" button.
+
+#include "section_window/window1.h"
+#include "thickness/ui/calculate_thickness_window.h"
+
+void Window1::BevelButton3_Action()
+{
+    // The calculator writes its result into this window itself, from its OK.
+    if (CalculateThicknessWindow *calculator = CalculateThicknessWindow::instance(this))
+        calculator->exec();
+}
