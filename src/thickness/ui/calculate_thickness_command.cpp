@@ -2,10 +2,11 @@
 
 #include "section_window/window1.h"
 #include "thickness/ui/calculate_thickness_window.h"
+#include "toolkit/ui/prompts.h"
 
 void Window1::BevelButton3_Action()
 {
     // The calculator writes its result into this window itself, from its OK.
     if (CalculateThicknessWindow *calculator = CalculateThicknessWindow::instance(this))
-        calculator->exec();
+        toolkit::runModal(calculator);
 }
