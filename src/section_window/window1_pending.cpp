@@ -96,5 +96,5 @@ void Window1::parseColumn() {}
 //
 //
 //
-void Window1::BevelButton3_Action() {}
+//
 //
