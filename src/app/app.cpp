@@ -6,6 +6,7 @@
 #include "shell/about_window.h"
 #include "shell/file_types1.h"
 #include "shell/main_menu_bar.h"
+#include "toolkit/open_file.h"
 #include "toolkit/ui/prompts.h"
 
 #include <QDir>
@@ -87,11 +88,14 @@ Window1 *App::Event_OpenDocument(const QString &path)
     DocWindowAndMenu1::noteActivated(w);
     // A document handed to the program is read into the window opened for it;
     // one that cannot be opened at all is named, not passed over in silence.
-    if (QFile(path).open(QIODevice::ReadOnly))
+    QFile file(path);
+    if (const auto why = toolkit::openForReading(file)) {
+        toolkit::prompts().message(w, QStringLiteral("The file \"%1\" could not be opened (%2).")
+                                          .arg(QFileInfo(path).fileName(), *why));
+    } else {
+        file.close();
         w->ReadData(path);
-    else
-        toolkit::prompts().message(
-            w, QStringLiteral("The file \"%1\" could not be opened.").arg(QFileInfo(path).fileName()));
+    }
     w->Canvas1()->update();
     return w;
 }

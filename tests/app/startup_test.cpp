@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
+#include <cerrno>
+
 using testsupport::AppFixture;
 
 namespace {
@@ -168,7 +170,8 @@ protected:
         documents << QStringLiteral("/nonexistent/a.txt");
         // A document that cannot be opened is named, and its window stays.
         startUpPrompts.push_back(
-            testsupport::ExpectMessage{QStringLiteral("The file \"a.txt\" could not be opened.")});
+            testsupport::ExpectMessage{QStringLiteral("The file \"a.txt\" could not be opened (%1).")
+                                           .arg(qt_error_string(ENOENT))});
         AppFixture::SetUp();
     }
 };

@@ -7,6 +7,7 @@
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
 #include "toolkit/text.h"
+#include "toolkit/ui/busy_cursor.h"
 #include "toolkit/ui/prompts.h"
 
 #include <QFile>
@@ -77,11 +78,10 @@ bool Window1::ReadData(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = file.readAll();
-    file.close();
-
+    toolkit::BusyCursor busy;
     sectiontable::ReadOutcome outcome = sectiontable::readSectionTable(
-        bytes, section, append ? sectiontable::ReadMode::Append : sectiontable::ReadMode::Replace);
+        file, section, append ? sectiontable::ReadMode::Append : sectiontable::ReadMode::Replace);
+    file.close();
     if (!outcome)
         return false; // the section, the title and the Windows menu stay as they were
 

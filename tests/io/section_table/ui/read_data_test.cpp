@@ -8,10 +8,12 @@
 #include "shell/main_menu_bar.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
+#include "toolkit/ui/busy_cursor.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -201,6 +203,18 @@ TEST_F(ReadDataTest, FailedReadsLeaveSectionTitleAndMenuAsTheyWere)
     // A file that is not there fails the same way.
     EXPECT_FALSE(open(dir.filePath(QStringLiteral("missing.txt")), ConfirmAnswer::Alternate));
     EXPECT_EQ(fingerprint(w), before);
+}
+
+// The wait cursor shows while a file is read, and goes when the reading
+// ends, also when it fails (the prompts check that none is answered under it).
+TEST_F(ReadDataTest, ReadsShowTheWaitCursorWhileTheyRun)
+{
+    const int before = toolkit::BusyCursor::shownCount();
+    ASSERT_TRUE(open(fixturePath(QStringLiteral("section_v3.txt"))));
+    EXPECT_EQ(toolkit::BusyCursor::shownCount(), before + 1);
+    EXPECT_FALSE(open(writeFile(QStringLiteral("bad.txt"), "no table\n"), ConfirmAnswer::Alternate));
+    EXPECT_EQ(toolkit::BusyCursor::shownCount(), before + 2);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(ReadDataTest, CrAndCrlfFiles)
