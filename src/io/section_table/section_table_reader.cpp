@@ -4,6 +4,7 @@
 #include "model/latlon_utm.h"
 #include "model/sample_editing.h"
 #include "model/vocabularies.h"
+#include "toolkit/dates.h"
 #include "toolkit/numbers.h"
 #include "toolkit/text.h"
 
@@ -112,6 +113,35 @@ std::optional<qint64> toInteger(QStringView s) { return toolkit::parseInteger(s)
 
 bool isNone(QStringView s) { return s.isEmpty() || s == u"_"; }
 
+// A cell quoted for a message: long cells are cut, so that a message box
+// stays readable whatever the file holds.
+QString quotedCell(QStringView cell)
+{
+    constexpr qsizetype kShown = 40;
+    QString shown = cell.left(kShown).toString();
+    if (cell.size() > kShown)
+        shown += QChar(0x2026);
+    return u'"' + shown + u'"';
+}
+
+// Text that is written as a number but gives none that a double can hold
+// ("1e999", "inf"): out of range rather than not a number.
+bool looksNumeric(QStringView s)
+{
+    const QString lower = s.trimmed().toString().toLower();
+    if (lower == u"inf" || lower == u"-inf" || lower == u"+inf" || lower == u"infinity"
+        || lower == u"-infinity")
+        return true;
+    bool digit = false;
+    for (QChar c : lower) {
+        if (c.isDigit())
+            digit = true;
+        else if (c != u'.' && c != u'-' && c != u'+' && c != u'e')
+            return false;
+    }
+    return digit;
+}
+
 // RRRGGGBBB: exactly nine ASCII digits, each group clamped to 255, opaque.
 std::optional<model::Color> toColour(QStringView s)
 {
@@ -134,28 +164,10 @@ std::optional<model::Color> toColour(QStringView s)
 // "H:MM:SS" or "H:MM", one or two ASCII digits each.
 std::optional<QTime> toTimeOfDay(QStringView s)
 {
-    int parts[3] = {0, 0, 0};
-    int count = 0;
-    int digits = 0;
-    for (QChar ch : s) {
-        const char16_t c = ch.unicode();
-        if (c == u':') {
-            if (digits == 0 || ++count > 2)
-                return std::nullopt;
-            digits = 0;
-        } else if (c >= u'0' && c <= u'9' && digits < 2) {
-            parts[count] = parts[count] * 10 + int(c - u'0');
-            ++digits;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (digits == 0 || count < 1)
+    const auto seconds = toolkit::secondsOfDayFromText(s);
+    if (!seconds)
         return std::nullopt;
-    const QTime t(parts[0], parts[1], parts[2]);
-    if (!t.isValid())
-        return std::nullopt;
-    return t;
+    return QTime::fromMSecsSinceStartOfDay(*seconds * 1000);
 }
 
 QString withLineFeeds(QStringView s)
@@ -294,11 +306,20 @@ private:
         }
         fields_.push_back(line.sliced(start));
     }
+    // The reasons name the cell as the user knows it and quote what it holds.
+    bool failCell(int column, const char *what, const char *problem)
+    {
+        return fail(QStringLiteral("the %1 %2 %3")
+                        .arg(QLatin1String(what), quotedCell(fields_[size_t(column)]),
+                             QLatin1String(problem)));
+    }
     bool real(int column, const char *what, double &out)
     {
-        const auto v = toReal(fields_[size_t(column)]);
+        const QStringView cell = fields_[size_t(column)];
+        const auto v = toReal(cell);
         if (!v)
-            return fail(QStringLiteral("%1 is not a number").arg(QLatin1String(what)));
+            return failCell(column, what,
+                            looksNumeric(cell) ? "is out of range" : "is not a number");
         out = *v;
         return true;
     }
@@ -310,13 +331,14 @@ private:
     {
         const auto v = toInteger(fields_[size_t(column)]);
         if (!v)
-            return fail(QStringLiteral("%1 is not a whole number").arg(QLatin1String(what)));
+            return failCell(column, what, "is not a whole number");
         out = *v;
         return true;
     }
-    bool finite(double v, const char *what)
+    // A value that the conversion into the section's unit took out of range.
+    bool finite(double v, int column, const char *what)
     {
-        return std::isfinite(v) || fail(QStringLiteral("%1 is out of range").arg(QLatin1String(what)));
+        return std::isfinite(v) || failCell(column, what, "is out of range");
     }
 
     bool atSampleHeader() const
@@ -365,22 +387,25 @@ private:
 
 bool TableReader::readDate(model::interval &iv)
 {
-    if (!integer(13, "Year", iv.year) || !integer(14, "Month", iv.month)
-        || !integer(15, "Day", iv.day))
+    if (!integer(13, "year", iv.year) || !integer(14, "month", iv.month)
+        || !integer(15, "day", iv.day))
         return false;
     const auto inInt = [](qint64 v) { return v >= INT_MIN && v <= INT_MAX; };
     const QDate date = (inInt(iv.year) && inInt(iv.month) && inInt(iv.day))
         ? QDate(int(iv.year), int(iv.month), int(iv.day))
         : QDate();
     if (!date.isValid())
-        return fail(QStringLiteral("the date is no date"));
+        return fail(QStringLiteral("the date %1-%2-%3 is not a valid date")
+                        .arg(iv.year)
+                        .arg(iv.month)
+                        .arg(iv.day));
     QTime time(0, 0);
     // "_" is a date without a time of day; so is an empty cell.
     const QStringView cell = fields_[16];
     if (!isNone(cell)) {
         const auto t = toTimeOfDay(cell);
         if (!t)
-            return fail(QStringLiteral("Time is no time of day"));
+            return failCell(16, "time", "is not a time of day");
         time = *t;
     }
     iv.seconds = localSeconds_(date, time);
@@ -392,9 +417,8 @@ bool TableReader::readIntervalRow()
     // Every version reads its columns up to "Width" or "Grain Size Base".
     const size_t needed = version_ == 1 ? 22 : 25;
     if (fields_.size() < needed)
-        return fail(QStringLiteral("the row has %1 fields, version %2 needs %3")
+        return fail(QStringLiteral("the row has %1 fields; an interval row needs at least %2")
                         .arg(fields_.size())
-                        .arg(version_)
                         .arg(needed));
 
     // Filled in place; a row that fails ends the read and the scratch section
@@ -402,15 +426,15 @@ bool TableReader::readIntervalRow()
     model::interval &iv = sec_.intervals.emplace_back();
     // The number plays no part: the rows' order places the intervals.
     qint64 number = 0;
-    if (!integer(0, "Interval", number))
+    if (!integer(0, "interval number", number))
         return false;
 
     // Lithology type, colour and width.
     const auto colour = toColour(fields_[20]);
     if (!colour)
-        return fail(QStringLiteral("Color is not nine digits"));
+        return failCell(20, "colour", "is not nine digits (RRRGGGBBB)");
     double width = 0;
-    if (!real(21, "Width", width))
+    if (!real(21, "width", width))
         return false;
     const QStringView lithName = fields_[1];
     if (const auto found = lithIndex_.find(lithName)) {
@@ -436,21 +460,23 @@ bool TableReader::readIntervalRow()
         iv.kolor = *colour;
     }
 
-    if (!real(2, "Thickness", iv.thickness))
+    if (!real(2, "thickness", iv.thickness))
         return false;
     iv.thickness *= factor_;
-    if (!finite(iv.thickness, "Thickness"))
+    if (!finite(iv.thickness, 2, "thickness"))
         return false;
 
-    if (!optionalReal(4, "Strike", iv.strike) || !optionalReal(5, "Dip", iv.dip)
-        || !optionalReal(6, "Long. Base", iv.Long_base) || !optionalReal(7, "Lat. Base", iv.Lat_base)
-        || !optionalReal(8, "Long. Top", iv.Long_top) || !optionalReal(9, "Lat. Top", iv.Lat_top))
+    if (!optionalReal(4, "strike", iv.strike) || !optionalReal(5, "dip", iv.dip)
+        || !optionalReal(6, "base longitude", iv.Long_base)
+        || !optionalReal(7, "base latitude", iv.Lat_base)
+        || !optionalReal(8, "top longitude", iv.Long_top)
+        || !optionalReal(9, "top latitude", iv.Lat_top))
         return false;
-    if (!fields_[10].isEmpty() && !real(10, "Horiz accuracy", iv.HzAccuracy))
+    if (!fields_[10].isEmpty() && !real(10, "horizontal accuracy", iv.HzAccuracy))
         return false;
-    if (!real(11, "Elevation", iv.elevation))
+    if (!real(11, "elevation", iv.elevation))
         return false;
-    if (!fields_[12].isEmpty() && !real(12, "Elev accuracy", iv.VtAccuracy))
+    if (!fields_[12].isEmpty() && !real(12, "elevation accuracy", iv.VtAccuracy))
         return false;
     if (!readDate(iv))
         return false;
@@ -499,17 +525,17 @@ bool TableReader::readIntervalRow()
             iv.name = formation_(fields_[25]);
         const auto fmColour = toColour(fields_[26]);
         if (!fmColour)
-            return fail(QStringLiteral("FM Color is not nine digits"));
-        if (!optionalReal(28, "Sonic Velocity", iv.velocity))
+            return failCell(26, "formation colour", "is not nine digits (RRRGGGBBB)");
+        if (!optionalReal(28, "sonic velocity", iv.velocity))
             return false;
         iv.velocity *= factor_;
-        if (!finite(iv.velocity, "Sonic Velocity"))
+        if (!finite(iv.velocity, 28, "sonic velocity"))
             return false;
         if (iv.velocity > 0) {
             sec_.hasVelocity = true;
             iv.thickMS = iv.thickness * 2000.0 / iv.velocity;
-            if (!finite(iv.thickMS, "Sonic Velocity"))
-                return false;
+            if (!std::isfinite(iv.thickMS))
+                return failCell(28, "sonic velocity", "gives a two-way time out of range");
         }
         if (!iv.name.isEmpty()) {
             if (const auto found = fmIndex_.find(iv.name)) {
@@ -519,7 +545,7 @@ bool TableReader::readIntervalRow()
                 fm.name = iv.name;
                 fm.kolor = *fmColour;
                 fm.width = 50.0;
-                if (!isNone(fields_[27]) && !real(27, "FM Width", fm.width))
+                if (!isNone(fields_[27]) && !real(27, "formation width", fm.width))
                     return false;
                 iv.FMType = qint64(sec_.FmType.size());
                 sec_.FmType.push_back(fm);
@@ -531,7 +557,8 @@ bool TableReader::readIntervalRow()
     // Thickness-only: a top is a length even while the plot shows time.
     top_ += iv.thickness;
     iv.top = top_;
-    return finite(iv.top, "Thickness");
+    return std::isfinite(iv.top)
+        || fail(QStringLiteral("the thicknesses add up to more than the section can hold"));
 }
 
 bool TableReader::readSampleRow()
@@ -540,28 +567,32 @@ bool TableReader::readSampleRow()
     s.ID = fields_[0].toString();
 
     qint64 number = 0;
-    if (!integer(1, "Int. #", number))
+    if (!integer(1, "interval number", number))
         return false;
     // The number must name one of the intervals this table brought: a sample
     // outside them would link into nothing, or into an old interval on append.
     const qint64 read = sec_.nIntervals() - intervalsBefore_;
     if (number < 1 || number > read)
-        return fail(QStringLiteral("Int. # %1 names no interval of the table").arg(number));
+        return fail(QStringLiteral("sample %1 names interval %2, but the table has %3 %4")
+                        .arg(quotedCell(fields_[0]))
+                        .arg(number)
+                        .arg(read)
+                        .arg(read == 1 ? QStringLiteral("interval") : QStringLiteral("intervals")));
     s.Interval_num = number + intervalsBefore_;
 
-    if (!real(2, "Ht. Above Int. Base", s.distWithinInverval)
-        || !real(3, "Ht. above Section Base", s.DistAboveBase))
+    if (!real(2, "height above the interval base", s.distWithinInverval)
+        || !real(3, "height above the section base", s.DistAboveBase))
         return false;
     s.distWithinInverval *= factor_;
     s.DistAboveBase = s.DistAboveBase * factor_ + oldHeight_;
-    if (!finite(s.distWithinInverval, "Ht. Above Int. Base")
-        || !finite(s.DistAboveBase, "Ht. above Section Base"))
+    if (!finite(s.distWithinInverval, 2, "height above the interval base")
+        || !finite(s.DistAboveBase, 3, "height above the section base"))
         return false;
 
-    if (!optionalReal(4, "Longitude", s.longitude) || !optionalReal(5, "Latitude", s.latitude)
-        || !real(6, "Horiz accuracy", s.hz_error) || !real(7, "Elevation", s.elevation)
-        || !real(8, "Elev accuracy", s.vt_error) || !integer(9, "Year", s.year)
-        || !integer(10, "Month", s.month) || !integer(11, "Day", s.day))
+    if (!optionalReal(4, "longitude", s.longitude) || !optionalReal(5, "latitude", s.latitude)
+        || !real(6, "horizontal accuracy", s.hz_error) || !real(7, "elevation", s.elevation)
+        || !real(8, "elevation accuracy", s.vt_error) || !integer(9, "year", s.year)
+        || !integer(10, "month", s.month) || !integer(11, "day", s.day))
         return false;
     if (fields_[12] != u"_")
         s.time = sampleTime_(fields_[12]);
@@ -608,8 +639,11 @@ ReadOutcome TableReader::run()
     }
     version_ = dataFileVersion(first, &result.tableUnit);
     if (version_ < 1) {
-        outcome.failure = {ReadError::NotATable, lines_.lineNumber(),
-                           QStringLiteral("the header line matches no version")};
+        if (text_.trimmed().isEmpty())
+            outcome.failure = {ReadError::NotATable, 0, QStringLiteral("there is nothing in it")};
+        else
+            outcome.failure = {ReadError::NotATable, lines_.lineNumber(),
+                               QStringLiteral("this is not the header line of a section data table")};
         return outcome;
     }
     result.version = version_;
@@ -700,7 +734,7 @@ ReadOutcome TableReader::run()
         for (const model::interval &iv : sec_.intervals) {
             if (!std::isfinite(iv.thickMS)) {
                 outcome.failure = {ReadError::BadRow, 0,
-                                   QStringLiteral("a two-way time is out of range")};
+                                   QStringLiteral("a two-way time of the section is out of range")};
                 return outcome;
             }
         }
@@ -737,6 +771,14 @@ ReadOutcome readSectionTable(const QByteArray &bytes, const model::Section &curr
 {
     const QString text = decodeTableText(bytes);
     return readSectionTable(QStringView(text), current, mode);
+}
+
+QString readFailureMessage(const QString &fileName, const ReadFailure &failure)
+{
+    QString where;
+    if (failure.line > 0)
+        where = QStringLiteral("line %1: ").arg(failure.line);
+    return QStringLiteral("\"%1\" could not be read: %2%3.").arg(fileName, where, failure.reason);
 }
 
 } // namespace sectiontable
