@@ -343,7 +343,8 @@ private:
 
     bool atSampleHeader() const
     {
-        return isSampleHeader(fields_[0], fields_.size() > 1 ? fields_[1] : QStringView());
+        return isSampleHeader(fields_[samplecol::SampleID],
+                              fields_.size() > 1 ? fields_[samplecol::IntervalNumber] : QStringView());
     }
 
     bool readIntervalRow();
@@ -387,8 +388,9 @@ private:
 
 bool TableReader::readDate(model::interval &iv)
 {
-    if (!integer(13, "year", iv.year) || !integer(14, "month", iv.month)
-        || !integer(15, "day", iv.day))
+    if (!integer(intervalcol::Year, "year", iv.year)
+        || !integer(intervalcol::Month, "month", iv.month)
+        || !integer(intervalcol::Day, "day", iv.day))
         return false;
     const auto inInt = [](qint64 v) { return v >= INT_MIN && v <= INT_MAX; };
     const QDate date = (inInt(iv.year) && inInt(iv.month) && inInt(iv.day))
@@ -401,11 +403,11 @@ bool TableReader::readDate(model::interval &iv)
                         .arg(iv.day));
     QTime time(0, 0);
     // "_" is a date without a time of day; so is an empty cell.
-    const QStringView cell = fields_[16];
+    const QStringView cell = fields_[intervalcol::Time];
     if (!isNone(cell)) {
         const auto t = toTimeOfDay(cell);
         if (!t)
-            return failCell(16, "time", "is not a time of day");
+            return failCell(intervalcol::Time, "time", "is not a time of day");
         time = *t;
     }
     iv.seconds = localSeconds_(date, time);
@@ -415,7 +417,7 @@ bool TableReader::readDate(model::interval &iv)
 bool TableReader::readIntervalRow()
 {
     // Every version reads its columns up to "Width" or "Grain Size Base".
-    const size_t needed = version_ == 1 ? 22 : 25;
+    const size_t needed = size_t(intervalColumnCount(version_ == 1 ? 1 : 2));
     if (fields_.size() < needed)
         return fail(QStringLiteral("the row has %1 fields; an interval row needs at least %2")
                         .arg(fields_.size())
@@ -426,17 +428,17 @@ bool TableReader::readIntervalRow()
     model::interval &iv = sec_.intervals.emplace_back();
     // The number plays no part: the rows' order places the intervals.
     qint64 number = 0;
-    if (!integer(0, "interval number", number))
+    if (!integer(intervalcol::Interval, "interval number", number))
         return false;
 
     // Lithology type, colour and width.
-    const auto colour = toColour(fields_[20]);
+    const auto colour = toColour(fields_[intervalcol::Color]);
     if (!colour)
-        return failCell(20, "colour", "is not nine digits (RRRGGGBBB)");
+        return failCell(intervalcol::Color, "colour", "is not nine digits (RRRGGGBBB)");
     double width = 0;
-    if (!real(21, "width", width))
+    if (!real(intervalcol::Width, "width", width))
         return false;
-    const QStringView lithName = fields_[1];
+    const QStringView lithName = fields_[intervalcol::Lithology];
     if (const auto found = lithIndex_.find(lithName)) {
         iv.type = *found;
         iv.kolor = sec_.lithType[size_t(*found)].kolor;
@@ -460,33 +462,36 @@ bool TableReader::readIntervalRow()
         iv.kolor = *colour;
     }
 
-    if (!real(2, "thickness", iv.thickness))
+    if (!real(intervalcol::Thickness, "thickness", iv.thickness))
         return false;
     iv.thickness *= factor_;
-    if (!finite(iv.thickness, 2, "thickness"))
+    if (!finite(iv.thickness, intervalcol::Thickness, "thickness"))
         return false;
 
-    if (!optionalReal(4, "strike", iv.strike) || !optionalReal(5, "dip", iv.dip)
-        || !optionalReal(6, "base longitude", iv.Long_base)
-        || !optionalReal(7, "base latitude", iv.Lat_base)
-        || !optionalReal(8, "top longitude", iv.Long_top)
-        || !optionalReal(9, "top latitude", iv.Lat_top))
+    if (!optionalReal(intervalcol::Strike, "strike", iv.strike)
+        || !optionalReal(intervalcol::Dip, "dip", iv.dip)
+        || !optionalReal(intervalcol::LongBase, "base longitude", iv.Long_base)
+        || !optionalReal(intervalcol::LatBase, "base latitude", iv.Lat_base)
+        || !optionalReal(intervalcol::LongTop, "top longitude", iv.Long_top)
+        || !optionalReal(intervalcol::LatTop, "top latitude", iv.Lat_top))
         return false;
-    if (!fields_[10].isEmpty() && !real(10, "horizontal accuracy", iv.HzAccuracy))
+    if (!fields_[intervalcol::HorizAccuracy].isEmpty()
+        && !real(intervalcol::HorizAccuracy, "horizontal accuracy", iv.HzAccuracy))
         return false;
-    if (!real(11, "elevation", iv.elevation))
+    if (!real(intervalcol::Elevation, "elevation", iv.elevation))
         return false;
-    if (!fields_[12].isEmpty() && !real(12, "elevation accuracy", iv.VtAccuracy))
+    if (!fields_[intervalcol::ElevAccuracy].isEmpty()
+        && !real(intervalcol::ElevAccuracy, "elevation accuracy", iv.VtAccuracy))
         return false;
     if (!readDate(iv))
         return false;
 
-    if (!isNone(fields_[17])) {
-        for (QStringView id : fields_[17].split(u"; "))
+    if (!isNone(fields_[intervalcol::Samples])) {
+        for (QStringView id : fields_[intervalcol::Samples].split(u"; "))
             iv.Samples.append(id.toString());
     }
-    if (!isNone(fields_[18]))
-        iv.notes = withLineFeeds(fields_[18]);
+    if (!isNone(fields_[intervalcol::Notes]))
+        iv.notes = withLineFeeds(fields_[intervalcol::Notes]);
     iv.checked = true;
 
     // Positions off the globe keep no UTM position rather than a made-up one.
@@ -496,7 +501,7 @@ bool TableReader::readIntervalRow()
         iv.utmZone = zone[1];
     }
 
-    iv.method = method_(fields_[19]);
+    iv.method = method_(fields_[intervalcol::Method]);
     if (toolkit::sameText(iv.method, u"Well Data"))
         sec_.colorByLithology = false;
     iv.weight = width >= 1 ? width : 50.0;
@@ -504,15 +509,15 @@ bool TableReader::readIntervalRow()
     if (version_ >= 2) {
         // The same text gives the same index again: a contact that was
         // appended is in the list from then on.
-        const QString &contact = contact_(fields_[22]);
+        const QString &contact = contact_(fields_[intervalcol::BasalBoundary]);
         if (!lastContactIndex_ || contact.constData() != lastContact_.constData()) {
             lastContact_ = contact;
             lastContactIndex_ = model::extractBasalBoundary(sec_, contact);
         }
         iv.baseBoundary = *lastContactIndex_;
         const QString &lithClass = sec_.lithType[size_t(iv.type)].type;
-        iv.GS_top = grainSize(fields_[23], lithClass);
-        iv.GS_base = grainSize(fields_[24], lithClass);
+        iv.GS_top = grainSize(fields_[intervalcol::GrainSizeTop], lithClass);
+        iv.GS_base = grainSize(fields_[intervalcol::GrainSizeBase], lithClass);
     } else {
         iv.baseBoundary = 0;
         iv.GS_top = -1;
@@ -520,22 +525,23 @@ bool TableReader::readIntervalRow()
     }
 
     // Formation and velocity come only from rows of exactly 29 fields.
-    if (fields_.size() == 29) {
-        if (!isNone(fields_[25]))
-            iv.name = formation_(fields_[25]);
-        const auto fmColour = toColour(fields_[26]);
+    if (fields_.size() == size_t(intervalcol::Count)) {
+        if (!isNone(fields_[intervalcol::Formation]))
+            iv.name = formation_(fields_[intervalcol::Formation]);
+        const auto fmColour = toColour(fields_[intervalcol::FmColor]);
         if (!fmColour)
-            return failCell(26, "formation colour", "is not nine digits (RRRGGGBBB)");
-        if (!optionalReal(28, "sonic velocity", iv.velocity))
+            return failCell(intervalcol::FmColor, "formation colour", "is not nine digits (RRRGGGBBB)");
+        if (!optionalReal(intervalcol::SonicVelocity, "sonic velocity", iv.velocity))
             return false;
         iv.velocity *= factor_;
-        if (!finite(iv.velocity, 28, "sonic velocity"))
+        if (!finite(iv.velocity, intervalcol::SonicVelocity, "sonic velocity"))
             return false;
         if (iv.velocity > 0) {
             sec_.hasVelocity = true;
             iv.thickMS = iv.thickness * 2000.0 / iv.velocity;
             if (!std::isfinite(iv.thickMS))
-                return failCell(28, "sonic velocity", "gives a two-way time out of range");
+                return failCell(intervalcol::SonicVelocity, "sonic velocity",
+                                "gives a two-way time out of range");
         }
         if (!iv.name.isEmpty()) {
             if (const auto found = fmIndex_.find(iv.name)) {
@@ -545,7 +551,8 @@ bool TableReader::readIntervalRow()
                 fm.name = iv.name;
                 fm.kolor = *fmColour;
                 fm.width = 50.0;
-                if (!isNone(fields_[27]) && !real(27, "formation width", fm.width))
+                if (!isNone(fields_[intervalcol::FmWidth])
+                    && !real(intervalcol::FmWidth, "formation width", fm.width))
                     return false;
                 iv.FMType = qint64(sec_.FmType.size());
                 sec_.FmType.push_back(fm);
@@ -564,48 +571,52 @@ bool TableReader::readIntervalRow()
 bool TableReader::readSampleRow()
 {
     model::Sample s;
-    s.ID = fields_[0].toString();
+    s.ID = fields_[samplecol::SampleID].toString();
 
     qint64 number = 0;
-    if (!integer(1, "interval number", number))
+    if (!integer(samplecol::IntervalNumber, "interval number", number))
         return false;
     // The number must name one of the intervals this table brought: a sample
     // outside them would link into nothing, or into an old interval on append.
     const qint64 read = sec_.nIntervals() - intervalsBefore_;
     if (number < 1 || number > read)
         return fail(QStringLiteral("sample %1 names interval %2, but the table has %3 %4")
-                        .arg(quotedCell(fields_[0]))
+                        .arg(quotedCell(fields_[samplecol::SampleID]))
                         .arg(number)
                         .arg(read)
                         .arg(read == 1 ? QStringLiteral("interval") : QStringLiteral("intervals")));
     s.Interval_num = number + intervalsBefore_;
 
-    if (!real(2, "height above the interval base", s.distWithinInverval)
-        || !real(3, "height above the section base", s.DistAboveBase))
+    if (!real(samplecol::HtAboveIntBase, "height above the interval base", s.distWithinInverval)
+        || !real(samplecol::HtAboveSectionBase, "height above the section base", s.DistAboveBase))
         return false;
     s.distWithinInverval *= factor_;
     s.DistAboveBase = s.DistAboveBase * factor_ + oldHeight_;
-    if (!finite(s.distWithinInverval, 2, "height above the interval base")
-        || !finite(s.DistAboveBase, 3, "height above the section base"))
+    if (!finite(s.distWithinInverval, samplecol::HtAboveIntBase, "height above the interval base")
+        || !finite(s.DistAboveBase, samplecol::HtAboveSectionBase, "height above the section base"))
         return false;
 
-    if (!optionalReal(4, "longitude", s.longitude) || !optionalReal(5, "latitude", s.latitude)
-        || !real(6, "horizontal accuracy", s.hz_error) || !real(7, "elevation", s.elevation)
-        || !real(8, "elevation accuracy", s.vt_error) || !integer(9, "year", s.year)
-        || !integer(10, "month", s.month) || !integer(11, "day", s.day))
+    if (!optionalReal(samplecol::Longitude, "longitude", s.longitude)
+        || !optionalReal(samplecol::Latitude, "latitude", s.latitude)
+        || !real(samplecol::HorizAccuracy, "horizontal accuracy", s.hz_error)
+        || !real(samplecol::Elevation, "elevation", s.elevation)
+        || !real(samplecol::ElevAccuracy, "elevation accuracy", s.vt_error)
+        || !integer(samplecol::Year, "year", s.year)
+        || !integer(samplecol::Month, "month", s.month)
+        || !integer(samplecol::Day, "day", s.day))
         return false;
-    if (fields_[12] != u"_")
-        s.time = sampleTime_(fields_[12]);
+    if (fields_[samplecol::Time] != u"_")
+        s.time = sampleTime_(fields_[samplecol::Time]);
 
-    // 14 fields: no "Type", the description stands at 13. Further fields
-    // after the 15th (a trailing TAB) are not read.
+    // One field less: no "Type", the description stands in its place.
+    // Fields after "Description" (a trailing TAB) are not read.
     QStringView description;
-    if (fields_.size() == 14) {
-        description = fields_[13];
+    if (fields_.size() == size_t(samplecol::Count - 1)) {
+        description = fields_[samplecol::Type];
     } else {
-        if (fields_[13] != u"_")
-            s.Type = sampleType_(fields_[13]);
-        description = fields_[14];
+        if (fields_[samplecol::Type] != u"_")
+            s.Type = sampleType_(fields_[samplecol::Type]);
+        description = fields_[samplecol::Description];
     }
     if (!sampleTypeIndex_.find(s.Type)) {
         sampleTypeIndex_.add(s.Type, qint64(sec_.SampleTypes.size()));
@@ -694,9 +705,10 @@ ReadOutcome TableReader::run()
         if (line.isEmpty())
             break;
         split(line);
-        if (fields_.size() < 19) {
-            // The sample header straight after the rows ends the table and
-            // is the header: the line after it is the first sample.
+        if (fields_.size() <= size_t(intervalcol::Notes)) {
+            // A line that does not reach "Notes" is no interval row. The
+            // sample header straight after the rows ends the table and is
+            // the header: the line after it is the first sample.
             headerSeen = atSampleHeader();
             break;
         }
@@ -720,7 +732,7 @@ ReadOutcome TableReader::run()
         split(line);
         if (atSampleHeader())
             continue; // a repeated header line is no sample
-        if (fields_.size() < 14)
+        if (fields_.size() < size_t(samplecol::Count - 1))
             break;
         if (!readSampleRow()) {
             outcome.failure = failure_;
