@@ -115,6 +115,14 @@ void rescaleLengths(Sample &sample, double factor)
     sample.distWithinInverval *= factor;
 }
 
+qint64 intervalsWithVelocity(const Section &s)
+{
+    qint64 n = 0;
+    for (const interval &iv : s.intervals)
+        n += iv.velocity > 0 ? 1 : 0; // a NaN velocity is none
+    return n;
+}
+
 void extrapolateVelocities(Section &s)
 {
     if (!s.hasVelocity)

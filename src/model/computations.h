@@ -34,6 +34,9 @@ void rescaleLengths(Sample &sample, double factor);
 // The factor convertUnits uses for a pair of units (1 for an unknown pair).
 double unitFactor(const QString &from, const QString &to);
 
+// The number of intervals with a sonic velocity (greater than 0).
+qint64 intervalsWithVelocity(const Section &s);
+
 // Fills missing velocities from their neighbours and recomputes thickMS.
 void extrapolateVelocities(Section &s);
 

@@ -30,6 +30,13 @@ bool hasType(const Section &s, TypeTable table, qint64 index)
     return index >= 0 && index < typeCount(s, table);
 }
 
+Lithology *typeAt(Section &s, TypeTable table, qint64 index)
+{
+    if (!hasType(s, table, index))
+        return nullptr;
+    return &(table == TypeTable::Lithology ? s.lithType : s.FmType)[size_t(index)];
+}
+
 qint64 addType(Section &s, TypeTable table, Lithology type)
 {
     if (table == TypeTable::Lithology)

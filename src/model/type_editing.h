@@ -25,6 +25,8 @@ TypeTable colouringTable(const Section &s);
 const std::vector<Lithology> &typesOf(const Section &s, TypeTable table);
 qint64 typeCount(const Section &s, TypeTable table);
 bool hasType(const Section &s, TypeTable table, qint64 index);
+// The type at an index of a table, nullptr for an index that names none.
+Lithology *typeAt(Section &s, TypeTable table, qint64 index);
 
 // Appends a type to a table; returns its index.
 qint64 addType(Section &s, TypeTable table, Lithology type);
