@@ -194,38 +194,18 @@ QString FormatInLocale(double value, const QString &pattern, const QLocale &loca
     return out;
 }
 
-namespace {
-// The characters of decimalText for a finite value, into buf; returns their count.
-qsizetype finiteDecimalChars(double value, char (&buf)[64])
-{
-    if (value == 0) { // also -0
-        buf[0] = '0';
-        return 1;
-    }
-    const double magnitude = std::fabs(value);
-    const auto format = magnitude >= 1e-5 && magnitude < 1e16 ? std::chars_format::fixed
-                                                               : std::chars_format::scientific;
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, format);
-    return qsizetype(res.ptr - buf);
-}
-} // namespace
-
 QString decimalText(double value)
 {
     if (!std::isfinite(value))
         return nonFiniteText(value);
+    if (value == 0)
+        return QStringLiteral("0");
+    const double magnitude = std::fabs(value);
+    const auto format = magnitude >= 1e-5 && magnitude < 1e16 ? std::chars_format::fixed
+                                                               : std::chars_format::scientific;
     char buf[64];
-    return QString::fromLatin1(buf, finiteDecimalChars(value, buf));
-}
-
-void appendDecimalText(QByteArray &out, double value)
-{
-    if (!std::isfinite(value)) {
-        out.append(nonFiniteText(value).toLatin1());
-        return;
-    }
-    char buf[64];
-    out.append(buf, finiteDecimalChars(value, buf));
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, format);
+    return QString::fromLatin1(buf, qsizetype(res.ptr - buf));
 }
 
 std::optional<double> parseReal(QStringView text)

@@ -8,7 +8,6 @@
 
 #include "model/records.h"
 
-#include <QByteArray>
 #include <QLocale>
 #include <QString>
 #include <QStringView>
@@ -43,8 +42,6 @@ QString FormatInLocale(double value, const QString &pattern, const QLocale &loca
 // a decimal point (50 -> "50", 0.1 -> "0.1", -0.0 -> "0"). Magnitudes from
 // 1e-5 up to 1e16 are written without an exponent; others as "1.5e+20".
 QString decimalText(double value);
-// The same text appended as ASCII bytes, for writers that build long documents.
-void appendDecimalText(QByteArray &out, double value);
 
 // Strict reading (C locale): the whole text, apart from surrounding blanks,
 // must be one decimal number ("12", "-1.5", ".5", "1e3", "+2"). Text that is no

@@ -115,12 +115,8 @@ TEST(DecimalText, ShortestRoundTripWithAPointAndNoExponentForOrdinaryValues)
         {1e20, "1e+20"},
         {1e-7, "1e-07"},
     };
-    for (const auto &[value, text] : cases) {
+    for (const auto &[value, text] : cases)
         EXPECT_EQ(decimalText(value), QString::fromLatin1(text)) << value;
-        QByteArray bytes = "x"; // the byte form appends
-        appendDecimalText(bytes, value);
-        EXPECT_EQ(bytes, QByteArray("x") + text) << value;
-    }
 
     for (double v : {1e300, DBL_MAX, -DBL_MAX, 5e-324, DBL_MIN, 1.0 / 3, -273.15, 9007199254740993.0})
         EXPECT_EQ(parseReal(decimalText(v)), v) << decimalText(v).toStdString();

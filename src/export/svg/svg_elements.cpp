@@ -1,6 +1,6 @@
 #include "export/svg/svg_elements.h"
 
-#include "toolkit/numbers.h"
+#include "toolkit/table_cells.h"
 
 #include <cmath>
 
@@ -18,7 +18,7 @@ void lit(QByteArray &t, const char (&s)[N])
 // overflow can make, is written as 0 so that the document stays readable.
 void num(QByteArray &t, double v)
 {
-    toolkit::appendDecimalText(t, std::isfinite(v) ? v : 0.0);
+    toolkit::appendDecimal(t, v);
 }
 
 void colour(QByteArray &t, model::Color c)
