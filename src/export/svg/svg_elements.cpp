@@ -69,26 +69,29 @@ const char *entityFor(char16_t c)
 void appendEscaped(QByteArray &t, QStringView text)
 {
     const qsizetype n = text.size();
-    qsizetype runStart = 0; // start of the characters that pass unchanged
-    auto flush = [&](qsizetype end) {
-        if (end > runStart)
-            t.append(text.sliced(runStart, end - runStart).toUtf8());
-    };
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            ++i; // a whole pair is a character from U+10000 on, always allowed
-            continue;
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode()))
+            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        if (c < 0x80) {
+            if (const char *entity = entityFor(char16_t(c)))
+                t.append(entity);
+            else if (allowedInXml(c))
+                t.append(char(c));
+        } else if (allowedInXml(c)) { // lone surrogates and U+FFFE/U+FFFF are not
+            if (c < 0x800) {
+                t.append(char(0xC0 | (c >> 6)));
+            } else if (c < 0x10000) {
+                t.append(char(0xE0 | (c >> 12)));
+                t.append(char(0x80 | ((c >> 6) & 0x3F)));
+            } else {
+                t.append(char(0xF0 | (c >> 18)));
+                t.append(char(0x80 | ((c >> 12) & 0x3F)));
+                t.append(char(0x80 | ((c >> 6) & 0x3F)));
+            }
+            t.append(char(0x80 | (c & 0x3F)));
         }
-        const char *entity = entityFor(c);
-        if (!entity && !QChar::isSurrogate(c) && allowedInXml(c))
-            continue;
-        flush(i);
-        if (entity)
-            t.append(entity);
-        runStart = i + 1;
     }
-    flush(n);
 }
 
 void writeSVGHeader(QByteArray &t, double width, double height)
