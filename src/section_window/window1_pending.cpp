@@ -95,5 +95,5 @@ void Window1::parseColumn() {}
 //
 void Window1::SavePDF(bool) {}
 //
-void Window1::BevelButton3_Action() {}
+//
 //
