@@ -118,12 +118,12 @@ double fitScale(int H, double total);
 // Pixel offset from the scroll bar value (0..100) for a column not fitted.
 double scrollOffset(int scrollValue, double total, double scaleFactor, int H);
 // Canvas row of a height above the section base.
-inline double heightToY(double v, int H, double scaleFactor, double scrollY)
+inline double heightToY(double v, double H, double scaleFactor, double scrollY)
 {
     return (H - 5) - v * scaleFactor + scrollY;
 }
 // Height above the section base at a canvas row (the inverse of heightToY).
-inline double yToHeight(double y, int H, double scaleFactor, double scrollY)
+inline double yToHeight(double y, double H, double scaleFactor, double scrollY)
 {
     return ((H - 5) - (y - scrollY)) / scaleFactor;
 }
