@@ -486,6 +486,7 @@ TEST_F(PaletteTest, UnitChangeAsksAndConvertsEveryLength)
     w->FillIntervalsListBox();
     w->ModifyAddInterval_Action();
     w->TextFieldThick()->setText(QStringLiteral("2"));
+    w->tempInterval->thickness = 2;
 
     const QString question = QStringLiteral("The units of all entered data will be recalculated in the new units!");
     prompts().script.push_back(ExpectConfirm{question, ConfirmAnswer::Cancel});
@@ -505,6 +506,7 @@ TEST_F(PaletteTest, UnitChangeAsksAndConvertsEveryLength)
     EXPECT_EQ(w->section.intervals[0].elevation, 1500);
     EXPECT_DOUBLE_EQ(w->eyeHeight, 1.5 * 3.28083989);
     EXPECT_EQ(w->TextFieldThick()->text(), QStringLiteral("6.56167978")) << "the typed thickness too";
+    EXPECT_DOUBLE_EQ(w->tempInterval->thickness, 2 * 3.28083989);
     EXPECT_TRUE(w->addingInterval);
 
     // Choosing the unit in effect asks nothing.
