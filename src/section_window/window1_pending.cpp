@@ -6,7 +6,6 @@
 
 //
 //
-bool Window1::FileSaveSVGfile_Action() { return false; }
 //
 //
 //
