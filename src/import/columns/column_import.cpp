@@ -15,19 +15,6 @@
 
 namespace columns {
 
-bool PreviewGrid::isChecked(qint64 row) const
-{
-    return row >= 0 && row < qint64(checked.size()) && checked[size_t(row)];
-}
-
-QString PreviewGrid::cell(qint64 row, qint64 column) const
-{
-    if (row < 0 || row >= rowCount() || column < 0)
-        return QString();
-    const QStringList &cells = rows[size_t(row)];
-    return column < cells.size() ? cells.at(qsizetype(column)) : QString();
-}
-
 qint64 wholeNumber(double value)
 {
     if (std::isnan(value))
@@ -82,7 +69,7 @@ std::optional<double> midnightOf(qint64 year, qint64 month, qint64 day)
 
 // The notes of a row: the first notes column's cell, then every further
 // non-empty cell after "; ".
-QString notesOf(const PreviewGrid &grid, qint64 row, const std::vector<qint64> &columns)
+QString notesOf(const PreviewTable &grid, qint64 row, const std::vector<qint64> &columns)
 {
     QString notes = grid.cell(row, columns.front());
     for (size_t i = 1; i < columns.size(); ++i) {
@@ -94,7 +81,7 @@ QString notesOf(const PreviewGrid &grid, qint64 row, const std::vector<qint64> &
 }
 
 // The index of the row's lithology type, found by name or added.
-qint64 lithologyTypeOf(model::Section &s, const PreviewGrid &grid, qint64 row, qint64 column,
+qint64 lithologyTypeOf(model::Section &s, const PreviewTable &grid, qint64 row, qint64 column,
                        qint64 &typesAdded)
 {
     LithologyMatch match;
@@ -117,7 +104,8 @@ qint64 lithologyTypeOf(model::Section &s, const PreviewGrid &grid, qint64 row, q
 
 } // namespace
 
-ImportResult importRows(model::Section &s, const PreviewGrid &grid, const ImportSettings &settings)
+ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::vector<bool> &checked,
+                        const ImportSettings &settings)
 {
     ImportResult result;
     const ColumnAssignments &a = settings.columns;
@@ -139,7 +127,7 @@ ImportResult importRows(model::Section &s, const PreviewGrid &grid, const Import
     // The imported rows in grid order.
     std::vector<model::interval> rows;
     for (qint64 r = firstDataRow(settings.firstRowText); r < grid.rowCount(); ++r) {
-        if (!grid.isChecked(r) || lengthColumn <= 0)
+        if (size_t(r) >= checked.size() || !checked[size_t(r)] || lengthColumn <= 0)
             continue;
         // A row without a length (an empty row, a repeated heading, an error
         // cell) would become an interval of nothing: it is passed over.

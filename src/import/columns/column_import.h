@@ -6,6 +6,7 @@
 // to agree. The dialog gathers its controls into ImportSettings and calls
 // importRows; nothing here knows a widget.
 
+#include "import/columns/column_scan.h"
 #include "model/section.h"
 
 #include <QString>
@@ -14,18 +15,6 @@
 #include <vector>
 
 namespace columns {
-
-// The preview grid as "Okay" reads it: row r holds line r + 1 of the file,
-// cell 0 its row number, cell c from 1 the texts of the line.
-struct PreviewGrid {
-    std::vector<QStringList> rows;
-    std::vector<bool> checked; // one per row
-
-    qint64 rowCount() const { return qint64(rows.size()); }
-    bool isChecked(qint64 row) const;
-    // The empty text outside the grid (a notes column typed beyond the last one).
-    QString cell(qint64 row, qint64 column) const;
-};
 
 // Grid columns named in the "Assign Columns" group; 0 or less names none.
 // The Elevation and Time pop-ups feed nothing and have no entry.
@@ -75,13 +64,15 @@ struct ImportResult {
     qint64 contactsAdded = 0; // basal-contact names appended
 };
 
-// Imports the grid into the section. A row is passed over when it is
-// unchecked, when neither a thickness nor a tops column is assigned, or when
-// its thickness (or top) cell holds no number (an empty row, a heading, an
-// error cell such as "#VALUE!"). Lengths are converted from the file's unit
-// into the section's; only a section without intervals and samples takes
-// the file's unit. Samples stay on their intervals.
-ImportResult importRows(model::Section &s, const PreviewGrid &grid, const ImportSettings &settings);
+// Imports the preview grid into the section: the rows from the first data
+// row on whose check box is set (`checked`, one per row). A row is passed
+// over when it is unchecked, when neither a thickness nor a tops column is
+// assigned, or when its thickness (or top) cell holds no number (an empty
+// row, a heading, an error cell such as "#VALUE!"). Lengths are converted
+// from the file's unit into the section's; only a section without intervals
+// and samples takes the file's unit. Samples stay on their intervals.
+ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::vector<bool> &checked,
+                        const ImportSettings &settings);
 
 // The first lithology type whose name holds `name` (letter case ignored,
 // anywhere in it: "Sandstone" holds "sand"); -1 when none does.

@@ -100,7 +100,9 @@ ColumnScan scanColumns(QStringView text)
     qint64 tabLines = 0, commaLines = 0, blankLines = 0;
     qsizetype maxTabs = 0, maxCommas = 0, maxWords = 0;
     QStringView firstLine;
+    qint64 lineCount = 0;
     forEachLine(text, [&](QStringView line, qint64 r) {
+        ++lineCount;
         if (r == 0)
             firstLine = line;
         const LineCounts c = countLine(line);
@@ -116,6 +118,7 @@ ColumnScan scanColumns(QStringView text)
     });
 
     ColumnScan scan;
+    scan.lines = lineCount;
     // One footer or note line must not decide how every other line splits:
     // the delimiter is the one most lines use.
     qsizetype fields = 0;
@@ -167,10 +170,16 @@ QStringList assignmentRows(const ColumnScan &scan)
     return rows;
 }
 
-DateTextParts cutDateText(QStringView dateText)
+namespace {
+
+struct DateViews {
+    QStringView year, month, day, time;
+};
+
+DateViews cutDate(QStringView dateText)
 {
     const QStringView t = dateText.trimmed();
-    DateTextParts parts;
+    DateViews parts;
     // Year, month and day stand between the "-" before the first blank, so
     // that unpadded dates (2015-6-1 9:05) cut as well as padded ones.
     const qsizetype blank = t.indexOf(u' ');
@@ -178,49 +187,95 @@ DateTextParts cutDateText(QStringView dateText)
     int piece = 0;
     for (QStringView part : date.tokenize(u'-')) {
         if (piece == 0)
-            parts.year = part.toString();
+            parts.year = part;
         else if (piece == 1)
-            parts.month = part.toString();
+            parts.month = part;
         else if (piece == 2)
-            parts.day = part.toString();
+            parts.day = part;
         ++piece;
     }
-    parts.time = (blank < 0 ? t : t.sliced(blank + 1).trimmed()).toString();
+    parts.time = blank < 0 ? t : t.sliced(blank + 1).trimmed();
     return parts;
 }
 
-std::vector<QStringList> previewRows(QStringView text, const ColumnScan &scan)
+} // namespace
+
+DateTextParts cutDateText(QStringView dateText)
 {
-    const qsizetype columns = qsizetype(gridColumnCount(scan));
-    std::vector<QStringList> rows;
-    forEachLine(text, [&](QStringView line, qint64 r) {
-        QStringList cells;
-        cells.reserve(columns);
-        cells << QString::number(r + 1);
+    const DateViews v = cutDate(dateText);
+    return {v.year.toString(), v.month.toString(), v.day.toString(), v.time.toString()};
+}
+
+namespace {
+
+// The date part headings of the first row, as negative starts.
+const QString kDateHeadings[] = {QStringLiteral("Year"), QStringLiteral("Month"),
+                                 QStringLiteral("Day"), QStringLiteral("Time")};
+
+} // namespace
+
+PreviewTable::PreviewTable(QString text, const ColumnScan &scan)
+    : text_(std::move(text))
+    , columns_(gridColumnCount(scan))
+{
+    const QStringView all(text_);
+    const qsizetype dataCells = qsizetype(columns_ - 1);
+    // Where a view of the text begins within it.
+    const auto at = [&](QStringView v) -> Span {
+        return v.isEmpty() ? Span{} : Span{qsizetype(v.data() - all.data()), v.size()};
+    };
+    spans_.reserve(size_t(std::max<qint64>(scan.lines, 1)) * size_t(dataCells));
+    forEachLine(all, [&](QStringView line, qint64 r) {
+        qsizetype filled = 0;
+        const auto add = [&](Span span) {
+            if (filled < dataCells) {
+                spans_.push_back(span);
+                ++filled;
+            }
+        };
         QStringView dateText;
         forEachField(line, scan.delimiter, [&](QStringView field, qint64 number) {
             if (number == scan.dateTimeField)
                 dateText = field;
-            if (cells.size() < columns)
-                cells << field.trimmed().toString();
+            add(at(field.trimmed()));
         });
         if (scan.hasDateTime) {
             // The date parts follow the line's own last field.
-            DateTextParts parts;
-            if (r == 0)
-                parts = {QStringLiteral("Year"), QStringLiteral("Month"), QStringLiteral("Day"),
-                         QStringLiteral("Time")};
-            else
-                parts = cutDateText(dateText);
-            for (QString *p : {&parts.year, &parts.month, &parts.day, &parts.time})
-                if (cells.size() < columns)
-                    cells << std::move(*p);
+            if (r == 0) {
+                for (qsizetype k = 0; k < 4; ++k)
+                    add(Span{-1 - k, 0});
+            } else {
+                const DateViews parts = cutDate(dateText);
+                for (QStringView part : {parts.year, parts.month, parts.day, parts.time})
+                    add(at(part));
+            }
         }
-        while (cells.size() < columns)
-            cells << QString();
-        rows.push_back(std::move(cells));
+        for (; filled < dataCells; ++filled)
+            spans_.push_back(Span{});
+        ++rows_;
     });
-    return rows;
+}
+
+QString PreviewTable::cell(qint64 row, qint64 column) const
+{
+    if (row < 0 || row >= rows_ || column < 0 || column >= columns_)
+        return QString();
+    if (column == 0)
+        return QString::number(row + 1);
+    const Span &span = spans_[size_t(row * (columns_ - 1) + column - 1)];
+    if (span.start < 0)
+        return kDateHeadings[-1 - span.start];
+    return span.length == 0 ? QString() : text_.sliced(span.start, span.length);
+}
+
+QStringList PreviewTable::rowCells(qint64 row) const
+{
+    QStringList cells;
+    if (row < 0 || row >= rows_)
+        return cells;
+    for (qint64 c = 0; c < columns_; ++c)
+        cells << cell(row, c);
+    return cells;
 }
 
 ColumnFileText readTextFile(const QString &path)

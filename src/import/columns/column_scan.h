@@ -29,6 +29,8 @@ struct ColumnScan {
     qint64 dateTimeField = 0;
     // Some line has more fields than the dialog offers.
     bool tooManyFields = false;
+    // Lines of the text: the rows of the preview (an empty text is one line).
+    qint64 lines = 0;
 };
 
 ColumnScan scanColumns(QStringView text);
@@ -48,11 +50,35 @@ struct DateTextParts {
 };
 DateTextParts cutDateText(QStringView dateText);
 
-// Every line of the text as one row of the preview grid, each exactly
-// gridColumnCount() cells long: the row number in cell 0, then the line's
-// fields split at the scan's delimiter and trimmed, then the date parts.
-// An empty text still gives one (empty) row.
-std::vector<QStringList> previewRows(QStringView text, const ColumnScan &scan);
+// The preview grid: every line of the text as one row, each
+// gridColumnCount() cells wide: the row number in cell 0, then the line's
+// fields split at the scan's delimiter and trimmed, then the date parts. An
+// empty text still gives one (empty) row.
+//
+// The cells are kept as places in the text and made into texts only when
+// read, so that a file of many thousand lines is ready at once.
+class PreviewTable {
+public:
+    PreviewTable() = default;
+    PreviewTable(QString text, const ColumnScan &scan);
+
+    qint64 rowCount() const { return rows_; }
+    qint64 columnCount() const { return columns_; }
+    // The empty text outside the table.
+    QString cell(qint64 row, qint64 column) const;
+    QStringList rowCells(qint64 row) const;
+
+private:
+    // A cell's text in text_; a negative start names a fixed heading.
+    struct Span {
+        qsizetype start = 0;
+        qsizetype length = 0;
+    };
+    QString text_;
+    qint64 rows_ = 0;
+    qint64 columns_ = 1;
+    std::vector<Span> spans_; // columns_ - 1 per row
+};
 
 // ---- reading the file --------------------------------------------------------
 

@@ -16,13 +16,23 @@ using namespace columns;
 
 namespace {
 
-// The grid the dialog would show for this text, every row checked.
-PreviewGrid gridOf(const QString &text)
+// The grid the dialog would show for this text, and its check boxes.
+struct Grid {
+    PreviewTable table;
+    std::vector<bool> checked;
+};
+
+Grid gridOf(const QString &text)
 {
-    PreviewGrid grid;
-    grid.rows = previewRows(text, scanColumns(text));
-    grid.checked.assign(grid.rows.size(), true);
+    Grid grid{PreviewTable(text, scanColumns(text)), {}};
+    grid.checked.assign(size_t(grid.table.rowCount()), true);
     return grid;
+}
+
+ImportResult importText(model::Section &s, const QString &text, const ImportSettings &settings)
+{
+    const Grid grid = gridOf(text);
+    return importRows(s, grid.table, grid.checked, settings);
 }
 
 model::Section standardSection()
@@ -144,7 +154,7 @@ TEST(ColumnImport, StacksRowsByDirectionAndFindsOrAddsTypes)
         model::Section s = standardSection();
         ImportSettings settings = unitSettings(topToBottom);
         settings.unit = QStringLiteral("ft");
-        const ImportResult r = importRows(s, gridOf(kUnits), settings);
+        const ImportResult r = importText(s, kUnits, settings);
 
         EXPECT_EQ(r.imported, 3);
         EXPECT_EQ(r.placedAtBase, 0); // nothing was there to rise
@@ -180,7 +190,7 @@ TEST(ColumnImport, StacksRowsByDirectionAndFindsOrAddsTypes)
         }
 
         // A second import finds the types the first one added.
-        importRows(s, gridOf(kUnits), settings);
+        importText(s, kUnits, settings);
         EXPECT_EQ(s.lithType.size(), 7u);
         EXPECT_EQ(s.nIntervals(), 6);
     }
@@ -204,7 +214,7 @@ TEST(ColumnImport, ASectionWithDataKeepsItsUnitAndItsSamplesTheirIntervals)
         settings.notesText = QStringLiteral("1");
         settings.unit = QStringLiteral("ft");
         settings.topToBottom = topToBottom;
-        const ImportResult r = importRows(s, gridOf(file), settings);
+        const ImportResult r = importText(s, file, settings);
 
         // The file's feet are converted into the section's metres.
         EXPECT_EQ(s.units, QStringLiteral("m"));
@@ -260,7 +270,7 @@ TEST(ColumnImport, TopsBecomeThicknessesWithinTheImportedBlockOnly)
         ImportSettings settings;
         settings.columns.tops = 2;
         settings.topToBottom = c.topToBottom;
-        importRows(s, gridOf(file), settings);
+        importText(s, file, settings);
 
         std::vector<double> expected = c.thicknesses;
         if (c.topToBottom) // the block lies under the old intervals
@@ -288,7 +298,7 @@ TEST(ColumnImport, ThicknessModeTopsAreLengthsEvenInTwoWayTime)
     ImportSettings settings;
     settings.columns.thickness = 1;
     settings.topToBottom = false;
-    importRows(s, gridOf(QStringLiteral("T,x\n5,\n")), settings);
+    importText(s, QStringLiteral("T,x\n5,\n"), settings);
     EXPECT_EQ(topsOf(s), (std::vector<double>{2, 7}));
 }
 
@@ -305,13 +315,13 @@ TEST(ColumnImport, PassesOverRowsThatHoldNoInterval)
                                         "D,Shale,0\r\n"
                                         "E,Shale,2\r\n");
     model::Section s = standardSection();
-    PreviewGrid grid = gridOf(file);
+    Grid grid = gridOf(file);
     grid.checked[8] = false; // E, cleared by the user
     ImportSettings settings;
     settings.columns.lithology = 2;
     settings.columns.thickness = 3;
     settings.notesText = QStringLiteral("1");
-    const ImportResult r = importRows(s, grid, settings);
+    const ImportResult r = importRows(s, grid.table, grid.checked, settings);
     EXPECT_EQ(r.imported, 2);
     EXPECT_EQ(notesOf(s), (QStringList{"D", "A"}));
     EXPECT_EQ(thicknessesOf(s), (std::vector<double>{0, 1.5}));
@@ -322,7 +332,7 @@ TEST(ColumnImport, PassesOverRowsThatHoldNoInterval)
     const model::Section before = s;
     settings.columns.thickness = 0;
     s.intervals[1].top = 99;
-    EXPECT_EQ(importRows(s, grid, settings).imported, 0);
+    EXPECT_EQ(importRows(s, grid.table, grid.checked, settings).imported, 0);
     EXPECT_EQ(s.lithType.size(), before.lithType.size());
     EXPECT_EQ(topsOf(s), (std::vector<double>{0, 1.5}));
 }
@@ -339,7 +349,7 @@ TEST(ColumnImport, NotesJoinTheNonEmptyCellsOfTheirColumns)
         ImportSettings settings;
         settings.columns.thickness = 1;
         settings.notesText = QString::fromLatin1(columnsText);
-        importRows(s, gridOf(file), settings);
+        importText(s, file, settings);
         ASSERT_EQ(s.nIntervals(), 1);
         EXPECT_EQ(s.intervals[0].notes, QString::fromLatin1(notes)) << columnsText;
     }
@@ -363,7 +373,7 @@ TEST(ColumnImport, DatesComeFromTheirColumnsOrTheStartDate)
     settings.columns.year = 4;
     settings.topToBottom = false;
     settings.now = now;
-    importRows(s, gridOf(file), settings);
+    importText(s, file, settings);
     ASSERT_EQ(s.nIntervals(), 4);
     const model::interval *iv = s.intervals.data();
     EXPECT_EQ((std::array<qint64, 3>{iv[0].day, iv[0].month, iv[0].year}), (std::array<qint64, 3>{7, 4, 2019}));
@@ -376,7 +386,7 @@ TEST(ColumnImport, DatesComeFromTheirColumnsOrTheStartDate)
     // Unassigned parts come from the start date.
     model::Section t = standardSection();
     settings.columns.day = settings.columns.month = settings.columns.year = 0;
-    importRows(t, gridOf(file), settings);
+    importText(t, file, settings);
     EXPECT_EQ((std::array<qint64, 3>{t.intervals[0].day, t.intervals[0].month, t.intervals[0].year}),
               (std::array<qint64, 3>{7, 3, 2021}));
     EXPECT_EQ(t.intervals[0].seconds, midnight);
@@ -393,7 +403,7 @@ TEST(ColumnImport, PositionGrainSizesAndContactsFromTheirColumns)
     settings.columns = {.lithology = 2, .thickness = 1, .grainSizeTop = 7, .grainSizeBase = 8,
                         .basalBoundary = 9, .longitude = 3, .latitude = 4, .strike = 5, .dip = 6};
     settings.topToBottom = false;
-    const ImportResult r = importRows(s, gridOf(file), settings);
+    const ImportResult r = importText(s, file, settings);
     ASSERT_EQ(s.nIntervals(), 3);
     const model::interval &a = s.intervals[0];
     EXPECT_EQ((std::array<double, 4>{a.Long_base, a.Lat_base, a.strike, a.dip}),

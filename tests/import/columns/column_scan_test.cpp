@@ -21,9 +21,18 @@ QString fieldsLine(int n, QChar delimiter)
     return f.join(delimiter);
 }
 
+std::vector<QStringList> rowsOf(const QString &text, const ColumnScan &scan)
+{
+    const PreviewTable table(text, scan);
+    std::vector<QStringList> rows;
+    for (qint64 r = 0; r < table.rowCount(); ++r)
+        rows.push_back(table.rowCells(r));
+    return rows;
+}
+
 std::vector<QStringList> rowsOf(const QString &text)
 {
-    return previewRows(text, scanColumns(text));
+    return rowsOf(text, scanColumns(text));
 }
 
 } // namespace
@@ -104,7 +113,7 @@ TEST(ColumnScan, CutsDatesAtTheirSeparators)
     }
 }
 
-TEST(PreviewRows, OneNumberedRowPerLineWithTrimmedFields)
+TEST(PreviewTable, OneNumberedRowPerLineWithTrimmedFields)
 {
     // Blanks: only the words count.
     auto rows = rowsOf(QStringLiteral("  1.5   sand  \nx\n"));
@@ -127,7 +136,7 @@ TEST(PreviewRows, OneNumberedRowPerLineWithTrimmedFields)
     EXPECT_EQ(rows[0], QStringList{"1"});
 }
 
-TEST(PreviewRows, DatePartsFollowEachLinesOwnFields)
+TEST(PreviewTable, DatePartsFollowEachLinesOwnFields)
 {
     const QString text = QStringLiteral("Thick\tLith\tDate & time\n"
                                         "2.5\tsand\t2015-06-01 10:22:33\n"
@@ -135,7 +144,7 @@ TEST(PreviewRows, DatePartsFollowEachLinesOwnFields)
                                         "\n");
     const ColumnScan scan = scanColumns(text);
     EXPECT_EQ(gridColumnCount(scan), 9);
-    const auto rows = previewRows(text, scan);
+    const auto rows = rowsOf(text, scan);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0], (QStringList{"1", "Thick", "Lith", "Date & time", "Year", "Month", "Day", "Time", ""}));
     EXPECT_EQ(rows[1], (QStringList{"2", "2.5", "sand", "2015-06-01 10:22:33", "2015", "06", "01", "10:22:33", ""}));
@@ -143,7 +152,7 @@ TEST(PreviewRows, DatePartsFollowEachLinesOwnFields)
     EXPECT_EQ(rows[3], (QStringList{"4", "", "", "", "", "", "", "", ""}));
 }
 
-TEST(PreviewRows, WideLinesStopAtTheLastColumn)
+TEST(PreviewTable, WideLinesStopAtTheLastColumn)
 {
     // 70 fields: the grid shows the first 60.
     auto rows = rowsOf(fieldsLine(70, u'\t'));
