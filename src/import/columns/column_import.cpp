@@ -43,8 +43,8 @@ std::vector<qint64> notesColumns(const QString &text)
     if (separator.isNull())
         return {wholeNumber(toolkit::val(text))};
     std::vector<qint64> columns;
-    for (QStringView piece : QStringView(text).tokenize(separator))
-        columns.push_back(wholeNumber(toolkit::val(piece)));
+    for (QStringView number : QStringView(text).tokenize(separator))
+        columns.push_back(wholeNumber(toolkit::val(number)));
     return columns;
 }
 

@@ -52,7 +52,7 @@ qint64 wholeNumber(double value);
 qint64 firstDataRow(const QString &text);
 
 // The notes columns of the "Notes:" text: split at every "," when it holds
-// one, else at every blank, else taken whole; each piece read as a number
+// one, else at every blank, else taken whole; each part read as a number
 // (no number: 0). Never empty.
 std::vector<qint64> notesColumns(const QString &text);
 

@@ -184,15 +184,15 @@ DateViews cutDate(QStringView dateText)
     // that unpadded dates (2015-6-1 9:05) cut as well as padded ones.
     const qsizetype blank = t.indexOf(u' ');
     const QStringView date = blank < 0 ? t : t.first(blank);
-    int piece = 0;
-    for (QStringView part : date.tokenize(u'-')) {
-        if (piece == 0)
-            parts.year = part;
-        else if (piece == 1)
-            parts.month = part;
-        else if (piece == 2)
-            parts.day = part;
-        ++piece;
+    int n = 0;
+    for (QStringView field : date.tokenize(u'-')) {
+        if (n == 0)
+            parts.year = field;
+        else if (n == 1)
+            parts.month = field;
+        else if (n == 2)
+            parts.day = field;
+        ++n;
     }
     parts.time = blank < 0 ? t : t.sliced(blank + 1).trimmed();
     return parts;

@@ -53,7 +53,7 @@ bool Window1::FileParseColumn_Action()
     }
     ParseTextFileWindow *dialog = ParseTextFileWindow::instance(this);
     dialog->ParseTextFile(file.text);
-    dialog->exec();
+    toolkit::runModal(dialog);
     return true;
 }
 

@@ -9,7 +9,6 @@
 #include "shell/main_menu_bar.h"
 #include "support/ui_support.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -21,7 +20,6 @@
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <functional>
 
@@ -87,21 +85,12 @@ protected:
     }
 
     // Runs File > Parse Column on a file and answers the modal dialog.
-    bool parseColumn(const QString &path, const std::function<void(ParseTextFileWindow *)> &answer)
+    bool parseColumn(const QString &path, std::function<void(ParseTextFileWindow *)> answer)
     {
         prompts().script.push_back(ExpectOpenFile{path});
-        bool answered = false;
-        QTimer::singleShot(0, [&] {
-            auto *d = qobject_cast<ParseTextFileWindow *>(QApplication::activeModalWidget());
-            answered = true;
-            ASSERT_NE(d, nullptr);
-            answer(d);
-            if (d->isVisible()) // the answer left it open: do not hang
-                d->reject();
-        });
+        prompts().script.push_back(testsupport::answerDialog(std::move(answer)));
         const bool handled = w->FileParseColumn_Action();
         processEvents();
-        EXPECT_TRUE(answered);
         return handled;
     }
 };
@@ -130,7 +119,6 @@ TEST_F(ParseColumnTest, FieldFileThroughTheMenuBuildsTheColumn)
         d->PushButton1()->click();
     });
     EXPECT_TRUE(handled);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(w->findChildren<ParseTextFileWindow *>().isEmpty()); // closed and gone
 
     // The error cell and the empty row are passed over; the file ran from
