@@ -55,6 +55,8 @@ void Window1::convertUnits(const QString &oldUnit, const QString &newUnit)
     // A page that shows a stored record shows it anew; a page being filled
     // in keeps its entry, with the lengths typed so far in the new unit.
     auto rescaleTyped = [factor](std::initializer_list<QLineEdit *> fields) {
+        if (factor == 1.0)
+            return; // nothing changed: what was typed stays exactly as typed
         for (QLineEdit *field : fields) {
             const QSignalBlocker quiet(field);
             field->setText(model::rescaledLengthText(field->text(), factor));
