@@ -105,9 +105,11 @@ const char *const kFocusOrder[] = {
     "PopupMenu17", "PushButton1", "PushButton2", "RadioButton1", "RadioButton2",
 };
 
-QFont withPointSize(QFont font, int size)
+// The dialog's size-11 texts: a step smaller than the controls' own font,
+// as on the program's other windows.
+QFont smallerFont(QFont font)
 {
-    font.setPointSize(size);
+    font.setPointSizeF(font.pointSizeF() * 11.0 / 13.0);
     return font;
 }
 
@@ -189,7 +191,8 @@ void ParseTextFileWindow::CreateControls()
             auto *label = new QLabel(text, parent);
             if (qstrcmp(c.name, "Label1") == 0) {
                 label->setWordWrap(true);
-                label->setFont(withPointSize(label->font(), 11));
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                label->setFont(smallerFont(label->font()));
             }
             control = label;
             break;
@@ -226,7 +229,7 @@ void ParseTextFileWindow::CreateControls()
             combo->setEditable(true);
             combo->setCompleter(nullptr);
             combo->setInsertPolicy(QComboBox::NoInsert);
-            combo->setFont(withPointSize(combo->font(), 11));
+            combo->setFont(smallerFont(combo->font()));
             control = combo;
             break;
         }
