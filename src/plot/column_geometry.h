@@ -56,8 +56,10 @@ struct BoxWidths {
     double top = 0;
     double base = 0;
 };
-// Top and base widths of a box of nominal width w: the grain-size difference
-// widens the top and narrows the base by 2.5 units a class (5 for carbonate).
+// How much the grain-size difference widens the top of a box and narrows its
+// base: 2.5 units a class (5 for carbonate).
+double grainSizeOffset(qint64 gsTop, qint64 gsBase, bool carbonate);
+// Top and base widths of a box of nominal width w (at least 1 on the canvas).
 BoxWidths boxWidths(double w, qint64 gsTop, qint64 gsBase, bool carbonate);
 
 struct BoxParams {

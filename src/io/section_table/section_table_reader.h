@@ -49,8 +49,9 @@ enum class ReadError {
 
 struct ReadFailure {
     ReadError error = ReadError::NotATable;
-    qint64 line = 0; // 1-based line of the text
-    QString reason;  // for logs and tests, not a message for the user
+    qint64 line = 0; // 1-based line of the text; 0 when no one line is at fault
+    // Why, in words for the user: "the thickness \"abc\" is not a number".
+    QString reason;
 };
 
 struct ReadOutcome {
@@ -76,5 +77,10 @@ ReadOutcome readSectionTable(const QByteArray &bytes, const model::Section &curr
 // line is longer, so a large file that is no table costs no more than that.
 // A device that fails while it is read gives CannotRead with its own words.
 ReadOutcome readSectionTable(QIODevice &device, const model::Section &current, ReadMode mode);
+
+// What the user is told when a file could not be read, naming the file, the
+// line and the reason:
+// "\"sec.txt\" could not be read: line 7: the thickness \"abc\" is not a number."
+QString readFailureMessage(const QString &fileName, const ReadFailure &failure);
 
 } // namespace sectiontable

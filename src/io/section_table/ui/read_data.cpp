@@ -6,6 +6,7 @@
 #include "section_window/column_canvas.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
+#include "toolkit/open_file.h"
 #include "toolkit/text.h"
 #include "toolkit/ui/busy_cursor.h"
 #include "toolkit/ui/prompts.h"
@@ -43,12 +44,8 @@ qint64 Window1::getDataFileVersion(const QString &header)
     return version;
 }
 
-bool Window1::ReadData(const QString &path)
+std::optional<sectiontable::ReadMode> Window1::askAppendOrReplace()
 {
-    fileToOpen = path;
-    if (path.isEmpty())
-        return false;
-
     bool append = appendFile;
     if (nIntervals() >= 1 || nSamples() >= 1) {
         toolkit::ConfirmRequest question;
@@ -70,37 +67,19 @@ bool Window1::ReadData(const QString &path)
             append = false;
             break;
         case toolkit::ConfirmAnswer::Cancel:
-            return false;
+            return std::nullopt;
         }
         appendFile = append;
     }
+    return append ? sectiontable::ReadMode::Append : sectiontable::ReadMode::Replace;
+}
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    toolkit::BusyCursor busy;
-    sectiontable::ReadOutcome outcome = sectiontable::readSectionTable(
-        file, section, append ? sectiontable::ReadMode::Append : sectiontable::ReadMode::Replace);
-    file.close();
-    if (!outcome)
-        return false; // the section, the title and the Windows menu stay as they were
-
-    sectiontable::ReadResult &read = *outcome.result;
-    const QString fileName = QFileInfo(path).fileName();
-    const bool recovery = isRecoveryFile(fileName);
-    QString title = read.sectionName.value_or(section.projectTitle);
-    if (!append) {
-        if (!recovery) {
-            title = fileName;
-            read.section.savedState = true;
-        }
-    } else if (!recovery) {
-        title += QLatin1Char('+') + fileName;
-    }
-    read.section.projectTitle = title;
+void Window1::commitRead(sectiontable::ReadResult &&read, sectiontable::ReadMode mode,
+                         const QString &fileName)
+{
     section = std::move(read.section);
 
-    if (!append) {
+    if (mode == sectiontable::ReadMode::Replace) {
         // Nothing selected or being added may point into the old section,
         // and the pages no longer show or offer to add anything of it.
         intervalToDisplay = 0;
@@ -112,15 +91,67 @@ bool Window1::ReadData(const QString &path)
         PushButtonCancel()->hide();
         PushButtonUpDateInt()->setText(QStringLiteral("Update Interval"));
         PushButtonUpDateSample()->setText(QStringLiteral("Update Sample"));
-        ClearIntervalDetails();
+        ClearWholeIntervalPage();
         ClearSampleDetails();
     }
 
     FillIntervalsListBox();
     FillSamplesListBox();
-    setWindowTitle(fileName);
-    if (WindowMenuItem *entry = DocWindowAndMenu1::entryOf(this))
-        entry->setText(fileName);
+    if (!fileName.isEmpty()) {
+        setWindowTitle(fileName);
+        if (WindowMenuItem *entry = DocWindowAndMenu1::entryOf(this))
+            entry->setText(fileName);
+    }
+    // The lithology and formation types were replaced or grew.
+    Q_EMIT typeTablesChanged();
     Canvas1()->update();
+}
+
+bool Window1::ReadData(const QString &path)
+{
+    fileToOpen = path;
+    if (path.isEmpty())
+        return false;
+    const QString fileName = QFileInfo(path).fileName();
+
+    // The file is opened before anything is asked: a file that cannot be
+    // opened needs no decision about the section.
+    QFile file(path);
+    if (const auto why = toolkit::openForReading(file)) {
+        toolkit::prompts().message(
+            this, QStringLiteral("\"%1\" could not be read: %2.").arg(fileName, *why));
+        return false;
+    }
+
+    const std::optional<sectiontable::ReadMode> mode = askAppendOrReplace();
+    if (!mode)
+        return false;
+    const bool append = *mode == sectiontable::ReadMode::Append;
+
+    sectiontable::ReadOutcome outcome;
+    {
+        toolkit::BusyCursor busy;
+        outcome = sectiontable::readSectionTable(file, section, *mode);
+    }
+    file.close();
+    if (!outcome) {
+        // The section, the title and the Windows menu stay as they were.
+        toolkit::prompts().message(this, sectiontable::readFailureMessage(fileName, outcome.failure));
+        return false;
+    }
+
+    sectiontable::ReadResult &read = *outcome.result;
+    const bool recovery = isRecoveryFile(fileName);
+    QString title = read.sectionName.value_or(section.projectTitle);
+    if (!append) {
+        if (!recovery) {
+            title = fileName;
+            read.section.savedState = true;
+        }
+    } else if (!recovery) {
+        title += QLatin1Char('+') + fileName;
+    }
+    read.section.projectTitle = title;
+    commitRead(std::move(read), *mode, fileName);
     return true;
 }
