@@ -8,5 +8,4 @@ void SharedWindows::showInspectorPalette() {}
 //
 bool SharedWindows::closeInspectorPalette() { return false; }
 //
-void SharedWindows::showWellDataSheet(Window1 *) {}
 //

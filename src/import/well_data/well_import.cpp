@@ -15,12 +15,13 @@ namespace welldata {
 
 namespace {
 
-// What the tops give each well row, in the sheet's unit.
+// What each well row gives, in the section's unit.
 struct RowLengths {
     qint64 gridRow = 0;
     double top = 0;
     double thickness = 0;
     double elevation = 0;
+    std::optional<double> velocity; // none: the row's velocity cell is empty
 };
 
 // Below a last top the total depth does not pass, the well's last interval
@@ -56,8 +57,11 @@ QString rowLabel(const WellSheet &sheet, qint64 row, double top)
         .arg(toolkit::decimalText(top));
 }
 
-// Thickness and elevation of every well row, or why the tops give none.
-std::optional<std::vector<RowLengths>> rowLengths(const WellSheet &sheet, const QLocale &locale,
+// Thickness, elevation and velocity of every well row in the section's unit
+// (the sheet's times `factor`), or why the rows give none: tops out of order
+// or numbers too large for a section, which already is `height` high.
+std::optional<std::vector<RowLengths>> rowLengths(const WellSheet &sheet, double factor,
+                                                  double height, const QLocale &locale,
                                                   QString &error)
 {
     const qint64 rowCount = qint64(sheet.grid.size());
@@ -96,6 +100,19 @@ std::optional<std::vector<RowLengths>> rowLengths(const WellSheet &sheet, const 
         else
             last.thickness = !sheet.totalDepth.isEmpty() && bottom < last.top ? last.top - bottom
                                                                               : kFallbackThickness;
+    }
+    for (RowLengths &row : rows) {
+        row.thickness *= factor;
+        row.elevation *= factor;
+        height += row.thickness;
+        if (const QString v = gridCell(sheet.grid, row.gridRow, sheet.columns.velocity); !v.isEmpty())
+            row.velocity = toolkit::val(v) * factor;
+        if (!std::isfinite(row.elevation) || !std::isfinite(height)
+            || !std::isfinite(row.velocity.value_or(0))) {
+            error = QStringLiteral("The numbers in %1 are too large for a section. Nothing was added.")
+                        .arg(rowLabel(sheet, row.gridRow, row.top));
+            return std::nullopt;
+        }
     }
     return rows;
 }
@@ -148,18 +165,18 @@ WellImport importWell(model::Section &s, const WellSheet &sheet, double now,
                                       "under \"Assign Columns\".");
         return result;
     }
-    // Everything that can refuse the rows is settled before the section changes.
-    const auto lengths = rowLengths(sheet, locale, result.error);
-    if (!lengths)
-        return result;
-
     // A section that holds data keeps its unit, and the well's lengths are
     // converted into it; only an empty section takes the sheet's unit.
-    double factor = 1.0;
-    if (s.intervals.empty() && s.samples.empty())
+    const bool empty = s.intervals.empty() && s.samples.empty();
+    const double factor = empty ? 1.0 : model::unitFactor(sheet.unit, s.units);
+
+    // Everything that can refuse the rows is settled before the section changes.
+    const auto lengths = rowLengths(sheet, factor, model::thicknessToTop(s, s.nIntervals()),
+                                    locale, result.error);
+    if (!lengths)
+        return result;
+    if (empty)
         s.units = sheet.unit;
-    else
-        factor = model::unitFactor(sheet.unit, s.units);
 
     if (c.velocity < 0)
         s.hasVelocity = false;
@@ -176,16 +193,16 @@ WellImport importWell(model::Section &s, const WellSheet &sheet, double now,
             iv.strike = toolkit::val(t);
         if (const QString t = gridCell(sheet.grid, r, c.dip); !t.isEmpty())
             iv.dip = toolkit::val(t);
-        if (const QString t = gridCell(sheet.grid, r, c.velocity); !t.isEmpty()) {
-            iv.velocity = toolkit::val(t) * factor;
+        if (row.velocity) {
+            iv.velocity = *row.velocity;
             s.hasVelocity = true;
         }
         if (!sheet.longitude.isEmpty())
             iv.Long_base = iv.Long_top = toolkit::val(sheet.longitude);
         if (!sheet.latitude.isEmpty())
             iv.Lat_base = iv.Lat_top = toolkit::val(sheet.latitude);
-        iv.thickness = row.thickness * factor;
-        iv.elevation = row.elevation * factor;
+        iv.thickness = row.thickness;
+        iv.elevation = row.elevation;
         iv.method = method;
 
         // A row without a lithology takes the section's first type; a section
