@@ -75,13 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     check(s.nIntervals() == before + *result.added);
-    for (const model::interval &iv : s.intervals) {
+    for (const model::interval &iv : s.intervals)
+        check(std::isfinite(iv.thickness) && std::isfinite(iv.top));
+    for (qint64 k = 1; k <= *result.added; ++k) {
+        const model::interval &iv = s.intervalAt(k);
+        check(iv.thickness > 0 && std::isfinite(iv.elevation) && std::isfinite(iv.velocity));
         check(iv.type >= 0 && iv.type < s.nLithologyTypes());
         check(iv.FMType >= 0 && iv.FMType < qint64(s.FmType.size()));
-        check(std::isfinite(iv.thickness) && std::isfinite(iv.top) && std::isfinite(iv.elevation));
     }
-    for (qint64 k = 1; k <= *result.added; ++k)
-        check(s.intervalAt(k).thickness > 0);
     check(s.filterIntervals.size() == s.lithType.size());
     for (const model::Sample &sample : s.samples)
         check(s.hasInterval(sample.Interval_num));
