@@ -6,7 +6,6 @@
 
 //
 //
-bool Window1::FileSaveSVGfile_Action() { return false; }
 //
 //
 //
@@ -38,9 +37,9 @@ bool Window1::FileParseColumn_Action() { return false; }
 //
 //
 //
-bool Window1::FileSavePDF_Action() { return false; }
 //
-bool Window1::EditCopy_Action() { return false; }
+//
+//
 //
 //
 //
@@ -94,7 +93,7 @@ void Window1::parseColumn() {}
 //
 //
 //
-void Window1::SavePDF(bool) {}
+//
 //
 //
 //

@@ -4,8 +4,6 @@
 
 #include "shell/shared_windows.h"
 
-void SharedWindows::showInspectorPalette() {}
 //
-bool SharedWindows::closeInspectorPalette() { return false; }
 //
 //
