@@ -35,7 +35,7 @@ struct PastedTable {
 
 // Lines end at LF, CRLF or a lone CR. Each line loses the blanks at both of
 // its ends (a TAB is never trimmed: it separates cells, empty ones included);
-// a line left empty gives no row. The cells are the pieces between TABs,
+// a line left empty gives no row. The cells are the texts between TABs,
 // each kept exactly as it stands.
 PastedTable parseWellTable(QStringView text);
 

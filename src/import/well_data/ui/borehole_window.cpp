@@ -404,6 +404,8 @@ void BoreholeWindow::Event_Open(Window1 *target)
     w = target;
     setPopUps(4);
     applyColumnWidths();
+    // Ctrl+V right away fills the grid, not a field.
+    Listbox1()->setFocus();
 }
 
 void BoreholeWindow::setPopUps(qint64 n)

@@ -159,6 +159,7 @@ TEST_F(WellDataSheetTest, OpensOverItsWindowWithEveryControlAtItsStart)
     EXPECT_EQ(sheet->TextFieldNheader()->text(), "0");
     EXPECT_EQ(sheet->Label17()->text(), "# of Header Lines:");
     EXPECT_FALSE(sheet->PushButton1()->isEnabled()) << "no formation or top column yet";
+    EXPECT_EQ(QApplication::focusWidget(), sheet->Listbox1()) << "Ctrl+V at once fills the grid";
     EXPECT_TRUE(sheet->PushButton1()->isDefault());
 
     // The tops mode relabels the total-depth field and nothing else.
