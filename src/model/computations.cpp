@@ -90,6 +90,15 @@ double unitFactor(const QString &from, const QString &to)
     return 1.0;
 }
 
+double takeIncomingUnit(Section &s, const QString &incoming)
+{
+    if (s.intervals.empty() && s.samples.empty()) {
+        s.units = incoming;
+        return 1.0;
+    }
+    return unitFactor(incoming, s.units);
+}
+
 void convertUnits(Section &s, const QString &from, const QString &to)
 {
     const double factor = unitFactor(from, to);
