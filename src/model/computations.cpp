@@ -90,13 +90,26 @@ double unitFactor(const QString &from, const QString &to)
     return 1.0;
 }
 
+namespace {
+
+bool takesIncomingUnit(const Section &s)
+{
+    return s.intervals.empty() && s.samples.empty();
+}
+
+} // namespace
+
+double incomingUnitFactor(const Section &s, const QString &incoming)
+{
+    return takesIncomingUnit(s) ? 1.0 : unitFactor(incoming, s.units);
+}
+
 double takeIncomingUnit(Section &s, const QString &incoming)
 {
-    if (s.intervals.empty() && s.samples.empty()) {
+    const double factor = incomingUnitFactor(s, incoming);
+    if (takesIncomingUnit(s))
         s.units = incoming;
-        return 1.0;
-    }
-    return unitFactor(incoming, s.units);
+    return factor;
 }
 
 void convertUnits(Section &s, const QString &from, const QString &to)
