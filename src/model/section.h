@@ -4,17 +4,30 @@
 // The view and editing state (selection, scale, scroll, controls) belongs to
 // the window.
 
+#include "model/interval_list.h"
 #include "model/records.h"
 
+#include <memory>
 #include <vector>
 
 namespace model {
 
+struct KeptTops;
+
+// What keptTops (column_tops.h) computed last, and for which intervals and
+// axis: its result is used again only while both are the same.
+struct TopsCache {
+    std::shared_ptr<const KeptTops> tops;
+    quint64 revision = 0; // of the interval list; 0 is never one
+    bool twoWayTime = false;
+};
+
 class Section {
 public:
     // Intervals from the base upward and samples, stored 0-based. Every
-    // interface numbers them from 1: interval n is intervals[n - 1].
-    std::vector<interval> intervals;
+    // interface numbers them from 1: interval n is intervals[n - 1]. The
+    // interval list tells when it may have changed (interval_list.h).
+    IntervalList intervals;
     std::vector<Sample> samples;
 
     qint64 nIntervals() const { return qint64(intervals.size()); }
@@ -58,6 +71,9 @@ public:
     bool savedState = false;
     std::vector<bool> filterIntervals = std::vector<bool>(5, false);
     std::vector<bool> filterLines = std::vector<bool>(5, false);
+
+    // Kept by keptTops; nothing else touches it.
+    mutable TopsCache topsCache;
 };
 
 } // namespace model

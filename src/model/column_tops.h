@@ -1,0 +1,35 @@
+#pragma once
+// The tops of the column, kept with the section: summed once per change of
+// the intervals or of the axis, however often the column is painted, hit or
+// exported in between.
+
+#include "model/section.h"
+
+#include <memory>
+#include <vector>
+
+namespace model {
+
+struct KeptTops {
+    // As cumulativeTops sums them: element n is the top of interval n on the
+    // axis in use, element 0 is 0.
+    std::vector<double> tops;
+    // No top below the one before it, so that heights can be searched.
+    bool ascending = true;
+    double total() const { return tops.back(); }
+};
+
+// The tops of the section's column on the axis in use, equal bit for bit to
+// cumulativeTops(s). They are summed again only when the intervals or the
+// axis changed since the last call: thicknesses, two-way times, velocities
+// and units all live in the intervals, whose list gives itself a new
+// revision whenever it can have changed (interval_list.h), and the axis is
+// asked of the section each time. What a call returns stays as it is for as
+// long as it is held, whatever happens to the section after.
+//
+// For code that reads the section (paint, hit tests, exports). Code that is
+// changing intervals sums afresh: a reference to an interval taken before a
+// call and written through after it would change a top behind the list's back.
+std::shared_ptr<const KeptTops> keptTops(const Section &s);
+
+} // namespace model

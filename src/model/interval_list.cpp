@@ -1,0 +1,14 @@
+#include "model/interval_list.h"
+
+#include <atomic>
+
+namespace model {
+
+quint64 IntervalList::nextRevision()
+{
+    // Never the same number twice, whichever list asks.
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
+} // namespace model

@@ -1,0 +1,220 @@
+// The column's tops kept with the section: after any edit, read, unit or
+// velocity change, equal bit for bit to a fresh sum, and summed again only
+// when something changed.
+
+#include "model/column_tops.h"
+
+#include "io/section_table/section_table_reader.h"
+#include "io/section_table/section_table_writer.h"
+#include "model/computations.h"
+#include "model/interval_editing.h"
+#include "model/vocabularies.h"
+#include "toolkit/random.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool sameBits(const std::vector<double> &a, const std::vector<double> &b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+model::Section startSection()
+{
+    model::Section s;
+    model::StandardDataTypes(s);
+    for (int i = 0; i < 6; ++i) {
+        model::interval iv;
+        iv.thickness = 1 + i;
+        iv.type = i % s.nLithologyTypes();
+        s.intervals.push_back(iv);
+    }
+    return s;
+}
+
+// Random edits of a section, each as the program makes it: through the model,
+// through a read committed by assignment, or by writing into an interval as
+// a window does.
+class Editor {
+public:
+    explicit Editor(unsigned seed) : gen_(seed), random_(seed) {}
+
+    // Applies one edit and says which.
+    std::string edit(model::Section &s)
+    {
+        const qint64 n = s.nIntervals();
+        switch (pick(16)) {
+        case 0: {
+            if (n == 0)
+                return "update (none)";
+            model::updateInterval(s, 1 + pick(int(n)), values(), random_);
+            return "updateInterval";
+        }
+        case 1: {
+            const auto place = std::array{model::AddPlace::Top, model::AddPlace::Base,
+                                          model::AddPlace::Below}[size_t(pick(3))];
+            model::addInterval(s, model::interval(), place, n ? 1 + pick(int(n)) : 0, values(),
+                               random_);
+            return "addInterval";
+        }
+        case 2:
+            if (n > 0)
+                model::deleteInterval(s, 1 + pick(int(n)));
+            return "deleteInterval";
+        case 3: {
+            std::vector<model::interval> block(size_t(1 + pick(4)));
+            for (model::interval &iv : block)
+                iv.thickness = length();
+            model::insertIntervalsAtBase(s, std::move(block));
+            return "insertIntervalsAtBase";
+        }
+        case 4: {
+            static const char *units[] = {"m", "cm", "ft", "in"};
+            const QString to = QString::fromLatin1(units[pick(4)]);
+            model::convertUnits(s, s.units, to);
+            s.units = to;
+            return "convertUnits";
+        }
+        case 5:
+            if (n > 0)
+                s.intervalAt(1 + pick(int(n))).velocity = pick(3) ? 1000 + pick(5000) : 0;
+            s.hasVelocity = pick(4) != 0;
+            model::extrapolateVelocities(s);
+            return "velocities";
+        case 6:
+            s.myPlot.twoWayTime = !s.myPlot.twoWayTime;
+            return "two-way time switch";
+        case 7:
+            s.hasVelocity = !s.hasVelocity;
+            return "hasVelocity";
+        case 8: {
+            // Save Data, then File > Open appending or replacing.
+            const QString text = sectiontable::formatDataTable(s);
+            const auto mode = pick(2) ? sectiontable::ReadMode::Append : sectiontable::ReadMode::Replace;
+            sectiontable::ReadOutcome out = sectiontable::readSectionTable(QStringView(text), s, mode);
+            if (out)
+                s = std::move(out.result->section);
+            return "read";
+        }
+        case 9:
+            if (n > 0)
+                s.intervalAt(1 + pick(int(n))).thickness = length();
+            return "thickness written";
+        case 10:
+            if (n > 0)
+                s.intervals[size_t(pick(int(n)))].thickMS = pick(8) ? length() : HUGE_VAL;
+            return "thickMS written";
+        case 11:
+            for (model::interval &iv : s.intervals)
+                iv.thickness *= 2;
+            return "every thickness doubled";
+        case 12: {
+            // A copy edited and put back, and one section swapped for another.
+            model::Section copy = s;
+            if (copy.nIntervals() > 0)
+                copy.intervals.back().thickness += 1;
+            s = copy;
+            return "copy assigned";
+        }
+        case 13: {
+            model::Section other = s;
+            other.intervals.push_back(model::interval());
+            other.intervals.back().thickness = length();
+            std::swap(s, other);
+            return "swapped";
+        }
+        case 14:
+            if (n > 1)
+                std::reverse(s.intervals.begin(), s.intervals.end());
+            return "reversed";
+        default:
+            s.intervals.resize(size_t(pick(int(n) + 2)));
+            return "resized";
+        }
+    }
+
+private:
+    int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(gen_); }
+    double length()
+    {
+        switch (pick(6)) {
+        case 0: return 0;
+        case 1: return 1e-9 * (1 + pick(100));
+        case 2: return 1e12 * (1 + pick(100));
+        default: return std::uniform_real_distribution<double>(0.01, 30)(gen_);
+        }
+    }
+    model::IntervalValues values()
+    {
+        model::IntervalValues v;
+        v.thickness = length();
+        if (pick(2))
+            v.velocity = double(pick(4000));
+        v.type = 0;
+        return v;
+    }
+
+    std::mt19937 gen_;
+    toolkit::SeededRandom random_;
+};
+
+} // namespace
+
+TEST(KeptTops, EqualAFreshSumAfterEveryChange)
+{
+    for (unsigned seed : {1u, 2u, 3u}) {
+        Editor editor(seed);
+        model::Section s = startSection();
+        for (int step = 0; step < 1500; ++step) {
+            // Kept before the edit, so that a stale one would show.
+            const std::shared_ptr<const model::KeptTops> before = model::keptTops(s);
+            const std::vector<double> beforeTops = before->tops;
+            const std::string what = editor.edit(s);
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step) + ": " + what);
+
+            const std::vector<double> fresh = model::cumulativeTops(s);
+            const std::shared_ptr<const model::KeptTops> kept = model::keptTops(s);
+            ASSERT_TRUE(sameBits(kept->tops, fresh));
+            ASSERT_EQ(kept->ascending, std::is_sorted(fresh.begin(), fresh.end()));
+            // What an earlier call gave stays as it was.
+            ASSERT_TRUE(sameBits(before->tops, beforeTops));
+        }
+    }
+}
+
+// Reading the section, through a const section or a copy, sums nothing again.
+TEST(KeptTops, SummedOncePerChange)
+{
+    model::Section s = startSection();
+    const auto first = model::keptTops(s);
+    const model::Section &reading = s;
+    double sum = 0;
+    for (const model::interval &iv : reading.intervals)
+        sum += iv.thickness;
+    sum += reading.intervalAt(2).thickness + reading.intervals[3].thickness;
+    EXPECT_EQ(model::keptTops(s), first);
+    EXPECT_EQ(first->total(), sum - 2 - 4);
+    const model::Section copy = s;
+    EXPECT_EQ(model::keptTops(copy), first);
+
+    // Any way in that can change an interval counts as a change.
+    s.intervalAt(1);
+    const auto second = model::keptTops(s);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(model::keptTops(s), second);
+    s.myPlot.twoWayTime = true;
+    s.hasVelocity = true;
+    EXPECT_NE(model::keptTops(s), second);
+    // The copy made before keeps its own.
+    EXPECT_EQ(model::keptTops(copy), first);
+}
