@@ -1,5 +1,6 @@
 #include "model/interval_editing.h"
 
+#include "model/computations.h"
 #include "toolkit/dates.h"
 #include "toolkit/numbers.h"
 #include "toolkit/random.h"
@@ -68,7 +69,7 @@ qint64 storeValues(Section &s, qint64 n, const IntervalValues &v, toolkit::Rando
     // velocity there is no travel time to speak of. A section without
     // velocities keeps the times it has.
     if (s.hasVelocity)
-        iv.thickMS = iv.velocity > 0 ? iv.thickness * 2000.0 / iv.velocity : 0.0;
+        iv.thickMS = twoWayTimeMs(iv.thickness, iv.velocity);
     iv.FMType = findOrAddFormationType(s, v.name, random);
     iv.seconds = v.seconds;
     iv.day = v.day;

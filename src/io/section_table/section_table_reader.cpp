@@ -514,7 +514,7 @@ bool TableReader::readIntervalRow()
             return false;
         if (iv.velocity > 0) {
             sec_.hasVelocity = true;
-            iv.thickMS = iv.thickness * 2000.0 / iv.velocity;
+            iv.thickMS = model::twoWayTimeMs(iv.thickness, iv.velocity);
             if (!finite(iv.thickMS, "Sonic Velocity"))
                 return false;
         }
