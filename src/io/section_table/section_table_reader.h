@@ -16,13 +16,6 @@
 
 namespace sectiontable {
 
-// ---- text ---------------------------------------------------------------------
-
-// Decodes the bytes of a table: UTF-8 (a byte-order mark is dropped); bytes
-// that are not valid UTF-8 are read as Windows-1252, so that the "±" of an
-// older file still matches the header.
-QString decodeTableText(const QByteArray &bytes);
-
 // ---- reading --------------------------------------------------------------------
 
 enum class ReadMode {
