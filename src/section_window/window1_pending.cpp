@@ -26,7 +26,6 @@ bool Window1::EditCopySection_Action() { return false; }
 //
 //
 //
-bool Window1::FileExportforSedLog_Action() { return false; }
 //
 bool Window1::FileParseColumn_Action() { return false; }
 //
@@ -88,7 +87,6 @@ void Window1::ImportFromClipboard() {}
 //
 //
 //
-QString Window1::writeSedLogFile() { return QString(); }
 //
 void Window1::parseColumn() {}
 //
