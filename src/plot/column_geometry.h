@@ -57,8 +57,10 @@ struct BoxWidths {
     double top = 0;
     double base = 0;
 };
-// Top and base widths of a box of nominal width w: the grain-size difference
-// widens the top and narrows the base by 2.5 units a class (5 for carbonate).
+// How much the grain-size difference widens the top of a box and narrows its
+// base: 2.5 units a class (5 for carbonate).
+double grainSizeOffset(qint64 gsTop, qint64 gsBase, bool carbonate);
+// Top and base widths of a box of nominal width w (at least 1 on the canvas).
 BoxWidths boxWidths(double w, qint64 gsTop, qint64 gsBase, bool carbonate);
 
 struct BoxParams {
@@ -93,7 +95,12 @@ BoxParams boxParams(const model::Section &s, qint64 n, double width, double heig
 
 // ---- heights ------------------------------------------------------------------------
 
-// The tops of the column on the axis in use: model::cumulativeTops.
+// The height of an interval and the tops of the column on the axis in use:
+// the model's one rule (non-finite heights count as 0).
+inline double heightInUse(const model::Section &s, const model::interval &iv)
+{
+    return model::heightInUse(s, iv);
+}
 inline std::vector<double> columnTops(const model::Section &s) { return model::cumulativeTops(s); }
 
 // Height of sample j (1-based, must exist) on the vertical axis in use: its
@@ -113,12 +120,12 @@ double fitScale(int H, double total);
 // Pixel offset from the scroll bar value (0..100) for a column not fitted.
 double scrollOffset(int scrollValue, double total, double scaleFactor, int H);
 // Canvas row of a height above the section base.
-inline double heightToY(double v, int H, double scaleFactor, double scrollY)
+inline double heightToY(double v, double H, double scaleFactor, double scrollY)
 {
     return (H - 5) - v * scaleFactor + scrollY;
 }
 // Height above the section base at a canvas row (the inverse of heightToY).
-inline double yToHeight(double y, int H, double scaleFactor, double scrollY)
+inline double yToHeight(double y, double H, double scaleFactor, double scrollY)
 {
     return ((H - 5) - (y - scrollY)) / scaleFactor;
 }

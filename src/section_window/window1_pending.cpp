@@ -6,18 +6,15 @@
 
 //
 //
-bool Window1::FileSaveSVGfile_Action() { return false; }
 //
 //
 //
 //
 //
 //
-bool Window1::EditPasteSection_Action() { return false; }
 //
 //
 //
-bool Window1::EditCopySection_Action() { return false; }
 //
 //
 //
@@ -27,7 +24,6 @@ bool Window1::EditCopySection_Action() { return false; }
 //
 //
 //
-bool Window1::FileParseColumn_Action() { return false; }
 //
 //
 //
@@ -37,9 +33,7 @@ bool Window1::FileParseColumn_Action() { return false; }
 //
 //
 //
-bool Window1::FileSavePDF_Action() { return false; }
 //
-bool Window1::EditCopy_Action() { return false; }
 //
 //
 //
@@ -75,7 +69,6 @@ bool Window1::EditCopy_Action() { return false; }
 //
 //
 //
-void Window1::ImportFromClipboard() {}
 //
 //
 //
@@ -88,11 +81,17 @@ void Window1::ImportFromClipboard() {}
 //
 //
 //
-void Window1::parseColumn() {}
 //
 //
 //
-void Window1::SavePDF(bool) {}
 //
-void Window1::BevelButton3_Action() {}
+//
+//
+//
+//
+//
+//
+//
+//
+//
 //
