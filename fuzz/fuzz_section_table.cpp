@@ -1,10 +1,14 @@
-// The section data table reader on arbitrary bytes, replacing an empty
-// section and appending onto a small one in another unit. A read either
-// fails or gives a section whose numbers are finite and whose indexes point
-// where they should: every sample the table brought names one of its intervals.
+// The section data table reader on arbitrary bytes, read as a file and as a
+// pasted text, replacing an empty section and appending onto a small one in
+// another unit. A read either fails or gives a section whose numbers are
+// finite and whose indexes point where they should: every sample the table
+// brought names one of its intervals.
+// Read from a file, the same bytes give the same outcome.
 
 #include "io/section_table/section_table_reader.h"
 #include "model/vocabularies.h"
+
+#include <QBuffer>
 
 #include <cmath>
 #include <cstddef>
@@ -78,6 +82,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         sectiontable::readSectionTable(bytes, emptySection(), sectiontable::ReadMode::Replace);
     if (replaced)
         checkSection(replaced.result->section);
+    // From a file, whose start is checked before the rest is read: the same
+    // outcome, to the failing line.
+    {
+        QBuffer file;
+        file.setData(bytes);
+        file.open(QIODevice::ReadOnly);
+        const sectiontable::ReadOutcome fromFile =
+            sectiontable::readSectionTable(file, emptySection(), sectiontable::ReadMode::Replace);
+        check(bool(fromFile) == bool(replaced));
+        if (replaced)
+            check(fromFile.result->section.nIntervals() == replaced.result->section.nIntervals()
+                  && fromFile.result->section.nSamples() == replaced.result->section.nSamples());
+        else
+            check(fromFile.failure.error == replaced.failure.error
+                  && fromFile.failure.line == replaced.failure.line);
+    }
     const sectiontable::ReadOutcome appended =
         sectiontable::readSectionTable(bytes, smallSection(), sectiontable::ReadMode::Append);
     if (appended) {
@@ -85,5 +105,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(appended.result->section.units == QStringLiteral("ft"));
         check(appended.result->section.nIntervals() >= 3);
     }
+
+    // The same text pasted from the clipboard, in both modes.
+    const QString text = sectiontable::decodeTableText(bytes);
+    const sectiontable::ReadOutcome pasted = sectiontable::readSectionTable(
+        QStringView(text), emptySection(), sectiontable::ReadMode::Replace, sectiontable::TableSource::Clipboard);
+    if (pasted)
+        checkSection(pasted.result->section);
+    const sectiontable::ReadOutcome pastedOnTop = sectiontable::readSectionTable(
+        QStringView(text), smallSection(), sectiontable::ReadMode::Append, sectiontable::TableSource::Clipboard);
+    if (pastedOnTop) {
+        checkSection(pastedOnTop.result->section, &smallSection());
+        check(pastedOnTop.result->section.nIntervals() >= 3);
+    }
+    const sectiontable::TableHead head = sectiontable::readTableHead(text);
+    check(head.version == -1 || (head.version >= 1 && head.version <= 3));
     return 0;
 }
