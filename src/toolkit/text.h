@@ -51,6 +51,9 @@ QString nameKey(QStringView name);
 // byte-order mark skipped; bytes that are not valid UTF-8 are read as
 // Windows-1252, as older files and other programs write them.
 QString decodeOutsideText(QByteArrayView bytes);
+// The Windows-1252 half of that rule alone, for a reader that must judge a
+// first line before it has the whole text.
+QString decodeWindows1252(QByteArrayView bytes);
 
 // Text that cannot break a line: every line end (CRLF counts as one) becomes a blank.
 QString withoutLineEnds(const QString &text);
