@@ -74,7 +74,7 @@ struct ColumnView {
     int H = 620;
     bool fitToScreen = true;
     double scaleFactor = 1.0; // used when not fitted
-    int scrollValue = 100;    // ScrollBar1, 0..100
+    double scrollValue = 100; // scroll position as a share: 0 the top, 100 the base
     qint64 selectedInterval = 0; // highest-numbered interval whose row is selected, 0 none
     qint64 selectedSample = 0;   // sample whose row is selected, 0 none
 };

@@ -51,6 +51,9 @@ public:
     double scaleFactor = 1.0;
     bool fitToScreen = true;
     double scrollY = 0.0;
+    // The scroll bar counts pixels; this is its position as the 0 (top of the
+    // column) to 100 (base) value that the paint, time axis and readout read.
+    double scrollValue() const;
     QString vertMousePos;
     bool cnvhasFocus = false;
     qint64 nClicks = 0;

@@ -16,6 +16,8 @@
 #include <QSignalBlocker>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace {
 
 // Selection changes made by a click are the click's own: the list's change
@@ -121,7 +123,7 @@ void Window1::Canvas1_MouseMove(int x, int y)
     view.fitToScreen = fitToScreen;
     view.scaleFactor = scaleFactor;
     view.scrollY = scrollY;
-    view.scrollValue = ScrollBar1()->value();
+    view.scrollValue = scrollValue();
     // The total as the last paint drew it; summed afresh only before any paint.
     const double total = lastColumn ? lastColumn->total : plot::columnTops(section).back();
     vertMousePos = plot::readoutText(section, view, total, x, y);
@@ -131,8 +133,11 @@ void Window1::Canvas1_MouseMove(int x, int y)
 
 bool Window1::Canvas1_MouseWheel(int, int, int, int deltaY)
 {
+    // The delta counts lines; a line moves the column as far as an arrow click.
     if (!fitToScreen) {
-        ScrollBar1()->setValue(ScrollBar1()->value() + deltaY);
+        QScrollBar *bar = ScrollBar1();
+        const qint64 target = qint64(bar->value()) + qint64(deltaY) * bar->singleStep();
+        bar->setValue(int(std::clamp<qint64>(target, bar->minimum(), bar->maximum())));
         Canvas1()->update();
     }
     return false;
@@ -145,7 +150,7 @@ void Window1::Canvas1_LostFocus() { cnvhasFocus = false; }
 void Window1::ScrollBar1_ValueChanged()
 {
     if (fitToScreen)
-        ScrollBar1()->setValue(100);
+        ScrollBar1()->setValue(ScrollBar1()->maximum()); // the base
     else
         Canvas1()->update();
 }

@@ -9,7 +9,11 @@
 #include "toolkit/ui/listbox_model.h"
 
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableView>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -23,7 +27,29 @@ qint64 highestSelected(const QTableView *list, qint64 nRecords)
     return 0;
 }
 
+// Gives the scroll bar the pixel range of the column as just painted: a page
+// is the canvas, an arrow click a few pixels. A change of range keeps the
+// share of the position, so the base stays at the base and the middle near
+// the middle; the paint that follows maps the same share.
+void fitScrollBar(QScrollBar *bar, double total, double scaleFactor, int H)
+{
+    const int range = plot::scrollRange(total, scaleFactor, H);
+    const QSignalBlocker quiet(bar);
+    if (bar->minimum() != 0 || bar->maximum() != range) {
+        const double share = plot::scrollShare(bar->value(), bar->maximum());
+        bar->setRange(0, range);
+        bar->setValue(int(std::lround(share * range / 100)));
+    }
+    bar->setPageStep(std::max(1, H));
+    bar->setSingleStep(plot::kScrollLinePixels);
+}
+
 } // namespace
+
+double Window1::scrollValue() const
+{
+    return plot::scrollShare(ScrollBar1()->value(), ScrollBar1()->maximum());
+}
 
 plot::Figure Window1::drawBox(qint64 i, double width, double height)
 {
@@ -49,7 +75,7 @@ void Window1::Canvas1_Paint(toolkit::Graphics &g)
         view.H = H;
         view.fitToScreen = fitToScreen;
         view.scaleFactor = scaleFactor;
-        view.scrollValue = ScrollBar1()->value();
+        view.scrollValue = scrollValue();
         view.selectedInterval = highestSelected(ListboxIntervals(), nIntervals());
         view.selectedSample = highestSelected(ListboxSamples(), nSamples());
         auto pic = std::make_shared<plot::ColumnPicture>(
@@ -58,6 +84,8 @@ void Window1::Canvas1_Paint(toolkit::Graphics &g)
             scrollY = pic->scrollY;
             if (fitToScreen)
                 scaleFactor = pic->scaleFactor;
+            else
+                fitScrollBar(ScrollBar1(), pic->total, pic->scaleFactor, H);
         }
         lastColumn = std::move(pic);
     }

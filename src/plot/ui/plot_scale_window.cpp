@@ -152,7 +152,7 @@ void PlotScaleWindow::PushButton1_Action()
     w->Canvas1()->update();
     if (w->fitToScreen) {
         w->scrollY = 0;
-        w->ScrollBar1()->setValue(100);
+        w->ScrollBar1()->setValue(w->ScrollBar1()->maximum()); // the base
     }
     w->ScrollBar1()->setVisible(!w->fitToScreen);
     accept();

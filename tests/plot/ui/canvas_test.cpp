@@ -256,24 +256,91 @@ TEST_F(CanvasTest, WheelAndScrollBarMoveTheColumnOnlyWhenNotFitted)
 {
     build(100, 1);
     unfitted(20, 100);
+    QScrollBar *bar = w->ScrollBar1();
+    // The bar counts the pixels between the base at the bottom and the top
+    // at row 5; it starts at the base.
+    EXPECT_EQ(bar->maximum(), 100 * 20 + 10 - H());
+    EXPECT_EQ(bar->value(), bar->maximum());
     const double bottom = w->scrollY;
     wheel(1); // toward the top
-    EXPECT_LT(w->ScrollBar1()->value(), 100);
+    EXPECT_LT(bar->value(), bar->maximum());
     paint();
     EXPECT_GT(w->scrollY, bottom);
 
-    w->ScrollBar1()->setValue(0);
+    bar->setValue(0);
     paint();
     EXPECT_NEAR(rowOf(100), 5, 1e-9); // the top of the column at row 5
 
+    // A new scale keeps the share of the position: the top stays at the top.
+    w->scaleFactor = 30;
+    paint();
+    EXPECT_EQ(bar->maximum(), 100 * 30 + 10 - H());
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_NEAR(rowOf(100), 5, 1e-9);
+
     w->fitToScreen = true;
-    w->ScrollBar1()->setValue(40);
-    EXPECT_EQ(w->ScrollBar1()->value(), 100);
+    bar->setValue(40);
+    EXPECT_EQ(bar->value(), bar->maximum());
     wheel(2);
-    EXPECT_EQ(w->ScrollBar1()->value(), 100);
+    EXPECT_EQ(bar->value(), bar->maximum());
     paint();
     EXPECT_DOUBLE_EQ(w->scrollY, 0);
     EXPECT_DOUBLE_EQ(w->scaleFactor, (H() - 40) / 100.0);
+}
+
+TEST_F(CanvasTest, EveryHeightOfATallColumnCanBeScrolledIntoView)
+{
+    // 300 intervals at 96 pixels a metre: a column of 72,000 pixels.
+    build(300, 2.5);
+    unfitted(96);
+    QScrollBar *bar = w->ScrollBar1();
+    const double total = 750;
+    EXPECT_EQ(bar->pageStep(), H());
+    EXPECT_LE(bar->singleStep(), H() / 10);
+
+    // Page by page from the base to the top: each view starts where the one
+    // before ended, so no height is left out.
+    auto shown = [this] { // the heights at the canvas's bottom and top rows
+        return std::pair{plot::yToHeight(H(), H(), w->scaleFactor, w->scrollY),
+                         plot::yToHeight(0, H(), w->scaleFactor, w->scrollY)};
+    };
+    ASSERT_EQ(bar->value(), bar->maximum());
+    double reached = shown().second;
+    EXPECT_LE(shown().first, 0);
+    int pages = 0;
+    while (bar->value() > 0 && pages < 1000) {
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        paint();
+        const auto [low, high] = shown();
+        ASSERT_LE(low, reached) << "a gap below " << low << " m at position " << bar->value();
+        ASSERT_GT(high, reached);
+        reached = high;
+        ++pages;
+    }
+    EXPECT_GE(reached, total);
+    EXPECT_GT(pages, 100);
+
+    // An arrow click and a wheel notch move the column less than half the canvas.
+    bar->setValue(bar->maximum() / 2);
+    paint();
+    double before = w->scrollY;
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    paint();
+    EXPECT_GT(w->scrollY, before);
+    EXPECT_LT(w->scrollY - before, H() / 2.0);
+    before = w->scrollY;
+    wheel(1);
+    paint();
+    EXPECT_GT(w->scrollY, before);
+    EXPECT_LT(w->scrollY - before, H() / 2.0);
+    before = w->scrollY;
+    wheel(-1);
+    paint();
+    EXPECT_LT(w->scrollY, before);
+
+    // The readout in the middle of the view names the height drawn there.
+    mouse(QEvent::MouseMove, 100, rowOf(300.5));
+    EXPECT_TRUE(w->vertMousePos.startsWith(QStringLiteral("300."))) << w->vertMousePos.toStdString();
 }
 
 TEST_F(CanvasTest, MouseMovesRepaintOnlyTheReadout)
@@ -376,7 +443,7 @@ TEST_F(CanvasTest, PlotScaleSheetAcceptsRefusesZeroAndFitsAgain)
     });
     EXPECT_TRUE(w->fitToScreen);
     EXPECT_TRUE(w->ScrollBar1()->isHidden());
-    EXPECT_EQ(w->ScrollBar1()->value(), 100);
+    EXPECT_EQ(w->ScrollBar1()->value(), w->ScrollBar1()->maximum());
     paint();
     EXPECT_DOUBLE_EQ(w->scaleFactor, (H() - 40) / 20.0);
 
