@@ -4,6 +4,7 @@
 // UTF-8 decoding, and the cleaning that keeps a written text inside its field
 // or on its line.
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -48,7 +49,12 @@ std::optional<QString> decodeUtf8(QByteArrayView bytes);
 
 // Text that cannot break a line: every line end (CRLF counts as one) becomes a blank.
 QString withoutLineEnds(const QString &text);
-// Text that cannot break a TAB-separated field: line ends and TABs become blanks.
-QString asTabField(const QString &text);
+// Text that cannot break a TAB-separated field: a TAB becomes a blank and each
+// line end (CRLF counts as one) becomes lineBreak: a blank, or "|" in notes
+// and descriptions.
+QString asTabField(const QString &text, QChar lineBreak = u' ');
+// asTabField(text, lineBreak).toUtf8() appended to out in one pass, for the
+// writers that build whole tables as bytes. A lone surrogate becomes U+FFFD.
+void appendCleanField(QByteArray &out, QStringView text, char lineBreak = ' ');
 
 } // namespace toolkit

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QPointer>
 #include <QWidget>
 
 namespace testsupport {
@@ -82,6 +83,36 @@ std::optional<model::Color> ScriptedPrompts::pickColor(QWidget *, const QString 
     const auto colour = e->colour;
     script.pop_front();
     return colour;
+}
+
+int ScriptedPrompts::runModal(QDialog *dialog)
+{
+    // Mirrors QDialog::exec(): shown, answered, then deleted if it asks to be.
+    QPointer<QDialog> guard(dialog);
+    const bool deleteOnClose = dialog->testAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog->setResult(QDialog::Rejected);
+    dialog->show();
+    auto *e = takeFront<ExpectDialog>(
+        script, qPrintable(QStringLiteral("dialog %1 \"%2\"")
+                               .arg(QString::fromLatin1(dialog->metaObject()->className()),
+                                    dialog->windowTitle())));
+    if (e) {
+        const auto answer = std::move(e->answer);
+        script.pop_front();
+        answer(dialog);
+    }
+    if (!guard)
+        return QDialog::Rejected;
+    if (dialog->isVisible()) {
+        if (e)
+            ADD_FAILURE() << "the answer left the dialog open: " << dialog->metaObject()->className();
+        dialog->reject();
+    }
+    const int result = dialog->result();
+    if (deleteOnClose)
+        delete dialog;
+    return result;
 }
 
 void AppFixture::SetUp()

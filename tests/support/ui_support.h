@@ -5,6 +5,7 @@
 #include "model/records.h"
 #include "toolkit/ui/prompts.h"
 
+#include <QDialog>
 #include <QStringList>
 
 #include <deque>
@@ -24,7 +25,27 @@ struct ExpectConfirm { QString message; toolkit::ConfirmAnswer answer; };
 struct ExpectOpenFile { QString path; };           // empty: cancelled
 struct ExpectSaveFile { QString path; QString proposedName; };
 struct ExpectColor { std::optional<model::Color> colour; };
-using Expectation = std::variant<ExpectMessage, ExpectConfirm, ExpectOpenFile, ExpectSaveFile, ExpectColor>;
+// A modal dialog run through toolkit::runModal. The answer gets the shown
+// dialog, fills it and accepts or rejects it (clicking its buttons, say);
+// a dialog the answer leaves open fails the test and is rejected.
+struct ExpectDialog { std::function<void(QDialog *)> answer; };
+using Expectation = std::variant<ExpectMessage, ExpectConfirm, ExpectOpenFile, ExpectSaveFile,
+                                 ExpectColor, ExpectDialog>;
+
+// An ExpectDialog for a dialog of class D; another class fails the test.
+template <typename D>
+ExpectDialog answerDialog(std::function<void(D *)> answer)
+{
+    return ExpectDialog{[answer = std::move(answer)](QDialog *dialog) {
+        D *typed = qobject_cast<D *>(dialog);
+        if (!typed) {
+            ADD_FAILURE() << "unexpected dialog: " << dialog->metaObject()->className();
+            dialog->reject();
+            return;
+        }
+        answer(typed);
+    }};
+}
 
 class ScriptedPrompts : public toolkit::Prompts {
 public:
@@ -40,6 +61,7 @@ public:
     QString saveFile(QWidget *parent, const QString &fileType, const QString &proposedName) override;
     std::optional<model::Color> pickColor(QWidget *parent, const QString &prompt,
                                           model::Color initial) override;
+    int runModal(QDialog *dialog) override;
 };
 
 // Starts the real application (file types, menu bar, default window) with the

@@ -5,6 +5,7 @@
 #include "plot/ui/plot_scale_window.h"
 #include "section_window/column_canvas.h"
 #include "shell/main_menu_bar.h"
+#include "toolkit/ui/prompts.h"
 
 namespace {
 
@@ -44,6 +45,6 @@ bool Window1::PlotLegend_Action()
 bool Window1::SectionSetPlotScale_Action()
 {
     PlotScaleWindow *dialog = PlotScaleWindow::instance(this);
-    dialog->exec();
+    toolkit::runModal(dialog);
     return true;
 }

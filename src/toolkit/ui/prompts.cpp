@@ -1,6 +1,7 @@
 #include "toolkit/ui/prompts.h"
 
 #include <QColorDialog>
+#include <QDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -79,6 +80,8 @@ public:
         return model::makeColor(chosen.red(), chosen.green(), chosen.blue(),
                                 model::colorTransparency(initial));
     }
+
+    int runModal(QDialog *dialog) override { return dialog->exec(); }
 };
 
 std::unique_ptr<Prompts> &current()
@@ -106,6 +109,8 @@ void setPrompts(std::unique_ptr<Prompts> replacement)
 {
     current() = replacement ? std::move(replacement) : std::make_unique<DialogPrompts>();
 }
+
+int runModal(QDialog *dialog) { return prompts().runModal(dialog); }
 
 void setFileDialogFilters(std::function<QString(const QString &)> filterFor)
 {

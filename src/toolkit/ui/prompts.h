@@ -1,6 +1,12 @@
 #pragma once
 // Every question the program asks the user goes through here, so that tests
 // can answer them from a script and no test ever waits on a dialog.
+//
+// Modal dialogs of the program's own (sheets, the calculator, import
+// dialogs) are run with runModal(dialog) instead of dialog->exec(). In the
+// program that is exec(); a test's prompts hand the dialog to the answer the
+// test queued, which fills it and accepts or rejects it, and a dialog that
+// no answer was queued for is rejected at once and fails the test.
 
 #include "model/records.h"
 
@@ -10,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+class QDialog;
 class QWidget;
 
 namespace toolkit {
@@ -39,12 +46,18 @@ public:
                              const QString &proposedName) = 0;
     virtual std::optional<model::Color> pickColor(QWidget *parent, const QString &prompt,
                                                   model::Color initial) = 0;
+    // Runs the dialog modally; returns QDialog::Accepted or QDialog::Rejected.
+    // Like exec(), deletes a dialog that has Qt::WA_DeleteOnClose set.
+    virtual int runModal(QDialog *dialog) = 0;
 };
 
 // The prompts in use: the real dialogs unless a test installed its own.
 Prompts &prompts();
 // Installs replacement prompts (nullptr restores the real dialogs).
 void setPrompts(std::unique_ptr<Prompts> replacement);
+
+// Runs a modal dialog through the prompts in use: prompts().runModal(dialog).
+int runModal(QDialog *dialog);
 
 // Turns a registered file-type name into a file-dialog filter. The program's
 // registry installs itself here at start-up; until then every file is offered.

@@ -7,6 +7,7 @@
 #include "support/time_zone_guard.h"
 #include "model/vocabularies.h"
 #include "toolkit/numbers.h"
+#include "toolkit/text.h"
 
 #include <QDateTime>
 
@@ -50,20 +51,13 @@ QString oddText(Rng &rng, int maxLength = 8)
     return s;
 }
 
-// What the table keeps of a one-line text: TABs and line ends become blanks.
-QString oneLine(const QString &text)
-{
-    QString out = text;
-    out.replace("\r\n", " ").replace('\r', ' ').replace('\n', ' ').replace('\t', ' ');
-    return out;
-}
-
 // What the table keeps of notes and descriptions: line ends travel as "|" and
 // come back as LF, as does every "|" of the text; blank text and "_" are none.
+// One-line texts keep what toolkit::asTabField leaves of them.
 QString multiLine(const QString &text)
 {
-    QString out = text;
-    out.replace("\r\n", "\n").replace('\r', '\n').replace('\t', ' ').replace('|', '\n');
+    QString out = toolkit::asTabField(text, u'|');
+    out.replace('|', '\n');
     if (out.trimmed().isEmpty() && !out.contains('\n'))
         return QString();
     return out == "_" ? QString() : out;
@@ -73,12 +67,12 @@ QString uniqueName(Rng &rng, QStringList &taken, const QString &prefix)
 {
     for (;;) {
         const QString name = prefix + oddText(rng, 5);
-        const QString key = oneLine(name).toCaseFolded();
+        const QString key = toolkit::asTabField(name).toCaseFolded();
         if (key.trimmed().isEmpty() || key == "_" || taken.contains(key))
             continue;
         QString lithClass, group;
         model::Color colour = 0;
-        model::findInMacroVovorDB(oneLine(name), lithClass, group, colour);
+        model::findInMacroVovorDB(toolkit::asTabField(name), lithClass, group, colour);
         if (!lithClass.isEmpty())
             continue; // a name of the built-in list takes that list's colour
         taken << key;
@@ -199,8 +193,8 @@ model::Section generate(quint64 seed)
         } else {
             do
                 smp.ID = oddText(rng, 6);
-            while (oneLine(smp.ID).contains("; ") || oneLine(smp.ID).isEmpty()
-                   || oneLine(smp.ID) == "_");
+            while (toolkit::asTabField(smp.ID).contains("; ") || toolkit::asTabField(smp.ID).isEmpty()
+                   || toolkit::asTabField(smp.ID) == "_");
         }
         smp.Interval_num = pick(rng, 1, nIntervals);
         smp.distWithinInverval = anyReal(rng);
@@ -240,7 +234,7 @@ void expectCarried(const model::Section &s, const model::Section &r)
         const model::Lithology *la = hasType ? &s.lithType[size_t(a.type)] : nullptr;
         ASSERT_TRUE(b.type >= 0 && b.type < r.nLithologyTypes());
         const model::Lithology &lb = r.lithType[size_t(b.type)];
-        EXPECT_EQ(lb.name, la ? oneLine(la->name) : QString());
+        EXPECT_EQ(lb.name, la ? toolkit::asTabField(la->name) : QString());
         EXPECT_EQ(rgb(lb.kolor), rgb(la ? la->kolor : a.kolor));
         EXPECT_EQ(rgb(b.kolor), rgb(la ? la->kolor : a.kolor));
         EXPECT_EQ(lb.width, la && la->width != 0 ? la->width : 50.0);
@@ -266,13 +260,13 @@ void expectCarried(const model::Section &s, const model::Section &r)
 
         QStringList ids;
         for (const QString &id : a.Samples)
-            ids << oneLine(id);
+            ids << toolkit::asTabField(id);
         EXPECT_EQ(b.Samples, ids);
         EXPECT_EQ(b.notes, multiLine(a.notes));
-        EXPECT_EQ(b.method, oneLine(a.method));
+        EXPECT_EQ(b.method, toolkit::asTabField(a.method));
 
         const QString contact = a.baseBoundary >= 0 && a.baseBoundary < s.baseBoundaryTypes.size()
-            ? oneLine(s.baseBoundaryTypes.at(a.baseBoundary))
+            ? toolkit::asTabField(s.baseBoundaryTypes.at(a.baseBoundary))
             : QString();
         ASSERT_TRUE(b.baseBoundary >= 0 && b.baseBoundary < r.baseBoundaryTypes.size());
         EXPECT_EQ(r.baseBoundaryTypes.at(b.baseBoundary), contact);
@@ -281,12 +275,12 @@ void expectCarried(const model::Section &s, const model::Section &r)
         EXPECT_EQ(b.GS_top, a.GS_top >= 0 && a.GS_top < grain.size() ? a.GS_top : -1);
         EXPECT_EQ(b.GS_base, a.GS_base >= 0 && a.GS_base < grain.size() ? a.GS_base : -1);
 
-        EXPECT_EQ(b.name, oneLine(a.name));
+        EXPECT_EQ(b.name, toolkit::asTabField(a.name));
         if (!a.name.isEmpty()) {
             ASSERT_TRUE(b.FMType >= 0 && b.FMType < qint64(r.FmType.size()));
             const model::Lithology &fb = r.FmType[size_t(b.FMType)];
             const bool hasFm = a.FMType >= 0 && a.FMType < qint64(s.FmType.size());
-            EXPECT_EQ(fb.name, oneLine(a.name));
+            EXPECT_EQ(fb.name, toolkit::asTabField(a.name));
             EXPECT_EQ(rgb(fb.kolor), hasFm ? rgb(s.FmType[size_t(a.FMType)].kolor) : 0u);
             EXPECT_EQ(fb.width, hasFm ? s.FmType[size_t(a.FMType)].width : 50.0);
         }
@@ -299,7 +293,7 @@ void expectCarried(const model::Section &s, const model::Section &r)
         SCOPED_TRACE(testing::Message() << "sample " << n);
         const model::Sample &a = s.sampleAt(n);
         const model::Sample &b = r.sampleAt(n);
-        EXPECT_EQ(b.ID, oneLine(a.ID));
+        EXPECT_EQ(b.ID, toolkit::asTabField(a.ID));
         EXPECT_EQ(b.Interval_num, a.Interval_num);
         EXPECT_EQ(b.distWithinInverval, a.distWithinInverval);
         EXPECT_EQ(b.DistAboveBase, a.DistAboveBase);
@@ -311,9 +305,9 @@ void expectCarried(const model::Section &s, const model::Section &r)
         EXPECT_EQ(b.year, a.year);
         EXPECT_EQ(b.month, a.month);
         EXPECT_EQ(b.day, a.day);
-        const QString time = oneLine(a.time);
+        const QString time = toolkit::asTabField(a.time);
         EXPECT_EQ(b.time, time == "_" ? QString() : time);
-        const QString type = oneLine(a.Type);
+        const QString type = toolkit::asTabField(a.Type);
         EXPECT_EQ(b.Type, type == "_" ? QString() : type);
         EXPECT_EQ(b.description, multiLine(a.description));
     }

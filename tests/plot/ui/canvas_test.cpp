@@ -29,12 +29,12 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTimer>
 #include <QWheelEvent>
 
 #include <functional>
 
 using testsupport::AppFixture;
+using testsupport::answerDialog;
 using testsupport::ExpectMessage;
 
 namespace {
@@ -404,12 +404,9 @@ TEST_F(CanvasTest, PlotScaleSheetAcceptsRefusesZeroAndFitsAgain)
     paint();
     // Answers the sheet while it runs modally.
     auto answer = [this](std::function<void(PlotScaleWindow *)> act) {
-        QTimer::singleShot(0, [act] {
-            auto *dialog = qobject_cast<PlotScaleWindow *>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            act(dialog);
-        });
+        prompts().script.push_back(answerDialog<PlotScaleWindow>(std::move(act)));
         EXPECT_TRUE(w->SectionSetPlotScale_Action());
+        EXPECT_TRUE(prompts().script.empty());
         processEvents();
     };
 
@@ -427,8 +424,8 @@ TEST_F(CanvasTest, PlotScaleSheetAcceptsRefusesZeroAndFitsAgain)
     EXPECT_FALSE(w->fitToScreen);
     EXPECT_FALSE(w->ScrollBar1()->isHidden());
 
-    prompts().script.push_back(ExpectMessage{QStringLiteral("Impossible values were entered. Nothing was changed")});
-    answer([](PlotScaleWindow *d) {
+    answer([this](PlotScaleWindow *d) {
+        prompts().script.push_back(ExpectMessage{QStringLiteral("Impossible values were entered. Nothing was changed")});
         d->TextField2()->setText(QStringLiteral("0"));
         d->PushButton1()->click();
     });

@@ -1,0 +1,39 @@
+#pragma once
+// The cells of the text tables the program writes (the section data table,
+// the SedLog export), appended straight to UTF-8 bytes without a QString per
+// cell. Each is the fast twin of a toolkit form (decimalText, Format,
+// localDateParts) and gives the same text; every one is in the C locale.
+// Texts are appended by toolkit::appendCleanField (toolkit/text.h).
+
+#include "model/records.h"
+#include "toolkit/dates.h"
+
+#include <QByteArray>
+
+namespace toolkit {
+
+// decimalText(v). A value that is not finite is written as 0, so that every
+// cell reads back as a number.
+void appendDecimal(QByteArray &out, double v);
+void appendInteger(QByteArray &out, qint64 v);
+// Format(v, "#######.0"), which "#####.0" equals: .0, .5, 12.3, -3.2; the
+// minus sign is kept. Not finite: ".0".
+void appendOneDecimal(QByteArray &out, double v);
+// Format(v, "00"): at least two digits (7 -> "07", 2015 -> "2015").
+void appendTwoDigits(QByteArray &out, qint64 v);
+// A colour as RRRGGGBBB, each channel as Format(channel, "000"); the
+// transparency byte is not written.
+void appendColourDigits(QByteArray &out, model::Color c);
+
+// Local dates for the rows of one table. The time zone in force is read once,
+// when the object is made, not once per row.
+class TableDates {
+public:
+    TableDates();
+    // localDateParts(seconds); a moment that is not finite or lies outside the
+    // years 1 to 9999 (which no reader takes back) gives the date of 0, as an
+    // interval never dated.
+    DateParts at(double secondsSince1970) const;
+};
+
+} // namespace toolkit

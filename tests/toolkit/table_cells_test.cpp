@@ -1,0 +1,117 @@
+// The fast table cells give the very text of the toolkit's own forms.
+
+#include "support/time_zone_guard.h"
+#include "toolkit/dates.h"
+#include "toolkit/numbers.h"
+#include "toolkit/table_cells.h"
+#include "toolkit/text.h"
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <typename F>
+QString cell(F append)
+{
+    QByteArray out("x"); // appends, never replaces
+    append(out);
+    EXPECT_TRUE(out.startsWith('x'));
+    return QString::fromUtf8(out.mid(1));
+}
+
+std::vector<double> sampleReals()
+{
+    std::vector<double> v = {0, -0.0, 1, -1, 0.05, -0.05, 0.04999, 0.15, 0.25, 12.34, -12.35, 99.95,
+                             -99.96, 1e-5, 9.99e-6, 1e16, 9.999e15, 1.5e20, -2.5e-300, 5e-324,
+                             123456789.0, 2.0 / 3, std::numeric_limits<double>::max()};
+    std::mt19937_64 rng(11);
+    for (int k = 0; k < 3000; ++k) {
+        const double mant = std::uniform_real_distribution<double>(-1, 1)(rng);
+        v.push_back(mant * std::pow(10.0, std::uniform_int_distribution<int>(-8, 18)(rng)));
+        v.push_back(std::uniform_int_distribution<int>(-99999, 99999)(rng) / 100.0);
+    }
+    return v;
+}
+
+TEST(TableCells, NumbersAgreeWithTheToolkitForms)
+{
+    for (double v : sampleReals()) {
+        SCOPED_TRACE(testing::Message() << v);
+        EXPECT_EQ(cell([&](QByteArray &o) { toolkit::appendDecimal(o, v); }), toolkit::decimalText(v));
+        const QString one = cell([&](QByteArray &o) { toolkit::appendOneDecimal(o, v); });
+        EXPECT_EQ(one, toolkit::Format(v, "#######.0"));
+        EXPECT_EQ(one, toolkit::Format(v, "#####.0"));
+    }
+    for (qint64 n : {qint64(0), qint64(7), qint64(-7), qint64(-10), qint64(10), qint64(59), qint64(2015),
+                     std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(cell([&](QByteArray &o) { toolkit::appendInteger(o, n); }), QString::number(n));
+        if (std::abs(double(n)) < 1e15) { // exact as a double
+            EXPECT_EQ(cell([&](QByteArray &o) { toolkit::appendTwoDigits(o, n); }),
+                      toolkit::Format(double(n), "00"));
+        }
+    }
+    // Non-finite values keep the cell a number.
+    for (double v : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        EXPECT_EQ(cell([&](QByteArray &o) { toolkit::appendDecimal(o, v); }), "0");
+        EXPECT_EQ(cell([&](QByteArray &o) { toolkit::appendOneDecimal(o, v); }), ".0");
+    }
+}
+
+TEST(TableCells, ColourDigitsAreEachChannelAsThreeDigits)
+{
+    for (int r : {0, 9, 51, 128, 255})
+        for (int g : {0, 10, 99, 255})
+            for (int b : {0, 1, 100, 254}) {
+                const model::Color c = model::makeColor(r, g, b, 255);
+                EXPECT_EQ(cell([&](QByteArray &o) { toolkit::appendColourDigits(o, c); }),
+                          toolkit::Format(r, "000") + toolkit::Format(g, "000") + toolkit::Format(b, "000"));
+            }
+}
+
+TEST(TableCells, DatesAgreeWithLocalDatePartsAndFallBackToTheEpoch)
+{
+    const double far = 400000.0 * 365 * 86400;
+    for (const char *zone : {"UTC0", "EST5EDT,M3.2.0,M11.1.0", "CET-1CEST,M3.5.0,M10.5.0/3", "<+1345>-13:45"}) {
+        SCOPED_TRACE(zone);
+        TimeZoneGuard guard(zone);
+        const toolkit::TableDates dates;
+        const toolkit::DateParts epoch = *toolkit::localDateParts(0);
+        std::mt19937_64 rng(5);
+        std::vector<double> moments = {0, -1, 0.9, -0.5, 1425884709, 1711846800, 1711850399.99,
+                                       -62135596800.0, 253402300799.0, 253402387200.0, -far, far,
+                                       1e300, std::nan("")};
+        for (int k = 0; k < 2000; ++k)
+            moments.push_back(std::uniform_real_distribution<double>(-7e10, 2.6e11)(rng));
+        for (double t : moments) {
+            SCOPED_TRACE(testing::Message() << std::fixed << t);
+            EXPECT_EQ(dates.at(t), toolkit::localDateParts(t).value_or(epoch));
+        }
+    }
+}
+
+TEST(TableCells, CleanFieldIsAsTabFieldInUtf8)
+{
+    const QString texts[] = {
+        "", "plain", "a\tb", "two\nlines", "cr\rlf\r\n", "\r\n\r\n", "\n\r", "|bar|",
+        QString::fromUtf8("caf\xC3\xA9 \xC2\xB1 \xE2\x82\xAC \xF0\x9F\x98\x80"), "end\r",
+    };
+    for (const QString &t : texts) {
+        SCOPED_TRACE(t.toStdString());
+        for (char lineBreak : {' ', '|'}) {
+            QByteArray out("x");
+            toolkit::appendCleanField(out, t, lineBreak);
+            EXPECT_EQ(out, "x" + toolkit::asTabField(t, QLatin1Char(lineBreak)).toUtf8());
+        }
+    }
+    // A lone surrogate cannot become UTF-8: it is the replacement character.
+    QByteArray out;
+    toolkit::appendCleanField(out, QString(QChar(0xD800)) + "a");
+    EXPECT_EQ(out, "\xEF\xBF\xBD" "a");
+}
+
+} // namespace
