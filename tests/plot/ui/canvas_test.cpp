@@ -299,7 +299,7 @@ TEST_F(CanvasTest, EveryHeightOfATallColumnCanBeScrolledIntoView)
     EXPECT_LE(bar->singleStep(), H() / 10);
 
     // Page by page from the base to the top: each view starts where the one
-    // before ended, so no height is left out.
+    // before ended (within rounding), so no height is left out.
     auto shown = [this] { // the heights at the canvas's bottom and top rows
         return std::pair{plot::yToHeight(H(), H(), w->scaleFactor, w->scrollY),
                          plot::yToHeight(0, H(), w->scaleFactor, w->scrollY)};
@@ -312,7 +312,7 @@ TEST_F(CanvasTest, EveryHeightOfATallColumnCanBeScrolledIntoView)
         bar->triggerAction(QAbstractSlider::SliderPageStepSub);
         paint();
         const auto [low, high] = shown();
-        ASSERT_LE(low, reached) << "a gap below " << low << " m at position " << bar->value();
+        ASSERT_LE(low, reached + 1e-9) << "a gap below " << low << " m at position " << bar->value();
         ASSERT_GT(high, reached);
         reached = high;
         ++pages;
@@ -339,8 +339,9 @@ TEST_F(CanvasTest, EveryHeightOfATallColumnCanBeScrolledIntoView)
     EXPECT_LT(w->scrollY, before);
 
     // The readout in the middle of the view names the height drawn there.
-    mouse(QEvent::MouseMove, 100, rowOf(300.5));
-    EXPECT_TRUE(w->vertMousePos.startsWith(QStringLiteral("300."))) << w->vertMousePos.toStdString();
+    const double middle = std::round((shown().first + shown().second) / 2);
+    mouse(QEvent::MouseMove, 100, rowOf(middle));
+    EXPECT_EQ(w->vertMousePos, QString::number(middle, 'f', 1) + QStringLiteral(" m"));
 }
 
 TEST_F(CanvasTest, MouseMovesRepaintOnlyTheReadout)
