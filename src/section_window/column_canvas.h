@@ -15,6 +15,9 @@ public:
     // The rectangle being painted by the paint event in progress.
     QRect paintArea() const { return paintArea_; }
 
+    // Pixels along each edge that the keyboard-focus frame covers.
+    static constexpr int kFocusFrameWidth = 2;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -344,6 +344,31 @@ TEST_F(CanvasTest, EveryHeightOfATallColumnCanBeScrolledIntoView)
     EXPECT_EQ(w->vertMousePos, QString::number(middle, 'f', 1) + QStringLiteral(" m"));
 }
 
+TEST_F(CanvasTest, TheFocusFrameLeavesTheColumnAsItIs)
+{
+    build(10, 2);
+    w->section.raggedEdge = false; // the same column at every paint
+    ColumnCanvas *canvas = w->Canvas1();
+    w->activateWindow();
+    canvas->clearFocus();
+    ASSERT_FALSE(canvas->hasFocus());
+    const QImage plain = paint();
+    // Reached by Tab: the window marks a keyboard focus change, which is
+    // when a style draws its focus ring.
+    w->setAttribute(Qt::WA_KeyboardFocusChange);
+    canvas->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(canvas->hasFocus());
+    const QImage framed = paint();
+    save(framed, "column-focused.png");
+
+    const int edge = ColumnCanvas::kFocusFrameWidth;
+    const QRect inside = plain.rect().adjusted(edge, edge, -edge, -edge);
+    EXPECT_EQ(framed.copy(inside), plain.copy(inside));
+    for (QPoint p : {QPoint(0, H() / 2), QPoint(plain.width() - 1, H() / 2), QPoint(200, 0),
+                     QPoint(200, H() - 1)})
+        EXPECT_NE(framed.pixel(p), plain.pixel(p)) << p.x() << "," << p.y();
+}
+
 TEST_F(CanvasTest, MouseMovesRepaintOnlyTheReadout)
 {
     build(10, 1);
