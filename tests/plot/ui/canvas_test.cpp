@@ -13,6 +13,7 @@
 #include "support/test_support.h"
 #include "support/ui_support.h"
 #include "toolkit/dates.h"
+#include "toolkit/numbers.h"
 #include "toolkit/random.h"
 #include "toolkit/ui/listbox_model.h"
 #include "toolkit/ui/tab_panel.h"
@@ -472,6 +473,40 @@ TEST_F(CanvasTest, PlotScaleSheetAcceptsRefusesZeroAndFitsAgain)
 
     answer([](PlotScaleWindow *d) { d->PushButton2()->click(); });
     EXPECT_TRUE(w->fitToScreen);
+}
+
+TEST_F(CanvasTest, PlotScaleSheetShowsTheScaleShortAndFromItsStart)
+{
+    build(1, 16.7); // fitted: 580 / 16.7 = 34.730538922155688 pixels a metre
+    paint();
+    const double fitted = (H() - 40) / 16.7;
+    double stored = 0;
+    for (bool fit : {true, false}) {
+        SCOPED_TRACE(fit);
+        w->fitToScreen = fit;
+        prompts().script.push_back(testsupport::answerDialog<PlotScaleWindow>([&](PlotScaleWindow *d) {
+            QLineEdit *field = d->TextField1();
+            EXPECT_EQ(field->text(), QStringLiteral("34.7305"));
+            EXPECT_EQ(field->cursorPosition(), 0);
+            EXPECT_NEAR(toolkit::val(field->text()), fitted, 1e-4);
+            d->CheckBox1()->setChecked(false);
+            d->PushButton1()->click();
+        }));
+        EXPECT_TRUE(w->SectionSetPlotScale_Action());
+        stored = w->scaleFactor;
+        // OK stores the scale that was shown; the next opening shows it again.
+        EXPECT_DOUBLE_EQ(stored, 34.7305);
+    }
+
+    // Very small and very large scales keep their digits too.
+    for (auto [scale, text] : {std::pair{5.8e-10, "5.8e-10"}, {1234.5678901, "1234.57"}}) {
+        w->scaleFactor = scale;
+        prompts().script.push_back(testsupport::answerDialog<PlotScaleWindow>([&](PlotScaleWindow *d) {
+            EXPECT_EQ(d->TextField1()->text(), QString::fromLatin1(text));
+            d->PushButton2()->click();
+        }));
+        EXPECT_TRUE(w->SectionSetPlotScale_Action());
+    }
 }
 
 TEST_F(CanvasTest, RendersRecognisableColumns)
