@@ -77,6 +77,7 @@ void App::Event_Open()
 
 Window1 *App::Event_OpenDocument(const QString &path)
 {
+    toolkit::rememberFileFolder(path); // file dialogs start where this file lies
     auto *w = new Window1;
     ++DocWindowAndMenu1::mWndID;
     w->setWindowTitle(QFileInfo(path).fileName());
