@@ -65,6 +65,12 @@ void ColumnCanvas::mouseMoveEvent(QMouseEvent *event)
     owner_->Canvas1_MouseMove(p.x(), p.y());
 }
 
+void ColumnCanvas::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    owner_->Canvas1_MouseExit();
+}
+
 void ColumnCanvas::wheelEvent(QWheelEvent *event)
 {
     // Whole notches only (120 eighths of a degree), as lines; a turn toward

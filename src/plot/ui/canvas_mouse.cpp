@@ -113,21 +113,36 @@ void Window1::Canvas1_MouseUp(int x, int y)
     }
 }
 
-void Window1::Canvas1_MouseMove(int x, int y)
+QString Window1::readoutAt(int x, int y) const
 {
-    const int W = Canvas1()->width();
-    const int H = Canvas1()->height();
     plot::ReadoutView view;
-    view.W = W;
-    view.H = H;
+    view.W = Canvas1()->width();
+    view.H = Canvas1()->height();
     view.fitToScreen = fitToScreen;
     view.scaleFactor = scaleFactor;
     view.scrollY = scrollY;
     view.scrollValue = scrollValue();
     // The total as the last paint drew it; summed afresh only before any paint.
     const double total = lastColumn ? lastColumn->total : plot::columnTops(section).back();
-    vertMousePos = plot::readoutText(section, view, total, x, y);
-    const plot::PixelRect r = plot::readoutRect(W, H);
+    return plot::readoutText(section, view, total, x, y);
+}
+
+void Window1::Canvas1_MouseMove(int x, int y)
+{
+    mouseOnCanvas_ = QPoint(x, y);
+    vertMousePos = readoutAt(x, y);
+    const plot::PixelRect r = plot::readoutRect(Canvas1()->width(), Canvas1()->height());
+    Canvas1()->update(r.x, r.y, r.w, r.h);
+}
+
+void Window1::Canvas1_MouseExit()
+{
+    // Off the canvas no height is pointed at: the readout goes.
+    mouseOnCanvas_.reset();
+    if (vertMousePos.isEmpty())
+        return;
+    vertMousePos.clear();
+    const plot::PixelRect r = plot::readoutRect(Canvas1()->width(), Canvas1()->height());
     Canvas1()->update(r.x, r.y, r.w, r.h);
 }
 

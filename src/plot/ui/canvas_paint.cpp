@@ -88,6 +88,11 @@ void Window1::Canvas1_Paint(toolkit::Graphics &g)
                 fitScrollBar(ScrollBar1(), pic->total, pic->scaleFactor, H);
         }
         lastColumn = std::move(pic);
+        // The readout under a mouse that stayed put follows what was just
+        // drawn (another file, unit, scale or scroll position).
+        if (mouseOnCanvas_)
+            vertMousePos = lastColumn->drawn ? readoutAt(mouseOnCanvas_->x(), mouseOnCanvas_->y())
+                                             : QString();
     }
     if (readoutOnly) {
         // Only what can reach the strip is drawn again.

@@ -387,6 +387,38 @@ TEST_F(CanvasTest, MouseMovesRepaintOnlyTheReadout)
     EXPECT_NE(w->lastColumn, column);
 }
 
+TEST_F(CanvasTest, TheReadoutGoesWithTheMouseAndFollowsAnOpenedFile)
+{
+    ASSERT_TRUE(w->ReadData(testsupport::fixturePath(QStringLiteral("section_v3.txt"))));
+    paint();
+    const int y = rowOf(3.0);
+    mouse(QEvent::MouseMove, 100, y);
+    EXPECT_TRUE(w->vertMousePos.endsWith(QStringLiteral(" m"))) << w->vertMousePos.toStdString();
+
+    // A file in feet replaces the section under the resting mouse.
+    prompts().script.push_back(testsupport::ExpectConfirm{QString(), toolkit::ConfirmAnswer::Alternate});
+    ASSERT_TRUE(w->ReadData(testsupport::fixturePath(QStringLiteral("section_v1.txt"))));
+    ASSERT_EQ(w->section.units, QStringLiteral("ft"));
+    // Dark pixels where the readout's text stands, right of the column's middle.
+    auto readoutInk = [this](const QImage &image) {
+        int dark = 0;
+        for (int y = H() - 25; y < H() - 5; ++y)
+            for (int x = image.width() / 2; x < image.width() / 2 + 60; ++x)
+                dark += qGray(image.pixel(x, y)) < 128;
+        return dark;
+    };
+    EXPECT_GT(readoutInk(paint()), 0);
+    const double v = plot::yToHeight(y, H(), w->scaleFactor, w->scrollY);
+    EXPECT_EQ(w->vertMousePos, QString::number(v, 'f', 1) + QStringLiteral(" ft"));
+
+    // Leaving the canvas takes the readout away, also from later paints.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(w->Canvas1(), &leave);
+    EXPECT_TRUE(w->vertMousePos.isEmpty());
+    EXPECT_EQ(readoutInk(paint()), 0);
+    EXPECT_TRUE(w->vertMousePos.isEmpty());
+}
+
 TEST_F(CanvasTest, PlotMenuSwitchesFlagsAndCheckMarksOncePerChoice)
 {
     build(3, 1);
