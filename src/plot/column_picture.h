@@ -94,6 +94,9 @@ struct ColumnPicture {
 
 // Most ticks drawn in one paint.
 constexpr int kMaxTicks = 2000;
+// Rows a tick label needs ("System" 12): a label nearer than this to the one
+// drawn before it is left out.
+constexpr double kTickLabelHeight = 12;
 
 // Builds one paint of the column. Only the boxes, diamonds, ticks and legend
 // rows that fall on the canvas are built; boxes thinner than a pixel that
