@@ -95,15 +95,32 @@ void convertUnits(Section &s, const QString &from, const QString &to)
     const double factor = unitFactor(from, to);
     if (factor == 1.0)
         return; // same unit or a unit the section cannot have: nothing to rescale
+    for (interval &iv : s.intervals)
+        rescaleLengths(iv, factor);
+    for (Sample &sample : s.samples)
+        rescaleLengths(sample, factor);
+}
+
+void rescaleLengths(interval &iv, double factor)
+{
     // thickMS stays: thickness and velocity change by the same factor.
-    for (interval &iv : s.intervals) {
-        iv.thickness *= factor;
-        iv.velocity *= factor;
-    }
-    for (Sample &sample : s.samples) {
-        sample.DistAboveBase *= factor;
-        sample.distWithinInverval *= factor;
-    }
+    iv.thickness *= factor;
+    iv.top *= factor;
+    iv.velocity *= factor;
+}
+
+void rescaleLengths(Sample &sample, double factor)
+{
+    sample.DistAboveBase *= factor;
+    sample.distWithinInverval *= factor;
+}
+
+qint64 intervalsWithVelocity(const Section &s)
+{
+    qint64 n = 0;
+    for (const interval &iv : s.intervals)
+        n += iv.velocity > 0 ? 1 : 0; // a NaN velocity is none
+    return n;
 }
 
 void extrapolateVelocities(Section &s)

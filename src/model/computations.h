@@ -23,10 +23,19 @@ double thicknessToTop(const Section &s, qint64 n);
 std::vector<double> cumulativeTops(const Section &s);           // as CummThicknessToInt
 std::vector<double> cumulativeThicknessTops(const Section &s);  // as thicknessToTop
 
-// Rescales thicknesses, velocities and both sample heights from one unit to another.
+// Rescales every length of the section from one unit to another: each
+// interval's thickness, top and velocity and both heights of each sample.
+// Two-way times stay (thickness and velocity change together), and so do
+// elevations, accuracies and positions.
 void convertUnits(Section &s, const QString &from, const QString &to);
+// The same rescaling for one interval or sample, by a factor.
+void rescaleLengths(interval &iv, double factor);
+void rescaleLengths(Sample &sample, double factor);
 // The factor convertUnits uses for a pair of units (1 for an unknown pair).
 double unitFactor(const QString &from, const QString &to);
+
+// The number of intervals with a sonic velocity (greater than 0).
+qint64 intervalsWithVelocity(const Section &s);
 
 // Fills missing velocities from their neighbours and recomputes thickMS.
 void extrapolateVelocities(Section &s);

@@ -1,5 +1,8 @@
 #include "model/type_editing.h"
 
+#include "toolkit/numbers.h"
+#include "toolkit/text.h"
+
 namespace model {
 
 qint64 addLithologyType(Section &s, Lithology lithology)
@@ -8,6 +11,173 @@ qint64 addLithologyType(Section &s, Lithology lithology)
     s.filterIntervals.resize(s.lithType.size(), true);
     s.filterIntervals.back() = true;
     return s.nLithologyTypes() - 1;
+}
+
+TypeTable colouringTable(const Section &s)
+{
+    return s.colorByLithology ? TypeTable::Lithology : TypeTable::Formation;
+}
+
+const std::vector<Lithology> &typesOf(const Section &s, TypeTable table)
+{
+    return table == TypeTable::Lithology ? s.lithType : s.FmType;
+}
+
+qint64 typeCount(const Section &s, TypeTable table) { return qint64(typesOf(s, table).size()); }
+
+bool hasType(const Section &s, TypeTable table, qint64 index)
+{
+    return index >= 0 && index < typeCount(s, table);
+}
+
+Lithology *typeAt(Section &s, TypeTable table, qint64 index)
+{
+    if (!hasType(s, table, index))
+        return nullptr;
+    return &(table == TypeTable::Lithology ? s.lithType : s.FmType)[size_t(index)];
+}
+
+qint64 addType(Section &s, TypeTable table, Lithology type)
+{
+    if (table == TypeTable::Lithology)
+        return addLithologyType(s, std::move(type));
+    s.FmType.push_back(std::move(type));
+    return qint64(s.FmType.size()) - 1;
+}
+
+qint64 remappedIndex(const TypeIndexMap &map, qint64 index)
+{
+    if (index < 0 || index >= qint64(map.size()))
+        return index;
+    return map[size_t(index)];
+}
+
+namespace {
+
+qint64 &indexOf(interval &iv, TypeTable table)
+{
+    return table == TypeTable::Lithology ? iv.type : iv.FMType;
+}
+
+// Removes entry `index` of a table (and its filter flag with a lithology type).
+void removeType(Section &s, TypeTable table, qint64 index)
+{
+    if (table == TypeTable::Lithology) {
+        s.lithType.erase(s.lithType.begin() + index);
+        if (index < qint64(s.filterIntervals.size()))
+            s.filterIntervals.erase(s.filterIntervals.begin() + index);
+        s.filterIntervals.resize(s.lithType.size(), true);
+    } else {
+        s.FmType.erase(s.FmType.begin() + index);
+    }
+}
+
+// The map of a table of `count` entries that loses entry `removed`, whose
+// intervals go to `replacement` (an old index, or -1 for none).
+TypeIndexMap removalMap(qint64 count, qint64 removed, qint64 replacement)
+{
+    TypeIndexMap map(static_cast<size_t>(count));
+    for (qint64 i = 0; i < count; ++i)
+        map[size_t(i)] = i < removed ? i : i - 1;
+    map[size_t(removed)] = replacement < 0 ? -1 : (replacement > removed ? replacement - 1 : replacement);
+    return map;
+}
+
+} // namespace
+
+void remapInterval(interval &iv, TypeTable table, const TypeIndexMap &map)
+{
+    qint64 &index = indexOf(iv, table);
+    const qint64 moved = remappedIndex(map, index);
+    // A reference to a deleted type has nothing to go to; deletion refuses
+    // types in use, so only a detached copy (an interval being added) meets it.
+    if (moved >= 0)
+        index = moved;
+}
+
+std::optional<RenameOutcome> renameOrMergeType(Section &s, TypeTable table, qint64 chosen,
+                                               const QString &newName)
+{
+    if (!hasType(s, table, chosen))
+        return std::nullopt;
+    const std::vector<Lithology> &types = typesOf(s, table);
+    const qint64 count = qint64(types.size());
+    qint64 kept = -1;
+    for (qint64 i = 0; i < count; ++i) {
+        if (i != chosen && toolkit::sameText(types[size_t(i)].name, newName)) {
+            kept = i;
+            break;
+        }
+    }
+
+    RenameOutcome outcome;
+    if (kept < 0) {
+        outcome.map.resize(size_t(count));
+        for (qint64 i = 0; i < count; ++i)
+            outcome.map[size_t(i)] = i;
+        outcome.typeIndex = chosen;
+        (table == TypeTable::Lithology ? s.lithType : s.FmType)[size_t(chosen)].name = newName;
+    } else {
+        outcome.merged = true;
+        outcome.map = removalMap(count, chosen, kept);
+        outcome.typeIndex = outcome.map[size_t(kept)];
+    }
+    for (interval &iv : s.intervals) {
+        // Intervals without a formation hold index 0 too; their empty name
+        // is no formation's and stays empty.
+        if (table == TypeTable::Formation && iv.FMType == chosen && !iv.name.isEmpty())
+            iv.name = newName;
+        if (outcome.merged)
+            remapInterval(iv, table, outcome.map);
+    }
+    if (outcome.merged)
+        removeType(s, table, chosen);
+    return outcome;
+}
+
+qint64 typeUseCount(const Section &s, TypeTable table, qint64 index)
+{
+    qint64 n = 0;
+    for (const interval &iv : s.intervals)
+        n += (table == TypeTable::Lithology ? iv.type : iv.FMType) == index ? 1 : 0;
+    return n;
+}
+
+std::optional<DeleteRefusal> deletionRefusal(const Section &s, TypeTable table, qint64 chosen)
+{
+    if (!hasType(s, table, chosen))
+        return DeleteRefusal::NoSuchType;
+    if (s.nLithologyTypes() < 2)
+        return DeleteRefusal::LastLithologyType;
+    if (typeUseCount(s, table, chosen) != 0)
+        return DeleteRefusal::TypeInUse;
+    return std::nullopt;
+}
+
+std::optional<TypeIndexMap> deleteType(Section &s, TypeTable table, qint64 chosen)
+{
+    if (deletionRefusal(s, table, chosen))
+        return std::nullopt;
+    TypeIndexMap map = removalMap(typeCount(s, table), chosen, -1);
+    for (interval &iv : s.intervals)
+        remapInterval(iv, table, map);
+    removeType(s, table, chosen);
+    return map;
+}
+
+bool unitChangeConverts(const Section &s, const QString &oldUnit, const QString &newUnit)
+{
+    if (s.nIntervals() <= 0 && s.nSamples() <= 0)
+        return false;
+    return oldUnit != newUnit;
+}
+
+QString rescaledLengthText(const QString &typed, double factor)
+{
+    const std::optional<double> value = toolkit::parseReal(typed);
+    if (!value)
+        return typed;
+    return toolkit::decimalText(*value * factor);
 }
 
 } // namespace model

@@ -63,10 +63,15 @@ bool isCarbonate(const model::Lithology &type)
     return model::isCarbonateClass(type.type);
 }
 
-BoxWidths boxWidths(double w, qint64 gsTop, qint64 gsBase, bool carbonate)
+double grainSizeOffset(qint64 gsTop, qint64 gsBase, bool carbonate)
 {
     const double k = carbonate ? 0.5 : 0.25;
-    const double d = double((gsTop - gsBase) * 10) * k;
+    return double((gsTop - gsBase) * 10) * k;
+}
+
+BoxWidths boxWidths(double w, qint64 gsTop, qint64 gsBase, bool carbonate)
+{
+    const double d = grainSizeOffset(gsTop, gsBase, carbonate);
     const double w1 = std::isfinite(w) ? std::max(w, 1.0) : 1.0;
     return {w1 + d, w1 - d};
 }

@@ -20,7 +20,7 @@ namespace {
 // Rows this far outside the canvas still get drawn (strokes, text).
 constexpr double kMargin = 20;
 
-bool spanVisible(double a, double b, int H)
+bool spanVisible(double a, double b, double H)
 {
     const double lo = std::min(a, b);
     const double hi = std::max(a, b);
@@ -28,7 +28,7 @@ bool spanVisible(double a, double b, int H)
 }
 
 // The k range of ticks at y = y0 + k * dy that fall on the canvas, within 0..n.
-bool visibleTicks(double y0, double dy, int H, double n, double &kLo, double &kHi)
+bool visibleTicks(double y0, double dy, double H, double n, double &kLo, double &kHi)
 {
     if (!(n >= 0))
         return false;
@@ -54,6 +54,10 @@ struct Builder {
     const RandomInt &random;
     ColumnPicture pic;
     FillBorder fb;
+
+    bool page() const { return view.pageHeight.has_value(); }
+    double surfaceHeight() const { return view.pageHeight.value_or(double(view.H)); }
+    bool onView(double a, double b) const { return page() || spanVisible(a, b, surfaceHeight()); }
 
     const std::vector<model::Lithology> &table() const
     {
@@ -81,7 +85,7 @@ struct Builder {
     FigureItem drawBoxes(qint64 first, qint64 last, double width)
     {
         const double scale = pic.scaleFactor;
-        const int H = view.H;
+        const double H = surfaceHeight();
         const double yTop = heightToY(pic.tops[size_t(last)], H, scale, pic.scrollY);
         const double yBase = heightToY(pic.tops[size_t(first - 1)], H, scale, pic.scrollY);
         const double height = (first == last)
@@ -91,8 +95,10 @@ struct Builder {
         const model::Lithology &t = typeOrFallback(table(), typeIndex(iv));
 
         BoxParams p = boxParams(s, last, width, height);
-        p.visibleTop = -kMargin - (yTop + 1);
-        p.visibleBottom = H + kMargin - (yTop + 1);
+        if (!page()) {
+            p.visibleTop = -kMargin - (yTop + 1);
+            p.visibleBottom = H + kMargin - (yTop + 1);
+        }
         FigureItem box{boxOutline(p, random), s.leftSide + 1, yTop + 1, boxStyle(t.kolor)};
         pic.items.push_back(box);
         if (s.myPlot.labels && !iv.name.isEmpty()) { // an empty label shows nothing
@@ -112,7 +118,7 @@ struct Builder {
     {
         const std::vector<double> &tops = pic.tops;
         const double scale = pic.scaleFactor;
-        if (!(scale > 0) || !std::is_sorted(tops.begin(), tops.end()))
+        if (page() || !(scale > 0) || !std::is_sorted(tops.begin(), tops.end()))
             return;
         // Heights whose rows lie within the canvas and its margin.
         const double vLo = yToHeight(view.H + kMargin, view.H, scale, pic.scrollY) - 1 / scale;
@@ -128,7 +134,7 @@ struct Builder {
     {
         const qint64 n = s.nIntervals();
         const double scale = pic.scaleFactor;
-        const int H = view.H;
+        const double H = surfaceHeight();
         const double half = view.W * 0.5 - s.leftSide;
         std::optional<FigureItem> highlight;
 
@@ -164,12 +170,12 @@ struct Builder {
             // never read.
             const double yBase = yTop;
             yTop = heightToY(pic.tops[size_t(i)], H, scale, pic.scrollY);
-            if (!spanVisible(yTop + 1, yBase + 1, H)) {
+            if (!onView(yTop + 1, yBase + 1)) {
                 if (runFirst != 0)
                     flush();
                 continue;
             }
-            if (std::abs(yBase - yTop) < 1) {
+            if (!page() && std::abs(yBase - yTop) < 1) {
                 // Thinner than a pixel: joins the run of its pixel row, and
                 // is read only if it ends up on top of the run.
                 const double row = std::floor(yTop);
@@ -209,7 +215,7 @@ struct Builder {
     {
         if (!s.myPlot.samples)
             return;
-        const int H = view.H;
+        const double H = surfaceHeight();
         const double x = s.leftSide - kSampleBandOffset;
         // Walked from the last sample down: a diamond that a later one with
         // the same look covers on the same pixel row is left out.
@@ -223,7 +229,7 @@ struct Builder {
             if (!v)
                 continue;
             const double y = heightToY(*v, H, pic.scaleFactor, pic.scrollY);
-            if (!spanVisible(y - kDiamondHalf, y + kDiamondHalf, H))
+            if (!onView(y - kDiamondHalf, y + kDiamondHalf))
                 continue;
             const model::interval &iv = s.intervalAt(smp.Interval_num);
             FigureItem d;
@@ -239,7 +245,7 @@ struct Builder {
                 d.style.borderPercent = 100;
                 d.style.borderWidth = 4;
                 d.style.border = kSampleHighlight;
-            } else {
+            } else if (!page()) {
                 const QPair<qint64, model::Color> key{qint64(std::floor(y)), d.style.fill};
                 if (covered.contains(key))
                     continue;
@@ -253,7 +259,7 @@ struct Builder {
 
     void axis()
     {
-        const int H = view.H;
+        const double H = surfaceHeight();
         const double T = pic.total;
         const double scale = pic.scaleFactor;
         const double left = s.leftSide;
@@ -270,12 +276,14 @@ struct Builder {
             y0 = heightToY(0, H, scale, pic.scrollY);
             dy = -scale * step;
         } else {
-            y0 = view.fitToScreen ? 35.0
-                                  : 5 - view.scrollValue * (T * scale + 10 - H) / 100;
+            y0 = (view.fitToScreen || page()) ? 35.0
+                                              : 5 - view.scrollValue * (T * scale + 10 - H) / 100;
             dy = scale * step;
         }
         double kLo = 0, kHi = -1;
-        if (!visibleTicks(y0, dy, H, n, kLo, kHi))
+        if (page() && n >= 0)
+            kHi = n;
+        else if (!visibleTicks(y0, dy, H, n, kLo, kHi))
             return;
         int count = 0;
         std::optional<double> lastLabelY;
@@ -314,7 +322,7 @@ struct Builder {
         const auto &tab = table();
         for (size_t i = 0; i < tab.size(); ++i) {
             const double y = 40 + 40 * double(i);
-            if (y > view.H + kMargin)
+            if (!page() && y > view.H + kMargin)
                 break; // rows run on below the canvas unseen
             RectShapeItem sw{x0 + 20, y + 12.5, 40, 25, boxStyle(tab[i].kolor)};
             pic.items.push_back(sw);
@@ -335,7 +343,8 @@ ColumnPicture buildColumn(const model::Section &s, const ColumnView &view, const
     ColumnPicture &pic = b.pic;
     pic.canvasW = view.W;
     pic.canvasH = view.H;
-    pic.items.push_back(FillRectItem{0, 0, double(view.W), double(view.H), kBackground});
+    if (!b.page())
+        pic.items.push_back(FillRectItem{0, 0, double(view.W), double(view.H), kBackground});
     pic.tops = columnTops(s);
     pic.total = pic.tops.back();
     pic.scaleFactor = view.scaleFactor;
@@ -343,7 +352,9 @@ ColumnPicture buildColumn(const model::Section &s, const ColumnView &view, const
         return std::move(b.pic);
     pic.drawn = true;
 
-    if (view.fitToScreen) {
+    if (b.page()) {
+        pic.scrollY = 0;
+    } else if (view.fitToScreen) {
         pic.scaleFactor = fitScale(view.H, pic.total);
         pic.scrollY = 0;
     } else {
@@ -352,7 +363,7 @@ ColumnPicture buildColumn(const model::Section &s, const ColumnView &view, const
     pic.columnTopY = 0;
     if (s.myPlot.section) {
         b.intervals();
-        pic.columnTopY = heightToY(pic.total, view.H, pic.scaleFactor, pic.scrollY);
+        pic.columnTopY = heightToY(pic.total, b.surfaceHeight(), pic.scaleFactor, pic.scrollY);
     }
     b.samples();
     b.axis();

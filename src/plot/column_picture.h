@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -77,6 +78,12 @@ struct ColumnView {
     double scrollValue = 100; // scroll position as a share: 0 the top, 100 the base
     qint64 selectedInterval = 0; // highest-numbered interval whose row is selected, 0 none
     qint64 selectedSample = 0;   // sample whose row is selected, 0 none
+    // Set for a vector page instead of the canvas: the base line lies 5 above
+    // this height (W stays the drawing width), fitToScreen and scrollValue
+    // are not used, and nothing is filled behind the column. A page is zoomed
+    // and printed whole, so nothing is merged, cut to the view or left out
+    // for sharing a pixel row.
+    std::optional<double> pageHeight;
 };
 
 struct ColumnPicture {
@@ -100,7 +107,7 @@ constexpr double kTickLabelHeight = 12;
 
 // Builds one paint of the column. Only the boxes, diamonds, ticks and legend
 // rows that fall on the canvas are built; boxes thinner than a pixel that
-// share a pixel row are drawn as one box.
+// share a pixel row are drawn as one box. A page form builds everything.
 ColumnPicture buildColumn(const model::Section &s, const ColumnView &view, const RandomInt &random);
 
 // The cursor readout over the bottom of the canvas (nothing for an empty text).

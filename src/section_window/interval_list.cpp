@@ -5,6 +5,7 @@
 #include "model/interval_editing.h"
 #include "section_window/column_canvas.h"
 #include "section_window/window1.h"
+#include "shell/shared_windows.h"
 #include "toolkit/ui/listbox_model.h"
 #include "toolkit/ui/tab_panel.h"
 
@@ -48,8 +49,8 @@ void Window1::ListboxIntervals_Change()
         }
         FillIntervalDetails();
     }
-    // When the inspector palette is attached to this window
-    // (inspectorIsVisible) and an interval is shown, its type list is to be
-    // reloaded here; the palette has no such call yet.
+    // The inspector palette, while it shows this window, lists its types anew.
+    if (inspectorIsVisible && intervalToDisplay > 0)
+        SharedWindows::reloadInspectorTypes(this);
     Canvas1()->update();
 }

@@ -3,9 +3,13 @@
 // the views afterwards, since it is the one called straight from a control.
 
 #include "model/computations.h"
+#include "model/type_editing.h"
 #include "model/vocabularies.h"
 #include "section_window/column_canvas.h"
 #include "section_window/window1.h"
+
+#include <QLineEdit>
+#include <QSignalBlocker>
 
 void Window1::StandardDataTypes()
 {
@@ -36,12 +40,36 @@ double Window1::CummThicknessToInt(qint64 n) const
 void Window1::convertUnits(const QString &oldUnit, const QString &newUnit)
 {
     model::convertUnits(section, oldUnit, newUnit);
+    // Every length the window holds outside the section follows: the
+    // calculator's heights and the interval and sample being added.
+    const double factor = model::unitFactor(oldUnit, newUnit);
+    eyeHeight *= factor;
+    JakeStaffHeight *= factor;
+    if (tempInterval)
+        model::rescaleLengths(*tempInterval, factor);
+    if (tempSample)
+        model::rescaleLengths(*tempSample, factor);
+
     FillIntervalsListBox();
     FillSamplesListBox();
-    if (intervalToDisplay > 0)
+    // A page that shows a stored record shows it anew; a page being filled
+    // in keeps its entry, with the lengths typed so far in the new unit.
+    auto rescaleTyped = [factor](std::initializer_list<QLineEdit *> fields) {
+        if (factor == 1.0)
+            return; // nothing changed: what was typed stays exactly as typed
+        for (QLineEdit *field : fields) {
+            const QSignalBlocker quiet(field);
+            field->setText(model::rescaledLengthText(field->text(), factor));
+        }
+    };
+    if (!addingInterval && section.hasInterval(intervalToDisplay))
         FillIntervalDetails();
-    if (sampleToDisplay > 0)
+    else
+        rescaleTyped({TextFieldThick(), TextFieldVelocity()});
+    if (!addingSample && section.hasSample(sampleToDisplay))
         FillSampleDetails();
+    else
+        rescaleTyped({TextFieldDistFromSectionBase(), TextFieldDistFromIntBase()});
     if (Canvas1())
         Canvas1()->update();
 }

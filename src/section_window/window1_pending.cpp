@@ -6,7 +6,6 @@
 
 //
 //
-bool Window1::FileSaveSVGfile_Action() { return false; }
 //
 //
 //
@@ -28,7 +27,6 @@ bool Window1::EditCopySection_Action() { return false; }
 //
 bool Window1::FileExportforSedLog_Action() { return false; }
 //
-bool Window1::FileParseColumn_Action() { return false; }
 //
 //
 //
@@ -38,9 +36,10 @@ bool Window1::FileParseColumn_Action() { return false; }
 //
 //
 //
-bool Window1::FileSavePDF_Action() { return false; }
 //
-bool Window1::EditCopy_Action() { return false; }
+//
+//
+//
 //
 //
 //
@@ -90,11 +89,11 @@ void Window1::ImportFromClipboard() {}
 //
 QString Window1::writeSedLogFile() { return QString(); }
 //
-void Window1::parseColumn() {}
 //
 //
 //
-void Window1::SavePDF(bool) {}
 //
-void Window1::BevelButton3_Action() {}
+//
+//
+//
 //

@@ -13,6 +13,9 @@ void showInspectorPalette();
 // Closes the shared inspector palette when one is open, and creates none when
 // none is; true when a palette was closed.
 bool closeInspectorPalette();
+// Reloads the palette's type list when the palette is open and bound to w
+// (after w selected an interval); does nothing otherwise.
+void reloadInspectorTypes(Window1 *w);
 // Shows the shared well-data window as a sheet over w, creating it for w when
 // none is open. One that is already open for another window keeps acting on
 // that window and is only brought to the front over it.

@@ -4,9 +4,7 @@
 
 #include "shell/shared_windows.h"
 
-void SharedWindows::showInspectorPalette() {}
 //
-bool SharedWindows::closeInspectorPalette() { return false; }
 //
 void SharedWindows::showWellDataSheet(Window1 *) {}
 //

@@ -115,7 +115,7 @@ TEST(UnitConversion, KeepsTheStoredFactors)
     EXPECT_EQ(model::unitFactor(QStringLiteral("cm"), QStringLiteral("ft")), 0.032808);
 }
 
-TEST(UnitConversion, RescalesLengthsAndVelocitiesOnly)
+TEST(UnitConversion, RescalesLengthsTopsAndVelocitiesOnly)
 {
     model::Section s = sectionOf({2, 3}, {1500, 2500});
     model::Sample sample;
@@ -135,7 +135,7 @@ TEST(UnitConversion, RescalesLengthsAndVelocitiesOnly)
     EXPECT_EQ(s.samples[0].hz_error, 4);
     EXPECT_EQ(s.intervals[0].elevation, 77);
     EXPECT_EQ(timesOf(s), (std::vector<double>{10, 20}));
-    EXPECT_EQ(s.intervals[1].top, 1001);
+    EXPECT_EQ(s.intervals[1].top, 100100) << "a stored top is a length like the thickness";
     EXPECT_EQ(s.units, QStringLiteral("m")) << "the caller stores the new unit";
 
     // Equal units or a unit the section cannot have change nothing.
@@ -225,4 +225,19 @@ TEST(SampleLinking, AddsEachIdOnceAndSkipsSamplesOutsideTheSection)
     EXPECT_EQ(s.intervals[2].Samples, (QStringList{"from-file", "B2", "A1"}));
     EXPECT_EQ(s.intervals[0].Samples, QStringList{QStringLiteral("low")});
     EXPECT_TRUE(s.intervals[1].Samples.isEmpty());
+}
+
+TEST(UnitConversion, MetresToFeetMovesTopsWithThicknesses)
+{
+    model::Section s = sectionOf({10, 5}, {2000, 0});
+    s.intervals[0].top = 10;
+    s.intervals[1].top = 15;
+    s.intervals[0].elevation = 120;
+    model::convertUnits(s, QStringLiteral("m"), QStringLiteral("ft"));
+    EXPECT_DOUBLE_EQ(s.intervals[0].thickness, 32.8083989);
+    EXPECT_DOUBLE_EQ(s.intervals[0].top, 32.8083989);
+    EXPECT_DOUBLE_EQ(s.intervals[1].top, 15 * 3.28083989);
+    EXPECT_DOUBLE_EQ(s.intervals[0].velocity, 2000 * 3.28083989);
+    EXPECT_EQ(s.intervals[0].elevation, 120);
+    EXPECT_EQ(timesOf(s), (std::vector<double>{10, 20}));
 }

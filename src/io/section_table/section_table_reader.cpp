@@ -321,7 +321,8 @@ private:
 
     bool atSampleHeader() const
     {
-        return isSampleHeader(fields_[0], fields_.size() > 1 ? fields_[1] : QStringView());
+        return isSampleHeader(fields_[samplecol::SampleID],
+                              fields_.size() > 1 ? fields_[samplecol::IntervalNumber] : QStringView());
     }
 
     bool readIntervalRow();
@@ -365,8 +366,9 @@ private:
 
 bool TableReader::readDate(model::interval &iv)
 {
-    if (!integer(13, "Year", iv.year) || !integer(14, "Month", iv.month)
-        || !integer(15, "Day", iv.day))
+    if (!integer(intervalcol::Year, "Year", iv.year)
+        || !integer(intervalcol::Month, "Month", iv.month)
+        || !integer(intervalcol::Day, "Day", iv.day))
         return false;
     const auto inInt = [](qint64 v) { return v >= INT_MIN && v <= INT_MAX; };
     const QDate date = (inInt(iv.year) && inInt(iv.month) && inInt(iv.day))
@@ -376,7 +378,7 @@ bool TableReader::readDate(model::interval &iv)
         return fail(QStringLiteral("the date is no date"));
     QTime time(0, 0);
     // "_" is a date without a time of day; so is an empty cell.
-    const QStringView cell = fields_[16];
+    const QStringView cell = fields_[intervalcol::Time];
     if (!isNone(cell)) {
         const auto t = toTimeOfDay(cell);
         if (!t)
@@ -390,7 +392,7 @@ bool TableReader::readDate(model::interval &iv)
 bool TableReader::readIntervalRow()
 {
     // Every version reads its columns up to "Width" or "Grain Size Base".
-    const size_t needed = version_ == 1 ? 22 : 25;
+    const size_t needed = size_t(intervalColumnCount(version_ == 1 ? 1 : 2));
     if (fields_.size() < needed)
         return fail(QStringLiteral("the row has %1 fields, version %2 needs %3")
                         .arg(fields_.size())
@@ -402,17 +404,17 @@ bool TableReader::readIntervalRow()
     model::interval &iv = sec_.intervals.emplace_back();
     // The number plays no part: the rows' order places the intervals.
     qint64 number = 0;
-    if (!integer(0, "Interval", number))
+    if (!integer(intervalcol::Interval, "Interval", number))
         return false;
 
     // Lithology type, colour and width.
-    const auto colour = toColour(fields_[20]);
+    const auto colour = toColour(fields_[intervalcol::Color]);
     if (!colour)
         return fail(QStringLiteral("Color is not nine digits"));
     double width = 0;
-    if (!real(21, "Width", width))
+    if (!real(intervalcol::Width, "Width", width))
         return false;
-    const QStringView lithName = fields_[1];
+    const QStringView lithName = fields_[intervalcol::Lithology];
     if (const auto found = lithIndex_.find(lithName)) {
         iv.type = *found;
         iv.kolor = sec_.lithType[size_t(*found)].kolor;
@@ -436,31 +438,36 @@ bool TableReader::readIntervalRow()
         iv.kolor = *colour;
     }
 
-    if (!real(2, "Thickness", iv.thickness))
+    if (!real(intervalcol::Thickness, "Thickness", iv.thickness))
         return false;
     iv.thickness *= factor_;
     if (!finite(iv.thickness, "Thickness"))
         return false;
 
-    if (!optionalReal(4, "Strike", iv.strike) || !optionalReal(5, "Dip", iv.dip)
-        || !optionalReal(6, "Long. Base", iv.Long_base) || !optionalReal(7, "Lat. Base", iv.Lat_base)
-        || !optionalReal(8, "Long. Top", iv.Long_top) || !optionalReal(9, "Lat. Top", iv.Lat_top))
+    if (!optionalReal(intervalcol::Strike, "Strike", iv.strike)
+        || !optionalReal(intervalcol::Dip, "Dip", iv.dip)
+        || !optionalReal(intervalcol::LongBase, "Long. Base", iv.Long_base)
+        || !optionalReal(intervalcol::LatBase, "Lat. Base", iv.Lat_base)
+        || !optionalReal(intervalcol::LongTop, "Long. Top", iv.Long_top)
+        || !optionalReal(intervalcol::LatTop, "Lat. Top", iv.Lat_top))
         return false;
-    if (!fields_[10].isEmpty() && !real(10, "Horiz accuracy", iv.HzAccuracy))
+    if (!fields_[intervalcol::HorizAccuracy].isEmpty()
+        && !real(intervalcol::HorizAccuracy, "Horiz accuracy", iv.HzAccuracy))
         return false;
-    if (!real(11, "Elevation", iv.elevation))
+    if (!real(intervalcol::Elevation, "Elevation", iv.elevation))
         return false;
-    if (!fields_[12].isEmpty() && !real(12, "Elev accuracy", iv.VtAccuracy))
+    if (!fields_[intervalcol::ElevAccuracy].isEmpty()
+        && !real(intervalcol::ElevAccuracy, "Elev accuracy", iv.VtAccuracy))
         return false;
     if (!readDate(iv))
         return false;
 
-    if (!isNone(fields_[17])) {
-        for (QStringView id : fields_[17].split(u"; "))
+    if (!isNone(fields_[intervalcol::Samples])) {
+        for (QStringView id : fields_[intervalcol::Samples].split(u"; "))
             iv.Samples.append(id.toString());
     }
-    if (!isNone(fields_[18]))
-        iv.notes = withLineFeeds(fields_[18]);
+    if (!isNone(fields_[intervalcol::Notes]))
+        iv.notes = withLineFeeds(fields_[intervalcol::Notes]);
     iv.checked = true;
 
     // Positions off the globe keep no UTM position rather than a made-up one.
@@ -470,7 +477,7 @@ bool TableReader::readIntervalRow()
         iv.utmZone = zone[1];
     }
 
-    iv.method = method_(fields_[19]);
+    iv.method = method_(fields_[intervalcol::Method]);
     if (toolkit::sameText(iv.method, u"Well Data"))
         sec_.colorByLithology = false;
     iv.weight = width >= 1 ? width : 50.0;
@@ -478,15 +485,15 @@ bool TableReader::readIntervalRow()
     if (version_ >= 2) {
         // The same text gives the same index again: a contact that was
         // appended is in the list from then on.
-        const QString &contact = contact_(fields_[22]);
+        const QString &contact = contact_(fields_[intervalcol::BasalBoundary]);
         if (!lastContactIndex_ || contact.constData() != lastContact_.constData()) {
             lastContact_ = contact;
             lastContactIndex_ = model::extractBasalBoundary(sec_, contact);
         }
         iv.baseBoundary = *lastContactIndex_;
         const QString &lithClass = sec_.lithType[size_t(iv.type)].type;
-        iv.GS_top = grainSize(fields_[23], lithClass);
-        iv.GS_base = grainSize(fields_[24], lithClass);
+        iv.GS_top = grainSize(fields_[intervalcol::GrainSizeTop], lithClass);
+        iv.GS_base = grainSize(fields_[intervalcol::GrainSizeBase], lithClass);
     } else {
         iv.baseBoundary = 0;
         iv.GS_top = -1;
@@ -494,13 +501,13 @@ bool TableReader::readIntervalRow()
     }
 
     // Formation and velocity come only from rows of exactly 29 fields.
-    if (fields_.size() == 29) {
-        if (!isNone(fields_[25]))
-            iv.name = formation_(fields_[25]);
-        const auto fmColour = toColour(fields_[26]);
+    if (fields_.size() == size_t(intervalcol::Count)) {
+        if (!isNone(fields_[intervalcol::Formation]))
+            iv.name = formation_(fields_[intervalcol::Formation]);
+        const auto fmColour = toColour(fields_[intervalcol::FmColor]);
         if (!fmColour)
             return fail(QStringLiteral("FM Color is not nine digits"));
-        if (!optionalReal(28, "Sonic Velocity", iv.velocity))
+        if (!optionalReal(intervalcol::SonicVelocity, "Sonic Velocity", iv.velocity))
             return false;
         iv.velocity *= factor_;
         if (!finite(iv.velocity, "Sonic Velocity"))
@@ -519,7 +526,8 @@ bool TableReader::readIntervalRow()
                 fm.name = iv.name;
                 fm.kolor = *fmColour;
                 fm.width = 50.0;
-                if (!isNone(fields_[27]) && !real(27, "FM Width", fm.width))
+                if (!isNone(fields_[intervalcol::FmWidth])
+                    && !real(intervalcol::FmWidth, "FM Width", fm.width))
                     return false;
                 iv.FMType = qint64(sec_.FmType.size());
                 sec_.FmType.push_back(fm);
@@ -537,10 +545,10 @@ bool TableReader::readIntervalRow()
 bool TableReader::readSampleRow()
 {
     model::Sample s;
-    s.ID = fields_[0].toString();
+    s.ID = fields_[samplecol::SampleID].toString();
 
     qint64 number = 0;
-    if (!integer(1, "Int. #", number))
+    if (!integer(samplecol::IntervalNumber, "Int. #", number))
         return false;
     // The number must name one of the intervals this table brought: a sample
     // outside them would link into nothing, or into an old interval on append.
@@ -549,8 +557,8 @@ bool TableReader::readSampleRow()
         return fail(QStringLiteral("Int. # %1 names no interval of the table").arg(number));
     s.Interval_num = number + intervalsBefore_;
 
-    if (!real(2, "Ht. Above Int. Base", s.distWithinInverval)
-        || !real(3, "Ht. above Section Base", s.DistAboveBase))
+    if (!real(samplecol::HtAboveIntBase, "Ht. Above Int. Base", s.distWithinInverval)
+        || !real(samplecol::HtAboveSectionBase, "Ht. above Section Base", s.DistAboveBase))
         return false;
     s.distWithinInverval *= factor_;
     s.DistAboveBase = s.DistAboveBase * factor_ + oldHeight_;
@@ -558,23 +566,27 @@ bool TableReader::readSampleRow()
         || !finite(s.DistAboveBase, "Ht. above Section Base"))
         return false;
 
-    if (!optionalReal(4, "Longitude", s.longitude) || !optionalReal(5, "Latitude", s.latitude)
-        || !real(6, "Horiz accuracy", s.hz_error) || !real(7, "Elevation", s.elevation)
-        || !real(8, "Elev accuracy", s.vt_error) || !integer(9, "Year", s.year)
-        || !integer(10, "Month", s.month) || !integer(11, "Day", s.day))
+    if (!optionalReal(samplecol::Longitude, "Longitude", s.longitude)
+        || !optionalReal(samplecol::Latitude, "Latitude", s.latitude)
+        || !real(samplecol::HorizAccuracy, "Horiz accuracy", s.hz_error)
+        || !real(samplecol::Elevation, "Elevation", s.elevation)
+        || !real(samplecol::ElevAccuracy, "Elev accuracy", s.vt_error)
+        || !integer(samplecol::Year, "Year", s.year)
+        || !integer(samplecol::Month, "Month", s.month)
+        || !integer(samplecol::Day, "Day", s.day))
         return false;
-    if (fields_[12] != u"_")
-        s.time = sampleTime_(fields_[12]);
+    if (fields_[samplecol::Time] != u"_")
+        s.time = sampleTime_(fields_[samplecol::Time]);
 
-    // 14 fields: no "Type", the description stands at 13. Further fields
-    // after the 15th (a trailing TAB) are not read.
+    // One field less: no "Type", the description stands in its place.
+    // Fields after "Description" (a trailing TAB) are not read.
     QStringView description;
-    if (fields_.size() == 14) {
-        description = fields_[13];
+    if (fields_.size() == size_t(samplecol::Count - 1)) {
+        description = fields_[samplecol::Type];
     } else {
-        if (fields_[13] != u"_")
-            s.Type = sampleType_(fields_[13]);
-        description = fields_[14];
+        if (fields_[samplecol::Type] != u"_")
+            s.Type = sampleType_(fields_[samplecol::Type]);
+        description = fields_[samplecol::Description];
     }
     if (!sampleTypeIndex_.find(s.Type)) {
         sampleTypeIndex_.add(s.Type, qint64(sec_.SampleTypes.size()));
@@ -660,9 +672,10 @@ ReadOutcome TableReader::run()
         if (line.isEmpty())
             break;
         split(line);
-        if (fields_.size() < 19) {
-            // The sample header straight after the rows ends the table and
-            // is the header: the line after it is the first sample.
+        if (fields_.size() <= size_t(intervalcol::Notes)) {
+            // A line that does not reach "Notes" is no interval row. The
+            // sample header straight after the rows ends the table and is
+            // the header: the line after it is the first sample.
             headerSeen = atSampleHeader();
             break;
         }
@@ -686,7 +699,7 @@ ReadOutcome TableReader::run()
         split(line);
         if (atSampleHeader())
             continue; // a repeated header line is no sample
-        if (fields_.size() < 14)
+        if (fields_.size() < size_t(samplecol::Count - 1))
             break;
         if (!readSampleRow()) {
             outcome.failure = failure_;

@@ -7,6 +7,30 @@
 
 namespace sectiontable {
 
+// The columns of an interval row, numbered from 0 in the order of the header
+// (headerText names them); Count is the number of columns of version 3.
+namespace intervalcol {
+enum : int {
+    Interval, Lithology, Thickness, CummThick, Strike, Dip, LongBase, LatBase, LongTop, LatTop,
+    HorizAccuracy, Elevation, ElevAccuracy, Year, Month, Day, Time, Samples, Notes, Method,
+    Color, Width, BasalBoundary, GrainSizeTop, GrainSizeBase, Formation, FmColor, FmWidth,
+    SonicVelocity, Count
+};
+} // namespace intervalcol
+
+// The columns of a sample row in the order of sampleHeaderText. A row of one
+// column less has no "Type": its description stands at Type.
+namespace samplecol {
+enum : int {
+    SampleID, IntervalNumber, HtAboveIntBase, HtAboveSectionBase, Longitude, Latitude,
+    HorizAccuracy, Elevation, ElevAccuracy, Year, Month, Day, Time, Type, Description, Count
+};
+} // namespace samplecol
+
+// The number of interval columns of a version (1, 2 or 3): version 1 ends
+// after "Width", version 2 after "Grain Size Base"; 0 for another version.
+int intervalColumnCount(int version);
+
 // The interval header line of a version (1, 2 or 3) in a unit ("m", "cm",
 // "ft", "in"), without its line end. The writer writes version 3.
 QString headerText(int version, QStringView unit);

@@ -7,6 +7,7 @@
 #include "plot/column_hit.h"
 #include "plot/column_picture.h"
 #include "section_window/column_canvas.h"
+#include "shell/shared_windows.h"
 #include "toolkit/dates.h"
 #include "toolkit/ui/listbox_model.h"
 #include "toolkit/ui/tab_panel.h"
@@ -74,8 +75,8 @@ void Window1::Canvas1_MouseUp(int x, int y)
             TabPanel1()->setValue(1);
             doubleTap = false;
         }
-        // Still to come: the inspector palette, while shown for this window,
-        // reloads its types here (InspectorPalette::LoadLith).
+        if (inspectorIsVisible)
+            SharedWindows::reloadInspectorTypes(this);
         Canvas1()->update();
         break;
     }

@@ -78,6 +78,9 @@ bool PdfDocument::Append()
         return false;
     d->graphics.reset();
     const QPageSize size(QSizeF(d->width, d->height), QPageSize::Point, QString(), QPageSize::ExactMatch);
+    // A size beyond what a page can hold would give a page of no size.
+    if (!size.isValid())
+        return false;
     const QPageLayout layout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     if (!d->writer->setPageLayout(layout))
         return false;

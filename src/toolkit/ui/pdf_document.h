@@ -34,6 +34,7 @@ public:
     bool SetPageWidth(double width);
     bool SetPageHeight(double height);
     // Adds a page, which becomes the current page (ending an open one).
+    // False, with no page added, when the size set is more than a page holds.
     bool Append();
     // The drawing surface of the current page; nullptr when no page is open.
     // It stays valid until the page ends.

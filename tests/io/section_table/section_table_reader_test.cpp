@@ -3,6 +3,7 @@
 
 #include "io/section_table/section_table_reader.h"
 #include "io/section_table/table_builder.h"
+#include "io/section_table/table_format.h"
 #include "model/computations.h"
 #include "model/vocabularies.h"
 #include "support/test_support.h"
@@ -59,6 +60,32 @@ TEST(SectionTableHeader, EveryVersionAndUnitIsRecognised)
             EXPECT_EQ(dataFileVersion(header.toUpper(), &got), v);
         }
     }
+}
+
+// The column names that the reader and the paste index by stand where the
+// header texts put them.
+TEST(SectionTableHeader, ColumnNamesMatchTheHeaderTexts)
+{
+    const QStringList intervals = headerText(3, u"cm").split('\t');
+    ASSERT_EQ(intervals.size(), sectiontable::intervalcol::Count);
+    EXPECT_EQ(headerText(1, u"cm").split('\t').size(), sectiontable::intervalColumnCount(1));
+    EXPECT_EQ(headerText(2, u"cm").split('\t').size(), sectiontable::intervalColumnCount(2));
+    using namespace sectiontable::intervalcol;
+    const std::pair<int, const char *> named[] = {
+        {Interval, "Interval"}, {Thickness, "Thickness(cm)"}, {CummThick, "Cumm Thick. (cm)"},
+        {LatTop, "Lat. Top"}, {ElevAccuracy, "Elev \xC2\xB1 m"}, {Time, "Time"}, {Samples, "Sample(s)"},
+        {Notes, "Notes"}, {Color, "Color"}, {Width, "Width"}, {BasalBoundary, "Basal boundary"},
+        {GrainSizeBase, "Grain Size Base"}, {Formation, "Formation"}, {FmWidth, "FM Width"},
+        {SonicVelocity, "Sonic Velocity"}};
+    for (const auto &[column, name] : named)
+        EXPECT_EQ(intervals.at(column), QString::fromUtf8(name));
+
+    const QStringList samples = sectiontable::sampleHeaderText().split('\t');
+    ASSERT_EQ(samples.size(), sectiontable::samplecol::Count);
+    EXPECT_EQ(samples.at(sectiontable::samplecol::IntervalNumber), "Int. #");
+    EXPECT_EQ(samples.at(sectiontable::samplecol::HtAboveSectionBase), "Ht. above Section Base");
+    EXPECT_EQ(samples.at(sectiontable::samplecol::Type), "Type");
+    EXPECT_EQ(samples.at(sectiontable::samplecol::Description), "Description");
 }
 
 TEST(SectionTableHeader, NearMissesMatchNothingAndKeepTheUnit)

@@ -202,6 +202,10 @@ TEST(PdfDocument, BuildsPagesOfTheirOwnSizeInMemory)
     ASSERT_TRUE(pdf.Append()); // default size
     ASSERT_TRUE(pdf.EndPage());
     EXPECT_EQ(pdf.PageGraphics(), nullptr);
+    // Taller than any page can be: refused, not made a page of no size.
+    ASSERT_TRUE(pdf.SetPageHeight(3e9));
+    EXPECT_FALSE(pdf.Append());
+    EXPECT_EQ(pdf.PageGraphics(), nullptr);
     ASSERT_TRUE(pdf.SetPageWidth(600));
     ASSERT_TRUE(pdf.SetPageHeight(340));
     ASSERT_TRUE(pdf.Append());

@@ -1,0 +1,54 @@
+#include "export/svg/ui/save_svg.h"
+
+#include "export/svg/svg_document.h"
+#include "section_window/column_canvas.h"
+#include "section_window/window1.h"
+#include "toolkit/save_file.h"
+#include "toolkit/ui/prompts.h"
+
+#include <QScrollBar>
+
+namespace svg_Module {
+
+void SaveSVG(Window1 &w)
+{
+    // Checked before the dialog: a file chosen for a column that cannot be
+    // drawn would be emptied for nothing.
+    if (!drawableTotal(w.section)) {
+        toolkit::prompts().message(
+            &w, QStringLiteral("The section has no height to draw: its total height is zero or "
+                               "less. No SVG file was written."));
+        return;
+    }
+    const QString path = toolkit::prompts().saveFile(&w, QStringLiteral("image/svg"),
+                                                     QStringLiteral("Brevan Vadizar.svg"));
+    if (path.isEmpty())
+        return;
+
+    plot::ColumnView view;
+    view.W = w.Canvas1()->width();
+    view.H = w.Canvas1()->height();
+    view.fitToScreen = w.fitToScreen;
+    view.scaleFactor = w.scaleFactor;
+    view.scrollValue = w.ScrollBar1()->value();
+    const std::optional<QByteArray> document = buildSVG(w.section, view, plot::defaultRandom());
+    if (!document)
+        return; // the total was checked above and the dialog changed no data
+
+    if (toolkit::saveWholeFile(path, *document))
+        toolkit::prompts().message(&w, QStringLiteral("The file is already in use or you do not "
+                                                      "have permission to write to that directory"));
+}
+
+} // namespace svg_Module
+
+bool Window1::FileSaveSVGfile_Action()
+{
+    // A column that is not fitted is exported from its top; the document is
+    // built for the scroll bar's new value, whether or not the canvas has
+    // repainted yet.
+    if (!fitToScreen)
+        ScrollBar1()->setValue(0);
+    svg_Module::SaveSVG(*this);
+    return true;
+}

@@ -1,0 +1,655 @@
+// The inspector palette through its real window, bound to real section
+// windows; prompts and the naming sheet answered by the test.
+
+#include "inspector/inspector_palette.h"
+
+#include "inspector/colour_swatch.h"
+#include "inspector/name_lith_type.h"
+#include "section_window/window1.h"
+#include "shell/main_menu_bar.h"
+#include "shell/shared_windows.h"
+#include "support/ui_support.h"
+#include "toolkit/ui/tab_panel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTableView>
+#include <QTest>
+
+using testsupport::answerDialog;
+using testsupport::ExpectColor;
+using testsupport::ExpectConfirm;
+using testsupport::ExpectMessage;
+using toolkit::ConfirmAnswer;
+
+namespace {
+
+void activate(QWidget *w)
+{
+    w->show();
+    w->raise();
+    w->activateWindow();
+    (void)QTest::qWaitForWindowActive(w, 2000);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(); // the palette looks for the front window once it has settled
+}
+
+model::Lithology typeNamed(const QString &name, double width = 50, model::Color colour = 0)
+{
+    model::Lithology l;
+    l.name = name;
+    l.width = width;
+    l.kolor = colour;
+    return l;
+}
+
+QStringList rowsOf(const QComboBox *box)
+{
+    QStringList rows;
+    for (int i = 0; i < box->count(); ++i)
+        rows << box->itemText(i);
+    return rows;
+}
+
+// Chooses a row of a pop-up as the user does.
+void choose(QComboBox *box, int row)
+{
+    box->setCurrentIndex(row);
+    Q_EMIT box->activated(row);
+}
+
+class PaletteTest : public testsupport::AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        w = frontWindow();
+        activate(w);
+    }
+
+    // Windows > Inspector Palette, as the menu gives it.
+    InspectorPalette *open()
+    {
+        EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("WindowsInspectorPalette")));
+        processEvents();
+        return InspectorPalette::existing();
+    }
+
+    // Lithology types A, B, C, D and one interval of each given type.
+    void giveTypes(Window1 *target, std::initializer_list<qint64> intervalTypes)
+    {
+        target->section.lithType = {typeNamed("A", 10), typeNamed("B", 20), typeNamed("C", 30),
+                                    typeNamed("D", 40)};
+        target->section.filterIntervals.assign(4, true);
+        target->section.intervals.clear();
+        for (qint64 t : intervalTypes) {
+            model::interval iv;
+            iv.type = t;
+            iv.thickness = 1;
+            target->section.intervals.push_back(iv);
+        }
+        target->FillIntervalsListBox();
+    }
+
+    // Answers the naming sheet with a typed name.
+    void nameWith(const QString &typed)
+    {
+        prompts().script.push_back(answerDialog<NameLithType>([typed](NameLithType *d) {
+            QTest::keyClicks(d->TextField1(), typed);
+            d->PushButtonOkay()->click();
+        }));
+    }
+
+    Window1 *newWindow()
+    {
+        EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("FileNew")));
+        processEvents();
+        Window1 *made = frontWindow();
+        activate(made);
+        return made;
+    }
+
+    Window1 *w = nullptr;
+};
+
+} // namespace
+
+TEST_F(PaletteTest, OpensBoundToTheFrontWindowShowingItsSettingsWithoutChangingThem)
+{
+    model::Section &s = w->section;
+    s.lithType = {typeNamed("sand", 37.5, model::makeColor(1, 2, 3))};
+    s.filterIntervals.assign(1, true);
+    s.roughness = 7.9;
+    s.thVar = 24;
+    s.blackBorder = false;
+    s.plotSchematic = true; // possible from a preferences file
+    s.units = QStringLiteral("ft");
+    s.hasVelocity = true;
+    s.myPlot.twoWayTime = true;
+
+    InspectorPalette *p = open();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->windowTitle(), QStringLiteral("Inspector"));
+    EXPECT_EQ(p->size(), QSize(292, 440));
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_EQ(p->w, w);
+    EXPECT_TRUE(w->inspectorIsVisible);
+    EXPECT_EQ(p->TabPanel1()->value(), 0);
+    EXPECT_EQ(p->findChildren<QWidget *>(QString(), Qt::FindChildrenRecursively).size() >= 30, true);
+    for (const char *name : {"TabPanel1", "PopupMenuUnits", "Label7", "GroupBox2", "CheckBoxRaggedEdge",
+                             "SliderRoughness", "SliderThickness", "CheckBox2", "Label3", "Label4",
+                             "Label6", "Label5", "CheckBox1", "GroupBox1", "Label1", "Slider1", "Label2",
+                             "PopupMenu1", "Rectangle13", "PushButtonRename", "PushButtonNew",
+                             "BevelButtonDelete", "CheckBoxOutlineOnly", "GroupBox3", "RadioButton1",
+                             "RadioButton2", "GroupBox4", "CheckBox5", "Label9", "CheckBox3"})
+        EXPECT_NE(p->findChild<QWidget *>(QString::fromLatin1(name)), nullptr) << name;
+
+    EXPECT_EQ(p->SliderRoughness()->value(), 7);
+    EXPECT_EQ(p->SliderThickness()->value(), 24);
+    EXPECT_EQ(p->Slider1()->value(), 37);
+    EXPECT_EQ(p->Label2()->text(), QStringLiteral("37.5"));
+    EXPECT_EQ(p->Rectangle13()->fillColour(), model::makeColor(1, 2, 3));
+    EXPECT_EQ(p->PopupMenuUnits()->currentText(), QStringLiteral("ft"));
+    EXPECT_FALSE(p->CheckBox1()->isChecked());
+    EXPECT_TRUE(p->CheckBox2()->isChecked());
+    EXPECT_TRUE(p->CheckBox5()->isChecked());
+    EXPECT_FALSE(p->CheckBox3()->isHidden());
+    EXPECT_TRUE(p->CheckBox3()->isChecked()) << "two-way time shows as the section has it";
+    // Showing the section wrote nothing back into it.
+    EXPECT_EQ(s.roughness, 7.9);
+    EXPECT_EQ(s.lithType[0].width, 37.5);
+    EXPECT_TRUE(s.plotSchematic);
+    EXPECT_EQ(s.units, QStringLiteral("ft"));
+
+    // The menu command on an open palette only shows it.
+    EXPECT_EQ(open(), p);
+    // A window that opens closes the palette; the last target lets go of it.
+    Window1 *other = newWindow();
+    EXPECT_EQ(InspectorPalette::existing(), nullptr);
+    EXPECT_FALSE(w->inspectorIsVisible);
+    EXPECT_FALSE(other->inspectorIsVisible);
+
+    // A new palette starts afresh; a window that closes takes it along.
+    InspectorPalette *fresh = open();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->w, other);
+    EXPECT_EQ(fresh->theLithology, 0);
+    other->close();
+    processEvents();
+    EXPECT_EQ(InspectorPalette::existing(), nullptr);
+}
+
+TEST_F(PaletteTest, StandsBesideOrOverTheRightOfItsWindow)
+{
+    const struct {
+        qint64 left, width, expected;
+    } cases[] = {{100, 880, 990}, {100, 1700, 1498}, {100, 1618, 1728}, {100, 1619, 1417}, {1500, 880, 2390}};
+    for (const auto &c : cases)
+        EXPECT_EQ(InspectorPalette::paletteLeft(1920, 292, c.left, c.width), c.expected)
+            << c.left << " " << c.width;
+}
+
+TEST_F(PaletteTest, StaysWithItsWindowUntilItLosesTheActivationToAnother)
+{
+    giveTypes(w, {0});
+    InspectorPalette *p = open();
+    Window1 *b = newWindow();
+    // newWindow closed the palette: open it for w again with w in front.
+    activate(w);
+    p = open();
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->w, w);
+    // (The offscreen platform activates every window it shows; the section
+    // window takes the activation back, as after opening the palette on a desktop.)
+    activate(w);
+    EXPECT_EQ(p->w, w);
+
+    // Going from one section window to another leaves the palette bound.
+    activate(b);
+    EXPECT_EQ(p->w, w);
+    p->Slider1()->setValue(77);
+    EXPECT_EQ(w->section.lithType[0].width, 77);
+    EXPECT_EQ(b->section.lithType[0].width, 80) << "the other window's type is untouched";
+
+    // Once the palette has been active and loses the activation to b, it binds to b.
+    activate(p);
+    activate(b);
+    EXPECT_EQ(p->w, b);
+    EXPECT_TRUE(b->inspectorIsVisible);
+    EXPECT_TRUE(w->inspectorIsVisible) << "the window left keeps its flag";
+    EXPECT_EQ(rowsOf(p->PopupMenu1()).first(), QStringLiteral("Conglomerate"));
+
+    // Closed with its close box: the target lets go of it, the old window does not.
+    p->close();
+    processEvents();
+    EXPECT_FALSE(b->inspectorIsVisible);
+    EXPECT_TRUE(w->inspectorIsVisible);
+}
+
+TEST_F(PaletteTest, ACommandKeepsItsWindowWhileItsDialogIsUp)
+{
+    giveTypes(w, {0, 1});
+    Window1 *b = newWindow();
+    activate(w);
+    InspectorPalette *p = open();
+    ASSERT_EQ(p->w, w);
+    activate(p);
+    choose(p->PopupMenu1(), 1);
+    // While the sheet is up, another section window comes to the front.
+    prompts().script.push_back(answerDialog<NameLithType>([b](NameLithType *d) {
+        activate(b);
+        QTest::qWait(20);
+        QTest::keyClicks(d->TextField1(), QStringLiteral("Bee"));
+        d->PushButtonOkay()->click();
+    }));
+    p->PushButtonRename()->click();
+    processEvents();
+    EXPECT_EQ(w->section.lithType[1].name, QStringLiteral("Bee"));
+    EXPECT_EQ(b->section.lithType[1].name, QStringLiteral("Sandstone"));
+    EXPECT_EQ(p->w, w) << "no rebinding while the command ran";
+}
+
+TEST_F(PaletteTest, AddNewAppendsTheNamedTypeAndShowsIt)
+{
+    // The five default lithology types.
+    ASSERT_EQ(w->nLithologyTypes(), 5);
+    InspectorPalette *p = open();
+    choose(p->PopupMenu1(), 0); // Conglomerate, width 80
+    nameWith(QStringLiteral("limest"));
+    p->PushButtonNew()->click();
+    ASSERT_EQ(w->nLithologyTypes(), 6);
+    const model::Lithology &added = w->section.lithType[5];
+    EXPECT_EQ(added.name, QStringLiteral("limestone"));
+    EXPECT_EQ(added.type, QStringLiteral("carbonate"));
+    EXPECT_EQ(added.width, 50);
+    EXPECT_EQ(w->section.filterIntervals.size(), 6u);
+    EXPECT_EQ(p->PopupMenu1()->currentIndex(), 5);
+    EXPECT_EQ(p->theLithology, 5);
+    EXPECT_EQ(p->Slider1()->value(), 50);
+    EXPECT_EQ(p->Rectangle13()->fillColour(), added.kolor);
+    EXPECT_EQ(w->section.lithType[0].width, 80) << "the type shown before keeps its width";
+    EXPECT_EQ(w->PopupMenuLith()->count(), 6);
+
+    // Cancel adds nothing.
+    prompts().script.push_back(answerDialog<NameLithType>([](NameLithType *d) { d->reject(); }));
+    p->PushButtonNew()->click();
+    EXPECT_EQ(w->nLithologyTypes(), 6);
+    EXPECT_EQ(p->PopupMenu1()->currentIndex(), 5);
+
+    // In formation mode the sheet asks for the name alone and a formation is added.
+    w->section.colorByLithology = false;
+    p->LoadLith();
+    EXPECT_EQ(p->GroupBox1()->title(), QStringLiteral("Formations"));
+    EXPECT_EQ(p->PopupMenu1()->count(), 0);
+    EXPECT_FALSE(p->Slider1()->isEnabled()) << "no type to edit";
+    prompts().script.push_back(answerDialog<NameLithType>([](NameLithType *d) {
+        EXPECT_TRUE(d->formationMode());
+        QTest::keyClicks(d->TextField1(), QStringLiteral("Lime Creek"));
+        d->PushButtonOkay()->click();
+    }));
+    p->PushButtonNew()->click();
+    ASSERT_EQ(w->section.FmType.size(), 1u);
+    EXPECT_EQ(w->section.FmType[0].name, QStringLiteral("Lime Creek"));
+    EXPECT_EQ(w->nLithologyTypes(), 6);
+    EXPECT_EQ(rowsOf(p->PopupMenu1()), QStringList{QStringLiteral("Lime Creek")});
+    EXPECT_TRUE(p->Slider1()->isEnabled());
+}
+
+TEST_F(PaletteTest, RenameAndMergeKeepThePageAndTheIntervalBeingAddedOnTheirTypes)
+{
+    giveTypes(w, {0, 3, 2});
+    InspectorPalette *p = open();
+    // Rename: the chosen row stays chosen.
+    choose(p->PopupMenu1(), 2);
+    nameWith(QStringLiteral("Cee"));
+    p->PushButtonRename()->click();
+    EXPECT_EQ(w->section.lithType[2].name, QStringLiteral("Cee"));
+    EXPECT_EQ(p->PopupMenu1()->currentText(), QStringLiteral("Cee"));
+
+    // An interval being added with D chosen on its page.
+    w->ModifyAddInterval_Action();
+    ASSERT_TRUE(w->addingInterval);
+    w->PopupMenuLith()->setCurrentIndex(3);
+    w->tempInterval->type = 3;
+    // B merged into Cee (a typed name that begins no built-in name stays as
+    // typed): D moves down to index 2, and so do the page's row and the
+    // pending interval.
+    choose(p->PopupMenu1(), 1);
+    nameWith(QStringLiteral("cee"));
+    p->PushButtonRename()->click();
+    EXPECT_EQ(rowsOf(p->PopupMenu1()), (QStringList{"A", "Cee", "D"}));
+    EXPECT_EQ(p->PopupMenu1()->currentText(), QStringLiteral("Cee")) << "the kept type is chosen";
+    EXPECT_EQ(w->section.intervals[1].type, 2);
+    EXPECT_EQ(w->section.intervals[2].type, 1);
+    EXPECT_TRUE(w->addingInterval) << "the entry is kept";
+    EXPECT_EQ(w->PopupMenuLith()->currentText(), QStringLiteral("D"));
+    EXPECT_EQ(w->tempInterval->type, 2);
+    EXPECT_EQ(w->ListboxIntervals()->model()->rowCount(), 3);
+
+    // Cancel changes nothing.
+    prompts().script.push_back(answerDialog<NameLithType>([](NameLithType *d) { d->reject(); }));
+    p->PushButtonRename()->click();
+    EXPECT_EQ(rowsOf(p->PopupMenu1()), (QStringList{"A", "Cee", "D"}));
+}
+
+TEST_F(PaletteTest, DeleteAsksAndRefusesAsItShould)
+{
+    giveTypes(w, {0, 3, 3});
+    InspectorPalette *p = open();
+    const QString inUse = QStringLiteral(
+        "Sorry. You can only delete lithologies which have no intervals assigned to them. Nothing was deleted.");
+    choose(p->PopupMenu1(), 3);
+    prompts().script.push_back(ExpectMessage{inUse});
+    p->BevelButtonDelete()->click();
+    EXPECT_EQ(w->nLithologyTypes(), 4);
+
+    choose(p->PopupMenu1(), 1);
+    prompts().script.push_back(
+        ExpectConfirm{QStringLiteral("Are you sure that you want to delete this lithology type?"),
+                      ConfirmAnswer::Cancel});
+    p->BevelButtonDelete()->click();
+    EXPECT_EQ(w->nLithologyTypes(), 4);
+
+    prompts().script.push_back(ExpectConfirm{QString(), ConfirmAnswer::Action});
+    p->BevelButtonDelete()->click();
+    EXPECT_EQ(prompts().lastConfirm.explanation, QStringLiteral("This action cannot be undone."));
+    EXPECT_EQ(prompts().lastConfirm.actionButton, QStringLiteral("Delete"));
+    EXPECT_EQ(rowsOf(p->PopupMenu1()), (QStringList{"A", "C", "D"}));
+    EXPECT_EQ(w->section.intervals[1].type, 2);
+    // A valid type stays chosen: the one that took the deleted one's place.
+    EXPECT_EQ(p->PopupMenu1()->currentText(), QStringLiteral("C"));
+    EXPECT_EQ(p->Slider1()->value(), 30);
+
+    // The last entry deleted: the new last one is chosen.
+    choose(p->PopupMenu1(), 1);
+    w->section.intervals[2].type = 0;
+    w->section.intervals[1].type = 0;
+    prompts().script.push_back(ExpectConfirm{QString(), ConfirmAnswer::Action});
+    choose(p->PopupMenu1(), 2);
+    p->BevelButtonDelete()->click();
+    EXPECT_EQ(p->PopupMenu1()->currentText(), QStringLiteral("C"));
+
+    // One lithology type left: refused in either mode.
+    w->section.lithType.resize(1);
+    w->section.filterIntervals.resize(1);
+    w->section.FmType = {typeNamed("F"), typeNamed("G")};
+    for (const bool byLithology : {true, false}) {
+        w->section.colorByLithology = byLithology;
+        p->LoadLith();
+        prompts().script.push_back(ExpectMessage{QStringLiteral(
+            "There must be at least one lithology type. Rename this last one to be whatever you want")});
+        p->BevelButtonDelete()->click();
+    }
+    EXPECT_EQ(w->section.FmType.size(), 2u);
+}
+
+TEST_F(PaletteTest, WidthAndColourGoToTheChosenType)
+{
+    giveTypes(w, {});
+    InspectorPalette *p = open();
+    choose(p->PopupMenu1(), 2);
+    EXPECT_EQ(p->Slider1()->value(), 30);
+    p->Slider1()->setValue(64);
+    EXPECT_EQ(w->section.lithType[2].width, 64);
+    EXPECT_EQ(p->Label2()->text(), QStringLiteral("64"));
+    EXPECT_EQ(w->section.lithType[0].width, 10);
+
+    // A cancelled picker changes nothing; a chosen colour goes to the chosen type.
+    w->section.lithType[2].kolor = model::makeColor(9, 9, 9);
+    p->Rectangle13()->setFillColour(model::makeColor(1, 1, 1));
+    prompts().script.push_back(ExpectColor{std::nullopt});
+    QTest::mouseClick(p->Rectangle13(), Qt::LeftButton);
+    EXPECT_EQ(w->section.lithType[2].kolor, model::makeColor(9, 9, 9));
+    prompts().script.push_back(ExpectColor{model::makeColor(200, 100, 50)});
+    QTest::mouseClick(p->Rectangle13(), Qt::LeftButton);
+    EXPECT_EQ(w->section.lithType[2].kolor, model::makeColor(200, 100, 50));
+    EXPECT_EQ(p->Rectangle13()->fillColour(), model::makeColor(200, 100, 50));
+    EXPECT_FALSE(p->Rectangle13()->pressed());
+
+    // In formation mode the same controls edit the formation types.
+    w->section.FmType = {typeNamed("F", 45)};
+    w->section.colorByLithology = false;
+    p->LoadLith();
+    EXPECT_EQ(p->Slider1()->value(), 45);
+    p->Slider1()->setValue(1);
+    EXPECT_EQ(w->section.FmType[0].width, 1);
+    EXPECT_EQ(w->section.lithType[0].width, 10);
+
+    // Selecting an interval reloads the list, still on the chosen type.
+    w->section.colorByLithology = true;
+    p->LoadLith();
+    choose(p->PopupMenu1(), 3);
+    giveTypes(w, {1});
+    w->section.lithType[3].name = QStringLiteral("Dee");
+    w->ListboxIntervals()->selectRow(0);
+    processEvents();
+    EXPECT_EQ(p->PopupMenu1()->itemText(3), QStringLiteral("Dee"));
+    EXPECT_EQ(p->PopupMenu1()->currentIndex(), 3);
+}
+
+TEST_F(PaletteTest, DrawingOptionsKeepTheirRules)
+{
+    InspectorPalette *p = open();
+    model::Section &s = w->section;
+    struct Step {
+        QCheckBox *box;
+        bool raggedEdge, plotSchematic, blackBorder;
+    };
+    // From ragged edge on, schematic beds off, black line on.
+    const Step steps[] = {
+        {p->CheckBox2(), true, true, true},           // schematic beds on
+        {p->CheckBoxRaggedEdge(), false, false, true}, // ragged edge off takes them along
+        {p->CheckBoxRaggedEdge(), true, false, true},  // and does not bring them back
+        {p->CheckBox1(), true, false, false},          // black line off
+        {p->CheckBox2(), true, true, true},            // schematic beds bring it back
+        {p->CheckBox1(), true, false, false},          // black line off takes them along
+    };
+    for (const Step &step : steps) {
+        step.box->click();
+        EXPECT_EQ(s.raggedEdge, step.raggedEdge) << step.box->objectName().toStdString();
+        EXPECT_EQ(s.plotSchematic, step.plotSchematic) << step.box->objectName().toStdString();
+        EXPECT_EQ(s.blackBorder, step.blackBorder) << step.box->objectName().toStdString();
+        EXPECT_EQ(p->CheckBox2()->isChecked(), s.plotSchematic);
+        EXPECT_EQ(p->CheckBox1()->isChecked(), s.blackBorder);
+        EXPECT_EQ(p->CheckBoxRaggedEdge()->isChecked(), s.raggedEdge);
+    }
+    p->CheckBoxOutlineOnly()->click();
+    EXPECT_TRUE(s.outlineOnly);
+    p->SliderRoughness()->setValue(20);
+    p->SliderThickness()->setValue(10);
+    EXPECT_EQ(s.roughness, 20);
+    EXPECT_EQ(s.thVar, 10);
+}
+
+TEST_F(PaletteTest, UnitChangeAsksAndConvertsEveryLength)
+{
+    InspectorPalette *p = open();
+    // No data: the unit changes without a question.
+    choose(p->PopupMenuUnits(), 1);
+    EXPECT_EQ(w->section.units, QStringLiteral("cm"));
+    choose(p->PopupMenuUnits(), 0);
+    EXPECT_EQ(w->section.units, QStringLiteral("m"));
+
+    model::interval iv;
+    iv.thickness = 10;
+    iv.top = 10;
+    iv.elevation = 1500;
+    w->section.intervals = {iv};
+    w->eyeHeight = 1.5;
+    w->FillIntervalsListBox();
+    w->ModifyAddInterval_Action();
+    w->TextFieldThick()->setText(QStringLiteral("2"));
+    w->tempInterval->thickness = 2;
+
+    const QString question = QStringLiteral("The units of all entered data will be recalculated in the new units!");
+    prompts().script.push_back(ExpectConfirm{question, ConfirmAnswer::Cancel});
+    choose(p->PopupMenuUnits(), 2);
+    EXPECT_EQ(w->section.units, QStringLiteral("m"));
+    EXPECT_EQ(p->PopupMenuUnits()->currentText(), QStringLiteral("m"));
+    EXPECT_EQ(w->section.intervals[0].thickness, 10);
+
+    prompts().script.push_back(ExpectConfirm{question, ConfirmAnswer::Action});
+    choose(p->PopupMenuUnits(), 2);
+    EXPECT_EQ(prompts().lastConfirm.actionButton, QStringLiteral("Convert"));
+    EXPECT_EQ(prompts().lastConfirm.explanation,
+              QStringLiteral("Click Cancel if you don't want to change the entered data. "));
+    EXPECT_EQ(w->section.units, QStringLiteral("ft"));
+    EXPECT_DOUBLE_EQ(w->section.intervals[0].thickness, 32.8083989);
+    EXPECT_DOUBLE_EQ(w->section.intervals[0].top, 32.8083989);
+    EXPECT_EQ(w->section.intervals[0].elevation, 1500);
+    EXPECT_DOUBLE_EQ(w->eyeHeight, 1.5 * 3.28083989);
+    EXPECT_EQ(w->TextFieldThick()->text(), QStringLiteral("6.56167978")) << "the typed thickness too";
+    EXPECT_DOUBLE_EQ(w->tempInterval->thickness, 2 * 3.28083989);
+    EXPECT_TRUE(w->addingInterval);
+
+    // Choosing the unit in effect asks nothing.
+    choose(p->PopupMenuUnits(), 2);
+}
+
+TEST_F(PaletteTest, ColourByFormationNeedsFormations)
+{
+    giveTypes(w, {0});
+    InspectorPalette *p = open();
+    EXPECT_TRUE(p->RadioButton1()->isChecked());
+    p->TabPanel1()->setValue(1);
+    prompts().script.push_back(ExpectMessage{QStringLiteral("No formation names have been added!")});
+    p->RadioButton2()->click();
+    EXPECT_TRUE(w->section.colorByLithology);
+    EXPECT_FALSE(p->RadioButton1()->isChecked());
+    EXPECT_FALSE(p->RadioButton2()->isChecked());
+    EXPECT_EQ(p->GroupBox1()->title(), QStringLiteral("Lithologies"));
+
+    w->section.FmType = {typeNamed("Dakota", 40), typeNamed("Morrison", 60)};
+    choose(p->PopupMenu1(), 2);
+    p->RadioButton2()->click();
+    EXPECT_FALSE(w->section.colorByLithology);
+    EXPECT_EQ(p->GroupBox1()->title(), QStringLiteral("Formations"));
+    EXPECT_EQ(rowsOf(p->PopupMenu1()), (QStringList{"Dakota", "Morrison"}));
+    EXPECT_EQ(p->PopupMenu1()->currentIndex(), 0);
+    EXPECT_EQ(p->Slider1()->value(), 40);
+    EXPECT_EQ(w->ListboxIntervals()->model()->headerData(3, Qt::Horizontal).toString(),
+              QStringLiteral("Formations"));
+
+    p->RadioButton1()->click();
+    EXPECT_TRUE(w->section.colorByLithology);
+    EXPECT_EQ(p->GroupBox1()->title(), QStringLiteral("Lithologies"));
+    EXPECT_EQ(p->PopupMenu1()->currentText(), QStringLiteral("A"));
+}
+
+TEST_F(PaletteTest, TwoWayTimeCountsTheVelocities)
+{
+    InspectorPalette *p = open();
+    EXPECT_TRUE(p->CheckBox3()->isHidden());
+    w->TabPanel1()->setValue(1);
+    p->CheckBox5()->click();
+    EXPECT_TRUE(w->section.hasVelocity);
+    EXPECT_FALSE(p->CheckBox3()->isHidden());
+    EXPECT_FALSE(w->TextFieldVelocity()->isHidden());
+
+    const QString none = QStringLiteral("No velocities have been entered!");
+    const QString some = QStringLiteral(
+        "Not all intervals have velocities! Enter the rest or use extrapolate velocities (Well Data "
+        "submenu)\n\nThe section only shows those intervals with velocities.");
+    const struct {
+        std::vector<double> velocities;
+        const QString *message;
+        bool twoWayTime;
+    } cases[] = {
+        {{}, &none, false},
+        {{0, -5}, &none, false},
+        {{2000, 0, 1800}, &some, true},
+        {{2000, 1800}, nullptr, true},
+    };
+    for (const auto &c : cases) {
+        w->section.intervals.clear();
+        for (double v : c.velocities) {
+            model::interval iv;
+            iv.thickness = 1;
+            iv.velocity = v;
+            w->section.intervals.push_back(iv);
+        }
+        w->section.myPlot.twoWayTime = false;
+        w->fitToScreen = false;
+        if (c.message)
+            prompts().script.push_back(ExpectMessage{*c.message});
+        p->CheckBox3()->setChecked(false);
+        p->CheckBox3()->click();
+        EXPECT_EQ(p->CheckBox3()->isChecked(), c.twoWayTime);
+        EXPECT_EQ(w->section.myPlot.twoWayTime, c.twoWayTime);
+        EXPECT_TRUE(w->fitToScreen);
+    }
+    // Off never asks; velocities off hide the switch and keep its state.
+    p->CheckBox3()->click();
+    EXPECT_FALSE(w->section.myPlot.twoWayTime);
+    p->CheckBox3()->click();
+    p->CheckBox5()->click();
+    EXPECT_TRUE(p->CheckBox3()->isHidden());
+    EXPECT_TRUE(p->CheckBox3()->isChecked());
+    EXPECT_TRUE(w->section.myPlot.twoWayTime);
+}
+
+TEST_F(PaletteTest, ShortcutsActOnTheBoundWindowWhileThePaletteIsActive)
+{
+    giveTypes(w, {0});
+    bool saved = false;
+    w->menuHandlers.insert(QStringLiteral("FileSave"), [&] {
+        saved = true;
+        return true;
+    });
+    InspectorPalette *p = open();
+    activate(p);
+    ASSERT_EQ(QApplication::activeWindow(), p);
+    QTest::keyClick(p, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(saved);
+    // The bound window's enabling applies: without intervals "Save Data" is off.
+    w->section.intervals.clear();
+    saved = false;
+    QTest::keyClick(p, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(mainMenuBar().item(QStringLiteral("FileSave"))->isEnabled());
+}
+
+TEST_F(PaletteTest, TypesReplacedByTheWindowShowAtOnce)
+{
+    giveTypes(w, {0});
+    InspectorPalette *p = open();
+    choose(p->PopupMenu1(), 3);
+    w->section.lithType.resize(2);
+    w->section.filterIntervals.resize(2);
+    Q_EMIT w->typeTablesChanged();
+    EXPECT_EQ(rowsOf(p->PopupMenu1()), (QStringList{"A", "B"}));
+    EXPECT_EQ(p->PopupMenu1()->currentIndex(), 1) << "a row that is there stays chosen";
+}
+
+TEST_F(PaletteTest, RendersBothPages)
+{
+    giveTypes(w, {0});
+    InspectorPalette *p = open();
+    const QString dir = qEnvironmentVariable("BV_RENDER_DIR");
+    const QStringList files = {QStringLiteral("palette-appearance.png"), QStringLiteral("palette-well-data.png")};
+    p->CheckBox3()->show();
+    for (int page = 0; page < 2; ++page) {
+        p->TabPanel1()->setValue(page);
+        processEvents();
+        const QPixmap shot = p->grab();
+        EXPECT_EQ(shot.size(), QSize(292, 440));
+        if (!dir.isEmpty()) {
+            EXPECT_TRUE(shot.save(QDir(dir).filePath(files[page])));
+        }
+    }
+    // Widening moves the right-hand controls with the edge.
+    const QRect swatch = p->Rectangle13()->geometry();
+    const QRect list = p->PopupMenu1()->geometry();
+    p->resize(342, 440);
+    processEvents();
+    EXPECT_EQ(p->Rectangle13()->geometry(), swatch.translated(50, 0));
+    EXPECT_EQ(p->PopupMenu1()->geometry().width(), list.width() + 50);
+    EXPECT_EQ(p->TabPanel1()->width(), 342);
+}
