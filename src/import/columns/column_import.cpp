@@ -87,8 +87,12 @@ qint64 lithologyTypeOf(model::Section &s, const PreviewTable &grid, qint64 row, 
     LithologyMatch match;
     if (column > 0)
         match = lithologyContaining(grid.cell(row, column));
-    if (match.name.isEmpty())
-        match.name = QStringLiteral("unspecified");
+    if (match.name.isEmpty()) {
+        const qint64 before = s.nLithologyTypes();
+        const qint64 unspecified = model::unspecifiedLithologyType(s);
+        typesAdded += s.nLithologyTypes() - before;
+        return unspecified;
+    }
     const qint64 found = typeContaining(s, match.name);
     if (found >= 0)
         return found;

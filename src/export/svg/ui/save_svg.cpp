@@ -30,7 +30,7 @@ void SaveSVG(Window1 &w)
     view.H = w.Canvas1()->height();
     view.fitToScreen = w.fitToScreen;
     view.scaleFactor = w.scaleFactor;
-    view.scrollValue = w.ScrollBar1()->value();
+    view.scrollValue = w.scrollValue();
     const std::optional<QByteArray> document = buildSVG(w.section, view, plot::defaultRandom());
     if (!document)
         return; // the total was checked above and the dialog changed no data
