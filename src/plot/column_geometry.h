@@ -115,6 +115,9 @@ std::optional<double> sampleHeightInUse(const model::Section &s, const std::vect
 double tickStep(double scaleFactor);
 // Scale that fits a column of the given total into a canvas H pixels high.
 double fitScale(int H, double total);
+// Whether a column of this total can be put into a document or on a page:
+// above 0 and finite. (The canvas still draws a negative total.)
+bool drawableTotal(double total);
 // Pixel offset of a column not fitted, from the scroll position as a share:
 // 100 puts the section base on the base line, 0 the column's top at row 5,
 // values between move the column linearly (fractions included).

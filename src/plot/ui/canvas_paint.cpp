@@ -17,16 +17,6 @@
 
 namespace {
 
-// The number of the highest record whose list row is selected, 0 for none.
-qint64 highestSelected(const QTableView *list, qint64 nRecords)
-{
-    const std::vector<int> rows = toolkit::selectedRows(list);
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-        if (*it + 1 <= nRecords)
-            return *it + 1;
-    return 0;
-}
-
 // Gives the scroll bar the pixel range of the column as just painted: a page
 // is the canvas, an arrow click a few pixels. A change of range keeps the
 // share of the position, so the base stays at the base and the middle near
@@ -76,8 +66,8 @@ void Window1::Canvas1_Paint(toolkit::Graphics &g)
         view.fitToScreen = fitToScreen;
         view.scaleFactor = scaleFactor;
         view.scrollValue = scrollValue();
-        view.selectedInterval = highestSelected(ListboxIntervals(), nIntervals());
-        view.selectedSample = highestSelected(ListboxSamples(), nSamples());
+        view.selectedInterval = toolkit::highestSelectedRecord(ListboxIntervals(), nIntervals());
+        view.selectedSample = toolkit::highestSelectedRecord(ListboxSamples(), nSamples());
         auto pic = std::make_shared<plot::ColumnPicture>(
             plot::buildColumn(section, view, plot::defaultRandom()));
         if (pic->drawn) {

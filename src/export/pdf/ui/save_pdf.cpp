@@ -39,7 +39,7 @@ void Window1::SavePDF(bool toFile)
 {
     // Checked before the dialog: a column without height gives no page.
     const double total = pdfexport::columnTotal(section);
-    if (!pdfexport::drawableTotal(total)) {
+    if (!plot::drawableTotal(total)) {
         toolkit::prompts().message(this, kNoColumn);
         return;
     }
@@ -66,10 +66,7 @@ void Window1::SavePDF(bool toFile)
     }
 
     // The marked sample follows the sample list's selection, as on the canvas.
-    qint64 selectedSample = 0;
-    for (int row : toolkit::selectedRows(ListboxSamples()))
-        if (row + 1 <= nSamples())
-            selectedSample = row + 1;
+    const qint64 selectedSample = toolkit::highestSelectedRecord(ListboxSamples(), nSamples());
 
     toolkit::PdfDocument pdf;
     bool ok = pdf.CreateNewPDF(path) && pdf.SetPageCoords(1);
