@@ -65,6 +65,10 @@ enum class DeleteRefusal {
     LastLithologyType, // fewer than two lithology types (in either table's case)
     TypeInUse,        // an interval refers to the type
 };
+// Drops every lithology type that no interval uses, with its filter flag;
+// the intervals' indexes follow. Returns the index map.
+TypeIndexMap dropUnusedLithologyTypes(Section &s);
+
 // Why type `chosen` cannot be deleted, or nullopt when it can.
 std::optional<DeleteRefusal> deletionRefusal(const Section &s, TypeTable table, qint64 chosen);
 // Deletes type `chosen` when deletionRefusal allows it: the entries behind it
