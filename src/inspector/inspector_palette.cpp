@@ -645,9 +645,13 @@ void InspectorPalette::PushButtonRename_Action()
     if (outcome->merged)
         remapPendingInterval(t, table, outcome->map);
     // An interval being entered keeps its entry; a shown one is shown anew.
-    if (t->addingInterval)
+    if (t->addingInterval) {
         t->rebuildLithPopupKeepingEntry(table == model::TypeTable::Lithology ? &outcome->map : nullptr);
-    else
+        if (table == model::TypeTable::Formation) {
+            const QSignalBlocker quiet(t->TextFieldName());
+            t->TextFieldName()->setText(model::followRename(t->TextFieldName()->text(), *outcome));
+        }
+    } else
         t->FillIntervalDetails();
     t->FillIntervalsListBox();
     refreshPopup(outcome->typeIndex);

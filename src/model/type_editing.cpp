@@ -111,6 +111,8 @@ std::optional<RenameOutcome> renameOrMergeType(Section &s, TypeTable table, qint
     }
 
     RenameOutcome outcome;
+    outcome.oldName = types[size_t(chosen)].name;
+    outcome.newName = newName;
     if (kept < 0) {
         outcome.map.resize(size_t(count));
         for (qint64 i = 0; i < count; ++i)
@@ -133,6 +135,13 @@ std::optional<RenameOutcome> renameOrMergeType(Section &s, TypeTable table, qint
     if (outcome.merged)
         removeType(s, table, chosen);
     return outcome;
+}
+
+QString followRename(const QString &typed, const RenameOutcome &outcome)
+{
+    if (typed.isEmpty() || !toolkit::sameText(typed, outcome.oldName))
+        return typed;
+    return outcome.newName;
 }
 
 qint64 typeUseCount(const Section &s, TypeTable table, qint64 index)

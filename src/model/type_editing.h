@@ -45,6 +45,8 @@ struct RenameOutcome {
     bool merged = false;  // the name was another type's: the chosen one went into it
     qint64 typeIndex = 0; // index of the renamed type, or of the kept one after a merge
     TypeIndexMap map;     // unchanged indexes after a plain rename
+    QString oldName;      // the chosen type's name before
+    QString newName;
 };
 
 // Gives type `chosen` the new name or, when another type of the table already
@@ -56,6 +58,11 @@ struct RenameOutcome {
 // changes and nullopt comes back for an index that names no type.
 std::optional<RenameOutcome> renameOrMergeType(Section &s, TypeTable table, qint64 chosen,
                                                const QString &newName);
+
+// A formation name typed for an interval not yet stored, after a formation
+// type was renamed or merged: the old name becomes the new one, so storing
+// the interval does not bring the old formation back; other text stays.
+QString followRename(const QString &typed, const RenameOutcome &outcome);
 
 // How many intervals refer to a type by their index into the table.
 qint64 typeUseCount(const Section &s, TypeTable table, qint64 index);
