@@ -9,7 +9,6 @@
 #include "toolkit/ui/prompts.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFileOpenEvent>
 
@@ -78,20 +77,19 @@ void App::Event_Open()
 Window1 *App::Event_OpenDocument(const QString &path)
 {
     auto *w = new Window1;
+    // The window is named like any new one until its document has been read:
+    // the read names it after the file, and a read that fails leaves no
+    // window that looks like an empty copy of the document.
+    w->setWindowTitle(QStringLiteral("Untitled %1").arg(DocWindowAndMenu1::mWndID));
     ++DocWindowAndMenu1::mWndID;
-    w->setWindowTitle(QFileInfo(path).fileName());
     DocWindowAndMenu1::addWindowMenuEntry(w, w->windowTitle(), false);
     w->show();
     w->raise();
     w->activateWindow();
     DocWindowAndMenu1::noteActivated(w);
     // A document handed to the program is read into the window opened for it;
-    // one that cannot be opened at all is named, not passed over in silence.
-    if (QFile(path).open(QIODevice::ReadOnly))
-        w->ReadData(path);
-    else
-        toolkit::prompts().message(
-            w, QStringLiteral("The file \"%1\" could not be opened.").arg(QFileInfo(path).fileName()));
+    // one that cannot be read says why.
+    w->ReadData(path);
     w->Canvas1()->update();
     return w;
 }

@@ -1,5 +1,6 @@
 #include "model/interval_editing.h"
 
+#include "model/page_fields.h"
 #include "toolkit/dates.h"
 #include "toolkit/numbers.h"
 #include "toolkit/random.h"
@@ -17,30 +18,6 @@ namespace {
 QString coordinateText(double value, double bound)
 {
     return std::abs(value) <= bound ? toolkit::decimalText(value) : QString();
-}
-
-// A number field: blank stores 0, anything else must be one finite number.
-std::optional<double> numberField(const QString &text, const QString &label, QString &error)
-{
-    if (text.trimmed().isEmpty())
-        return 0.0;
-    if (auto v = toolkit::parseReal(text))
-        return v;
-    if (error.isEmpty())
-        error = QStringLiteral("%1: \"%2\" is not a number.").arg(label, text);
-    return std::nullopt;
-}
-
-// A position field: the empty text keeps the stored coordinate.
-std::optional<double> positionField(const QString &text, const QString &label, QString &error,
-                                    bool &ok)
-{
-    if (text.isEmpty())
-        return std::nullopt;
-    auto v = numberField(text, label, error);
-    if (!v)
-        ok = false;
-    return v;
 }
 
 // Stores the values into interval n (which exists) and returns its contact index.
@@ -203,26 +180,30 @@ interval newIntervalDatedAt(double now)
     return iv;
 }
 
-IntervalPageCheck checkIntervalPage(const Section &s, const IntervalPageEntry &page)
+IntervalPageCheck checkIntervalPage(const Section &s, const IntervalPageEntry &page, qint64 edited)
 {
     IntervalPageCheck check;
     QString &error = check.error;
     IntervalValues v;
-    bool ok = true;
-    v.longBase = positionField(page.longBase, QStringLiteral("Base longitude"), error, ok);
-    v.longTop = positionField(page.longTop, QStringLiteral("Top longitude"), error, ok);
-    v.latBase = positionField(page.latBase, QStringLiteral("Base latitude"), error, ok);
-    v.latTop = positionField(page.latTop, QStringLiteral("Top latitude"), error, ok);
+    bool ok = positionField(page.longBase, QStringLiteral("Base longitude"), kLongitudeBound, v.longBase, error);
+    ok = positionField(page.longTop, QStringLiteral("Top longitude"), kLongitudeBound, v.longTop, error) && ok;
+    ok = positionField(page.latBase, QStringLiteral("Base latitude"), kLatitudeBound, v.latBase, error) && ok;
+    ok = positionField(page.latTop, QStringLiteral("Top latitude"), kLatitudeBound, v.latTop, error) && ok;
+    const QString velocityLabel = QStringLiteral("Sonic Velocity");
     if (s.hasVelocity) {
-        v.velocity = numberField(page.velocity, QStringLiteral("Sonic Velocity"), error);
+        v.velocity = nonNegativeField(page.velocity, velocityLabel, error);
         ok = ok && v.velocity.has_value();
     }
+    const QString thicknessLabel = QStringLiteral("Thickness");
+    if (auto t = nonNegativeField(page.thickness, thicknessLabel, error))
+        v.thickness = *t;
+    else
+        ok = false;
     const struct {
         const QString &text;
         const char *label;
         double &out;
     } numbers[] = {
-        {page.thickness, "Thickness", v.thickness},
         {page.strike, "Strike", v.strike},
         {page.dip, "Dip", v.dip},
         {page.elevation, "Elevation", v.elevation},
@@ -236,19 +217,69 @@ IntervalPageCheck checkIntervalPage(const Section &s, const IntervalPageEntry &p
     if (!ok)
         return check;
 
-    const QString when = page.yearText + u'-' + page.monthText + u'-' + page.dayText + u' ' + page.time;
-    const auto seconds = page.time.trimmed().isEmpty() || page.dayRow < 0 || page.monthRow < 0
-        ? std::nullopt
-        : toolkit::secondsFromDateText(when);
+    // Every height of the column, and the total the table writes, must stay
+    // a number: the sum of the sizes bounds every partial sum. So must every
+    // two-way time, and a read gives an interval without a velocity the
+    // velocity of a neighbour: any thickness may meet any positive velocity.
+    double total = std::abs(v.thickness);
+    double thickest = std::abs(v.thickness);
+    double slowest = std::numeric_limits<double>::infinity();
+    for (qint64 i = 1; i <= s.nIntervals(); ++i) {
+        if (i == edited)
+            continue;
+        const interval &other = s.intervalAt(i);
+        total += std::abs(other.thickness);
+        thickest = std::max(thickest, std::abs(other.thickness));
+        if (other.velocity > 0)
+            slowest = std::min(slowest, other.velocity);
+    }
+    if (!std::isfinite(total)) {
+        error = QStringLiteral("%1: \"%2\" would make the section's total thickness too large.")
+                    .arg(thicknessLabel, page.thickness);
+        return check;
+    }
+    // The times are reckoned as a read reckons them: thickness * 2000 / velocity.
+    const double velocity = v.velocity.value_or(s.hasInterval(edited) ? s.intervalAt(edited).velocity : 0.0);
+    if (velocity > 0 && !std::isfinite(thickest * 2000.0 / velocity)) {
+        error = QStringLiteral("%1: \"%2\" is too small for a two-way time of the section's thicknesses.")
+                    .arg(velocityLabel, page.velocity);
+        return check;
+    }
+    if (velocity > 0)
+        slowest = std::min(slowest, velocity);
+    if (std::isfinite(slowest) && !std::isfinite(std::abs(v.thickness) * 2000.0 / slowest)) {
+        error = QStringLiteral("%1: \"%2\" is too large for a two-way time at the section's velocities.")
+                    .arg(thicknessLabel, page.thickness);
+        return check;
+    }
+
+    const auto year = toolkit::parseInteger(page.yearText);
+    if (page.dayRow < 0 || page.monthRow < 0 || !year) {
+        error = QStringLiteral("Please choose the day, the month and the year.");
+        return check;
+    }
+    v.day = page.dayRow + 1;
+    v.month = page.monthRow + 1;
+    v.year = *year;
+    error = dateProblem(v.day, v.month, v.year);
+    if (!error.isEmpty())
+        return check;
+    // The table writes an interval's moment as a local date of these years.
+    if (v.year < 1 || v.year > 9999) {
+        error = QStringLiteral("The year %1 lies outside the years 1 to 9999.").arg(v.year);
+        return check;
+    }
+    const auto secondsOfDay = timeOfDayField(page.time, QStringLiteral("Time"), error);
+    if (!secondsOfDay)
+        return check;
+    const auto seconds = toolkit::secondsFromLocalParts({int(v.year), int(v.month), int(v.day),
+                                                         *secondsOfDay / 3600, *secondsOfDay / 60 % 60,
+                                                         *secondsOfDay % 60});
     if (!seconds) {
-        error = QStringLiteral("The date and time \"%1\" is not valid. Please enter the time as hh:mm:ss.")
-                    .arg(when.trimmed());
+        error = QStringLiteral("The date and time could not be read.");
         return check;
     }
     v.seconds = *seconds;
-    v.day = page.dayRow + 1;
-    v.month = page.monthRow + 1;
-    v.year = qint64(std::trunc(toolkit::val(page.yearText)));
 
     if (page.lithRow < 0 || page.lithRow >= s.nLithologyTypes()) {
         error = QStringLiteral("Please choose a lithology for the interval.");

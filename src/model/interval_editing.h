@@ -78,7 +78,7 @@ struct IntervalPageEntry {
     QString longBase, longTop, latBase, latTop;
     QString velocity, thickness, strike, dip, elevation;
     QString name;
-    QString yearText, monthText, dayText, time;
+    QString yearText, time;
     qint64 dayRow = -1, monthRow = -1;
     qint64 lithRow = -1, gsBaseRow = -1, gsTopRow = -1;
     QString contact; // the combo box's text
@@ -104,11 +104,16 @@ struct IntervalPageCheck {
     QString error; // what the user is told when values is empty
 };
 
-// Reads every field before anything is stored. Numbers are read with a point
-// as the separator; an empty field stores 0 (an empty position keeps the
-// stored one); text that is no finite number, a date that does not exist or a
-// lithology that names no type is refused with a message.
-IntervalPageCheck checkIntervalPage(const Section &s, const IntervalPageEntry &page);
+// Reads every field before anything is stored, for interval `edited` (0 for
+// a new interval). Numbers are read with a point as the separator; an empty
+// field stores 0 (an empty position keeps the stored one). Refused, with a
+// message that names the field: text that is no finite number, a position off
+// the globe (latitude beyond 90, longitude beyond 360), a negative thickness
+// or velocity, a thickness that would take the section's total out of range,
+// a velocity that gives no finite two-way time, a date that does not exist,
+// a time that is no time of day and a lithology that names no type. Whatever
+// is accepted, the section table keeps and reads back.
+IntervalPageCheck checkIntervalPage(const Section &s, const IntervalPageEntry &page, qint64 edited);
 
 // ---- storing -----------------------------------------------------------------------
 

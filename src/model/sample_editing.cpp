@@ -1,10 +1,12 @@
 #include "model/sample_editing.h"
 
 #include "model/computations.h"
+#include "model/page_fields.h"
 #include "toolkit/numbers.h"
 #include "toolkit/text.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace model {
 
@@ -98,6 +100,53 @@ bool addSampleType(Section &s, const QString &type)
     s.SampleTypes.append(type);
     sortSampleTypes(s.SampleTypes);
     return true;
+}
+
+// ---- checking the page --------------------------------------------------------------
+
+SamplePageCheck checkSamplePage(const Section &s, const SamplePageEntry &page)
+{
+    SamplePageCheck check;
+    QString &error = check.error;
+    SampleEntry e;
+    bool ok = positionField(page.longitude, QStringLiteral("Longitude"), kLongitudeBound, e.longitude, error);
+    ok = positionField(page.latitude, QStringLiteral("Latitude"), kLatitudeBound, e.latitude, error) && ok;
+    if (!page.time.trimmed().isEmpty())
+        ok = timeOfDayField(page.time, QStringLiteral("Time"), error).has_value() && ok;
+    const QString aboveLabel = QStringLiteral("Height above the section base");
+    const auto within = numberField(page.withinInterval, QStringLiteral("Height above the interval base"), error);
+    const auto above = numberField(page.aboveBase, aboveLabel, error);
+    if (!ok || !within || !above)
+        return check;
+
+    // A sample outside the column is neither drawn nor found by its height;
+    // a rounding of the page's own sum is no reason to refuse it.
+    const double top = thicknessToTop(s, s.nIntervals());
+    const double slack = 1e-9 * std::max(1.0, std::abs(top));
+    if (s.nIntervals() > 0 && (*above < -slack || *above > top + slack)) {
+        error = QStringLiteral("%1: \"%2\" lies outside the section, which reaches from 0 to %3.")
+                    .arg(aboveLabel, page.aboveBase, toolkit::decimalText(top));
+        return check;
+    }
+
+    e.day = page.dayRow + 1;
+    e.month = page.monthRow + 1;
+    e.year = page.yearText.isEmpty() ? 0 : toolkit::parseInteger(page.yearText).value_or(0);
+    if (page.dayRow >= 0 && page.monthRow >= 0) {
+        error = dateProblem(e.day, e.month, e.year);
+        if (!error.isEmpty())
+            return check;
+    }
+
+    e.time = page.time;
+    e.ID = page.ID;
+    e.distWithinInverval = *within;
+    e.Interval_num = page.intervalRow;
+    e.DistAboveBase = *above;
+    e.description = page.description;
+    e.Type = page.Type;
+    check.values = std::move(e);
+    return check;
 }
 
 // ---- commit and delete -------------------------------------------------------------

@@ -86,6 +86,39 @@ struct SampleEntry {
     QString Type;
 };
 
+// ---- checking the page --------------------------------------------------------------
+
+// The page as the user left it: field texts and the selected rows (-1 none),
+// with the text of the year pop-up's selected row (empty for none).
+struct SamplePageEntry {
+    QString longitude, latitude;
+    QString time;
+    QString ID;
+    QString withinInterval; // height above the interval base
+    qint64 intervalRow = -1; // the interval pop-up's row: 0 blank, -1 none
+    QString aboveBase;       // height above the section base
+    qint64 dayRow = -1, monthRow = -1;
+    QString yearText;
+    QString description;
+    QString Type;
+};
+
+struct SamplePageCheck {
+    std::optional<SampleEntry> values;
+    QString error; // what the user is told when values is empty
+};
+
+// Reads every field of the sample page before anything is stored, as the
+// interval page is read: numbers strictly, with a point (blank heights are
+// 0, an empty position keeps the stored one). Refused, with a message that
+// names the field: text that is no finite number, a latitude beyond 90 or a
+// longitude beyond 360, a time that is no time of day (an empty time is
+// none), a day and month that make no date in the chosen year, and a height
+// above the section base below 0 or above the section's top. A day or month
+// left without a row (a damaged file's) stores 0, as before. The interval
+// choice is checked by commitSample.
+SamplePageCheck checkSamplePage(const Section &s, const SamplePageEntry &page);
+
 enum class CommitOutcome {
     Committed,
     NoSample,   // no new sample and no stored sample selected: nothing happened

@@ -47,7 +47,8 @@ void Window1::PushButtonCancel_Action()
         return;
     intervalToDisplay = 0;
     FillIntervalsListBox();
-    ClearIntervalDetails();
+    // Nothing of the abandoned interval, nor of the one shown before it, stays.
+    ClearWholeIntervalPage();
     addingInterval = false;
     PushButtonCancel()->hide();
     PushButtonUpDateInt()->setText(QStringLiteral("Update Interval"));
@@ -79,8 +80,6 @@ void Window1::PushButtonUpDateInt_Action()
     page.elevation = TextFieldElev()->text();
     page.name = TextFieldName()->text();
     page.yearText = PopupMenuYear()->currentText();
-    page.monthText = PopupMenuMonth()->currentText();
-    page.dayText = PopupMenuDay()->currentText();
     page.time = TextFieldTime()->text();
     page.dayRow = PopupMenuDay()->currentIndex();
     page.monthRow = PopupMenuMonth()->currentIndex();
@@ -91,7 +90,7 @@ void Window1::PushButtonUpDateInt_Action()
     page.notes = TextArea1()->toPlainText();
 
     // Every field is checked before anything is stored.
-    const model::IntervalPageCheck check = model::checkIntervalPage(section, page);
+    const model::IntervalPageCheck check = model::checkIntervalPage(section, page, place ? 0 : intervalToDisplay);
     if (!check.values) {
         toolkit::prompts().message(this, check.error);
         return;

@@ -88,6 +88,20 @@ void Window1::ClearIntervalDetails()
     TextArea1()->setPlainText(QString());
 }
 
+void Window1::ClearWholeIntervalPage()
+{
+    ClearIntervalDetails();
+    setFieldText(TextFieldName(), QString());
+    setFieldText(TextFieldVelocity(), QString());
+    selectRow(ComboBoxBasalContact(), -1);
+    {
+        const QSignalBlocker block(ComboBoxBasalContact());
+        ComboBoxBasalContact()->setEditText(QString());
+    }
+    selectRow(PopupMenuGSTop(), -1);
+    selectRow(PopupMenuGSbase(), -1);
+}
+
 void Window1::rebuildLithPopup()
 {
     QStringList names;

@@ -64,19 +64,22 @@ QString thicknessHint(double thickness)
 // A section height the user typed that the page's interval and height
 // within it do not account for yet: choosing the interval or typing the
 // height within it rewrites the field, and a check of the typed height sets
-// them to match it.
+// them to match it. Text that is no number places nothing: the check of
+// the page names it.
 bool typedSectionHeightPending(Window1 *w)
 {
     QLineEdit *field = w->TextFieldDistFromSectionBase();
     if (field->text().isEmpty() || !field->isModified())
         return false;
-    const double d = toolkit::val(field->text());
+    const auto d = toolkit::parseReal(field->text());
+    if (!d)
+        return false;
     const qint64 chosen = w->PopupMenuInterval()->currentIndex();
-    if (!w->section.hasInterval(chosen))
+    const auto within = toolkit::parseReal(w->TextFieldDistFromIntBase()->text());
+    if (!w->section.hasInterval(chosen) || !within)
         return true;
-    const double shown = model::heightAboveSectionBase(w->section, chosen,
-                                                       toolkit::val(w->TextFieldDistFromIntBase()->text()));
-    return std::abs(shown - d) > 1e-9 * std::max(1.0, std::abs(d));
+    const double shown = model::heightAboveSectionBase(w->section, chosen, *within);
+    return std::abs(shown - *d) > 1e-9 * std::max(1.0, std::abs(*d));
 }
 
 // While a sample is added, a typed section height decides the interval and
@@ -88,7 +91,8 @@ bool placeNewSampleAtSectionHeight(Window1 *w)
     if (!typedSectionHeightPending(w))
         return true;
     const model::Section &section = w->section;
-    const auto found = model::locateHeight(section, toolkit::val(w->TextFieldDistFromSectionBase()->text()));
+    const auto found =
+        model::locateHeight(section, toolkit::parseReal(w->TextFieldDistFromSectionBase()->text()).value_or(0));
     if (!found)
         return false;
     if (found->interval >= w->PopupMenuInterval()->count())
@@ -229,30 +233,34 @@ void Window1::PushButtonUpDateSample_Action()
                 return;
         }
     }
-    auto position = [](const QLineEdit *field) -> std::optional<double> {
-        if (field->text().isEmpty())
-            return std::nullopt;
-        return toolkit::val(field->text());
-    };
-    model::SampleEntry entry;
-    entry.longitude = position(TextFieldLongSamp());
-    entry.latitude = position(TextFieldLatSamp());
-    entry.time = TextFieldTimeSamp()->text();
-    entry.ID = TextFieldSampID()->text();
-    entry.distWithinInverval = toolkit::val(TextFieldDistFromIntBase()->text());
-    entry.Interval_num = PopupMenuInterval()->currentIndex();
-    entry.DistAboveBase = toolkit::val(TextFieldDistFromSectionBase()->text());
-    entry.day = PopupMenuDaySamp()->currentIndex() + 1;
-    entry.month = PopupMenuMonthSamp()->currentIndex() + 1;
+    model::SamplePageEntry page;
+    page.longitude = TextFieldLongSamp()->text();
+    page.latitude = TextFieldLatSamp()->text();
+    page.time = TextFieldTimeSamp()->text();
+    page.ID = TextFieldSampID()->text();
+    page.withinInterval = TextFieldDistFromIntBase()->text();
+    page.intervalRow = PopupMenuInterval()->currentIndex();
+    page.aboveBase = TextFieldDistFromSectionBase()->text();
+    page.dayRow = PopupMenuDaySamp()->currentIndex();
+    page.monthRow = PopupMenuMonthSamp()->currentIndex();
     // The rows are whole numbers; read exactly, a year keeps every digit.
-    entry.year = PopupMenuYearSamp()->currentIndex() < 0
-        ? 0
-        : toolkit::parseInteger(PopupMenuYearSamp()->currentText()).value_or(0);
-    entry.description = TextArea2()->toPlainText();
-    entry.Type = ComboBoxSampleTypes()->currentText();
+    if (PopupMenuYearSamp()->currentIndex() >= 0)
+        page.yearText = PopupMenuYearSamp()->currentText();
+    page.description = TextArea2()->toPlainText();
+    page.Type = ComboBoxSampleTypes()->currentText();
+
+    // With nothing selected and nothing being added there is nothing to store;
+    // otherwise every field is checked before anything is stored.
+    if (!addingSample && !section.hasSample(sampleToDisplay))
+        return;
+    const model::SamplePageCheck check = model::checkSamplePage(section, page);
+    if (!check.values) {
+        toolkit::prompts().message(this, check.error);
+        return;
+    }
 
     const std::optional<model::Sample> newSample = addingSample ? tempSample : std::nullopt;
-    switch (model::commitSample(section, sampleToDisplay, newSample, entry)) {
+    switch (model::commitSample(section, sampleToDisplay, newSample, *check.values)) {
     case model::CommitOutcome::NoSample:
         return;
     case model::CommitOutcome::NoInterval:
@@ -285,10 +293,11 @@ void Window1::TextFieldDistFromSectionBase_LostFocus()
         placeNewSampleAtSectionHeight(this);
         return;
     }
-    const QString text = TextFieldDistFromSectionBase()->text();
-    if (text.isEmpty())
+    // Text that is no number ("abc", "1,5") moves nothing; the update names it.
+    const auto typed = toolkit::parseReal(TextFieldDistFromSectionBase()->text());
+    if (!typed)
         return;
-    const double d = toolkit::val(text);
+    const double d = *typed;
     if (!section.hasSample(sampleToDisplay) || d == section.sampleAt(sampleToDisplay).DistAboveBase)
         return;
 
@@ -322,9 +331,12 @@ void Window1::TextFieldDistFromSectionBase_LostFocus()
 void Window1::TextFieldDistFromIntBase_TextChange()
 {
     QLineEdit *field = TextFieldDistFromIntBase();
-    if (field->text().isEmpty())
+    // Nothing to go by until the text is a number ("-", "1,5"); the update
+    // names a text that stays no number.
+    const auto typed = toolkit::parseReal(field->text());
+    if (!typed)
         return;
-    const double d = toolkit::val(field->text());
+    const double d = *typed;
 
     if (addingSample) {
         const qint64 k = PopupMenuInterval()->currentIndex();

@@ -27,6 +27,10 @@ class QTableView;
 namespace plot {
 struct ColumnPicture;
 }
+namespace sectiontable {
+enum class ReadMode;
+struct ReadResult;
+}
 namespace toolkit {
 class AnchoredLayout;
 class Graphics;
@@ -254,6 +258,14 @@ public:
 
     // ---- methods ------------------------------------------------------------
     bool ReadData(const QString &path);
+    // Reading a table into the window, shared by File > Open, documents handed
+    // to the program and Paste Section: whether to append or replace (nothing
+    // when the user cancels), and the commit of a successful read. A file's
+    // name titles the window and its Windows-menu entry; an empty name leaves
+    // both alone.
+    std::optional<sectiontable::ReadMode> askAppendOrReplace();
+    void commitRead(sectiontable::ReadResult &&read, sectiontable::ReadMode mode,
+                    const QString &fileName);
     double CummThicknessToInt(qint64 n) const;
     void InitPresets();
     void StandardDataTypes();
@@ -264,6 +276,9 @@ public:
     void AddInsetInterval(const QString &where);
     QString writeDataTable();
     void ClearIntervalDetails();
+    // ClearIntervalDetails and also the formation, velocity, contact and
+    // grain sizes that it leaves for a new interval to take over.
+    void ClearWholeIntervalPage();
     void ClearSampleDetails();
     void convertUnits(const QString &oldUnit, const QString &newUnit);
     void rebuildLithPopup();

@@ -27,7 +27,7 @@ bool Window1::EditCopySection_Action() { return false; }
 //
 bool Window1::FileExportforSedLog_Action() { return false; }
 //
-bool Window1::FileParseColumn_Action() { return false; }
+//
 //
 //
 //
@@ -89,7 +89,7 @@ void Window1::ImportFromClipboard() {}
 //
 QString Window1::writeSedLogFile() { return QString(); }
 //
-void Window1::parseColumn() {}
+//
 //
 //
 //

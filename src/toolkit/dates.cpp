@@ -110,6 +110,29 @@ std::optional<double> secondsFromDateText(QStringView text)
     return secondsFromLocalParts(parts);
 }
 
+std::optional<int> secondsOfDayFromText(QStringView text)
+{
+    int parts[3] = {0, 0, 0};
+    int count = 0;
+    int digits = 0;
+    for (QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c == u':') {
+            if (digits == 0 || ++count > 2)
+                return std::nullopt;
+            digits = 0;
+        } else if (c >= u'0' && c <= u'9' && digits < 2) {
+            parts[count] = parts[count] * 10 + int(c - u'0');
+            ++digits;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0 || count < 1 || parts[0] > 23 || parts[1] > 59 || parts[2] > 59)
+        return std::nullopt;
+    return parts[0] * 3600 + parts[1] * 60 + parts[2];
+}
+
 double nowSeconds()
 {
     if (const auto &clock = clockOverride())

@@ -37,6 +37,11 @@ std::optional<double> secondsFromLocalParts(const DateParts &parts);
 // nothing.
 std::optional<double> secondsFromDateText(QStringView text);
 
+// Reads a clock time "h:mm:ss" or "h:mm" (one or two ASCII digits each, no
+// blanks) within one day: seconds after midnight. Nothing for any other text,
+// "24:00:00" and "25:99" included.
+std::optional<int> secondsOfDayFromText(QStringView text);
+
 // Now, in whole seconds since 1970.
 double nowSeconds();
 // Replaces the clock (nullptr restores the system clock).

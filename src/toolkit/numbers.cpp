@@ -247,6 +247,11 @@ std::optional<qint64> parseCount(QStringView text, qint64 limit)
 
 double val(QStringView text)
 {
+    return leadingNumber(text).value_or(0);
+}
+
+std::optional<double> leadingNumber(QStringView text)
+{
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && text[i].isSpace())
@@ -272,7 +277,7 @@ double val(QStringView text)
         }
     }
     if (!anyDigit)
-        return 0;
+        return std::nullopt;
     // An exponent counts only when digits follow it ("2e" is 2).
     if (i < n && (text[i] == u'e' || text[i] == u'E')) {
         qsizetype k = i + 1;
@@ -285,7 +290,7 @@ double val(QStringView text)
             s += exponent;
         }
     }
-    return readDecimal(s).value_or(0);
+    return readDecimal(s);
 }
 
 std::optional<model::Color> parseHexColor(QStringView text)

@@ -57,6 +57,9 @@ std::optional<qint64> parseCount(QStringView text, qint64 limit);
 // rest ignored ("12abc" -> 12, "1,5" -> 1); 0 when the text starts with no
 // number or the number is not finite.
 double val(QStringView text);
+// The number val reads, or nothing where val falls back on 0 because the
+// text starts with no finite number ("", "#VALUE!", "1e999").
+std::optional<double> leadingNumber(QStringView text);
 
 // A colour written in hexadecimal: "#RRGGBB" or "RRGGBB" (opaque), or
 // "&hTTRRGGBB" / "TTRRGGBB" with the transparency byte. Nothing for any

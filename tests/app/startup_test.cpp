@@ -166,9 +166,10 @@ protected:
     void SetUp() override
     {
         documents << QStringLiteral("/nonexistent/a.txt");
-        // A document that cannot be opened is named, and its window stays.
-        startUpPrompts.push_back(
-            testsupport::ExpectMessage{QStringLiteral("The file \"a.txt\" could not be opened.")});
+        // A document that cannot be opened is named, and its window stays,
+        // titled as a new window.
+        startUpPrompts.push_back(testsupport::ExpectMessage{
+            QStringLiteral("\"a.txt\" could not be read: No such file or directory.")});
         AppFixture::SetUp();
     }
 };
@@ -180,7 +181,7 @@ TEST_F(StartUpWithDocumentTest, DocumentOpensItsOwnWindowAndUsesANumber)
     const QStringList entries = windowEntries();
     ASSERT_EQ(entries.size(), 2);
     EXPECT_TRUE(entries.at(0).endsWith(QStringLiteral("Untitled 0")));
-    EXPECT_TRUE(entries.at(1).endsWith(QStringLiteral("a.txt")));
+    EXPECT_TRUE(entries.at(1).endsWith(QStringLiteral("Untitled 1")));
     mainMenuBar().dispatch(QStringLiteral("FileNew"));
     processEvents();
     EXPECT_EQ(frontWindow()->windowTitle(), QStringLiteral("Untitled 2"));

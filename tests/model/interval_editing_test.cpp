@@ -42,8 +42,6 @@ IntervalPageEntry goodPage()
     IntervalPageEntry p;
     p.thickness = QStringLiteral("4");
     p.yearText = QStringLiteral("2021");
-    p.monthText = QStringLiteral("3");
-    p.dayText = QStringLiteral("7");
     p.monthRow = 2;
     p.dayRow = 6;
     p.time = QStringLiteral("14:05:09");
@@ -51,9 +49,9 @@ IntervalPageEntry goodPage()
     return p;
 }
 
-IntervalValues valuesOf(const Section &s, const IntervalPageEntry &p)
+IntervalValues valuesOf(const Section &s, const IntervalPageEntry &p, qint64 edited = 0)
 {
-    const IntervalPageCheck c = checkIntervalPage(s, p);
+    const IntervalPageCheck c = checkIntervalPage(s, p, edited);
     EXPECT_TRUE(c.values.has_value()) << c.error.toStdString();
     return c.values.value_or(IntervalValues{});
 }
@@ -188,41 +186,86 @@ TEST(IntervalPage, TextsOfOneInterval)
 TEST(IntervalPageCheck, RefusesBadFieldsWithAMessageAndReadsGoodOnes)
 {
     Section s = threeIntervals();
+    // Each message names the field and quotes what was typed.
     struct Bad {
         QString IntervalPageEntry::*field;
         const char *text;
-        const char *inMessage;
+        const char *message;
     } bad[] = {
-        {&IntervalPageEntry::thickness, "abc", "Thickness"},
-        {&IntervalPageEntry::thickness, "1,5", "Thickness"},
-        {&IntervalPageEntry::strike, "1e999", "Strike"},
-        {&IntervalPageEntry::dip, "12x", "Dip"},
-        {&IntervalPageEntry::elevation, "nan", "Elevation"},
-        {&IntervalPageEntry::longBase, "east", "Base longitude"},
-        {&IntervalPageEntry::latTop, "--1", "Top latitude"},
-        {&IntervalPageEntry::time, "25:00:00", "date and time"},
-        {&IntervalPageEntry::time, "", "date and time"},
-        {&IntervalPageEntry::time, "noon", "date and time"},
-        {&IntervalPageEntry::dayText, "31", "date and time"}, // 31 March exists; see below
+        {&IntervalPageEntry::thickness, "abc", "Thickness: \"abc\" is not a number."},
+        {&IntervalPageEntry::thickness, "1,5", "Thickness: \"1,5\" is not a number."},
+        {&IntervalPageEntry::thickness, "-0.5", "Thickness: \"-0.5\" must not be negative."},
+        {&IntervalPageEntry::thickness, "1e999", "Thickness: \"1e999\" is not a number."},
+        {&IntervalPageEntry::strike, "1e999", "Strike: \"1e999\" is not a number."},
+        {&IntervalPageEntry::dip, "12x", "Dip: \"12x\" is not a number."},
+        {&IntervalPageEntry::elevation, "nan", "Elevation: \"nan\" is not a number."},
+        {&IntervalPageEntry::longBase, "east", "Base longitude: \"east\" is not a number."},
+        {&IntervalPageEntry::longBase, "360.5", "Base longitude: \"360.5\" is not between -360 and 360."},
+        {&IntervalPageEntry::longTop, "-361", "Top longitude: \"-361\" is not between -360 and 360."},
+        {&IntervalPageEntry::latTop, "--1", "Top latitude: \"--1\" is not a number."},
+        {&IntervalPageEntry::latTop, "90.01", "Top latitude: \"90.01\" is not between -90 and 90."},
+        {&IntervalPageEntry::latBase, "-91", "Base latitude: \"-91\" is not between -90 and 90."},
+        {&IntervalPageEntry::time, "25:99",
+         "Time: \"25:99\" is not a time of day. Please enter the time as hh:mm:ss."},
+        {&IntervalPageEntry::time, "24:00:00",
+         "Time: \"24:00:00\" is not a time of day. Please enter the time as hh:mm:ss."},
+        {&IntervalPageEntry::time, "", "Time: \"\" is not a time of day. Please enter the time as hh:mm:ss."},
+        {&IntervalPageEntry::time, "noon",
+         "Time: \"noon\" is not a time of day. Please enter the time as hh:mm:ss."},
     };
     for (const Bad &b : bad) {
         IntervalPageEntry p = goodPage();
         p.*b.field = QString::fromLatin1(b.text);
-        if (b.field == &IntervalPageEntry::dayText) {
-            p.monthText = QStringLiteral("2"); // 31 February does not
-            p.monthRow = 1;
-        }
-        const IntervalPageCheck c = checkIntervalPage(s, p);
+        const IntervalPageCheck c = checkIntervalPage(s, p, 0);
         SCOPED_TRACE(b.text);
         EXPECT_FALSE(c.values.has_value());
-        EXPECT_TRUE(c.error.contains(QString::fromLatin1(b.inMessage))) << c.error.toStdString();
+        EXPECT_EQ(c.error, QString::fromLatin1(b.message));
     }
+    // The bounds themselves and a short time are accepted.
+    {
+        IntervalPageEntry p = goodPage();
+        p.longBase = QStringLiteral("-360");
+        p.latTop = QStringLiteral("90");
+        p.time = QStringLiteral("9:05");
+        const IntervalValues v = valuesOf(s, p);
+        EXPECT_EQ(v.longBase, -360.0);
+        EXPECT_EQ(v.latTop, 90.0);
+        EXPECT_EQ(v.seconds, *toolkit::secondsFromLocalParts({2021, 3, 7, 9, 5, 0}));
+    }
+
+    // A wrong date names the date, not the time.
+    const struct {
+        qint64 dayRow, monthRow;
+        const char *year;
+        const char *message;
+    } dates[] = {
+        {29, 1, "2021", "February 30 is not a valid date."},
+        {30, 3, "2021", "April 31 is not a valid date."},
+        {28, 1, "2023", "February 29, 2023 is not a valid date."},
+        {-1, 1, "2021", "Please choose the day, the month and the year."},
+        {0, 0, "", "Please choose the day, the month and the year."},
+        {0, 0, "10000", "The year 10000 lies outside the years 1 to 9999."},
+    };
+    for (const auto &d : dates) {
+        IntervalPageEntry p = goodPage();
+        p.dayRow = d.dayRow;
+        p.monthRow = d.monthRow;
+        p.yearText = QString::fromLatin1(d.year);
+        const IntervalPageCheck c = checkIntervalPage(s, p, 0);
+        EXPECT_FALSE(c.values.has_value());
+        EXPECT_EQ(c.error, QString::fromLatin1(d.message));
+    }
+    IntervalPageEntry leap = goodPage();
+    leap.dayRow = 28;
+    leap.monthRow = 1;
+    leap.yearText = QStringLiteral("2024");
+    EXPECT_EQ(valuesOf(s, leap).day, 29);
 
     IntervalPageEntry noLith = goodPage();
     noLith.lithRow = -1;
-    EXPECT_FALSE(checkIntervalPage(s, noLith).values.has_value());
+    EXPECT_FALSE(checkIntervalPage(s, noLith, 0).values.has_value());
     noLith.lithRow = s.nLithologyTypes();
-    EXPECT_FALSE(checkIntervalPage(s, noLith).values.has_value());
+    EXPECT_FALSE(checkIntervalPage(s, noLith, 0).values.has_value());
 
     IntervalPageEntry p = goodPage();
     p.longBase = QStringLiteral("-110.5");
@@ -248,9 +291,46 @@ TEST(IntervalPageCheck, RefusesBadFieldsWithAMessageAndReadsGoodOnes)
     EXPECT_EQ(v.GS_base, -1);
 
     s.hasVelocity = true;
-    EXPECT_FALSE(checkIntervalPage(s, p).values.has_value());
+    EXPECT_EQ(checkIntervalPage(s, p, 0).error, QStringLiteral("Sonic Velocity: \"junk\" is not a number."));
+    p.velocity = QStringLiteral("-1500");
+    EXPECT_EQ(checkIntervalPage(s, p, 0).error, QStringLiteral("Sonic Velocity: \"-1500\" must not be negative."));
     p.velocity = QString();
     EXPECT_EQ(valuesOf(s, p).velocity, 0.0);
+}
+
+TEST(IntervalPageCheck, ThicknessAndVelocityKeepTheColumnFinite)
+{
+    // Two thicknesses of 1e308 would make the section's top infinite.
+    Section s = threeIntervals();
+    s.intervalAt(2).thickness = 1e308;
+    IntervalPageEntry p = goodPage();
+    p.thickness = QStringLiteral("1e308");
+    const QString tooLarge =
+        QStringLiteral("Thickness: \"1e308\" would make the section's total thickness too large.");
+    EXPECT_EQ(checkIntervalPage(s, p, 0).error, tooLarge); // a new interval
+    EXPECT_EQ(checkIntervalPage(s, p, 1).error, tooLarge); // interval 1 made that thick
+    // Interval 2 itself may keep the thickness it has.
+    EXPECT_EQ(valuesOf(s, p, 2).thickness, 1e308);
+
+    // Two-way times must stay finite too, also those that a read completes
+    // from a neighbour's velocity: any thickness may meet any velocity.
+    s.intervalAt(2).thickness = 2;
+    s.hasVelocity = true;
+    p.thickness = QStringLiteral("1e300");
+    p.velocity = QStringLiteral("1e-10");
+    EXPECT_EQ(checkIntervalPage(s, p, 1).error,
+              QStringLiteral("Sonic Velocity: \"1e-10\" is too small for a two-way time of the section's thicknesses."));
+    p.velocity = QStringLiteral("1500");
+    EXPECT_EQ(valuesOf(s, p, 1).velocity, 1500.0);
+    p.velocity = QStringLiteral("0"); // completed from a neighbour when read
+    s.intervalAt(3).velocity = 1e-9;
+    EXPECT_EQ(checkIntervalPage(s, p, 1).error,
+              QStringLiteral("Thickness: \"1e300\" is too large for a two-way time at the section's velocities."));
+    p.thickness = QStringLiteral("2");
+    p.velocity = QStringLiteral("1e-300");
+    s.intervalAt(3).thickness = 1e300;
+    EXPECT_EQ(checkIntervalPage(s, p, 1).error,
+              QStringLiteral("Sonic Velocity: \"1e-300\" is too small for a two-way time of the section's thicknesses."));
 }
 
 TEST(IntervalUpdate, ThicknessChangeMovesOnlyTheSamplesAbove)
@@ -308,7 +388,7 @@ TEST(IntervalUpdate, StoresFieldsLithologyAndTwoWayTimeFromTheNewThickness)
     EXPECT_EQ(iv.thickMS, 500.0);
 
     // No positive velocity: no travel time, and nothing divided by zero.
-    for (const char *velocity : {"", "0", "-5"}) {
+    for (const char *velocity : {"", "0"}) {
         p.velocity = QString::fromLatin1(velocity);
         ASSERT_TRUE(updateInterval(s, 1, valuesOf(s, p), random));
         EXPECT_EQ(iv.thickMS, 0.0) << velocity;

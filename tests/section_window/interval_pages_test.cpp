@@ -225,10 +225,26 @@ TEST_F(IntervalWindowTest, BuildsAColumnFromScratchAndKeepsSamplesInPlace)
 TEST_F(IntervalWindowTest, CancelLeavesTheSectionAndTheBeginnerIsACopy)
 {
     knownSection();
+    w->section.hasVelocity = true;
+    w->section.intervalAt(2).baseBoundary = 2;
+    w->section.intervalAt(2).velocity = 1500;
+    w->section.intervalAt(2).GS_top = 1;
     selectInList(1);
+    w->TabPanel1()->setValue(1);
     ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyAddIntervaltoBase")));
+    ASSERT_EQ(w->TextFieldName()->text(), QStringLiteral("F3")) << "taken over from the interval shown";
     w->TextFieldThick()->setText(QStringLiteral("9"));
+    w->PopupMenuGSbase()->setCurrentIndex(2);
     w->PushButtonCancel()->click();
+    // Nothing of the abandoned interval, or of the one shown before, stays.
+    for (const auto &[field, text] : pageFields(w)) {
+        if (field == u"caption")
+            EXPECT_EQ(text, QStringLiteral("Interval details"));
+        else if (field == u"day" || field == u"month")
+            EXPECT_EQ(text, QStringLiteral("1")) << field.toStdString();
+        else
+            EXPECT_EQ(text, QString()) << field.toStdString();
+    }
     EXPECT_EQ(w->nIntervals(), 3);
     EXPECT_FALSE(w->addingInterval);
     EXPECT_EQ(w->intervalToDisplay, 0);

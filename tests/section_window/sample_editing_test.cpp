@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
 #include <limits>
 
 using testsupport::AppFixture;
@@ -394,6 +395,79 @@ TEST_F(SamplePageTest, CommitWithoutAnIntervalIsRefusedAndTheAddGoesOn)
     prompts().script.push_back(ExpectMessage{});
     w->PushButtonUpDateSample()->click();
     EXPECT_EQ(w->section.sampleAt(1).Interval_num, 1);
+}
+
+TEST_F(SamplePageTest, UpdateRefusesWhatTheSectionCouldNotReadBack)
+{
+    chooseSampleRow(1); // S2: interval 2, heights 3.5 and 1.5; the column reaches 9
+    w->TabPanel1()->setValue(2);
+    const auto stored = [this] {
+        const model::Sample &s = w->section.sampleAt(2);
+        return QStringList{s.ID, QString::number(s.Interval_num), QString::number(s.DistAboveBase),
+                           QString::number(s.distWithinInverval), QString::number(s.longitude),
+                           QString::number(s.latitude), s.time, QString::number(s.day),
+                           QString::number(s.month), QString::number(s.year)};
+    };
+    const QStringList before = stored();
+
+    // Each case changes one control of the page shown for S2.
+    const struct {
+        std::function<void()> edit;
+        const char *message;
+    } cases[] = {
+        {[this] { w->TextFieldLongSamp()->setText(QStringLiteral("1,5")); },
+         "Longitude: \"1,5\" is not a number."},
+        {[this] { w->TextFieldLongSamp()->setText(QStringLiteral("-360.5")); },
+         "Longitude: \"-360.5\" is not between -360 and 360."},
+        {[this] { w->TextFieldLatSamp()->setText(QStringLiteral("95")); },
+         "Latitude: \"95\" is not between -90 and 90."},
+        {[this] { w->TextFieldTimeSamp()->setText(QStringLiteral("25:99")); },
+         "Time: \"25:99\" is not a time of day. Please enter the time as hh:mm:ss."},
+        {[this] { w->TextFieldDistFromIntBase()->setText(QStringLiteral("abc")); },
+         "Height above the interval base: \"abc\" is not a number."},
+        {[this] { w->TextFieldDistFromSectionBase()->setText(QStringLiteral("1,5")); },
+         "Height above the section base: \"1,5\" is not a number."},
+        {[this] { w->TextFieldDistFromSectionBase()->setText(QStringLiteral("9.5")); },
+         "Height above the section base: \"9.5\" lies outside the section, which reaches from 0 to 9."},
+        {[this] { w->TextFieldDistFromSectionBase()->setText(QStringLiteral("-0.5")); },
+         "Height above the section base: \"-0.5\" lies outside the section, which reaches from 0 to 9."},
+        {[this] {
+             w->PopupMenuDaySamp()->setCurrentIndex(29);
+             w->PopupMenuMonthSamp()->setCurrentIndex(1);
+         },
+         "February 30 is not a valid date."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        w->PushButtonRestore_Action(); // the page shows S2 again
+        c.edit();
+        prompts().script.push_back(ExpectMessage{QString::fromUtf8(c.message)});
+        w->PushButtonUpDateSample()->click();
+        EXPECT_TRUE(prompts().script.empty());
+        EXPECT_EQ(stored(), before);
+    }
+
+    // A section height typed outside the column moves nothing when the
+    // field is left, and the update then says why it stores nothing; text
+    // that is no number moves nothing either.
+    for (const char *typed : {"12", "abc"}) {
+        w->PushButtonRestore_Action();
+        typeSectionHeightAndLeave(QString::fromLatin1(typed));
+        EXPECT_EQ(w->PopupMenuInterval()->currentIndex(), 2);
+        EXPECT_EQ(withinHeight(), QStringLiteral("1.5"));
+        prompts().script.push_back(ExpectMessage{});
+        w->PushButtonUpDateSample()->click();
+        EXPECT_TRUE(prompts().script.empty());
+        EXPECT_EQ(stored(), before);
+    }
+
+    // The bounds are sample heights like any other.
+    w->PushButtonRestore_Action();
+    w->TextFieldLatSamp()->setText(QStringLiteral("-90"));
+    w->TextFieldTimeSamp()->setText(QStringLiteral("23:59:59"));
+    w->PushButtonUpDateSample()->click();
+    EXPECT_EQ(w->section.sampleAt(2).latitude, -90.0);
+    EXPECT_EQ(w->section.sampleAt(2).time, QStringLiteral("23:59:59"));
 }
 
 TEST_F(SamplePageTest, SectionHeightMovesTheSampleAndRestoreBringsItBack)

@@ -82,3 +82,20 @@ TEST(Dates, ClockAndTicksCanBeReplaced)
 }
 
 } // namespace
+
+TEST(Dates, ClockTimesWithinOneDay)
+{
+    const struct {
+        const char16_t *text;
+        std::optional<int> seconds;
+    } cases[] = {
+        {u"00:00:00", 0},       {u"0:00", 0},           {u"9:5:7", 9 * 3600 + 5 * 60 + 7},
+        {u"23:59:59", 86399},   {u"12:30", 45000},      {u"24:00:00", std::nullopt},
+        {u"25:99", std::nullopt}, {u"12:60", std::nullopt}, {u"12:00:60", std::nullopt},
+        {u"", std::nullopt},    {u"12", std::nullopt},  {u"1:2:3:4", std::nullopt},
+        {u"123:00", std::nullopt}, {u" 12:00", std::nullopt}, {u"12::00", std::nullopt},
+        {u"noon", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(secondsOfDayFromText(c.text), c.seconds) << QString::fromUtf16(c.text).toStdString();
+}

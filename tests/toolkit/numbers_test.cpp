@@ -196,26 +196,38 @@ TEST(ParseCount, DigitsOnlyUpToTheLimitWithoutWrappingAround)
 
 TEST(Val, TakesTheNumberAtTheStartAndCountsNoNumberAsZero)
 {
-    const std::pair<const char *, double> cases[] = {
-        {"12abc", 12},
-        {"1,5", 1},
-        {" 1", 1},
-        {"-", 0},
-        {"", 0},
-        {"abc", 0},
-        {"-2.5e2x", -250},
-        {"2e", 2},
-        {"3e+", 3},
-        {".5", 0.5},
-        {"+4", 4},
-        {"1e999", 0},
-        {"-1e-400x", 0},
-        {"nan", 0},
-        {"inf", 0},
-        {"  -0.75 m", -0.75},
+    // Whether the text starts with a number at all tells a cell holding 0
+    // from one holding no number.
+    struct Case {
+        const char *text;
+        double expected;
+        bool isNumber;
     };
-    for (const auto &[text, expected] : cases)
-        EXPECT_EQ(val(QString::fromLatin1(text)), expected) << '"' << text << '"';
+    const Case cases[] = {
+        {"12abc", 12, true},
+        {"1,5", 1, true},
+        {" 1", 1, true},
+        {"-", 0, false},
+        {"", 0, false},
+        {"abc", 0, false},
+        {"-2.5e2x", -250, true},
+        {"2e", 2, true},
+        {"3e+", 3, true},
+        {".5", 0.5, true},
+        {"+4", 4, true},
+        {"1e999", 0, false},
+        {"-1e-400x", 0, true},
+        {"nan", 0, false},
+        {"inf", 0, false},
+        {"  -0.75 m", -0.75, true},
+        {"0", 0, true},
+        {"#VALUE!", 0, false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(val(QString::fromLatin1(c.text)), c.expected) << '"' << c.text << '"';
+        EXPECT_EQ(leadingNumber(QString::fromLatin1(c.text)).has_value(), c.isNumber)
+            << '"' << c.text << '"';
+    }
 }
 
 TEST(ParseHexColor, ReadsSixDigitsAsOpaqueAndEightWithTransparency)

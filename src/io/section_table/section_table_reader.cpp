@@ -4,6 +4,7 @@
 #include "model/latlon_utm.h"
 #include "model/sample_editing.h"
 #include "model/vocabularies.h"
+#include "toolkit/dates.h"
 #include "toolkit/numbers.h"
 #include "toolkit/text.h"
 
@@ -112,6 +113,35 @@ std::optional<qint64> toInteger(QStringView s) { return toolkit::parseInteger(s)
 
 bool isNone(QStringView s) { return s.isEmpty() || s == u"_"; }
 
+// A cell quoted for a message: long cells are cut, so that a message box
+// stays readable whatever the file holds.
+QString quotedCell(QStringView cell)
+{
+    constexpr qsizetype kShown = 40;
+    QString shown = cell.left(kShown).toString();
+    if (cell.size() > kShown)
+        shown += QChar(0x2026);
+    return u'"' + shown + u'"';
+}
+
+// Text that is written as a number but gives none that a double can hold
+// ("1e999", "inf"): out of range rather than not a number.
+bool looksNumeric(QStringView s)
+{
+    const QString lower = s.trimmed().toString().toLower();
+    if (lower == u"inf" || lower == u"-inf" || lower == u"+inf" || lower == u"infinity"
+        || lower == u"-infinity")
+        return true;
+    bool digit = false;
+    for (QChar c : lower) {
+        if (c.isDigit())
+            digit = true;
+        else if (c != u'.' && c != u'-' && c != u'+' && c != u'e')
+            return false;
+    }
+    return digit;
+}
+
 // RRRGGGBBB: exactly nine ASCII digits, each group clamped to 255, opaque.
 std::optional<model::Color> toColour(QStringView s)
 {
@@ -134,28 +164,10 @@ std::optional<model::Color> toColour(QStringView s)
 // "H:MM:SS" or "H:MM", one or two ASCII digits each.
 std::optional<QTime> toTimeOfDay(QStringView s)
 {
-    int parts[3] = {0, 0, 0};
-    int count = 0;
-    int digits = 0;
-    for (QChar ch : s) {
-        const char16_t c = ch.unicode();
-        if (c == u':') {
-            if (digits == 0 || ++count > 2)
-                return std::nullopt;
-            digits = 0;
-        } else if (c >= u'0' && c <= u'9' && digits < 2) {
-            parts[count] = parts[count] * 10 + int(c - u'0');
-            ++digits;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (digits == 0 || count < 1)
+    const auto seconds = toolkit::secondsOfDayFromText(s);
+    if (!seconds)
         return std::nullopt;
-    const QTime t(parts[0], parts[1], parts[2]);
-    if (!t.isValid())
-        return std::nullopt;
-    return t;
+    return QTime::fromMSecsSinceStartOfDay(*seconds * 1000);
 }
 
 QString withLineFeeds(QStringView s)
@@ -294,11 +306,20 @@ private:
         }
         fields_.push_back(line.sliced(start));
     }
+    // The reasons name the cell as the user knows it and quote what it holds.
+    bool failCell(int column, const char *what, const char *problem)
+    {
+        return fail(QStringLiteral("the %1 %2 %3")
+                        .arg(QLatin1String(what), quotedCell(fields_[size_t(column)]),
+                             QLatin1String(problem)));
+    }
     bool real(int column, const char *what, double &out)
     {
-        const auto v = toReal(fields_[size_t(column)]);
+        const QStringView cell = fields_[size_t(column)];
+        const auto v = toReal(cell);
         if (!v)
-            return fail(QStringLiteral("%1 is not a number").arg(QLatin1String(what)));
+            return failCell(column, what,
+                            looksNumeric(cell) ? "is out of range" : "is not a number");
         out = *v;
         return true;
     }
@@ -310,13 +331,14 @@ private:
     {
         const auto v = toInteger(fields_[size_t(column)]);
         if (!v)
-            return fail(QStringLiteral("%1 is not a whole number").arg(QLatin1String(what)));
+            return failCell(column, what, "is not a whole number");
         out = *v;
         return true;
     }
-    bool finite(double v, const char *what)
+    // A value that the conversion into the section's unit took out of range.
+    bool finite(double v, int column, const char *what)
     {
-        return std::isfinite(v) || fail(QStringLiteral("%1 is out of range").arg(QLatin1String(what)));
+        return std::isfinite(v) || failCell(column, what, "is out of range");
     }
 
     bool atSampleHeader() const
@@ -366,23 +388,26 @@ private:
 
 bool TableReader::readDate(model::interval &iv)
 {
-    if (!integer(intervalcol::Year, "Year", iv.year)
-        || !integer(intervalcol::Month, "Month", iv.month)
-        || !integer(intervalcol::Day, "Day", iv.day))
+    if (!integer(intervalcol::Year, "year", iv.year)
+        || !integer(intervalcol::Month, "month", iv.month)
+        || !integer(intervalcol::Day, "day", iv.day))
         return false;
     const auto inInt = [](qint64 v) { return v >= INT_MIN && v <= INT_MAX; };
     const QDate date = (inInt(iv.year) && inInt(iv.month) && inInt(iv.day))
         ? QDate(int(iv.year), int(iv.month), int(iv.day))
         : QDate();
     if (!date.isValid())
-        return fail(QStringLiteral("the date is no date"));
+        return fail(QStringLiteral("the date %1-%2-%3 is not a valid date")
+                        .arg(iv.year)
+                        .arg(iv.month)
+                        .arg(iv.day));
     QTime time(0, 0);
     // "_" is a date without a time of day; so is an empty cell.
     const QStringView cell = fields_[intervalcol::Time];
     if (!isNone(cell)) {
         const auto t = toTimeOfDay(cell);
         if (!t)
-            return fail(QStringLiteral("Time is no time of day"));
+            return failCell(intervalcol::Time, "time", "is not a time of day");
         time = *t;
     }
     iv.seconds = localSeconds_(date, time);
@@ -394,9 +419,8 @@ bool TableReader::readIntervalRow()
     // Every version reads its columns up to "Width" or "Grain Size Base".
     const size_t needed = size_t(intervalColumnCount(version_ == 1 ? 1 : 2));
     if (fields_.size() < needed)
-        return fail(QStringLiteral("the row has %1 fields, version %2 needs %3")
+        return fail(QStringLiteral("the row has %1 fields; an interval row needs at least %2")
                         .arg(fields_.size())
-                        .arg(version_)
                         .arg(needed));
 
     // Filled in place; a row that fails ends the read and the scratch section
@@ -404,15 +428,15 @@ bool TableReader::readIntervalRow()
     model::interval &iv = sec_.intervals.emplace_back();
     // The number plays no part: the rows' order places the intervals.
     qint64 number = 0;
-    if (!integer(intervalcol::Interval, "Interval", number))
+    if (!integer(intervalcol::Interval, "interval number", number))
         return false;
 
     // Lithology type, colour and width.
     const auto colour = toColour(fields_[intervalcol::Color]);
     if (!colour)
-        return fail(QStringLiteral("Color is not nine digits"));
+        return failCell(intervalcol::Color, "colour", "is not nine digits (RRRGGGBBB)");
     double width = 0;
-    if (!real(intervalcol::Width, "Width", width))
+    if (!real(intervalcol::Width, "width", width))
         return false;
     const QStringView lithName = fields_[intervalcol::Lithology];
     if (const auto found = lithIndex_.find(lithName)) {
@@ -438,26 +462,26 @@ bool TableReader::readIntervalRow()
         iv.kolor = *colour;
     }
 
-    if (!real(intervalcol::Thickness, "Thickness", iv.thickness))
+    if (!real(intervalcol::Thickness, "thickness", iv.thickness))
         return false;
     iv.thickness *= factor_;
-    if (!finite(iv.thickness, "Thickness"))
+    if (!finite(iv.thickness, intervalcol::Thickness, "thickness"))
         return false;
 
-    if (!optionalReal(intervalcol::Strike, "Strike", iv.strike)
-        || !optionalReal(intervalcol::Dip, "Dip", iv.dip)
-        || !optionalReal(intervalcol::LongBase, "Long. Base", iv.Long_base)
-        || !optionalReal(intervalcol::LatBase, "Lat. Base", iv.Lat_base)
-        || !optionalReal(intervalcol::LongTop, "Long. Top", iv.Long_top)
-        || !optionalReal(intervalcol::LatTop, "Lat. Top", iv.Lat_top))
+    if (!optionalReal(intervalcol::Strike, "strike", iv.strike)
+        || !optionalReal(intervalcol::Dip, "dip", iv.dip)
+        || !optionalReal(intervalcol::LongBase, "base longitude", iv.Long_base)
+        || !optionalReal(intervalcol::LatBase, "base latitude", iv.Lat_base)
+        || !optionalReal(intervalcol::LongTop, "top longitude", iv.Long_top)
+        || !optionalReal(intervalcol::LatTop, "top latitude", iv.Lat_top))
         return false;
     if (!fields_[intervalcol::HorizAccuracy].isEmpty()
-        && !real(intervalcol::HorizAccuracy, "Horiz accuracy", iv.HzAccuracy))
+        && !real(intervalcol::HorizAccuracy, "horizontal accuracy", iv.HzAccuracy))
         return false;
-    if (!real(intervalcol::Elevation, "Elevation", iv.elevation))
+    if (!real(intervalcol::Elevation, "elevation", iv.elevation))
         return false;
     if (!fields_[intervalcol::ElevAccuracy].isEmpty()
-        && !real(intervalcol::ElevAccuracy, "Elev accuracy", iv.VtAccuracy))
+        && !real(intervalcol::ElevAccuracy, "elevation accuracy", iv.VtAccuracy))
         return false;
     if (!readDate(iv))
         return false;
@@ -506,17 +530,18 @@ bool TableReader::readIntervalRow()
             iv.name = formation_(fields_[intervalcol::Formation]);
         const auto fmColour = toColour(fields_[intervalcol::FmColor]);
         if (!fmColour)
-            return fail(QStringLiteral("FM Color is not nine digits"));
-        if (!optionalReal(intervalcol::SonicVelocity, "Sonic Velocity", iv.velocity))
+            return failCell(intervalcol::FmColor, "formation colour", "is not nine digits (RRRGGGBBB)");
+        if (!optionalReal(intervalcol::SonicVelocity, "sonic velocity", iv.velocity))
             return false;
         iv.velocity *= factor_;
-        if (!finite(iv.velocity, "Sonic Velocity"))
+        if (!finite(iv.velocity, intervalcol::SonicVelocity, "sonic velocity"))
             return false;
         if (iv.velocity > 0) {
             sec_.hasVelocity = true;
             iv.thickMS = iv.thickness * 2000.0 / iv.velocity;
-            if (!finite(iv.thickMS, "Sonic Velocity"))
-                return false;
+            if (!std::isfinite(iv.thickMS))
+                return failCell(intervalcol::SonicVelocity, "sonic velocity",
+                                "gives a two-way time out of range");
         }
         if (!iv.name.isEmpty()) {
             if (const auto found = fmIndex_.find(iv.name)) {
@@ -527,7 +552,7 @@ bool TableReader::readIntervalRow()
                 fm.kolor = *fmColour;
                 fm.width = 50.0;
                 if (!isNone(fields_[intervalcol::FmWidth])
-                    && !real(intervalcol::FmWidth, "FM Width", fm.width))
+                    && !real(intervalcol::FmWidth, "formation width", fm.width))
                     return false;
                 iv.FMType = qint64(sec_.FmType.size());
                 sec_.FmType.push_back(fm);
@@ -539,7 +564,8 @@ bool TableReader::readIntervalRow()
     // Thickness-only: a top is a length even while the plot shows time.
     top_ += iv.thickness;
     iv.top = top_;
-    return finite(iv.top, "Thickness");
+    return std::isfinite(iv.top)
+        || fail(QStringLiteral("the thicknesses add up to more than the section can hold"));
 }
 
 bool TableReader::readSampleRow()
@@ -548,32 +574,36 @@ bool TableReader::readSampleRow()
     s.ID = fields_[samplecol::SampleID].toString();
 
     qint64 number = 0;
-    if (!integer(samplecol::IntervalNumber, "Int. #", number))
+    if (!integer(samplecol::IntervalNumber, "interval number", number))
         return false;
     // The number must name one of the intervals this table brought: a sample
     // outside them would link into nothing, or into an old interval on append.
     const qint64 read = sec_.nIntervals() - intervalsBefore_;
     if (number < 1 || number > read)
-        return fail(QStringLiteral("Int. # %1 names no interval of the table").arg(number));
+        return fail(QStringLiteral("sample %1 names interval %2, but the table has %3 %4")
+                        .arg(quotedCell(fields_[samplecol::SampleID]))
+                        .arg(number)
+                        .arg(read)
+                        .arg(read == 1 ? QStringLiteral("interval") : QStringLiteral("intervals")));
     s.Interval_num = number + intervalsBefore_;
 
-    if (!real(samplecol::HtAboveIntBase, "Ht. Above Int. Base", s.distWithinInverval)
-        || !real(samplecol::HtAboveSectionBase, "Ht. above Section Base", s.DistAboveBase))
+    if (!real(samplecol::HtAboveIntBase, "height above the interval base", s.distWithinInverval)
+        || !real(samplecol::HtAboveSectionBase, "height above the section base", s.DistAboveBase))
         return false;
     s.distWithinInverval *= factor_;
     s.DistAboveBase = s.DistAboveBase * factor_ + oldHeight_;
-    if (!finite(s.distWithinInverval, "Ht. Above Int. Base")
-        || !finite(s.DistAboveBase, "Ht. above Section Base"))
+    if (!finite(s.distWithinInverval, samplecol::HtAboveIntBase, "height above the interval base")
+        || !finite(s.DistAboveBase, samplecol::HtAboveSectionBase, "height above the section base"))
         return false;
 
-    if (!optionalReal(samplecol::Longitude, "Longitude", s.longitude)
-        || !optionalReal(samplecol::Latitude, "Latitude", s.latitude)
-        || !real(samplecol::HorizAccuracy, "Horiz accuracy", s.hz_error)
-        || !real(samplecol::Elevation, "Elevation", s.elevation)
-        || !real(samplecol::ElevAccuracy, "Elev accuracy", s.vt_error)
-        || !integer(samplecol::Year, "Year", s.year)
-        || !integer(samplecol::Month, "Month", s.month)
-        || !integer(samplecol::Day, "Day", s.day))
+    if (!optionalReal(samplecol::Longitude, "longitude", s.longitude)
+        || !optionalReal(samplecol::Latitude, "latitude", s.latitude)
+        || !real(samplecol::HorizAccuracy, "horizontal accuracy", s.hz_error)
+        || !real(samplecol::Elevation, "elevation", s.elevation)
+        || !real(samplecol::ElevAccuracy, "elevation accuracy", s.vt_error)
+        || !integer(samplecol::Year, "year", s.year)
+        || !integer(samplecol::Month, "month", s.month)
+        || !integer(samplecol::Day, "day", s.day))
         return false;
     if (fields_[samplecol::Time] != u"_")
         s.time = sampleTime_(fields_[samplecol::Time]);
@@ -620,8 +650,11 @@ ReadOutcome TableReader::run()
     }
     version_ = dataFileVersion(first, &result.tableUnit);
     if (version_ < 1) {
-        outcome.failure = {ReadError::NotATable, lines_.lineNumber(),
-                           QStringLiteral("the header line matches no version")};
+        if (text_.trimmed().isEmpty())
+            outcome.failure = {ReadError::NotATable, 0, QStringLiteral("there is nothing in it")};
+        else
+            outcome.failure = {ReadError::NotATable, lines_.lineNumber(),
+                               QStringLiteral("this is not the header line of a section data table")};
         return outcome;
     }
     result.version = version_;
@@ -713,7 +746,7 @@ ReadOutcome TableReader::run()
         for (const model::interval &iv : sec_.intervals) {
             if (!std::isfinite(iv.thickMS)) {
                 outcome.failure = {ReadError::BadRow, 0,
-                                   QStringLiteral("a two-way time is out of range")};
+                                   QStringLiteral("a two-way time of the section is out of range")};
                 return outcome;
             }
         }
@@ -750,6 +783,14 @@ ReadOutcome readSectionTable(const QByteArray &bytes, const model::Section &curr
 {
     const QString text = decodeTableText(bytes);
     return readSectionTable(QStringView(text), current, mode);
+}
+
+QString readFailureMessage(const QString &fileName, const ReadFailure &failure)
+{
+    QString where;
+    if (failure.line > 0)
+        where = QStringLiteral("line %1: ").arg(failure.line);
+    return QStringLiteral("\"%1\" could not be read: %2%3.").arg(fileName, where, failure.reason);
 }
 
 } // namespace sectiontable

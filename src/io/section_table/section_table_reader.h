@@ -47,8 +47,9 @@ enum class ReadError {
 
 struct ReadFailure {
     ReadError error = ReadError::NotATable;
-    qint64 line = 0; // 1-based line of the text
-    QString reason;  // for logs and tests, not a message for the user
+    qint64 line = 0; // 1-based line of the text; 0 when no one line is at fault
+    // Why, in words for the user: "the thickness \"abc\" is not a number".
+    QString reason;
 };
 
 struct ReadOutcome {
@@ -66,5 +67,10 @@ struct ReadOutcome {
 ReadOutcome readSectionTable(QStringView text, const model::Section &current, ReadMode mode);
 ReadOutcome readSectionTable(const QByteArray &bytes, const model::Section &current,
                              ReadMode mode);
+
+// What the user is told when a file could not be read, naming the file, the
+// line and the reason:
+// "\"sec.txt\" could not be read: line 7: the thickness \"abc\" is not a number."
+QString readFailureMessage(const QString &fileName, const ReadFailure &failure);
 
 } // namespace sectiontable

@@ -5,8 +5,12 @@
 #include "io/section_table/section_table_reader.h"
 #include "io/section_table/section_table_writer.h"
 #include "support/time_zone_guard.h"
+#include "model/interval_editing.h"
+#include "model/sample_editing.h"
 #include "model/vocabularies.h"
+#include "toolkit/dates.h"
 #include "toolkit/numbers.h"
+#include "toolkit/random.h"
 #include "toolkit/text.h"
 
 #include <QDateTime>
@@ -334,7 +338,157 @@ RoundTrip roundTrip(model::Section s)
     return t;
 }
 
+// ---- sections made through the pages' checks ------------------------------------
+
+// What a user may type into a field: plain values, the extremes the pages
+// accept and text they refuse.
+QString typed(Rng &rng, const QStringList &extremes)
+{
+    switch (pick(rng, 0, 9)) {
+    case 0: return extremes.at(pick(rng, 0, int(extremes.size()) - 1));
+    case 1: case 2: return toolkit::decimalText(anyReal(rng));
+    default: return QString::number(pick(rng, 0, 89));
+    }
+}
+
+const QStringList kNumbers = {"0", "1e308", "-1e308", "1.7976931348623157e308", "5e-324", "-0",
+                              "1e-300", "123456789012345678", "0.1", "abc", "1,5", "1e999", "nan", ""};
+const QStringList kLongitudes = {"-360", "360", "-359.99999999999", "0", "", "360.0001", "1e308", "east"};
+const QStringList kLatitudes = {"-90", "90", "89.9999999999", "0", "", "-90.5", "x"};
+const QStringList kTimes = {"0:00", "00:00:00", "23:59:59", "9:5:7", "12:00", "24:00:00", "25:99", "",
+                            "noon", "1:2:3:4"};
+const QStringList kNames = {"Upper", "Lower", "Middle Fm", QString::fromUtf8("\xC3\x89tage"), ""};
+
+// A section built only by the edits the pages make, with whatever they
+// accept of random and extreme input: intervals added at the top, at the
+// base and below another, updated and deleted; samples added and updated.
+model::Section editedThroughThePages(quint64 seed, int *accepted)
+{
+    Rng rng(seed);
+    toolkit::SeededRandom random(seed);
+    model::Section s = freshSection();
+    // A read gives a type of the built-in list that list's colour.
+    for (model::Lithology &l : s.lithType) {
+        QString lithClass, group;
+        model::Color colour = 0;
+        model::findInMacroVovorDB(l.name, lithClass, group, colour);
+        if (!lithClass.isEmpty())
+            l.kolor = colour;
+    }
+    s.units = QStringList{"m", "cm", "ft", "in"}.at(pick(rng, 0, 3));
+    s.hasVelocity = chance(rng, 0.4);
+
+    for (int step = 0; step < 40; ++step) {
+        const int what = pick(rng, 0, 9);
+        if (what <= 5) { // an interval added or updated
+            model::IntervalPageEntry page;
+            page.longBase = typed(rng, kLongitudes);
+            page.longTop = typed(rng, kLongitudes);
+            page.latBase = typed(rng, kLatitudes);
+            page.latTop = typed(rng, kLatitudes);
+            page.thickness = typed(rng, kNumbers);
+            page.strike = typed(rng, kNumbers);
+            page.dip = typed(rng, kNumbers);
+            page.elevation = chance(rng, 0.5) ? typed(rng, kNumbers) : QString::number(pick(rng, -9999, 9999) / 10.0);
+            // Velocities: a read completes the missing ones of a section that
+            // has velocities from a neighbour, so such a section gets positive
+            // ones or none that is accepted.
+            static const QStringList velocities = {"1e-300", "1e308", "-1", "x", "5e-324", "0.001"};
+            page.velocity = chance(rng, 0.7) ? toolkit::decimalText(std::uniform_real_distribution<double>(1, 8000)(rng))
+                                             : velocities.at(pick(rng, 0, int(velocities.size()) - 1));
+            page.name = kNames.at(pick(rng, 0, int(kNames.size()) - 1));
+            page.yearText = QString::number(chance(rng, 0.2) ? (chance(rng, 0.5) ? 1 : 9999) : pick(rng, 1900, 2100));
+            page.dayRow = chance(rng, 0.9) ? pick(rng, 0, 27) : pick(rng, 28, 30);
+            page.monthRow = pick(rng, 0, 11);
+            page.time = chance(rng, 0.8) ? QStringLiteral("10:30:00") : typed(rng, kTimes);
+            page.lithRow = pick(rng, 0, int(s.lithType.size()) - 1);
+            page.gsTopRow = pick(rng, -1, 12);
+            page.gsBaseRow = pick(rng, -1, 12);
+            page.contact = QStringList{"", "Sharp", "Erosional", "Wavy"}.at(pick(rng, 0, 3));
+            page.notes = QStringLiteral("note %1\nsecond line").arg(step);
+            const bool update = s.nIntervals() > 0 && what >= 4;
+            const qint64 n = update ? pick(rng, 1, int(s.nIntervals())) : 0;
+            const model::IntervalPageCheck check = model::checkIntervalPage(s, page, n);
+            if (!check.values)
+                continue;
+            ++*accepted;
+            if (update) {
+                EXPECT_TRUE(model::updateInterval(s, n, *check.values, random));
+            } else {
+                const auto place = s.nIntervals() == 0 ? model::AddPlace::Top
+                                                       : model::AddPlace(pick(rng, 0, 2));
+                const qint64 below = s.nIntervals() > 0 ? pick(rng, 1, int(s.nIntervals())) : 0;
+                EXPECT_TRUE(model::addInterval(s, model::newIntervalDatedAt(1.6e9), place, below, *check.values,
+                                               random));
+            }
+        } else if (what == 6 && s.nIntervals() > 1) {
+            model::deleteInterval(s, pick(rng, 1, int(s.nIntervals())));
+        } else if (s.nIntervals() > 0) { // a sample added or updated
+            model::SamplePageEntry page;
+            page.longitude = typed(rng, kLongitudes);
+            page.latitude = typed(rng, kLatitudes);
+            page.time = chance(rng, 0.8) ? QString() : typed(rng, kTimes);
+            page.ID = QStringLiteral("S%1").arg(step);
+            page.intervalRow = pick(rng, 1, int(s.nIntervals()));
+            const double base = model::intervalBase(s, page.intervalRow);
+            const double within = s.intervalAt(page.intervalRow).thickness * std::uniform_real_distribution<double>(0, 1)(rng);
+            page.withinInterval = toolkit::decimalText(within);
+            page.aboveBase = chance(rng, 0.8) ? toolkit::decimalText(base + within) : typed(rng, kNumbers);
+            page.dayRow = chance(rng, 0.9) ? pick(rng, 0, 27) : pick(rng, -1, 30);
+            page.monthRow = chance(rng, 0.9) ? pick(rng, 0, 11) : -1;
+            page.yearText = QString::number(pick(rng, -5, 3000));
+            page.description = QStringLiteral("found at step %1").arg(step);
+            page.Type = QStringList{"", "Rock", "Fossil", "rock"}.at(pick(rng, 0, 3));
+            const model::SamplePageCheck check = model::checkSamplePage(s, page);
+            if (!check.values)
+                continue;
+            ++*accepted;
+            qint64 target = s.nSamples() > 0 && chance(rng, 0.3) ? pick(rng, 1, int(s.nSamples())) : 0;
+            const std::optional<model::Sample> fresh =
+                target == 0 || chance(rng, 0.5) ? std::optional<model::Sample>(model::Sample{}) : std::nullopt;
+            EXPECT_EQ(model::commitSample(s, target, fresh, *check.values), model::CommitOutcome::Committed);
+        }
+    }
+    return s;
+}
+
+// The page gives an interval without a formation name a formation type of
+// its own whose colour the table writes but no read takes up (an interval
+// read without a name has no formation type): those cells are set aside.
+std::string withoutUnnamedFormationColours(const QByteArray &table)
+{
+    QStringList lines = QString::fromUtf8(table).split(u'\n');
+    for (QString &line : lines) {
+        QStringList f = line.split(u'\t');
+        if (f.size() == 29 && f[25] == u"_") {
+            f[26] = QStringLiteral("000000000");
+            f[27] = QStringLiteral("50");
+            line = f.join(u'\t');
+        }
+    }
+    return lines.join(u'\n').toStdString();
+}
+
 } // namespace
+
+// Whatever the interval and sample pages accept, Save Data writes and File >
+// Open reads back as it was stored.
+TEST(SectionTableRoundTrip, WhatThePagesAcceptReadsBack)
+{
+    TimeZoneGuard utc("UTC0");
+    int accepted = 0;
+    for (quint64 seed = 1; seed <= 300; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        const model::Section s = editedThroughThePages(seed, &accepted);
+        const RoundTrip t = roundTrip(s);
+        ASSERT_TRUE(t.read.has_value()) << t.failure.toStdString() << "\n" << t.first.toStdString();
+        expectCarried(s, *t.read);
+        ASSERT_EQ(withoutUnnamedFormationColours(t.second), withoutUnnamedFormationColours(t.first));
+        if (HasFailure())
+            return; // one failing seed tells enough
+    }
+    EXPECT_GT(accepted, 2500) << "enough edits must get through";
+}
 
 TEST(SectionTableRoundTrip, ReadBackCarriesEveryWrittenField)
 {

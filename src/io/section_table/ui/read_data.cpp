@@ -42,12 +42,8 @@ qint64 Window1::getDataFileVersion(const QString &header)
     return version;
 }
 
-bool Window1::ReadData(const QString &path)
+std::optional<sectiontable::ReadMode> Window1::askAppendOrReplace()
 {
-    fileToOpen = path;
-    if (path.isEmpty())
-        return false;
-
     bool append = appendFile;
     if (nIntervals() >= 1 || nSamples() >= 1) {
         toolkit::ConfirmRequest question;
@@ -69,38 +65,19 @@ bool Window1::ReadData(const QString &path)
             append = false;
             break;
         case toolkit::ConfirmAnswer::Cancel:
-            return false;
+            return std::nullopt;
         }
         appendFile = append;
     }
+    return append ? sectiontable::ReadMode::Append : sectiontable::ReadMode::Replace;
+}
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    file.close();
-
-    sectiontable::ReadOutcome outcome = sectiontable::readSectionTable(
-        bytes, section, append ? sectiontable::ReadMode::Append : sectiontable::ReadMode::Replace);
-    if (!outcome)
-        return false; // the section, the title and the Windows menu stay as they were
-
-    sectiontable::ReadResult &read = *outcome.result;
-    const QString fileName = QFileInfo(path).fileName();
-    const bool recovery = isRecoveryFile(fileName);
-    QString title = read.sectionName.value_or(section.projectTitle);
-    if (!append) {
-        if (!recovery) {
-            title = fileName;
-            read.section.savedState = true;
-        }
-    } else if (!recovery) {
-        title += QLatin1Char('+') + fileName;
-    }
-    read.section.projectTitle = title;
+void Window1::commitRead(sectiontable::ReadResult &&read, sectiontable::ReadMode mode,
+                         const QString &fileName)
+{
     section = std::move(read.section);
 
-    if (!append) {
+    if (mode == sectiontable::ReadMode::Replace) {
         // Nothing selected or being added may point into the old section,
         // and the pages no longer show or offer to add anything of it.
         intervalToDisplay = 0;
@@ -112,15 +89,66 @@ bool Window1::ReadData(const QString &path)
         PushButtonCancel()->hide();
         PushButtonUpDateInt()->setText(QStringLiteral("Update Interval"));
         PushButtonUpDateSample()->setText(QStringLiteral("Update Sample"));
-        ClearIntervalDetails();
+        ClearWholeIntervalPage();
         ClearSampleDetails();
     }
 
     FillIntervalsListBox();
     FillSamplesListBox();
-    setWindowTitle(fileName);
-    if (WindowMenuItem *entry = DocWindowAndMenu1::entryOf(this))
-        entry->setText(fileName);
+    if (!fileName.isEmpty()) {
+        setWindowTitle(fileName);
+        if (WindowMenuItem *entry = DocWindowAndMenu1::entryOf(this))
+            entry->setText(fileName);
+    }
+    // The lithology and formation types were replaced or grew.
+    Q_EMIT typeTablesChanged();
     Canvas1()->update();
+}
+
+bool Window1::ReadData(const QString &path)
+{
+    fileToOpen = path;
+    if (path.isEmpty())
+        return false;
+    const QString fileName = QFileInfo(path).fileName();
+
+    // The file is read before anything is asked: a file that cannot be read
+    // needs no decision about the section.
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        toolkit::prompts().message(this, QStringLiteral("\"%1\" could not be read: %2.")
+                                             .arg(fileName, file.errorString()));
+        return false;
+    }
+    file.close();
+
+    const std::optional<sectiontable::ReadMode> mode = askAppendOrReplace();
+    if (!mode)
+        return false;
+    const bool append = *mode == sectiontable::ReadMode::Append;
+
+    sectiontable::ReadOutcome outcome = sectiontable::readSectionTable(bytes, section, *mode);
+    if (!outcome) {
+        // The section, the title and the Windows menu stay as they were.
+        toolkit::prompts().message(this, sectiontable::readFailureMessage(fileName, outcome.failure));
+        return false;
+    }
+
+    sectiontable::ReadResult &read = *outcome.result;
+    const bool recovery = isRecoveryFile(fileName);
+    QString title = read.sectionName.value_or(section.projectTitle);
+    if (!append) {
+        if (!recovery) {
+            title = fileName;
+            read.section.savedState = true;
+        }
+    } else if (!recovery) {
+        title += QLatin1Char('+') + fileName;
+    }
+    read.section.projectTitle = title;
+    commitRead(std::move(read), *mode, fileName);
     return true;
 }

@@ -162,7 +162,7 @@ TEST_F(ReadDataTest, CancelledQuestionChangesNothing)
     EXPECT_EQ(fingerprint(w), before);
 }
 
-TEST_F(ReadDataTest, FailedReadsLeaveSectionTitleAndMenuAsTheyWere)
+TEST_F(ReadDataTest, FailedReadsSayWhyAndLeaveSectionTitleAndMenuAsTheyWere)
 {
     Window1 *w = frontWindow();
     ASSERT_TRUE(open(fixturePath(QStringLiteral("section_v3.txt"))));
@@ -172,34 +172,67 @@ TEST_F(ReadDataTest, FailedReadsLeaveSectionTitleAndMenuAsTheyWere)
 
     using Cells = std::map<int, QString>;
     const QString good = intervalRow(1, 1);
-    const QString bad[] = {
-        // no version: not a table, and no message
-        QStringLiteral("Section Name:\tOther\n") + QStringLiteral("Interval\tLithology\n") + good,
-        QString(),
-        sectiontable::headerText(3, u"m") + QStringLiteral("\t\n") + good,
-        sectiontable::headerText(3, u"m") + QStringLiteral(" \n") + good,
-        sectiontable::headerText(3, u"m").replace(QStringLiteral("Horiz \u00B1 m"), QStringLiteral("Horiz  m"))
-            + u'\n' + good,
+    QStringList fiveIntervals;
+    for (int k = 1; k <= 5; ++k)
+        fiveIntervals << intervalRow(k, 1);
+    const struct {
+        QByteArray bytes;
+        const char *message; // after the quoted file name
+    } bad[] = {
+        // not a table at all
+        {QByteArray(), "could not be read: there is nothing in it."},
+        {QByteArray("\x00\x01\xff\xfe binary\x00\n\x03", 11),
+         "could not be read: line 1: this is not the header line of a section data table."},
+        {(QStringLiteral("Section Name:\tOther\n") + QStringLiteral("Interval\tLithology\n") + good).toUtf8(),
+         "could not be read: line 2: this is not the header line of a section data table."},
+        {(sectiontable::headerText(3, u"m") + QStringLiteral("\t\n") + good).toUtf8(),
+         "could not be read: line 1: this is not the header line of a section data table."},
         // rows that fail after good rows were read
-        table({good, intervalRow(2, 1, {}, 21)}),
-        table({good, intervalRow(2, 1, {{20, QStringLiteral("12345678")}})}),
-        table({good, intervalRow(2, 1, {{2, QStringLiteral("1e999")}})}),
-        table({good, intervalRow(2, 1, {{28, QStringLiteral("nan")}})}),
-        table({good}, {sampleRow(QStringLiteral("A"), 1, 0, 0),
-                       sampleRow(QStringLiteral("B"), 1, 0, 0, {{9, QStringLiteral("_")}})}),
-        table({good}, {sampleRow(QStringLiteral("A"), 1, 0, 0, Cells{}, 14),
-                       sampleRow(QStringLiteral("B"), 1, 0, 0, {{2, QStringLiteral("inf")}})}),
+        {table({good, intervalRow(2, 1, {}, 21)}).toUtf8(),
+         "could not be read: line 3: the row has 21 fields; an interval row needs at least 25."},
+        {table({good, intervalRow(2, 1, {{2, QStringLiteral("abc")}})}).toUtf8(),
+         "could not be read: line 3: the thickness \"abc\" is not a number."},
+        {table({good, intervalRow(2, 1, {{2, QStringLiteral("1e999")}})}).toUtf8(),
+         "could not be read: line 3: the thickness \"1e999\" is out of range."},
+        {table({good, intervalRow(2, 1, {{20, QStringLiteral("12345678")}})}).toUtf8(),
+         "could not be read: line 3: the colour \"12345678\" is not nine digits (RRRGGGBBB)."},
+        {table({good, intervalRow(2, 1, {{28, QStringLiteral("nan")}})}).toUtf8(),
+         "could not be read: line 3: the sonic velocity \"nan\" is not a number."},
+        {table({good, intervalRow(2, 1, {{14, QStringLiteral("02")}, {15, QStringLiteral("30")}})}).toUtf8(),
+         "could not be read: line 3: the date 2021-2-30 is not a valid date."},
+        {table({good, intervalRow(2, 1, {{16, QStringLiteral("25:99")}})}).toUtf8(),
+         "could not be read: line 3: the time \"25:99\" is not a time of day."},
+        {table(fiveIntervals, {sampleRow(QStringLiteral("A"), 1, 0, 0), sampleRow(QStringLiteral("B"), 99, 0, 0)})
+             .toUtf8(),
+         "could not be read: line 10: sample \"B\" names interval 99, but the table has 5 intervals."},
+        {table({good}, {sampleRow(QStringLiteral("A"), 1, 0, 0),
+                        sampleRow(QStringLiteral("B"), 1, 0, 0, {{9, QStringLiteral("_")}})})
+             .toUtf8(),
+         "could not be read: line 6: the year \"_\" is not a whole number."},
+        {table({good}, {sampleRow(QStringLiteral("A"), 1, 0, 0, Cells{}, 14),
+                        sampleRow(QStringLiteral("B"), 1, 0, 0, {{2, QStringLiteral("inf")}})})
+             .toUtf8(),
+         "could not be read: line 6: the height above the interval base \"inf\" is out of range."},
     };
     int n = 0;
-    for (const QString &text : bad) {
-        const QString path = writeFile(QStringLiteral("bad%1.txt").arg(n), text.toUtf8());
+    for (const auto &b : bad) {
+        const QString name = QStringLiteral("bad%1.txt").arg(n);
+        const QString path = writeFile(name, b.bytes);
         const ConfirmAnswer answer = (n++ % 2) ? ConfirmAnswer::Action : ConfirmAnswer::Alternate;
-        EXPECT_FALSE(open(path, answer)) << text.toStdString();
-        EXPECT_EQ(fingerprint(w), before) << text.toStdString();
+        const QString message = u'"' + name + QStringLiteral("\" ") + QString::fromUtf8(b.message);
+        prompts().script.push_back(ExpectOpenFile{path});
+        prompts().script.push_back(ExpectConfirm{kQuestion, answer});
+        prompts().script.push_back(testsupport::ExpectMessage{message});
+        EXPECT_FALSE(mainMenuBar().dispatch(QStringLiteral("FileOpen"))) << message.toStdString();
+        EXPECT_EQ(fingerprint(w), before) << message.toStdString();
     }
-    EXPECT_TRUE(prompts().messagesShown.isEmpty());
-    // A file that is not there fails the same way.
-    EXPECT_FALSE(open(dir.filePath(QStringLiteral("missing.txt")), ConfirmAnswer::Alternate));
+    EXPECT_EQ(prompts().messagesShown.size(), n);
+
+    // A file that is not there is named before anything is asked.
+    prompts().script.push_back(ExpectOpenFile{dir.filePath(QStringLiteral("missing.txt"))});
+    prompts().script.push_back(
+        testsupport::ExpectMessage{QStringLiteral("\"missing.txt\" could not be read: No such file or directory.")});
+    EXPECT_FALSE(mainMenuBar().dispatch(QStringLiteral("FileOpen")));
     EXPECT_EQ(fingerprint(w), before);
 }
 
@@ -272,4 +305,34 @@ TEST_F(CommandLineDocumentTest, IsReadIntoItsWindowWithoutAQuestion)
     EXPECT_EQ(w->nSamples(), 3);
     EXPECT_EQ(DocWindowAndMenu1::entryOf(w)->text(), QStringLiteral("section_v3.txt"));
     EXPECT_TRUE(prompts().confirmsShown.isEmpty());
+}
+
+// A document that is no section table: its window says why and is not
+// dressed up as the document.
+class BadCommandLineDocumentTest : public AppFixture {
+protected:
+    QTemporaryDir dir;
+    void SetUp() override
+    {
+        const QString path = dir.filePath(QStringLiteral("sec.txt"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(table({intervalRow(1, 1), intervalRow(2, 1, {{2, QStringLiteral("abc")}})}).toUtf8());
+        f.close();
+        documents << path;
+        startUpPrompts.push_back(testsupport::ExpectMessage{
+            QStringLiteral("\"sec.txt\" could not be read: line 3: the thickness \"abc\" is not a number.")});
+        AppFixture::SetUp();
+    }
+};
+
+TEST_F(BadCommandLineDocumentTest, SaysWhyAndKeepsANewWindowsTitle)
+{
+    Window1 *w = frontWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(prompts().messagesShown.size(), 1);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Untitled 1"));
+    EXPECT_EQ(DocWindowAndMenu1::entryOf(w)->text(), QStringLiteral("Untitled 1"));
+    EXPECT_EQ(w->nIntervals(), 0);
+    EXPECT_EQ(w->ListboxIntervals()->model()->rowCount(), 0);
 }

@@ -1,0 +1,81 @@
+#pragma once
+// Building intervals from the preview grid of File > Parse Column: the
+// checked rows from the first data row on become intervals of a section,
+// with their lithology types, grain sizes, contacts and dates, placed under
+// or on top of the section's intervals; tops and thicknesses are then made
+// to agree. The dialog gathers its controls into ImportSettings and calls
+// importRows; nothing here knows a widget.
+
+#include "import/columns/column_scan.h"
+#include "model/section.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace columns {
+
+// Grid columns named in the "Assign Columns" group; 0 or less names none.
+// The Elevation and Time pop-ups feed nothing and have no entry.
+struct ColumnAssignments {
+    qint64 lithology = 0;     // "Lithology:"
+    qint64 thickness = 0;     // "Thickness:"
+    qint64 tops = 0;          // "Tops:"
+    qint64 grainSizeTop = 0;  // "Grain Sz Top:"
+    qint64 grainSizeBase = 0; // "Grain Sz Base:"
+    qint64 basalBoundary = 0; // "Basal boundary:"
+    qint64 longitude = 0;     // "Longitude:"
+    qint64 latitude = 0;      // "Latitude:"
+    qint64 strike = 0;        // "Strike:"
+    qint64 dip = 0;           // "Dip:"
+    qint64 day = 0;           // "Day:"
+    qint64 month = 0;         // "Month:"
+    qint64 year = 0;          // "Year:"
+};
+
+struct ImportSettings {
+    ColumnAssignments columns;
+    QString firstRowText = QStringLiteral("2"); // "First row with data:", a row number from 1
+    QString notesText;                          // "Notes:": column numbers
+    QString unit = QStringLiteral("m");         // the unit of the file's lengths
+    bool topToBottom = true;                    // the file lists the section from the top down
+    double now = 0;                             // the start date, seconds since 1970
+};
+
+// A number from a cell or a field as a whole number: truncated toward zero,
+// non-finite values giving 0 and huge ones the nearest 64-bit limit.
+qint64 wholeNumber(double value);
+
+// The grid row (from 0) the import starts at: the typed row number less one,
+// never below 0.
+qint64 firstDataRow(const QString &text);
+
+// The notes columns of the "Notes:" text: split at every "," when it holds
+// one, else at every blank, else taken whole; each part read as a number
+// (no number: 0). Never empty.
+std::vector<qint64> notesColumns(const QString &text);
+
+struct ImportResult {
+    qint64 imported = 0;      // intervals added
+    qint64 placedAtBase = 0;  // of them, placed under the old intervals: every
+                              // old interval's number rose by this much
+    qint64 typesAdded = 0;    // lithology types appended
+    qint64 contactsAdded = 0; // basal-contact names appended
+};
+
+// Imports the preview grid into the section: the rows from the first data
+// row on whose check box is set (`checked`, one per row). A row is passed
+// over when it is unchecked, when neither a thickness nor a tops column is
+// assigned, or when its thickness (or top) cell holds no number (an empty
+// row, a heading, an error cell such as "#VALUE!"). Lengths are converted
+// from the file's unit into the section's; only a section without intervals
+// and samples takes the file's unit. Samples stay on their intervals.
+ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::vector<bool> &checked,
+                        const ImportSettings &settings);
+
+// The first lithology type whose name holds `name` (letter case ignored,
+// anywhere in it: "Sandstone" holds "sand"); -1 when none does.
+qint64 typeContaining(const model::Section &s, const QString &name);
+
+} // namespace columns

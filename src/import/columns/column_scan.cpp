@@ -1,0 +1,302 @@
+#include "import/columns/column_scan.h"
+
+#include "io/section_table/section_table_reader.h"
+#include "toolkit/text.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace columns {
+
+namespace {
+
+const QString kDateTimeLabel = QStringLiteral("Date & time");
+constexpr qint64 kDateColumns = 4;
+
+// What one pass over a line's characters tells about its possible splits.
+struct LineCounts {
+    qsizetype tabs = 0;
+    qsizetype commas = 0;
+    qsizetype blanks = 0;
+    qsizetype words = 0; // non-empty blank-separated fields
+};
+
+LineCounts countLine(QStringView line)
+{
+    LineCounts c;
+    bool inWord = false;
+    for (const QChar ch : line) {
+        const char16_t u = ch.unicode();
+        if (u == u' ') {
+            ++c.blanks;
+            inWord = false;
+            continue;
+        }
+        if (u == u'\t')
+            ++c.tabs;
+        else if (u == u',')
+            ++c.commas;
+        if (!inWord) {
+            ++c.words;
+            inWord = true;
+        }
+    }
+    return c;
+}
+
+// Calls add(field, number from 1) for every field of the line as the
+// delimiter splits it: at TAB and comma every field, empty ones included;
+// at blanks only the non-empty ones.
+template <typename Add>
+void forEachField(QStringView line, const QString &delimiter, Add &&add)
+{
+    if (delimiter.isEmpty())
+        return;
+    const char16_t d = delimiter.at(0).unicode();
+    qsizetype start = 0;
+    qint64 number = 0;
+    const qsizetype n = line.size();
+    const QChar *p = line.data();
+    if (d == u' ') {
+        for (qsizetype i = 0; i <= n; ++i) {
+            if (i == n || p[i].unicode() == u' ') {
+                if (i > start)
+                    add(line.sliced(start, i - start), ++number);
+                start = i + 1;
+            }
+        }
+        return;
+    }
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i == n || p[i].unicode() == d) {
+            add(line.sliced(start, i - start), ++number);
+            start = i + 1;
+        }
+    }
+}
+
+// Every line of the text; an empty text is one empty line.
+template <typename Visit>
+void forEachLine(QStringView text, Visit &&visit)
+{
+    if (text.isEmpty()) {
+        visit(QStringView(), qint64(0));
+        return;
+    }
+    toolkit::LineReader reader(text);
+    qint64 r = 0;
+    while (!reader.atEnd())
+        visit(reader.next(), r++);
+}
+
+} // namespace
+
+ColumnScan scanColumns(QStringView text)
+{
+    // Lines by the delimiter they would choose for themselves, and the
+    // widest split each delimiter gives.
+    qint64 tabLines = 0, commaLines = 0, blankLines = 0;
+    qsizetype maxTabs = 0, maxCommas = 0, maxWords = 0;
+    QStringView firstLine;
+    qint64 lineCount = 0;
+    forEachLine(text, [&](QStringView line, qint64 r) {
+        ++lineCount;
+        if (r == 0)
+            firstLine = line;
+        const LineCounts c = countLine(line);
+        if (c.tabs > 0)
+            ++tabLines;
+        else if (c.commas > 0)
+            ++commaLines;
+        else if (c.blanks > 0)
+            ++blankLines;
+        maxTabs = std::max(maxTabs, c.tabs);
+        maxCommas = std::max(maxCommas, c.commas);
+        maxWords = std::max(maxWords, c.words);
+    });
+
+    ColumnScan scan;
+    scan.lines = lineCount;
+    // One footer or note line must not decide how every other line splits:
+    // the delimiter is the one most lines use.
+    qsizetype fields = 0;
+    if (tabLines > 0 && tabLines >= commaLines && tabLines >= blankLines) {
+        scan.delimiter = QStringLiteral("\t");
+        fields = maxTabs + 1;
+    } else if (commaLines > 0 && commaLines >= blankLines) {
+        scan.delimiter = QStringLiteral(",");
+        fields = maxCommas + 1;
+    } else if (blankLines > 0) {
+        scan.delimiter = QStringLiteral(" ");
+        fields = maxWords;
+    }
+    if (!scan.delimiter.isEmpty()) {
+        if (fields > kMaxFields) {
+            scan.tooManyFields = true;
+            fields = kMaxFields;
+        }
+        scan.nColumns = qint64(fields) + 1;
+    }
+
+    if (firstLine.contains(kDateTimeLabel, Qt::CaseInsensitive)) {
+        scan.hasDateTime = true;
+        // Blanks split the label itself, so no blank-separated field holds it.
+        if (scan.delimiter != QLatin1String(" ")) {
+            forEachField(firstLine, scan.delimiter, [&](QStringView field, qint64 number) {
+                if (scan.dateTimeField == 0 && field.contains(kDateTimeLabel, Qt::CaseInsensitive))
+                    scan.dateTimeField = number;
+            });
+        }
+    }
+    return scan;
+}
+
+qint64 gridColumnCount(const ColumnScan &scan)
+{
+    const qint64 c = scan.nColumns + (scan.hasDateTime ? kDateColumns : 0);
+    return std::max<qint64>(c, 1);
+}
+
+QStringList assignmentRows(const ColumnScan &scan)
+{
+    QStringList rows;
+    const qint64 n = gridColumnCount(scan) - 1;
+    rows.reserve(n + 1);
+    rows << QString();
+    for (qint64 k = 1; k <= n; ++k)
+        rows << QString::number(k);
+    return rows;
+}
+
+namespace {
+
+struct DateViews {
+    QStringView year, month, day, time;
+};
+
+DateViews cutDate(QStringView dateText)
+{
+    const QStringView t = dateText.trimmed();
+    DateViews parts;
+    // Year, month and day stand between the "-" before the first blank, so
+    // that unpadded dates (2015-6-1 9:05) cut as well as padded ones.
+    const qsizetype blank = t.indexOf(u' ');
+    const QStringView date = blank < 0 ? t : t.first(blank);
+    int n = 0;
+    for (QStringView field : date.tokenize(u'-')) {
+        if (n == 0)
+            parts.year = field;
+        else if (n == 1)
+            parts.month = field;
+        else if (n == 2)
+            parts.day = field;
+        ++n;
+    }
+    parts.time = blank < 0 ? t : t.sliced(blank + 1).trimmed();
+    return parts;
+}
+
+} // namespace
+
+DateTextParts cutDateText(QStringView dateText)
+{
+    const DateViews v = cutDate(dateText);
+    return {v.year.toString(), v.month.toString(), v.day.toString(), v.time.toString()};
+}
+
+namespace {
+
+// The date part headings of the first row, as negative starts.
+const QString kDateHeadings[] = {QStringLiteral("Year"), QStringLiteral("Month"),
+                                 QStringLiteral("Day"), QStringLiteral("Time")};
+
+} // namespace
+
+PreviewTable::PreviewTable(QString text, const ColumnScan &scan)
+    : text_(std::move(text))
+    , columns_(gridColumnCount(scan))
+{
+    const QStringView all(text_);
+    const qsizetype dataCells = qsizetype(columns_ - 1);
+    // Where a view of the text begins within it.
+    const auto at = [&](QStringView v) -> Span {
+        return v.isEmpty() ? Span{} : Span{qsizetype(v.data() - all.data()), v.size()};
+    };
+    spans_.reserve(size_t(std::max<qint64>(scan.lines, 1)) * size_t(dataCells));
+    forEachLine(all, [&](QStringView line, qint64 r) {
+        qsizetype filled = 0;
+        const auto add = [&](Span span) {
+            if (filled < dataCells) {
+                spans_.push_back(span);
+                ++filled;
+            }
+        };
+        QStringView dateText;
+        forEachField(line, scan.delimiter, [&](QStringView field, qint64 number) {
+            if (number == scan.dateTimeField)
+                dateText = field;
+            add(at(field.trimmed()));
+        });
+        if (scan.hasDateTime) {
+            // The date parts follow the line's own last field.
+            if (r == 0) {
+                for (qsizetype k = 0; k < 4; ++k)
+                    add(Span{-1 - k, 0});
+            } else {
+                const DateViews parts = cutDate(dateText);
+                for (QStringView part : {parts.year, parts.month, parts.day, parts.time})
+                    add(at(part));
+            }
+        }
+        for (; filled < dataCells; ++filled)
+            spans_.push_back(Span{});
+        ++rows_;
+    });
+}
+
+QString PreviewTable::cell(qint64 row, qint64 column) const
+{
+    if (row < 0 || row >= rows_ || column < 0 || column >= columns_)
+        return QString();
+    if (column == 0)
+        return QString::number(row + 1);
+    const Span &span = spans_[size_t(row * (columns_ - 1) + column - 1)];
+    if (span.start < 0)
+        return kDateHeadings[-1 - span.start];
+    return span.length == 0 ? QString() : text_.sliced(span.start, span.length);
+}
+
+QStringList PreviewTable::rowCells(qint64 row) const
+{
+    QStringList cells;
+    if (row < 0 || row >= rows_)
+        return cells;
+    for (qint64 c = 0; c < columns_; ++c)
+        cells << cell(row, c);
+    return cells;
+}
+
+ColumnFileText readTextFile(const QString &path)
+{
+    ColumnFileText out;
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        out.problem = FileProblem::CannotOpen;
+        return out;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        out.problem = FileProblem::CannotOpen;
+        return out;
+    }
+    if (bytes.contains('\0')) {
+        out.problem = FileProblem::NotText;
+        return out;
+    }
+    out.text = sectiontable::decodeTableText(bytes);
+    return out;
+}
+
+} // namespace columns

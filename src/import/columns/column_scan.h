@@ -1,0 +1,99 @@
+#pragma once
+// A column text file as File > Parse Column shows it: the scan that finds the
+// delimiter, the width of the widest line and a date-and-time column, and the
+// rows of the preview grid made from it. Text in, plain values out; the
+// dialog only puts them into its controls.
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <vector>
+
+namespace columns {
+
+// The fields of a line that the dialog offers at most.
+constexpr qint64 kMaxFields = 60;
+
+struct ColumnScan {
+    // "\t", "," or " ": the delimiter most lines use (ties go to TAB, then
+    // comma, then blank); empty when no line has one.
+    QString delimiter;
+    // The row-number column plus one per field of the widest line, as the
+    // delimiter splits it; at most kMaxFields + 1, and 0 without a delimiter.
+    qint64 nColumns = 0;
+    // The first line holds "Date & time" (letter case ignored).
+    bool hasDateTime = false;
+    // The field of the first line (from 1) holding that label; 0 when no
+    // single field holds it (a blank-separated line splits the label).
+    qint64 dateTimeField = 0;
+    // Some line has more fields than the dialog offers.
+    bool tooManyFields = false;
+    // Lines of the text: the rows of the preview (an empty text is one line).
+    qint64 lines = 0;
+};
+
+ColumnScan scanColumns(QStringView text);
+
+// Columns of the preview grid: the row-number column, one per field and,
+// with a date-and-time column, four for its year, month, day and time.
+// Never fewer than 1.
+qint64 gridColumnCount(const ColumnScan &scan);
+
+// The rows every assignment pop-up offers: "" (no column), then the number
+// of every grid column after the row-number column.
+QStringList assignmentRows(const ColumnScan &scan);
+
+// A date text "Y-M-D[ time]" cut into its parts.
+struct DateTextParts {
+    QString year, month, day, time;
+};
+DateTextParts cutDateText(QStringView dateText);
+
+// The preview grid: every line of the text as one row, each
+// gridColumnCount() cells wide: the row number in cell 0, then the line's
+// fields split at the scan's delimiter and trimmed, then the date parts. An
+// empty text still gives one (empty) row.
+//
+// The cells are kept as places in the text and made into texts only when
+// read, so that a file of many thousand lines is ready at once.
+class PreviewTable {
+public:
+    PreviewTable() = default;
+    PreviewTable(QString text, const ColumnScan &scan);
+
+    qint64 rowCount() const { return rows_; }
+    qint64 columnCount() const { return columns_; }
+    // The empty text outside the table.
+    QString cell(qint64 row, qint64 column) const;
+    QStringList rowCells(qint64 row) const;
+
+private:
+    // A cell's text in text_; a negative start names a fixed heading.
+    struct Span {
+        qsizetype start = 0;
+        qsizetype length = 0;
+    };
+    QString text_;
+    qint64 rows_ = 0;
+    qint64 columns_ = 1;
+    std::vector<Span> spans_; // columns_ - 1 per row
+};
+
+// ---- reading the file --------------------------------------------------------
+
+enum class FileProblem {
+    None,
+    CannotOpen, // missing, unreadable or a folder
+    NotText,    // holds NUL bytes: a binary file or UTF-16 text
+};
+
+struct ColumnFileText {
+    QString text;
+    FileProblem problem = FileProblem::None;
+};
+
+// Reads a whole file a user picked as text (UTF-8, else Windows-1252).
+ColumnFileText readTextFile(const QString &path);
+
+} // namespace columns

@@ -1,0 +1,425 @@
+#include "import/columns/column_import.h"
+#include "import/columns/column_scan.h"
+#include "import/columns/lithology_lookup.h"
+#include "model/vocabularies.h"
+#include "support/time_zone_guard.h"
+#include "toolkit/dates.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+using namespace columns;
+
+namespace {
+
+// The grid the dialog would show for this text, and its check boxes.
+struct Grid {
+    PreviewTable table;
+    std::vector<bool> checked;
+};
+
+Grid gridOf(const QString &text)
+{
+    Grid grid{PreviewTable(text, scanColumns(text)), {}};
+    grid.checked.assign(size_t(grid.table.rowCount()), true);
+    return grid;
+}
+
+ImportResult importText(model::Section &s, const QString &text, const ImportSettings &settings)
+{
+    const Grid grid = gridOf(text);
+    return importRows(s, grid.table, grid.checked, settings);
+}
+
+model::Section standardSection()
+{
+    model::Section s;
+    model::StandardDataTypes(s);
+    return s;
+}
+
+model::interval intervalOf(double thickness, const char *notes)
+{
+    model::interval iv;
+    iv.thickness = thickness;
+    iv.notes = QString::fromLatin1(notes);
+    return iv;
+}
+
+QStringList notesOf(const model::Section &s)
+{
+    QStringList out;
+    for (const model::interval &iv : s.intervals)
+        out << iv.notes;
+    return out;
+}
+
+std::vector<double> thicknessesOf(const model::Section &s)
+{
+    std::vector<double> out;
+    for (const model::interval &iv : s.intervals)
+        out.push_back(iv.thickness);
+    return out;
+}
+
+std::vector<double> topsOf(const model::Section &s)
+{
+    std::vector<double> out;
+    for (const model::interval &iv : s.intervals)
+        out.push_back(iv.top);
+    return out;
+}
+
+// Unit name, lithology and thickness of three units from the top down.
+const QString kUnits = QStringLiteral("Unit,Lith,Thick\n"
+                                      "A,Sandstone,1\n"
+                                      "B,Limestone,2\n"
+                                      "C,,3\n");
+
+ImportSettings unitSettings(bool topToBottom)
+{
+    ImportSettings settings;
+    settings.columns.lithology = 2;
+    settings.columns.thickness = 3;
+    settings.notesText = QStringLiteral("1");
+    settings.topToBottom = topToBottom;
+    return settings;
+}
+
+} // namespace
+
+TEST(ColumnImportSettings, ReadTheTypedNumbers)
+{
+    const std::pair<const char *, qint64> firstRows[] = {
+        {"2", 1}, {"2.9", 1}, {"1", 0}, {"0", 0}, {"-3", 0}, {"", 0}, {"word", 0},
+        {"1e300", std::numeric_limits<qint64>::max()},
+    };
+    for (const auto &[text, row] : firstRows)
+        EXPECT_EQ(firstDataRow(QString::fromLatin1(text)), row) << text;
+
+    const std::pair<const char *, std::vector<qint64>> notes[] = {
+        {"3,5", {3, 5}}, {"3 5", {3, 5}}, {"3,5 7", {3, 5}}, {"3  5", {3, 0, 5}},
+        {"3,", {3, 0}},  {"7", {7}},      {"", {0}},         {"x", {0}},
+    };
+    for (const auto &[text, columns] : notes)
+        EXPECT_EQ(notesColumns(QString::fromLatin1(text)), columns) << text;
+
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(wholeNumber(7.9), 7);
+    EXPECT_EQ(wholeNumber(-7.9), -7);
+    EXPECT_EQ(wholeNumber(std::nan("")), 0);
+    EXPECT_EQ(wholeNumber(1e300), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(wholeNumber(inf), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(wholeNumber(-inf), std::numeric_limits<qint64>::min());
+}
+
+TEST(LithologyContaining, TakesTheFirstListNameInTheText)
+{
+    struct Case {
+        const char *text, *name, *lithClass, *group;
+        model::Color colour;
+        bool found;
+    };
+    const Case cases[] = {
+        {"Conglomerate", "conglomerate", "siliciclastic", "conglomerates", model::makeColor(0xFF, 0xC0, 0x00), true},
+        {"Sandstone", "sand", "siliciclastic", "unconsolidated", model::makeColor(0xFF, 0xCA, 0x00), true},
+        {"Siltstone", "silt", "siliciclastic", "unconsolidated", model::makeColor(0x91, 0x9A, 0xA3), true},
+        {"Shale", "shale", "siliciclastic", "mudrocks", model::makeColor(0x7B, 0x88, 0x96), true},
+        {"lime mudstone", "mud", "siliciclastic", "unconsolidated", model::makeColor(0xA7, 0xAC, 0xB0), true},
+        {"sedimentary", "tar", "organic", "", model::makeColor(0x25, 0x3F, 0x3F), true},
+        {"LIMESTONE", "limestone", "carbonate", "", model::makeColor(0x4C, 0x71, 0xF1), true},
+        {"coal", "coal", "organic", "", model::makeColor(0, 0, 0), true},
+        {"Gap", "Gap", "", "", model::makeColor(0xFF, 0xFE, 0xFE), false},
+        {"", "", "", "", model::makeColor(0xFF, 0xFE, 0xFE), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const LithologyMatch m = lithologyContaining(QString::fromLatin1(c.text));
+        EXPECT_EQ(m.found, c.found);
+        EXPECT_EQ(m.name, QString::fromLatin1(c.name));
+        EXPECT_EQ(m.lithClass, QString::fromLatin1(c.lithClass));
+        EXPECT_EQ(m.group, QString::fromLatin1(c.group));
+        EXPECT_EQ(m.colour, c.colour);
+    }
+}
+
+TEST(ColumnImport, StacksRowsByDirectionAndFindsOrAddsTypes)
+{
+    for (const bool topToBottom : {true, false}) {
+        SCOPED_TRACE(topToBottom ? "top to bottom" : "bottom to top");
+        model::Section s = standardSection();
+        ImportSettings settings = unitSettings(topToBottom);
+        settings.unit = QStringLiteral("ft");
+        const ImportResult r = importText(s, kUnits, settings);
+
+        EXPECT_EQ(r.imported, 3);
+        EXPECT_EQ(r.placedAtBase, 0); // nothing was there to rise
+        EXPECT_EQ(s.units, QStringLiteral("ft")); // an empty section takes the file's unit
+        if (topToBottom) {
+            EXPECT_EQ(notesOf(s), (QStringList{"C", "B", "A"}));
+            EXPECT_EQ(topsOf(s), (std::vector<double>{3, 5, 6}));
+        } else {
+            EXPECT_EQ(notesOf(s), (QStringList{"A", "B", "C"}));
+            EXPECT_EQ(topsOf(s), (std::vector<double>{1, 3, 6}));
+        }
+
+        // "Sandstone" looks up as "sand", which the default "Sandstone" holds;
+        // "Limestone" becomes the list's "limestone"; an empty cell "unspecified".
+        EXPECT_EQ(r.typesAdded, 2);
+        ASSERT_EQ(s.lithType.size(), 7u);
+        EXPECT_EQ(s.filterIntervals.size(), 7u);
+        const model::Lithology &lime = s.lithType[5];
+        EXPECT_EQ(lime.name, QStringLiteral("limestone"));
+        EXPECT_EQ(lime.type, QStringLiteral("carbonate"));
+        EXPECT_EQ(lime.width, 50);
+        EXPECT_EQ(lime.kolor, model::makeColor(0x4C, 0x71, 0xF1));
+        EXPECT_EQ(s.lithType[6].name, QStringLiteral("unspecified"));
+        EXPECT_EQ(s.lithType[6].type, QString());
+        for (const model::interval &iv : s.intervals) {
+            const qint64 expected = iv.notes == u"A" ? 1 : iv.notes == u"B" ? 5 : 6;
+            EXPECT_EQ(iv.type, expected) << iv.notes.toStdString();
+            EXPECT_EQ(iv.weight, s.lithType[size_t(expected)].width);
+            EXPECT_EQ(iv.kolor, s.lithType[size_t(expected)].kolor);
+            EXPECT_EQ(iv.GS_top, -1);
+            EXPECT_EQ(iv.GS_base, -1);
+            EXPECT_EQ(iv.baseBoundary, 0);
+        }
+
+        // A second import finds the types the first one added.
+        importText(s, kUnits, settings);
+        EXPECT_EQ(s.lithType.size(), 7u);
+        EXPECT_EQ(s.nIntervals(), 6);
+    }
+}
+
+TEST(ColumnImport, ASectionWithDataKeepsItsUnitAndItsSamplesTheirIntervals)
+{
+    const QString file = QStringLiteral("Unit,Thick\nA,10\nB,20\n");
+    for (const bool topToBottom : {true, false}) {
+        SCOPED_TRACE(topToBottom ? "top to bottom" : "bottom to top");
+        model::Section s = standardSection();
+        s.intervals = {intervalOf(2, "O1"), intervalOf(3, "O2")};
+        model::Sample sample;
+        sample.Interval_num = 2;
+        sample.DistAboveBase = 3;
+        sample.distWithinInverval = 1;
+        s.samples.push_back(sample);
+
+        ImportSettings settings;
+        settings.columns.thickness = 2;
+        settings.notesText = QStringLiteral("1");
+        settings.unit = QStringLiteral("ft");
+        settings.topToBottom = topToBottom;
+        const ImportResult r = importText(s, file, settings);
+
+        // The file's feet are converted into the section's metres.
+        EXPECT_EQ(s.units, QStringLiteral("m"));
+        const model::Sample &after = s.samples.front();
+        if (topToBottom) {
+            EXPECT_EQ(notesOf(s), (QStringList{"B", "A", "O1", "O2"}));
+            EXPECT_EQ(r.placedAtBase, 2);
+            EXPECT_EQ(after.Interval_num, 4);
+            EXPECT_DOUBLE_EQ(after.DistAboveBase, 3 + 30 * 0.3048);
+        } else {
+            EXPECT_EQ(notesOf(s), (QStringList{"O1", "O2", "A", "B"}));
+            EXPECT_EQ(r.placedAtBase, 0);
+            EXPECT_EQ(after.Interval_num, 2);
+            EXPECT_DOUBLE_EQ(after.DistAboveBase, 3);
+        }
+        EXPECT_DOUBLE_EQ(after.distWithinInverval, 1);
+        double sum = 0;
+        for (const model::interval &iv : s.intervals) {
+            if (iv.notes == u"A") {
+                EXPECT_DOUBLE_EQ(iv.thickness, 10 * 0.3048);
+            }
+            sum += iv.thickness;
+            EXPECT_DOUBLE_EQ(iv.top, sum); // every top, the old ones too
+        }
+    }
+}
+
+TEST(ColumnImport, TopsBecomeThicknessesWithinTheImportedBlockOnly)
+{
+    struct Case {
+        const char *what;
+        const char *tops; // from the file's first row down
+        bool topToBottom;
+        std::vector<double> thicknesses; // of the section from its base up
+    };
+    const Case cases[] = {
+        // Heights of unit tops, listed from the top down: A 20, B 10, C 0.
+        {"heights, top to bottom", "35,15,5", true, {3, 4, 0, 10, 20}},
+        {"depths, top to bottom", "0,20,30", true, {3, 4, 0, 10, 20}},
+        // Listed from the base up, each takes the distance to the next row.
+        {"heights, bottom to top", "5,15,35", false, {3, 4, 10, 20, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        model::Section s = standardSection();
+        s.intervals = {intervalOf(3, "O1"), intervalOf(4, "O2")};
+        s.intervals[0].top = 3;
+        s.intervals[1].top = 7;
+        QString file = QStringLiteral("Unit,Top\n");
+        const QStringList tops = QString::fromLatin1(c.tops).split(u',');
+        for (qsizetype i = 0; i < tops.size(); ++i)
+            file += QChar(char16_t(u'A' + i)) + QStringLiteral(",") + tops[i] + u'\n';
+        ImportSettings settings;
+        settings.columns.tops = 2;
+        settings.topToBottom = c.topToBottom;
+        importText(s, file, settings);
+
+        std::vector<double> expected = c.thicknesses;
+        if (c.topToBottom) // the block lies under the old intervals
+            std::rotate(expected.begin(), expected.begin() + 2, expected.end());
+        EXPECT_EQ(thicknessesOf(s), expected);
+        // The old intervals keep their tops; the new ones keep the file's.
+        for (const model::interval &iv : s.intervals) {
+            if (iv.notes == u"O1") {
+                EXPECT_EQ(iv.top, 3);
+            } else if (iv.notes == u"O2") {
+                EXPECT_EQ(iv.top, 7);
+            }
+        }
+    }
+}
+
+TEST(ColumnImport, ThicknessModeTopsAreLengthsEvenInTwoWayTime)
+{
+    model::Section s = standardSection();
+    s.hasVelocity = true;
+    s.myPlot.twoWayTime = true;
+    s.intervals = {intervalOf(2, "O1")};
+    s.intervals[0].velocity = 2000;
+    s.intervals[0].thickMS = 2;
+    ImportSettings settings;
+    settings.columns.thickness = 1;
+    settings.topToBottom = false;
+    importText(s, QStringLiteral("T,x\n5,\n"), settings);
+    EXPECT_EQ(topsOf(s), (std::vector<double>{2, 7}));
+}
+
+TEST(ColumnImport, PassesOverRowsThatHoldNoInterval)
+{
+    // A field spreadsheet: a heading, quoted text, error cells, empty rows.
+    const QString file = QStringLiteral("\"Unit\",\"Lith\",\"Thick\"\r\n"
+                                        "A,\"Sandstone\",1.5\r\n"
+                                        "B,Shale,#VALUE!\r\n"
+                                        ",,\r\n"
+                                        "\r\n"
+                                        "C,Shale,Err:509\r\n"
+                                        "Unit,Lith,Thick\r\n"
+                                        "D,Shale,0\r\n"
+                                        "E,Shale,2\r\n");
+    model::Section s = standardSection();
+    Grid grid = gridOf(file);
+    grid.checked[8] = false; // E, cleared by the user
+    ImportSettings settings;
+    settings.columns.lithology = 2;
+    settings.columns.thickness = 3;
+    settings.notesText = QStringLiteral("1");
+    const ImportResult r = importRows(s, grid.table, grid.checked, settings);
+    EXPECT_EQ(r.imported, 2);
+    EXPECT_EQ(notesOf(s), (QStringList{"D", "A"}));
+    EXPECT_EQ(thicknessesOf(s), (std::vector<double>{0, 1.5}));
+    EXPECT_EQ(r.typesAdded, 0);
+
+    // Neither a thickness nor a tops column: nothing comes in, but the tops
+    // of the section are written from its thicknesses all the same.
+    const model::Section before = s;
+    settings.columns.thickness = 0;
+    s.intervals[1].top = 99;
+    EXPECT_EQ(importRows(s, grid.table, grid.checked, settings).imported, 0);
+    EXPECT_EQ(s.lithType.size(), before.lithType.size());
+    EXPECT_EQ(topsOf(s), (std::vector<double>{0, 1.5}));
+}
+
+TEST(ColumnImport, NotesJoinTheNonEmptyCellsOfTheirColumns)
+{
+    const QString file = QStringLiteral("h,h,h,h\n5,A,,B\n");
+    const std::pair<const char *, const char *> cases[] = {
+        {"2,4", "A; B"}, {"2 3 4", "A; B"}, {"3,4", "; B"}, {"3", ""}, {"2,2", "A; A"},
+        {"2,9", "A"},    {"-1,2", "; A"},   {"0", "2"},     {"", ""},
+    };
+    for (const auto &[columnsText, notes] : cases) {
+        model::Section s = standardSection();
+        ImportSettings settings;
+        settings.columns.thickness = 1;
+        settings.notesText = QString::fromLatin1(columnsText);
+        importText(s, file, settings);
+        ASSERT_EQ(s.nIntervals(), 1);
+        EXPECT_EQ(s.intervals[0].notes, QString::fromLatin1(notes)) << columnsText;
+    }
+}
+
+TEST(ColumnImport, DatesComeFromTheirColumnsOrTheStartDate)
+{
+    TimeZoneGuard zone("UTC0");
+    const double now = *toolkit::secondsFromLocalParts({2021, 3, 7, 14, 5, 9});
+    const double midnight = *toolkit::secondsFromLocalParts({2021, 3, 7, 0, 0, 0});
+    const QString file = QStringLiteral("T,D,M,Y\n"
+                                        "1,7.9,4,2019\n"
+                                        "1,31,2,2019\n"
+                                        "1,,,\n"
+                                        "1,1,1,1e300\n");
+    model::Section s = standardSection();
+    ImportSettings settings;
+    settings.columns.thickness = 1;
+    settings.columns.day = 2;
+    settings.columns.month = 3;
+    settings.columns.year = 4;
+    settings.topToBottom = false;
+    settings.now = now;
+    importText(s, file, settings);
+    ASSERT_EQ(s.nIntervals(), 4);
+    const model::interval *iv = s.intervals.data();
+    EXPECT_EQ((std::array<qint64, 3>{iv[0].day, iv[0].month, iv[0].year}), (std::array<qint64, 3>{7, 4, 2019}));
+    EXPECT_EQ(iv[0].seconds, *toolkit::secondsFromLocalParts({2019, 4, 7, 0, 0, 0}));
+    EXPECT_EQ(iv[1].seconds, now); // 31 February is no date
+    EXPECT_EQ((std::array<qint64, 3>{iv[2].day, iv[2].month, iv[2].year}), (std::array<qint64, 3>{0, 0, 0}));
+    EXPECT_EQ(iv[3].year, std::numeric_limits<qint64>::max());
+    EXPECT_EQ(iv[3].seconds, now);
+
+    // Unassigned parts come from the start date.
+    model::Section t = standardSection();
+    settings.columns.day = settings.columns.month = settings.columns.year = 0;
+    importText(t, file, settings);
+    EXPECT_EQ((std::array<qint64, 3>{t.intervals[0].day, t.intervals[0].month, t.intervals[0].year}),
+              (std::array<qint64, 3>{7, 3, 2021}));
+    EXPECT_EQ(t.intervals[0].seconds, midnight);
+}
+
+TEST(ColumnImport, PositionGrainSizesAndContactsFromTheirColumns)
+{
+    const QString file = QStringLiteral("T,Lith,Lon,Lat,Strike,Dip,GStop,GSbase,Contact\n"
+                                        "1,Sandstone,-105.5,40.25,370,-5,vf,_,Sharp\n"
+                                        "1,Limestone,x,,0,0,grain,rud & bound,Wavy\n"
+                                        "1,Shale,,,,,boul,grain,Wavy\n");
+    model::Section s = standardSection();
+    ImportSettings settings;
+    settings.columns = {.lithology = 2, .thickness = 1, .grainSizeTop = 7, .grainSizeBase = 8,
+                        .basalBoundary = 9, .longitude = 3, .latitude = 4, .strike = 5, .dip = 6};
+    settings.topToBottom = false;
+    const ImportResult r = importText(s, file, settings);
+    ASSERT_EQ(s.nIntervals(), 3);
+    const model::interval &a = s.intervals[0];
+    EXPECT_EQ((std::array<double, 4>{a.Long_base, a.Lat_base, a.strike, a.dip}),
+              (std::array<double, 4>{-105.5, 40.25, 370, -5}));
+    EXPECT_EQ(a.Long_top, 0);
+    EXPECT_EQ(s.intervals[1].Long_base, 0);
+    // Grain sizes in the list of each interval's class.
+    EXPECT_EQ((std::array<qint64, 2>{a.GS_top, a.GS_base}), (std::array<qint64, 2>{2, -1}));
+    EXPECT_EQ((std::array<qint64, 2>{s.intervals[1].GS_top, s.intervals[1].GS_base}),
+              (std::array<qint64, 2>{3, 4}));
+    EXPECT_EQ((std::array<qint64, 2>{s.intervals[2].GS_top, s.intervals[2].GS_base}),
+              (std::array<qint64, 2>{10, 0}));
+    // A contact the vocabulary lacks is added once.
+    EXPECT_EQ(a.baseBoundary, 1);
+    EXPECT_EQ(s.intervals[1].baseBoundary, 4);
+    EXPECT_EQ(s.intervals[2].baseBoundary, 4);
+    EXPECT_EQ(r.contactsAdded, 1);
+    EXPECT_EQ(s.baseBoundaryTypes.size(), 5);
+}

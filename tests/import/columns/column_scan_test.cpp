@@ -1,0 +1,195 @@
+#include "import/columns/column_scan.h"
+
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace columns;
+
+namespace {
+
+// A line of n fields "f1", "f2" ... joined by the delimiter.
+QString fieldsLine(int n, QChar delimiter)
+{
+    QStringList f;
+    for (int i = 1; i <= n; ++i)
+        f << QStringLiteral("f%1").arg(i);
+    return f.join(delimiter);
+}
+
+std::vector<QStringList> rowsOf(const QString &text, const ColumnScan &scan)
+{
+    const PreviewTable table(text, scan);
+    std::vector<QStringList> rows;
+    for (qint64 r = 0; r < table.rowCount(); ++r)
+        rows.push_back(table.rowCells(r));
+    return rows;
+}
+
+std::vector<QStringList> rowsOf(const QString &text)
+{
+    return rowsOf(text, scanColumns(text));
+}
+
+} // namespace
+
+TEST(ColumnScan, FindsDelimiterWidthAndDateColumn)
+{
+    struct Case {
+        const char *what;
+        QString text;
+        const char *delimiter;
+        qint64 nColumns;
+        bool hasDateTime = false;
+        qint64 dateTimeField = 0;
+        bool tooManyFields = false;
+    };
+    const Case cases[] = {
+        {"three TAB fields", QStringLiteral("a\tb\tc\nd\te\tf\n"), "\t", 4},
+        {"empty fields at TAB", QStringLiteral("a\t\tb\n"), "\t", 4},
+        {"a trailing comma makes an empty field", QStringLiteral("a,b,\n"), ",", 4},
+        {"a run of blanks separates like one", QStringLiteral("word   12\n"), " ", 3},
+        {"TAB before commas", QStringLiteral("a\tb,c,d\n"), "\t", 3},
+        {"commas before blanks", QStringLiteral("a b,c d\n"), ",", 3},
+        {"most lines decide, not a footer", QStringLiteral("1,2,3\n4,5,6\nTotal of two rows\n"), ",", 4},
+        {"a tie goes to TAB", QStringLiteral("a\tb\nc,d,e\n"), "\t", 3},
+        {"a tie goes to comma before blank", QStringLiteral("a,b\nc d e f\n"), ",", 3},
+        {"lines without a delimiter count for nothing", QStringLiteral("word\n\nx,y\n"), ",", 3},
+        {"no delimiter anywhere", QStringLiteral("word\n\nother\n"), "", 0},
+        {"empty file", QString(), "", 0},
+        {"date column in a TAB heading", QStringLiteral("Thick\tDate & time\tLith\n1\t2\t3\n"), "\t", 4, true, 2},
+        {"label inside a longer comma field", QStringLiteral("a,date & time (local),b\n"), ",", 4, true, 2},
+        {"blanks split the label", QStringLiteral("Thick Date & time\n1 2015-06-01\n"), " ", 5, true, 0},
+        {"only the first line is searched", QStringLiteral("a,b\nDate & time,c\n"), ",", 3, false, 0},
+        {"60 fields", fieldsLine(60, u'\t'), "\t", 61},
+        {"61 fields", fieldsLine(61, u'\t'), "\t", 61, false, 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ColumnScan scan = scanColumns(c.text);
+        EXPECT_EQ(scan.delimiter, QString::fromLatin1(c.delimiter));
+        EXPECT_EQ(scan.nColumns, c.nColumns);
+        EXPECT_EQ(scan.hasDateTime, c.hasDateTime);
+        EXPECT_EQ(scan.dateTimeField, c.dateTimeField);
+        EXPECT_EQ(scan.tooManyFields, c.tooManyFields);
+    }
+}
+
+TEST(ColumnScan, AssignmentRowsNameEveryDataColumn)
+{
+    ColumnScan scan;
+    EXPECT_EQ(assignmentRows(scan), QStringList{QString()});
+    scan.nColumns = 4;
+    EXPECT_EQ(assignmentRows(scan), (QStringList{"", "1", "2", "3"}));
+    scan.hasDateTime = true;
+    EXPECT_EQ(assignmentRows(scan).size(), 8);
+    EXPECT_EQ(assignmentRows(scan).last(), QStringLiteral("7"));
+    scan.nColumns = 61;
+    EXPECT_EQ(assignmentRows(scan).last(), QStringLiteral("64"));
+}
+
+TEST(ColumnScan, CutsDatesAtTheirSeparators)
+{
+    struct Case {
+        const char *text, *year, *month, *day, *time;
+    };
+    const Case cases[] = {
+        {"2015-06-01 10:22:33", "2015", "06", "01", "10:22:33"},
+        {"  2015-6-1 9:05 ", "2015", "6", "1", "9:05"},
+        {"2015-06-01", "2015", "06", "01", "2015-06-01"},
+        {"", "", "", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const DateTextParts p = cutDateText(QString::fromLatin1(c.text));
+        EXPECT_EQ(p.year, QString::fromLatin1(c.year));
+        EXPECT_EQ(p.month, QString::fromLatin1(c.month));
+        EXPECT_EQ(p.day, QString::fromLatin1(c.day));
+        EXPECT_EQ(p.time, QString::fromLatin1(c.time));
+    }
+}
+
+TEST(PreviewTable, OneNumberedRowPerLineWithTrimmedFields)
+{
+    // Blanks: only the words count.
+    auto rows = rowsOf(QStringLiteral("  1.5   sand  \nx\n"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (QStringList{"1", "1.5", "sand"}));
+    EXPECT_EQ(rows[1], (QStringList{"2", "x", ""}));
+
+    // Commas: empty fields keep their place, blanks round a field go, a TAB
+    // line without a comma is one text, Windows line ends leave nothing.
+    rows = rowsOf(QStringLiteral("a,,b\r\n x , y \r\n\r\np\tq\r\n"));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], (QStringList{"1", "a", "", "b"}));
+    EXPECT_EQ(rows[1], (QStringList{"2", "x", "y", ""}));
+    EXPECT_EQ(rows[2], (QStringList{"3", "", "", ""}));
+    EXPECT_EQ(rows[3], (QStringList{"4", "p\tq", "", ""}));
+
+    // An empty file is one row, numbered and without texts.
+    rows = rowsOf(QString());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], QStringList{"1"});
+}
+
+TEST(PreviewTable, DatePartsFollowEachLinesOwnFields)
+{
+    const QString text = QStringLiteral("Thick\tLith\tDate & time\n"
+                                        "2.5\tsand\t2015-06-01 10:22:33\n"
+                                        "1\tshale\t2015-6-1 9:05\textra\n"
+                                        "\n");
+    const ColumnScan scan = scanColumns(text);
+    EXPECT_EQ(gridColumnCount(scan), 9);
+    const auto rows = rowsOf(text, scan);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], (QStringList{"1", "Thick", "Lith", "Date & time", "Year", "Month", "Day", "Time", ""}));
+    EXPECT_EQ(rows[1], (QStringList{"2", "2.5", "sand", "2015-06-01 10:22:33", "2015", "06", "01", "10:22:33", ""}));
+    EXPECT_EQ(rows[2], (QStringList{"3", "1", "shale", "2015-6-1 9:05", "extra", "2015", "6", "1", "9:05"}));
+    EXPECT_EQ(rows[3], (QStringList{"4", "", "", "", "", "", "", "", ""}));
+}
+
+TEST(PreviewTable, WideLinesStopAtTheLastColumn)
+{
+    // 70 fields: the grid shows the first 60.
+    auto rows = rowsOf(fieldsLine(70, u'\t'));
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows[0].size(), 61);
+    EXPECT_EQ(rows[0].last(), QStringLiteral("f60"));
+
+    // 60 fields and a date column: the four date parts fill columns 61 to 64.
+    QStringList heading;
+    for (int i = 1; i < 60; ++i)
+        heading << QStringLiteral("h%1").arg(i);
+    heading << QStringLiteral("Date & time");
+    QString data = fieldsLine(59, u',') + QStringLiteral(",2015-06-01 10:22:33");
+    rows = rowsOf(heading.join(u',') + u'\n' + data);
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows[1].size(), 65);
+    EXPECT_EQ(rows[0].mid(61), (QStringList{"Year", "Month", "Day", "Time"}));
+    EXPECT_EQ(rows[1].mid(61), (QStringList{"2015", "06", "01", "10:22:33"}));
+}
+
+TEST(ReadTextFile, ReportsWhatCannotBeShown)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto write = [&](const char *name, const QByteArray &bytes) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    EXPECT_EQ(readTextFile(dir.filePath(QStringLiteral("missing.txt"))).problem, FileProblem::CannotOpen);
+    EXPECT_EQ(readTextFile(dir.path()).problem, FileProblem::CannotOpen);
+    EXPECT_EQ(readTextFile(write("utf16.txt", QByteArray("\xFF\xFE" "a\0,\0b\0", 8))).problem,
+              FileProblem::NotText);
+    // Old spreadsheets write Windows-1252; a byte-order mark is dropped.
+    const ColumnFileText cp = readTextFile(write("cp1252.csv", QByteArray("Gr\xFCn,\x80\n")));
+    EXPECT_EQ(cp.problem, FileProblem::None);
+    EXPECT_EQ(cp.text, QStringLiteral("Gr\u00FCn,\u20AC\n"));
+    EXPECT_EQ(readTextFile(write("bom.csv", QByteArray("\xEF\xBB\xBF" "a,b\n"))).text, QStringLiteral("a,b\n"));
+}
