@@ -1,7 +1,8 @@
-// The section data table reader on arbitrary bytes, replacing an empty
-// section and appending onto a small one in another unit. A read either
-// fails or gives a section whose numbers are finite and whose indexes point
-// where they should: every sample the table brought names one of its intervals.
+// The section data table reader on arbitrary bytes, read as a file and as a
+// pasted text, replacing an empty section and appending onto a small one in
+// another unit. A read either fails or gives a section whose numbers are
+// finite and whose indexes point where they should: every sample the table
+// brought names one of its intervals.
 
 #include "io/section_table/section_table_reader.h"
 #include "model/vocabularies.h"
@@ -85,5 +86,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(appended.result->section.units == QStringLiteral("ft"));
         check(appended.result->section.nIntervals() >= 3);
     }
+
+    // The same text pasted from the clipboard, in both modes.
+    const QString text = sectiontable::decodeTableText(bytes);
+    const sectiontable::ReadOutcome pasted = sectiontable::readSectionTable(
+        QStringView(text), emptySection(), sectiontable::ReadMode::Replace, sectiontable::TableSource::Clipboard);
+    if (pasted)
+        checkSection(pasted.result->section);
+    const sectiontable::ReadOutcome pastedOnTop = sectiontable::readSectionTable(
+        QStringView(text), smallSection(), sectiontable::ReadMode::Append, sectiontable::TableSource::Clipboard);
+    if (pastedOnTop) {
+        checkSection(pastedOnTop.result->section, &smallSection());
+        check(pastedOnTop.result->section.nIntervals() >= 3);
+    }
+    const sectiontable::TableHead head = sectiontable::readTableHead(text);
+    check(head.version == -1 || (head.version >= 1 && head.version <= 3));
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "model/interval_editing.h"
 
 #include "model/page_fields.h"
+#include "model/type_editing.h"
 #include "toolkit/dates.h"
 #include "toolkit/numbers.h"
 #include "toolkit/random.h"
@@ -307,10 +308,7 @@ qint64 findOrAddFormationType(Section &s, const QString &name, toolkit::Random &
     Lithology fm;
     fm.name = name;
     fm.width = 50;
-    const int r = int(random.Number() * 255);
-    const int g = int(random.Number() * 255);
-    const int b = int(random.Number() * 255);
-    fm.kolor = makeColor(r, g, b, 0);
+    fm.kolor = randomTypeColour(random);
     s.FmType.push_back(fm);
     return qint64(s.FmType.size()) - 1;
 }

@@ -12,11 +12,11 @@
 //
 //
 //
-bool Window1::EditPasteSection_Action() { return false; }
 //
 //
 //
-bool Window1::EditCopySection_Action() { return false; }
+//
+//
 //
 //
 //
@@ -75,7 +75,7 @@ bool Window1::FileExportforSedLog_Action() { return false; }
 //
 //
 //
-void Window1::ImportFromClipboard() {}
+//
 //
 //
 //

@@ -6,6 +6,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 #include <type_traits>
 
@@ -193,12 +195,36 @@ QString MainMenuBar::shownShortcut(const QAction *action)
     return action->shortcut().toString(QKeySequence::PortableText);
 }
 
-void MainMenuBar::installOn(QMainWindow *window)
+QMenuBar *MainMenuBar::newBar(QWidget *parent) const
 {
-    auto *bar = new QMenuBar(window);
+    auto *bar = new QMenuBar(parent);
     for (QMenu *menu : std::as_const(menus_))
         bar->addMenu(menu);
-    window->setMenuBar(bar);
+    return bar;
+}
+
+void MainMenuBar::installOn(QMainWindow *window) { window->setMenuBar(newBar(window)); }
+
+void MainMenuBar::installOn(QDialog *dialog)
+{
+    QLayout *layout = dialog->layout();
+    if (!layout) {
+        layout = new QVBoxLayout(dialog);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    layout->setMenuBar(newBar(dialog));
+}
+
+void MainMenuBar::disableItemsExcept(const QStringList &keep)
+{
+    for (auto it = items_.cbegin(); it != items_.cend(); ++it) {
+        const QString &name = it.key();
+        if (menusByName_.contains(name) || appHandlers_.contains(name)
+            || name == QLatin1String("FileQuit") || keep.contains(name))
+            continue;
+        it.value()->setEnabled(false);
+    }
 }
 
 void MainMenuBar::bindApplicationCommand(const QString &itemName, std::function<bool()> handler)
@@ -352,12 +378,16 @@ bool MainMenuBar::dispatch(const QString &itemName)
 
 void MainMenuBar::refreshEnabling()
 {
-    if (Window1 *w = activeSectionWindow()) {
-        w->Event_EnableMenuItems();
+    Window1 *w = activeSectionWindow();
+    const auto own = w ? windowEnabling_.constEnd() : windowEnabling_.constFind(QApplication::activeWindow());
+    if (!w && (own == windowEnabling_.constEnd() || !*own))
         return;
-    }
-    const auto own = windowEnabling_.constFind(QApplication::activeWindow());
-    if (own != windowEnabling_.constEnd() && *own)
+    // Items enable themselves; the enabling then turns off what does not apply.
+    for (QAction *action : std::as_const(items_))
+        action->setEnabled(true);
+    if (w)
+        w->Event_EnableMenuItems();
+    else
         (*own)();
 }
 

@@ -12,8 +12,10 @@
 
 #include <functional>
 
+class QDialog;
 class QMenu;
 class QMainWindow;
+class QMenuBar;
 class QWidget;
 class Window1;
 
@@ -68,6 +70,9 @@ public:
 
     // Gives a window its own menu bar holding the shared menus.
     void installOn(QMainWindow *window);
+    // The same for a dialog: the bar stands above the rest of the dialog's
+    // layout (a dialog without a layout gets a vertical one).
+    void installOn(QDialog *dialog);
 
     // Commands the application serves whichever window is in front.
     void bindApplicationCommand(const QString &itemName, std::function<bool()> handler);
@@ -75,6 +80,9 @@ public:
     void bindWindowCommand(QWidget *window, const QString &itemName, std::function<bool()> handler);
     // The enabling such a window runs, in place of a section window's, while it is active.
     void bindWindowEnabling(QWidget *window, std::function<void()> enabling);
+    // For such an enabling: disables every item but the menus, the
+    // application's commands and the named items.
+    void disableItemsExcept(const QStringList &keep);
 
     // Carries out a chosen item as the user choosing it would: the enabling
     // runs first and a disabled item does nothing; then the focused text field
@@ -100,6 +108,7 @@ private:
     void addEntries(QMenu *menu, const QList<MenuEntry> &entries);
     void itemChosen(MenuItem *action, const QString &name, bool checked);
     void forgetWhenDestroyed(QWidget *window);
+    QMenuBar *newBar(QWidget *parent) const;
 
     QList<QMenu *> menus_;
     QHash<QString, QMenu *> menusByName_;

@@ -6,5 +6,4 @@
 
 //
 //
-void SharedWindows::showWellDataSheet(Window1 *) {}
 //

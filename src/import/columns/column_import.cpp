@@ -87,8 +87,12 @@ qint64 lithologyTypeOf(model::Section &s, const PreviewTable &grid, qint64 row, 
     LithologyMatch match;
     if (column > 0)
         match = lithologyContaining(grid.cell(row, column));
-    if (match.name.isEmpty())
-        match.name = QStringLiteral("unspecified");
+    if (match.name.isEmpty()) {
+        const qint64 before = s.nLithologyTypes();
+        const qint64 unspecified = model::unspecifiedLithologyType(s);
+        typesAdded += s.nLithologyTypes() - before;
+        return unspecified;
+    }
     const qint64 found = typeContaining(s, match.name);
     if (found >= 0)
         return found;
@@ -115,11 +119,7 @@ ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::
 
     // A section that holds data keeps its unit and the file's lengths are
     // converted into it; only an empty section takes the file's unit.
-    double factor = 1.0;
-    if (s.intervals.empty() && s.samples.empty())
-        s.units = settings.unit;
-    else
-        factor = model::unitFactor(settings.unit, s.units);
+    const double factor = model::takeIncomingUnit(s, settings.unit);
 
     const bool topsMode = a.thickness <= 0 && a.tops > 0;
     const qint64 lengthColumn = topsMode ? a.tops : a.thickness;

@@ -113,6 +113,9 @@ std::optional<qint64> toInteger(QStringView s) { return toolkit::parseInteger(s)
 
 bool isNone(QStringView s) { return s.isEmpty() || s == u"_"; }
 
+// A sample row of 14 fields has no "Type"; no row of either table is shorter.
+constexpr size_t kShortestRow = size_t(samplecol::Count - 1);
+
 // A cell quoted for a message: long cells are cut, so that a message box
 // stays readable whatever the file holds.
 QString quotedCell(QStringView cell)
@@ -277,10 +280,32 @@ private:
 };
 
 // One reading of a table.
+// The optional section name line and the header line, read from the start
+// of a text.
+TableHead readHead(toolkit::LineReader &lines)
+{
+    TableHead head;
+    QStringView first = lines.next();
+    if (first.startsWith(u"Section Name:", Qt::CaseInsensitive)) {
+        const qsizetype tab = first.indexOf(u'\t');
+        QStringView name;
+        if (tab >= 0) {
+            name = first.sliced(tab + 1);
+            const qsizetype end = name.indexOf(u'\t');
+            if (end >= 0)
+                name = name.first(end);
+        }
+        head.sectionName = name == u"_" ? QString() : name.toString();
+        first = lines.next();
+    }
+    head.version = dataFileVersion(first, &head.unit);
+    return head;
+}
+
 class TableReader {
 public:
-    TableReader(QStringView text, const model::Section &current, ReadMode mode)
-        : text_(text), lines_(text), current_(current), mode_(mode)
+    TableReader(QStringView text, const model::Section &current, ReadMode mode, TableSource source)
+        : text_(text), lines_(text), current_(current), mode_(mode), source_(source)
     {
     }
 
@@ -355,6 +380,7 @@ private:
     toolkit::LineReader lines_;
     const model::Section &current_;
     ReadMode mode_;
+    TableSource source_;
     model::Section sec_;
     ReadFailure failure_;
     std::vector<QStringView> fields_;
@@ -635,20 +661,10 @@ ReadOutcome TableReader::run()
     ReadResult result;
 
     // Optional section name line, then the header.
-    QStringView first = lines_.next();
-    if (first.startsWith(u"Section Name:", Qt::CaseInsensitive)) {
-        const qsizetype tab = first.indexOf(u'\t');
-        QStringView name;
-        if (tab >= 0) {
-            name = first.sliced(tab + 1);
-            const qsizetype end = name.indexOf(u'\t');
-            if (end >= 0)
-                name = name.first(end);
-        }
-        result.sectionName = name == u"_" ? QString() : name.toString();
-        first = lines_.next();
-    }
-    version_ = dataFileVersion(first, &result.tableUnit);
+    TableHead head = readHead(lines_);
+    result.sectionName = std::move(head.sectionName);
+    result.tableUnit = std::move(head.unit);
+    version_ = head.version;
     if (version_ < 1) {
         if (text_.trimmed().isEmpty())
             outcome.failure = {ReadError::NotATable, 0, QStringLiteral("there is nothing in it")};
@@ -661,21 +677,24 @@ ReadOutcome TableReader::run()
 
     // Prepare the scratch section.
     sec_ = current_;
-    const bool wasEmpty = current_.nIntervals() == 0 && current_.nSamples() == 0;
     if (mode_ == ReadMode::Replace) {
         sec_.intervals.clear();
         sec_.samples.clear();
         sec_.lithType.clear();
         sec_.filterIntervals.clear(); // one flag per lithology type
+        // Whether the section has velocities follows from the table that
+        // replaces it: a flag left over from the old section would give a
+        // column of two-way times that are all 0.
+        sec_.hasVelocity = false;
     } else {
         intervalsBefore_ = current_.nIntervals();
         oldHeight_ = model::thicknessToTop(current_, intervalsBefore_);
         top_ = oldHeight_;
     }
-    if (mode_ == ReadMode::Replace || wasEmpty)
+    if (mode_ == ReadMode::Replace)
         sec_.units = result.tableUnit;
-    else
-        factor_ = model::unitFactor(result.tableUnit, sec_.units);
+    else // sec_ still holds the section as it was
+        factor_ = model::takeIncomingUnit(sec_, result.tableUnit);
     result.intervalsBefore = intervalsBefore_;
 
     lithIndex_.build(sec_.lithType, [](const model::Lithology &l) { return QStringView(l.name); });
@@ -694,6 +713,9 @@ ReadOutcome TableReader::run()
     }
 
     // Interval rows, until an empty line, a short row or the end of the text.
+    // A pasted table passes over empty lines and lines too short to be a row
+    // wherever they stand; its interval rows end at the sample header.
+    const bool pasted = source_ == TableSource::Clipboard;
     bool moreLines = true;
     bool headerSeen = false;
     for (;;) {
@@ -702,6 +724,20 @@ ReadOutcome TableReader::run()
             break;
         }
         const QStringView line = lines_.next();
+        if (pasted) {
+            split(line);
+            if (atSampleHeader()) {
+                headerSeen = true;
+                break;
+            }
+            if (fields_.size() < kShortestRow)
+                continue;
+            if (!readIntervalRow()) {
+                outcome.failure = failure_;
+                return outcome;
+            }
+            continue;
+        }
         if (line.isEmpty())
             break;
         split(line);
@@ -727,13 +763,16 @@ ReadOutcome TableReader::run()
         lines_.next();
     while (moreLines && !lines_.atEnd()) {
         const QStringView line = lines_.next();
-        if (line.isEmpty())
+        if (line.isEmpty() && !pasted)
             break;
         split(line);
         if (atSampleHeader())
             continue; // a repeated header line is no sample
-        if (fields_.size() < size_t(samplecol::Count - 1))
+        if (fields_.size() < kShortestRow) {
+            if (pasted)
+                continue;
             break;
+        }
         if (!readSampleRow()) {
             outcome.failure = failure_;
             return outcome;
@@ -773,24 +812,36 @@ ReadOutcome TableReader::run()
 
 } // namespace
 
-ReadOutcome readSectionTable(QStringView text, const model::Section &current, ReadMode mode)
+ReadOutcome readSectionTable(QStringView text, const model::Section &current, ReadMode mode,
+                             TableSource source)
 {
-    TableReader reader(text, current, mode);
+    TableReader reader(text, current, mode, source);
     return reader.run();
 }
 
-ReadOutcome readSectionTable(const QByteArray &bytes, const model::Section &current, ReadMode mode)
+TableHead readTableHead(QStringView text)
+{
+    toolkit::LineReader lines(text);
+    return readHead(lines);
+}
+
+ReadOutcome readSectionTable(const QByteArray &bytes, const model::Section &current, ReadMode mode,
+                             TableSource source)
 {
     const QString text = decodeTableText(bytes);
-    return readSectionTable(QStringView(text), current, mode);
+    return readSectionTable(QStringView(text), current, mode, source);
+}
+
+QString failureText(const ReadFailure &failure)
+{
+    if (failure.line > 0)
+        return QStringLiteral("line %1: %2").arg(failure.line).arg(failure.reason);
+    return failure.reason;
 }
 
 QString readFailureMessage(const QString &fileName, const ReadFailure &failure)
 {
-    QString where;
-    if (failure.line > 0)
-        where = QStringLiteral("line %1: ").arg(failure.line);
-    return QStringLiteral("\"%1\" could not be read: %2%3.").arg(fileName, where, failure.reason);
+    return QStringLiteral("\"%1\" could not be read: %2.").arg(fileName, failureText(failure));
 }
 
 } // namespace sectiontable

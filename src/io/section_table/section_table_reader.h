@@ -25,6 +25,12 @@ QString decodeTableText(const QByteArray &bytes);
 
 // ---- reading --------------------------------------------------------------------
 
+// Where a table comes from. A table pasted from the clipboard is read as a
+// file is, except that empty lines and lines too short to be a row (fewer
+// than 14 fields) are passed over wherever they stand: its interval rows end
+// only at the sample header line, and its sample rows at the end of the text.
+enum class TableSource { File, Clipboard };
+
 enum class ReadMode {
     Replace, // the table replaces the intervals, samples and lithology types
     Append,  // the table's intervals stand on top of the section's
@@ -58,15 +64,28 @@ struct ReadOutcome {
     explicit operator bool() const { return result.has_value(); }
 };
 
+// The start of a table: its optional section name line and its header line.
+struct TableHead {
+    std::optional<QString> sectionName; // from a "Section Name:" line
+    int version = -1;                   // 1, 2 or 3; -1 when the header is none
+    QString unit;
+};
+TableHead readTableHead(QStringView text);
+
 // Reads a table into a copy of `current`. Replace empties the intervals,
-// samples and lithology types of the copy and takes the table's unit; Append
+// samples and lithology types of the copy, takes the table's unit and has
+// velocities only when the table brings one above 0; Append
 // keeps them, raises the new samples above the old section and converts the
 // table's lengths into the section's unit (an empty section takes the
 // table's unit). A sample whose "Int. #" names no interval of the table
 // fails the read. `current` itself is never changed.
-ReadOutcome readSectionTable(QStringView text, const model::Section &current, ReadMode mode);
+ReadOutcome readSectionTable(QStringView text, const model::Section &current, ReadMode mode,
+                             TableSource source = TableSource::File);
 ReadOutcome readSectionTable(const QByteArray &bytes, const model::Section &current,
-                             ReadMode mode);
+                             ReadMode mode, TableSource source = TableSource::File);
+
+// Where and why a read failed: "line 7: the thickness \"abc\" is not a number".
+QString failureText(const ReadFailure &failure);
 
 // What the user is told when a file could not be read, naming the file, the
 // line and the reason:

@@ -458,11 +458,20 @@ TEST(SectionTableReader, ReplaceEmptiesIntervalsSamplesAndTypesOnly)
     EXPECT_EQ(s.units, QStringLiteral("cm")); // the table's unit
     EXPECT_EQ(s.intervalAt(1).thickness, 2);  // not converted
     ASSERT_EQ(s.FmType.size(), 1u);
-    EXPECT_TRUE(s.hasVelocity);
     EXPECT_EQ(s.SampleTypes, QStringList{QStringLiteral("Rock")});
     // The section handed in is untouched.
     EXPECT_EQ(old.nIntervals(), 3);
     EXPECT_EQ(old.units, QStringLiteral("m"));
+
+    // Velocities come with the table: a table without any leaves none, so
+    // that a plot in two-way time still has times to draw.
+    EXPECT_FALSE(s.hasVelocity);
+    const ReadResult v = mustRead(table({intervalRow(1, 10, {{28, QStringLiteral("2500")}})}), old,
+                                  ReadMode::Replace);
+    EXPECT_TRUE(v.section.hasVelocity);
+    EXPECT_EQ(v.section.intervalAt(1).thickMS, 8);
+    // An append keeps the section's.
+    EXPECT_TRUE(mustRead(table({intervalRow(1, 2)}), old, ReadMode::Append).section.hasVelocity);
 }
 
 TEST(SectionTableReader, AppendStacksOnTopWithThicknessOnlyHeights)
@@ -600,4 +609,92 @@ TEST(SectionTableReader, ASampleCalledSampleIdIsASample)
         EXPECT_EQ(r.section.sampleAt(1).ID, QStringLiteral("Sample ID"));
         EXPECT_EQ(r.section.sampleAt(2).ID, QStringLiteral("sample id"));
     }
+}
+
+// ---- a table pasted from the clipboard ------------------------------------------
+
+namespace {
+
+ReadOutcome paste(const QString &text, const model::Section &current = standardSection(),
+                  ReadMode mode = ReadMode::Replace)
+{
+    return readSectionTable(QStringView(text), current, mode, TableSource::Clipboard);
+}
+
+} // namespace
+
+TEST(PastedSectionTable, PassesOverEmptyAndShortLinesUntilTheSampleHeader)
+{
+    // Blank lines and lines of fewer than 14 fields stand anywhere; the
+    // last line has no line end.
+    const QString text = QStringLiteral("Section Name:\tRidge\n") + headerText(3, u"m") + u'\n'
+        + u'\n' + intervalRow(1, 2) + u'\n' + QStringLiteral("a\tshort\tline\n")
+        + intervalRow(2, 3, {}, 13) + u'\n' + u'\n' + intervalRow(3, 4) + u'\n' + u'\n'
+        + sampleHeaderText() + u'\n' + u'\n' + sampleRow(QStringLiteral("A"), 1, 1, 1) + u'\n'
+        + sampleRow(QStringLiteral("x"), 1, 1, 1, {}, 13) + u'\n' + u'\n'
+        + sampleHeaderText() + u'\n' + sampleRow(QStringLiteral("B"), 2, 0.5, 2.5, {}, 14);
+    const ReadOutcome out = paste(text);
+    ASSERT_TRUE(out) << out.failure.reason.toStdString();
+    const model::Section &s = out.result->section;
+    EXPECT_EQ(out.result->sectionName, QStringLiteral("Ridge"));
+    ASSERT_EQ(s.nIntervals(), 2);
+    EXPECT_EQ(s.intervalAt(2).thickness, 4);
+    EXPECT_EQ(s.intervalAt(2).top, 6);
+    ASSERT_EQ(s.nSamples(), 2);
+    EXPECT_EQ(s.sampleAt(2).ID, QStringLiteral("B"));
+    EXPECT_EQ(s.intervalAt(2).Samples, QStringList{QStringLiteral("B")});
+
+    // The same text read as a file ends its interval rows at the first blank line.
+    const ReadOutcome file = readSectionTable(QStringView(text), standardSection(), ReadMode::Replace);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file.result->section.nIntervals(), 0);
+
+    // Every line end, and none after the last line, reads the same.
+    for (const QString &end : {QStringLiteral("\r\n"), QStringLiteral("\r")}) {
+        const ReadOutcome other = paste(QString(text).replace(u'\n', end));
+        ASSERT_TRUE(other);
+        EXPECT_EQ(other.result->section.nIntervals(), 2);
+        EXPECT_EQ(other.result->section.nSamples(), 2);
+        EXPECT_EQ(other.result->section.sampleAt(2).ID, QStringLiteral("B"));
+    }
+}
+
+TEST(PastedSectionTable, RowsTheFileReaderRefusesAreRefused)
+{
+    const QString good = intervalRow(1, 2);
+    const struct {
+        QString text;
+        qint64 line;
+        const char *reason;
+    } bad[] = {
+        // 14 fields are a row; an interval row needs 25.
+        {table({good, intervalRow(2, 1, {}, 14)}), 3, "the row has 14 fields; an interval row needs at least 25"},
+        {table({good, intervalRow(2, 1, {{2, QStringLiteral("1e999")}})}), 3,
+         "the thickness \"1e999\" is out of range"},
+        {table({good, intervalRow(2, 1, {{20, QStringLiteral("12")}})}), 3,
+         "the colour \"12\" is not nine digits (RRRGGGBBB)"},
+        {table({good}, {sampleRow(QStringLiteral("A"), 2, 0, 0)}), 5,
+         "sample \"A\" names interval 2, but the table has 1 interval"},
+        {table({good}, {sampleRow(QStringLiteral("A"), 0, 0, 0)}), 5,
+         "sample \"A\" names interval 0, but the table has 1 interval"},
+    };
+    for (const auto &b : bad) {
+        const ReadOutcome out = paste(b.text);
+        ASSERT_FALSE(out) << b.reason;
+        EXPECT_EQ(out.failure.line, b.line) << b.reason;
+        EXPECT_EQ(out.failure.reason, QString::fromUtf8(b.reason));
+    }
+}
+
+TEST(PastedSectionTable, HeadTellsNameAndVersion)
+{
+    TableHead head = readTableHead(QStringLiteral("Section Name:\t_\r") + headerText(2, u"ft") + u'\r');
+    EXPECT_EQ(head.sectionName, QString());
+    EXPECT_EQ(head.version, 2);
+    EXPECT_EQ(head.unit, QStringLiteral("ft"));
+    head = readTableHead(QStringLiteral("Section Name:\tRidge\nno header"));
+    EXPECT_EQ(head.sectionName, QStringLiteral("Ridge"));
+    EXPECT_EQ(head.version, -1);
+    EXPECT_EQ(readTableHead(headerText(3, u"m")).version, 3);
+    EXPECT_EQ(readTableHead(QString()).version, -1);
 }

@@ -1,0 +1,232 @@
+#include "import/well_data/well_import.h"
+
+#include "model/computations.h"
+#include "model/interval_editing.h"
+#include "model/type_editing.h"
+#include "model/vocabularies.h"
+#include "toolkit/numbers.h"
+#include "toolkit/random.h"
+#include "toolkit/text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace welldata {
+
+namespace {
+
+// What each well row gives, in the section's unit.
+struct RowLengths {
+    qint64 gridRow = 0;
+    double top = 0;
+    double thickness = 0;
+    double elevation = 0;
+    std::optional<double> velocity; // none: the row's velocity cell is empty
+};
+
+// Below a last top the total depth does not pass, the well's last interval
+// gets this thickness, in the sheet's unit.
+constexpr double kFallbackThickness = 20;
+
+// The grid row of the first well row: the whole number of header lines,
+// sign dropped.
+qint64 firstWellRow(const QString &text, qint64 rowCount)
+{
+    const double n = std::fabs(std::trunc(toolkit::val(text)));
+    return n >= double(rowCount) ? rowCount : qint64(n);
+}
+
+// Every field of the sheet is read with a point as the separator; the total
+// depth also in the user's own number format, for one typed as "1250,5".
+double totalDepthValue(const QString &text, const QLocale &locale)
+{
+    if (const auto value = toolkit::parseReal(text))
+        return *value;
+    bool ok = false;
+    const double value = locale.toDouble(text.trimmed(), &ok);
+    if (ok && std::isfinite(value))
+        return value;
+    return toolkit::val(text);
+}
+
+QString rowLabel(const WellSheet &sheet, qint64 row, double top)
+{
+    return QStringLiteral("row %1 (\"%2\", top %3)")
+        .arg(row + 1)
+        .arg(gridCell(sheet.grid, row, sheet.columns.formation))
+        .arg(toolkit::decimalText(top));
+}
+
+// Thickness, elevation and velocity of every well row in the section's unit
+// (the sheet's times `factor`), or why the rows give none: tops out of order
+// or numbers too large for a section, which already is `height` high.
+std::optional<std::vector<RowLengths>> rowLengths(const WellSheet &sheet, double factor,
+                                                  double height, const QLocale &locale,
+                                                  QString &error)
+{
+    const qint64 rowCount = qint64(sheet.grid.size());
+    const qint64 first = firstWellRow(sheet.headerLines, rowCount);
+    const double head = toolkit::val(sheet.wellHeadElevation);
+
+    std::vector<RowLengths> rows;
+    rows.reserve(size_t(rowCount - first));
+    for (qint64 r = first; r < rowCount; ++r) {
+        RowLengths row;
+        row.gridRow = r;
+        row.top = toolkit::val(gridCell(sheet.grid, r, sheet.columns.top));
+        row.elevation = sheet.depths ? head - row.top : row.top;
+        rows.push_back(row);
+    }
+    for (size_t i = 0; i + 1 < rows.size(); ++i) {
+        RowLengths &row = rows[i];
+        const RowLengths &next = rows[i + 1];
+        row.thickness = sheet.depths ? next.top - row.top : row.top - next.top;
+        if (!(row.thickness > 0)) {
+            error = QStringLiteral("The top in %1 does not lie below the top in %2. The tops must "
+                                   "run down the well: %3 from row to row. Nothing was added.")
+                        .arg(rowLabel(sheet, next.gridRow, next.top),
+                             rowLabel(sheet, row.gridRow, row.top),
+                             sheet.depths ? QStringLiteral("depths growing")
+                                          : QStringLiteral("elevations falling"));
+            return std::nullopt;
+        }
+    }
+    if (!rows.empty()) {
+        // The last interval reaches from its top to the bottom of the well.
+        RowLengths &last = rows.back();
+        const double bottom = totalDepthValue(sheet.totalDepth, locale);
+        if (sheet.depths)
+            last.thickness = bottom > 0 && bottom > last.top ? bottom - last.top : kFallbackThickness;
+        else
+            last.thickness = !sheet.totalDepth.isEmpty() && bottom < last.top ? last.top - bottom
+                                                                              : kFallbackThickness;
+    }
+    for (RowLengths &row : rows) {
+        row.thickness *= factor;
+        row.elevation *= factor;
+        height += row.thickness;
+        if (const QString v = gridCell(sheet.grid, row.gridRow, sheet.columns.velocity); !v.isEmpty())
+            row.velocity = toolkit::val(v) * factor;
+        if (!std::isfinite(row.elevation) || !std::isfinite(height)
+            || !std::isfinite(row.velocity.value_or(0))) {
+            error = QStringLiteral("The numbers in %1 are too large for a section. Nothing was added.")
+                        .arg(rowLabel(sheet, row.gridRow, row.top));
+            return std::nullopt;
+        }
+    }
+    return rows;
+}
+
+// The lithology type named by a well row's cell, found by name or added with
+// the class, group and colour of the built-in list (a random colour for a
+// name the list does not hold).
+qint64 lithologyTypeNamed(model::Section &s, const QString &name, toolkit::Random &random)
+{
+    for (size_t i = 0; i < s.lithType.size(); ++i) {
+        if (toolkit::sameText(s.lithType[i].name, name))
+            return qint64(i);
+    }
+    model::Lithology type;
+    type.name = name;
+    type.width = 50;
+    model::Color listed = 0;
+    model::findInMacroVovorDB(name, type.type, type.group, listed);
+    type.kolor = type.type.isEmpty() ? model::randomTypeColour(random) : listed;
+    return model::addLithologyType(s, std::move(type));
+}
+
+// The formation type of a name: the first one that bears it, else a new one.
+qint64 formationTypeNamed(model::Section &s, const QString &name, toolkit::Random &random)
+{
+    for (size_t i = 0; i < s.FmType.size(); ++i) {
+        if (toolkit::sameText(s.FmType[i].name, name))
+            return qint64(i);
+    }
+    return model::findOrAddFormationType(s, name, random);
+}
+
+} // namespace
+
+QString gridCell(const std::vector<QStringList> &grid, qint64 row, qint64 column)
+{
+    if (row < 0 || row >= qint64(grid.size()) || column < 0)
+        return QString();
+    const QStringList &cells = grid[size_t(row)];
+    return column < cells.size() ? cells.at(qsizetype(column)) : QString();
+}
+
+WellImport importWell(model::Section &s, const WellSheet &sheet, double now,
+                      toolkit::Random &random, const QLocale &locale)
+{
+    WellImport result;
+    const WellColumns &c = sheet.columns;
+    if (!c.complete()) {
+        result.error = QStringLiteral("Choose the columns that hold the formation and the top "
+                                      "under \"Assign Columns\".");
+        return result;
+    }
+    // A section that holds data keeps its unit, and the well's lengths are
+    // converted into it; only an empty section takes the sheet's unit.
+    const double factor = model::incomingUnitFactor(s, sheet.unit);
+
+    // Everything that can refuse the rows is settled before the section changes.
+    const auto lengths = rowLengths(sheet, factor, model::thicknessToTop(s, s.nIntervals()),
+                                    locale, result.error);
+    if (!lengths)
+        return result;
+    model::takeIncomingUnit(s, sheet.unit);
+
+    if (c.velocity < 0)
+        s.hasVelocity = false;
+    const bool hadLithologyTypes = !s.lithType.empty();
+    const QString method = QStringLiteral("well data");
+
+    std::vector<model::interval> block; // from the base upward: the last well row first
+    block.reserve(lengths->size());
+    for (const RowLengths &row : *lengths) {
+        const qint64 r = row.gridRow;
+        model::interval iv = model::newIntervalDatedAt(now);
+        iv.name = gridCell(sheet.grid, r, c.formation);
+        if (const QString t = gridCell(sheet.grid, r, c.strike); !t.isEmpty())
+            iv.strike = toolkit::val(t);
+        if (const QString t = gridCell(sheet.grid, r, c.dip); !t.isEmpty())
+            iv.dip = toolkit::val(t);
+        if (row.velocity) {
+            iv.velocity = *row.velocity;
+            s.hasVelocity = true;
+        }
+        if (!sheet.longitude.isEmpty())
+            iv.Long_base = iv.Long_top = toolkit::val(sheet.longitude);
+        if (!sheet.latitude.isEmpty())
+            iv.Lat_base = iv.Lat_top = toolkit::val(sheet.latitude);
+        iv.thickness = row.thickness;
+        iv.elevation = row.elevation;
+        iv.method = method;
+
+        // A row without a lithology takes the section's first type; a section
+        // that had none gets the type of unspecified rock instead.
+        const QString lithology = gridCell(sheet.grid, r, c.lithology);
+        if (!lithology.isEmpty())
+            iv.type = lithologyTypeNamed(s, lithology, random);
+        else if (!hadLithologyTypes)
+            iv.type = model::unspecifiedLithologyType(s);
+        if (!lithology.isEmpty() || !hadLithologyTypes)
+            iv.kolor = s.lithType[size_t(iv.type)].kolor;
+
+        iv.FMType = formationTypeNamed(s, iv.name, random);
+        iv.name = s.FmType[size_t(iv.FMType)].name;
+        block.push_back(std::move(iv));
+    }
+    std::reverse(block.begin(), block.end());
+    result.added = model::insertIntervalsAtBase(s, std::move(block));
+
+    // Every interval's top moves up by the well beneath it.
+    const std::vector<double> tops = model::cumulativeThicknessTops(s);
+    for (qint64 k = 1; k <= s.nIntervals(); ++k)
+        s.intervalAt(k).top = tops[size_t(k)];
+    model::extrapolateVelocities(s);
+    s.colorByLithology = false;
+    return result;
+}
+
+} // namespace welldata

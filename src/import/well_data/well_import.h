@@ -1,0 +1,73 @@
+#pragma once
+// Turning the well rows of the "Add Well Data" sheet into intervals of a
+// section: one interval per row below the header lines, with its thickness
+// and elevation from the tops, its lithology and formation types found by
+// name or added, placed at the base of the section beneath the intervals it
+// held; then the section's tops, velocities and two-way times follow.
+
+#include "model/section.h"
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace toolkit {
+class Random;
+}
+
+namespace welldata {
+
+// Grid columns (from 0) that hold each quantity; -1 assigns none.
+struct WellColumns {
+    qint64 formation = -1;
+    qint64 top = -1;
+    qint64 lithology = -1;
+    qint64 strike = -1;
+    qint64 dip = -1;
+    qint64 velocity = -1;
+
+    // The rows can be converted once the formation and the top are assigned.
+    bool complete() const { return formation >= 0 && top >= 0; }
+};
+
+// What the sheet holds when OK is pressed: the grid's cells and the texts of
+// its fields as the user left them.
+struct WellSheet {
+    std::vector<QStringList> grid;
+    bool depths = true;        // tops are depths below the well head, else elevations
+    QString longitude;         // decimal degrees; empty: not given
+    QString latitude;
+    QString wellHeadElevation; // empty reads as 0
+    QString headerLines;       // rows above the first well row
+    QString totalDepth;        // total depth (depths) or bottom elevation (elevations)
+    QString unit = QStringLiteral("m");
+    WellColumns columns;
+};
+
+// A grid cell's text; the empty text for an unassigned column (-1) and
+// outside the rows or beyond a row's cells.
+QString gridCell(const std::vector<QStringList> &grid, qint64 row, qint64 column);
+
+struct WellImport {
+    // The number of intervals added at the base; nothing when the rows were
+    // refused, and then the section is unchanged.
+    std::optional<qint64> added;
+    QString error; // why the rows were refused
+};
+
+// Converts the sheet's well rows into intervals of s. `now` (seconds since
+// 1970) dates every new interval; `random` gives the colours of new types;
+// `locale` is the user's number format, which the total depth may use.
+//
+// Lengths and velocities are given in the sheet's unit: an empty section
+// takes that unit, a section that holds intervals or samples keeps its own
+// and the well's values are converted into it. Tops out of order or equal,
+// which would give an interval no thickness, are refused with a message
+// naming the row. The samples keep their intervals.
+WellImport importWell(model::Section &s, const WellSheet &sheet, double now,
+                      toolkit::Random &random, const QLocale &locale = QLocale());
+
+} // namespace welldata

@@ -1,0 +1,315 @@
+// Well rows to intervals: thicknesses and elevations from the tops, types
+// found or added, the well placed at the base, and the section's tops,
+// velocities and two-way times brought up to date.
+
+#include "import/well_data/well_import.h"
+
+#include "model/interval_editing.h"
+#include "model/vocabularies.h"
+#include "support/time_zone_guard.h"
+#include "toolkit/dates.h"
+#include "toolkit/random.h"
+
+#include <gtest/gtest.h>
+
+using welldata::WellSheet;
+
+namespace {
+
+model::Section standardSection()
+{
+    model::Section s;
+    model::StandardDataTypes(s);
+    return s;
+}
+
+std::vector<QStringList> grid(std::initializer_list<const char *> lines)
+{
+    std::vector<QStringList> rows;
+    for (const char *line : lines)
+        rows.push_back(QString::fromUtf8(line).split(u'\t'));
+    return rows;
+}
+
+// Formation in column 0, top in column 1, nothing else assigned.
+WellSheet twoColumnSheet(std::vector<QStringList> rows)
+{
+    WellSheet sheet;
+    sheet.grid = std::move(rows);
+    sheet.columns.formation = 0;
+    sheet.columns.top = 1;
+    return sheet;
+}
+
+class WellImportTest : public ::testing::Test {
+protected:
+    TimeZoneGuard zone{"UTC0"};
+    toolkit::ScriptedRandom random;
+    const double now = *toolkit::secondsFromLocalParts({2024, 3, 9, 14, 30, 0});
+};
+
+} // namespace
+
+TEST_F(WellImportTest, DepthsWithVelocitiesBecomeTheBaseOfTheSection)
+{
+    model::Section s = standardSection();
+    model::Lithology mowry;
+    mowry.name = QStringLiteral("mowry");
+    s.FmType.push_back(mowry);
+    random.reals = {0.5, 0.25, 0.9999, 0.0, 0.1, 0.2};
+
+    WellSheet sheet;
+    sheet.grid = grid({"Formation\tTop\tLithology\tStrike\tDip\tVelocity",
+                       "Dakota\t0\tsandstone\t120\t5",
+                       "Mowry\t120\tdolomite\t\t\t3000",
+                       "Mancos\t300\tDolomite\t\t\t2500"});
+    sheet.headerLines = QStringLiteral("1");
+    sheet.wellHeadElevation = QStringLiteral("1000");
+    sheet.totalDepth = QStringLiteral("450");
+    sheet.longitude = QStringLiteral("-105.5");
+    sheet.unit = QStringLiteral("ft");
+    sheet.columns = {0, 1, 2, 3, 4, 5};
+
+    const welldata::WellImport result = welldata::importWell(s, sheet, now, random);
+    ASSERT_EQ(result.added, 3) << result.error.toStdString();
+
+    // From the base upward: the deepest top first.
+    ASSERT_EQ(s.nIntervals(), 3);
+    const struct {
+        const char *name;
+        double thickness, top, elevation, velocity, thickMS;
+        qint64 type, fm;
+    } expected[] = {
+        {"Mancos", 150, 150, 700, 2500, 120, 5, 2},
+        {"mowry", 180, 330, 880, 3000, 120, 5, 0},
+        {"Dakota", 120, 450, 1000, 3000, 80, 1, 1}, // its velocity comes from below
+    };
+    for (qint64 k = 1; k <= 3; ++k) {
+        const model::interval &iv = s.intervalAt(k);
+        const auto &e = expected[k - 1];
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(iv.name, QString::fromLatin1(e.name));
+        EXPECT_DOUBLE_EQ(iv.thickness, e.thickness);
+        EXPECT_DOUBLE_EQ(iv.top, e.top);
+        EXPECT_DOUBLE_EQ(iv.elevation, e.elevation);
+        EXPECT_DOUBLE_EQ(iv.velocity, e.velocity);
+        EXPECT_DOUBLE_EQ(iv.thickMS, e.thickMS);
+        EXPECT_EQ(iv.type, e.type);
+        EXPECT_EQ(iv.kolor, s.lithType[size_t(e.type)].kolor);
+        EXPECT_EQ(iv.FMType, e.fm);
+        EXPECT_EQ(iv.method, "well data");
+        EXPECT_DOUBLE_EQ(iv.Long_top, -105.5);
+        EXPECT_DOUBLE_EQ(iv.Long_base, -105.5);
+        EXPECT_EQ(iv.Lat_top, 0) << "an empty latitude field is not stored";
+        EXPECT_EQ(iv.year, 2024);
+        EXPECT_EQ(iv.month, 3);
+        EXPECT_EQ(iv.day, 9);
+        EXPECT_EQ(iv.seconds, now) << "the date is kept when the section is saved";
+    }
+    EXPECT_EQ(s.intervalAt(3).strike, 120);
+    EXPECT_EQ(s.intervalAt(3).dip, 5);
+
+    // "dolomite" is added once, from the built-in list; "sandstone" is the
+    // default "Sandstone".
+    ASSERT_EQ(s.nLithologyTypes(), 6);
+    const model::Lithology &dolomite = s.lithType[5];
+    EXPECT_EQ(dolomite.name, "dolomite");
+    EXPECT_EQ(dolomite.type, "carbonate");
+    EXPECT_EQ(dolomite.width, 50);
+    EXPECT_EQ(dolomite.kolor, model::makeColor(0x52, 0x7A, 0xF0));
+    ASSERT_EQ(s.filterIntervals.size(), 6u);
+    EXPECT_TRUE(s.filterIntervals[5]);
+
+    // A formation type per name: "mowry" was there; the others get random colours.
+    ASSERT_EQ(s.FmType.size(), 3u);
+    EXPECT_EQ(s.FmType[1].name, "Dakota");
+    EXPECT_EQ(s.FmType[1].kolor, model::makeColor(127, 63, 254));
+    EXPECT_EQ(s.FmType[2].name, "Mancos");
+    EXPECT_EQ(s.FmType[2].width, 50);
+
+    EXPECT_EQ(s.units, "ft") << "an empty section takes the sheet's unit";
+    EXPECT_TRUE(s.hasVelocity);
+    EXPECT_FALSE(s.colorByLithology);
+    EXPECT_EQ(model::typeColumnHeading(s), "Formations");
+    EXPECT_EQ(model::intervalListRows(s)[0].typeName, "Mancos");
+}
+
+TEST_F(WellImportTest, ElevationsWithoutVelocities)
+{
+    model::Section s = standardSection();
+    s.hasVelocity = true;
+    WellSheet sheet = twoColumnSheet(grid({"A\t1000\t7", "B\t880", "C\t700"}));
+    sheet.depths = false;
+    sheet.wellHeadElevation = QStringLiteral("1000");
+    sheet.totalDepth = QStringLiteral("550");
+    sheet.unit = QStringLiteral("ft");
+    sheet.latitude = QStringLiteral("39.25");
+
+    ASSERT_EQ(welldata::importWell(s, sheet, now, random).added, 3);
+    EXPECT_FALSE(s.hasVelocity) << "no velocity column: the section has no velocities";
+    EXPECT_EQ(s.units, "ft");
+    const double thickness[] = {150, 180, 120};
+    const double elevation[] = {700, 880, 1000};
+    for (qint64 k = 1; k <= 3; ++k) {
+        const model::interval &iv = s.intervalAt(k);
+        EXPECT_DOUBLE_EQ(iv.thickness, thickness[k - 1]);
+        EXPECT_DOUBLE_EQ(iv.elevation, elevation[k - 1]);
+        EXPECT_EQ(iv.thickMS, 0);
+        EXPECT_EQ(iv.type, 0) << "no lithology column: the section's first type";
+        EXPECT_EQ(iv.kolor, 0u);
+        EXPECT_EQ(iv.strike, 0) << "an unassigned column reads as empty";
+        EXPECT_DOUBLE_EQ(iv.Lat_base, 39.25);
+    }
+    EXPECT_EQ(s.nLithologyTypes(), 5);
+}
+
+TEST_F(WellImportTest, LastIntervalReachesTheBottomOfTheWell)
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const struct {
+        const char *what;
+        bool depths;
+        const char *lastTops; // first and last top
+        const char *totalDepth;
+        QLocale locale;
+        double lastThickness;
+    } cases[] = {
+        {"depths, first top below the well head", true, "100\t150", "400", QLocale::c(), 250},
+        {"depths, no total depth", true, "0\t150", "", QLocale::c(), 20},
+        {"depths, total depth at the last top", true, "0\t150", "150", QLocale::c(), 20},
+        {"depths, total depth in the user's format", true, "0\t150", "1250,5", german, 1100.5},
+        {"depths, point-decimal first", true, "0\t150", "1250.5", german, 1100.5},
+        {"elevations, bottom below the last top", false, "900\t850", "600", QLocale::c(), 250},
+        {"elevations, no bottom elevation", false, "900\t850", "", QLocale::c(), 20},
+        {"elevations, bottom above the last top", false, "900\t850", "860", QLocale::c(), 20},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        model::Section s = standardSection();
+        const QStringList tops = QString::fromLatin1(c.lastTops).split(u'\t');
+        WellSheet sheet = twoColumnSheet({{"A", tops[0]}, {"B", tops[1]}});
+        sheet.depths = c.depths;
+        sheet.wellHeadElevation = QStringLiteral("1000");
+        sheet.totalDepth = QString::fromLatin1(c.totalDepth);
+        ASSERT_EQ(welldata::importWell(s, sheet, now, random, c.locale).added, 2);
+        EXPECT_DOUBLE_EQ(s.intervalAt(1).thickness, c.lastThickness);
+        EXPECT_DOUBLE_EQ(s.intervalAt(1).elevation, c.depths ? 1000 - tops[1].toDouble() : tops[1].toDouble())
+            << "the last row's elevation like the others'";
+    }
+}
+
+TEST_F(WellImportTest, SectionWithDataKeepsItsUnitItsSamplesAndItsMethods)
+{
+    model::Section s = standardSection();
+    s.units = QStringLiteral("m");
+    for (double t : {4.0, 6.0}) {
+        model::interval iv;
+        iv.thickness = t;
+        iv.method = QStringLiteral("tape");
+        s.intervals.push_back(iv);
+    }
+    model::Sample sample;
+    sample.Interval_num = 2;
+    sample.DistAboveBase = 7;
+    sample.distWithinInverval = 3;
+    s.samples.push_back(sample);
+
+    WellSheet sheet = twoColumnSheet(grid({"A\t0\t1000", "B\t10\t"}));
+    sheet.columns.velocity = 2;
+    sheet.totalDepth = QStringLiteral("30");
+    sheet.unit = QStringLiteral("ft");
+
+    ASSERT_EQ(welldata::importWell(s, sheet, now, random).added, 2);
+    EXPECT_EQ(s.units, "m");
+    ASSERT_EQ(s.nIntervals(), 4);
+    EXPECT_DOUBLE_EQ(s.intervalAt(1).thickness, 6.096); // B: 20 ft
+    EXPECT_DOUBLE_EQ(s.intervalAt(2).thickness, 3.048); // A: 10 ft
+    EXPECT_DOUBLE_EQ(s.intervalAt(2).velocity, 304.8);
+    EXPECT_DOUBLE_EQ(s.intervalAt(2).elevation, 0);
+    EXPECT_DOUBLE_EQ(s.intervalAt(1).elevation, -3.048);
+    EXPECT_EQ(s.intervalAt(3).method, "tape") << "the old intervals keep their method";
+    EXPECT_EQ(s.intervalAt(4).method, "tape");
+    EXPECT_DOUBLE_EQ(s.intervalAt(4).top, 9.144 + 10);
+    EXPECT_EQ(s.samples[0].Interval_num, 4) << "the sample stays on its interval";
+    EXPECT_DOUBLE_EQ(s.samples[0].DistAboveBase, 7 + 9.144);
+    EXPECT_DOUBLE_EQ(s.samples[0].distWithinInverval, 3);
+}
+
+TEST_F(WellImportTest, RowsThatGiveNoThicknessAreRefusedAndNothingChanges)
+{
+    const struct {
+        const char *what;
+        std::vector<QStringList> rows;
+        bool depths;
+        welldata::WellColumns columns;
+        const char *named; // in the message
+    } cases[] = {
+        {"equal depths", grid({"A\t0", "B\t50", "C\t50"}), true, {0, 1}, "row 3 (\"C\", top 50)"},
+        {"depths going up", grid({"A\t0", "B\t300", "C\t120"}), true, {0, 1}, "row 3 (\"C\", top 120)"},
+        {"elevations going up", grid({"A\t800", "B\t900"}), false, {0, 1}, "row 2 (\"B\", top 900)"},
+        {"no top column", grid({"A\t0", "B\t10"}), true, {0, -1}, "the formation and the top"},
+        {"no formation column", grid({"A\t0", "B\t10"}), true, {-1, 1}, "the formation and the top"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        model::Section s = standardSection();
+        s.units = QStringLiteral("cm");
+        s.hasVelocity = true;
+        WellSheet sheet;
+        sheet.grid = c.rows;
+        sheet.depths = c.depths;
+        sheet.columns = c.columns;
+        sheet.unit = QStringLiteral("ft");
+        const welldata::WellImport result = welldata::importWell(s, sheet, now, random);
+        EXPECT_FALSE(result.added.has_value());
+        EXPECT_TRUE(result.error.contains(QString::fromUtf8(c.named))) << result.error.toStdString();
+        EXPECT_EQ(s.nIntervals(), 0);
+        EXPECT_TRUE(s.FmType.empty());
+        EXPECT_EQ(s.units, "cm");
+        EXPECT_TRUE(s.hasVelocity);
+        EXPECT_TRUE(s.colorByLithology);
+    }
+}
+
+TEST_F(WellImportTest, RowsWithoutLithologyInASectionWithoutTypesAreUnspecified)
+{
+    model::Section s;
+    WellSheet sheet = twoColumnSheet(grid({"A\t0\tshale", "B\t10\t", "C\t20"}));
+    sheet.columns.lithology = 2;
+    ASSERT_EQ(welldata::importWell(s, sheet, now, random).added, 3);
+    ASSERT_EQ(s.nLithologyTypes(), 2);
+    EXPECT_EQ(s.lithType[0].name, "shale");
+    EXPECT_EQ(s.lithType[1].name, "unspecified");
+    EXPECT_EQ(s.intervalAt(1).type, 1); // C
+    EXPECT_EQ(s.intervalAt(2).type, 1); // B
+    EXPECT_EQ(s.intervalAt(3).type, 0); // A
+    EXPECT_EQ(s.intervalAt(1).kolor, s.lithType[1].kolor);
+
+    // A second well finds the type again, by any letter case.
+    model::Section t;
+    t.lithType.push_back(model::Lithology{50, 0, QStringLiteral("Unspecified rock"), {}, {}});
+    t.filterIntervals.assign(1, true);
+    WellSheet other = twoColumnSheet(grid({"A\t0"}));
+    ASSERT_EQ(welldata::importWell(t, other, now, random).added, 1);
+    EXPECT_EQ(t.intervalAt(1).type, 0);
+    EXPECT_EQ(t.nLithologyTypes(), 1);
+}
+
+TEST_F(WellImportTest, HeaderLinesAreSkipped)
+{
+    const struct {
+        const char *header;
+        qint64 added;
+    } cases[] = {{"", 3}, {"0", 3}, {"1", 2}, {"-1", 2}, {"3", 0}, {"999", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.header);
+        model::Section s = standardSection();
+        WellSheet sheet = twoColumnSheet(grid({"A\t0", "B\t10", "C\t20"}));
+        sheet.headerLines = QString::fromLatin1(c.header);
+        sheet.unit = QStringLiteral("in");
+        ASSERT_EQ(welldata::importWell(s, sheet, now, random).added, c.added);
+        EXPECT_EQ(s.nIntervals(), c.added);
+        EXPECT_EQ(s.units, "in") << "the section is brought up to date with no well rows too";
+        EXPECT_FALSE(s.colorByLithology);
+    }
+}

@@ -1,0 +1,209 @@
+// Edit > Copy Section and Paste Section through the real windows: a section
+// copied in one window and pasted into another, appended in another unit,
+// refused, and read with any line end.
+
+#include "app/doc_window_and_menu.h"
+#include "io/section_table/table_builder.h"
+#include "io/section_table/table_format.h"
+#include "section_window/window1.h"
+#include "shell/main_menu_bar.h"
+#include "support/test_support.h"
+#include "support/ui_support.h"
+#include "toolkit/ui/clipboard.h"
+
+#include <QPushButton>
+#include <QTableView>
+
+using testsupport::AppFixture;
+using testsupport::ExpectConfirm;
+using testsupport::ExpectMessage;
+using testsupport::ExpectOpenFile;
+using testsupport::fixturePath;
+using tabletest::intervalRow;
+using tabletest::sampleRow;
+using tabletest::table;
+using toolkit::ConfirmAnswer;
+
+namespace {
+
+const QString kQuestion = QStringLiteral(
+    "You have already entered some data. Do you want to append the new data or replace the old "
+    "data?");
+const QString kCannotRead = QStringLiteral("Brevan Vadizar cannot read the information on the clipboard");
+
+class ClipboardSectionTest : public AppFixture {
+protected:
+    Window1 *newWindow()
+    {
+        mainMenuBar().dispatch(QStringLiteral("FileNew"));
+        processEvents();
+        return frontWindow();
+    }
+    // File > Open of a fixture in the front window, replacing what it holds.
+    void open(const QString &fixture, std::optional<ConfirmAnswer> answer = std::nullopt)
+    {
+        prompts().script.push_back(ExpectOpenFile{fixturePath(fixture)});
+        if (answer)
+            prompts().script.push_back(ExpectConfirm{kQuestion, *answer});
+        ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("FileOpen")));
+    }
+    // Edit > Paste Section in the front window, answering the question when one is expected.
+    void paste(std::optional<ConfirmAnswer> answer = std::nullopt)
+    {
+        if (answer)
+            prompts().script.push_back(ExpectConfirm{kQuestion, *answer});
+        EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditPasteSection")));
+        EXPECT_TRUE(prompts().script.empty());
+    }
+    static QString tableOf(Window1 *w) { return w->writeDataTable(); }
+    static QString entryText(Window1 *w) { return DocWindowAndMenu1::entryOf(w)->text(); }
+};
+
+} // namespace
+
+TEST_F(ClipboardSectionTest, CopyInOneWindowAndPasteInAnotherReproducesTheSection)
+{
+    Window1 *a = frontWindow();
+    open(QStringLiteral("section_v3.txt"));
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditCopySection")));
+    const QString copied = toolkit::clipboardText();
+    EXPECT_EQ(copied, tableOf(a));
+    EXPECT_TRUE(copied.contains(u'\n') && !copied.contains(u'\r'));
+
+    // Into a window that holds another section and is adding an interval:
+    // Replace takes the whole pasted section and ends the add.
+    Window1 *b = newWindow();
+    open(QStringLiteral("section_v1.txt"));
+    b->setWindowTitle(QStringLiteral("Other"));
+    DocWindowAndMenu1::entryOf(b)->setText(QStringLiteral("Other"));
+    const QString titleBefore = b->section.projectTitle;
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyAddInterval")));
+    paste(ConfirmAnswer::Alternate);
+    EXPECT_FALSE(b->addingInterval);
+    EXPECT_TRUE(b->PushButtonCancel()->isHidden());
+    EXPECT_EQ(tableOf(b), copied);
+    EXPECT_EQ(b->nIntervals(), 3);
+    EXPECT_EQ(b->nSamples(), 3);
+    EXPECT_EQ(b->ListboxIntervals()->model()->rowCount(), 3);
+    EXPECT_EQ(b->ListboxSamples()->model()->rowCount(), 3);
+    EXPECT_EQ(b->section.units, QStringLiteral("m"));
+    EXPECT_TRUE(b->section.hasVelocity);
+    // No file: the title, the entry and the section's name stay.
+    EXPECT_EQ(b->windowTitle(), QStringLiteral("Other"));
+    EXPECT_EQ(entryText(b), QStringLiteral("Other"));
+    EXPECT_EQ(b->section.projectTitle, titleBefore);
+
+    // Into a new window: no question.
+    Window1 *c = newWindow();
+    paste();
+    EXPECT_EQ(tableOf(c), copied);
+    EXPECT_TRUE(prompts().messagesShown.isEmpty());
+}
+
+TEST_F(ClipboardSectionTest, AppendLiftsTheSamplesAndConvertsIntoTheSectionsUnit)
+{
+    Window1 *w = frontWindow();
+    open(QStringLiteral("section_v3.txt")); // 7 m in 3 intervals, 3 samples, in metres
+    // One interval of 10 ft with a sample 2 ft into it, and a new sample type.
+    toolkit::setClipboardText(
+        QStringLiteral("Section Name:\tRidge\n")
+        + table({intervalRow(1, 10, {{28, QStringLiteral("_")}})},
+                {sampleRow(QStringLiteral("P1"), 1, 2, 2, {{13, QStringLiteral("Chip")}})}, QStringLiteral("ft")));
+    paste(ConfirmAnswer::Action);
+    EXPECT_TRUE(w->appendFile);
+    ASSERT_EQ(w->nIntervals(), 4);
+    ASSERT_EQ(w->nSamples(), 4);
+    EXPECT_EQ(w->section.units, QStringLiteral("m"));
+    EXPECT_DOUBLE_EQ(w->section.intervalAt(4).thickness, 3.048);
+    EXPECT_DOUBLE_EQ(w->section.intervalAt(4).top, 10.048);
+    const model::Sample &p1 = w->section.sampleAt(4);
+    EXPECT_EQ(p1.Interval_num, 4);
+    EXPECT_DOUBLE_EQ(p1.distWithinInverval, 0.6096);
+    EXPECT_DOUBLE_EQ(p1.DistAboveBase, 7.6096);
+    EXPECT_EQ(w->section.intervalAt(4).Samples, QStringList{QStringLiteral("P1")});
+    EXPECT_EQ(w->section.SampleTypes.first(), QString()); // sorted, the empty type first
+    EXPECT_TRUE(w->section.SampleTypes.contains(QStringLiteral("Chip")));
+    // The old section has velocities: the new interval takes the one below it.
+    EXPECT_EQ(w->section.intervalAt(4).velocity, w->section.intervalAt(3).velocity);
+    // The name line names the section; the window keeps its title.
+    EXPECT_EQ(w->section.projectTitle, QStringLiteral("Ridge"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("section_v3.txt"));
+    EXPECT_EQ(w->ListboxIntervals()->model()->rowCount(), 4);
+}
+
+TEST_F(ClipboardSectionTest, RefusedPastesChangeNothingButTheName)
+{
+    Window1 *w = frontWindow();
+    open(QStringLiteral("section_v3.txt"));
+    const QString before = tableOf(w);
+
+    // Not a table: refused before anything is asked.
+    toolkit::setClipboardText(QStringLiteral("Section Name:\tRidge\nsome words\n"));
+    prompts().script.push_back(ExpectMessage{kCannotRead});
+    paste();
+    EXPECT_EQ(w->section.projectTitle, QStringLiteral("Ridge"));
+    for (const QString &text : {QString(), QStringLiteral("Interval\tLithology\n")}) {
+        toolkit::setClipboardText(text);
+        prompts().script.push_back(ExpectMessage{kCannotRead});
+        paste();
+    }
+
+    // A table with a bad row: refused whole after the question, and the
+    // message says where.
+    toolkit::setClipboardText(QStringLiteral("Section Name:\t_\n")
+                              + table({intervalRow(1, 2), intervalRow(2, 1, {{2, QStringLiteral("abc")}})}));
+    prompts().script.push_back(ExpectConfirm{kQuestion, ConfirmAnswer::Alternate});
+    prompts().script.push_back(
+        ExpectMessage{kCannotRead + QStringLiteral(": line 4: the thickness \"abc\" is not a number.")});
+    paste();
+    EXPECT_EQ(w->section.projectTitle, QString()); // "_" is an empty name
+    EXPECT_EQ(tableOf(w), before);
+    EXPECT_EQ(w->nIntervals(), 3);
+    EXPECT_EQ(w->ListboxIntervals()->model()->rowCount(), 3);
+
+    // Cancel in the question leaves the section too.
+    toolkit::setClipboardText(table({intervalRow(1, 2)}));
+    paste(ConfirmAnswer::Cancel);
+    EXPECT_EQ(tableOf(w), before);
+}
+
+TEST_F(ClipboardSectionTest, AnyLineEndAndNoneAfterTheLastLine)
+{
+    Window1 *a = frontWindow();
+    open(QStringLiteral("section_v3.txt"));
+    const QString copied = tableOf(a);
+    ASSERT_TRUE(copied.endsWith(u'\n'));
+    const QString lastLineOpen = copied.chopped(1);
+    for (const QString &end : {QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\r")}) {
+        SCOPED_TRACE(end.size() == 2 ? "CRLF" : end == u"\r" ? "CR" : "LF");
+        for (const QString &text : {copied, lastLineOpen}) {
+            toolkit::setClipboardText(QString(text).replace(u'\n', end));
+            Window1 *w = newWindow();
+            paste();
+            EXPECT_EQ(tableOf(w), copied);
+        }
+    }
+}
+
+// A table without velocities replacing one with velocities leaves none, so
+// that a plot in two-way time still draws: through File > Open and Paste alike.
+TEST_F(ClipboardSectionTest, ReplaceDerivesVelocitiesFromTheTable)
+{
+    Window1 *w = frontWindow();
+    for (const bool viaPaste : {false, true}) {
+        SCOPED_TRACE(viaPaste ? "paste" : "open");
+        open(QStringLiteral("section_v3.txt"), w->nIntervals() > 0 ? std::optional(ConfirmAnswer::Alternate)
+                                                                     : std::nullopt);
+        ASSERT_TRUE(w->section.hasVelocity);
+        w->section.myPlot.twoWayTime = true;
+        if (viaPaste) {
+            toolkit::setClipboardText(QString::fromUtf8(testsupport::readFixture(QStringLiteral("section_v1.txt"))));
+            paste(ConfirmAnswer::Alternate);
+        } else {
+            open(QStringLiteral("section_v1.txt"), ConfirmAnswer::Alternate);
+        }
+        EXPECT_EQ(w->nIntervals(), 2);
+        EXPECT_FALSE(w->section.hasVelocity);
+        EXPECT_GT(w->CummThicknessToInt(2), 0) << "heights drawn as lengths, not as times of 0";
+    }
+}
