@@ -8,10 +8,13 @@
 #include "isolated_config.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 using testsupport::AppFixture;
 using testsupport::ExpectMessage;
@@ -132,7 +135,8 @@ TEST_F(TypeTableCommandsTest, ImportRefusalsChangeNothing)
         EXPECT_FALSE(w->FileImportLithologytypes_Action());
     }
     prompts().script.push_back(ExpectOpenFile{dir.filePath("missing.txt")});
-    prompts().script.push_back(ExpectMessage{QStringLiteral("The file could not be read. Nothing was changed.")});
+    prompts().script.push_back(ExpectMessage{
+        QStringLiteral("The file could not be read (%1). Nothing was changed.").arg(qt_error_string(ENOENT))});
     EXPECT_FALSE(w->FileImportLithologytypes_Action());
 
     EXPECT_EQ(names(w->section.lithType), names(before));
@@ -180,6 +184,10 @@ TEST_F(TypeTableCommandsTest, CopiedLithologiesPasteBackWithRenumbering)
     // The target uses Sandstone (1) and Shale (3); the rest go, indexes follow.
     Window1 *target = openNewWindow();
     addIntervals(target, {3, 1, 3});
+    // An interval being added, Shale (3) chosen on its page: it stays Shale.
+    target->ModifyAddInterval_Action();
+    target->PopupMenuLith()->setCurrentIndex(3);
+    target->tempInterval->type = 3;
     int changes = 0;
     QObject::connect(target, &Window1::typeTablesChanged, [&] { ++changes; });
     ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditPasteLithologies")));
@@ -190,6 +198,8 @@ TEST_F(TypeTableCommandsTest, CopiedLithologiesPasteBackWithRenumbering)
     for (const auto &iv : target->section.intervals)
         types.push_back(iv.type);
     EXPECT_EQ(types, (std::vector<qint64>{1, 0, 1}));
+    EXPECT_EQ(target->PopupMenuLith()->currentText(), QStringLiteral("Shale"));
+    EXPECT_EQ(target->tempInterval->type, 1);
     EXPECT_EQ(changes, 1);
 
     // Text of another shape: the message, nothing changed.
