@@ -372,6 +372,10 @@ private:
                               fields_.size() > 1 ? fields_[samplecol::IntervalNumber] : QStringView());
     }
 
+    void indexLithologyTypes()
+    {
+        lithIndex_.build(sec_.lithType, [](const model::Lithology &l) { return QStringView(l.name); });
+    }
     bool readIntervalRow();
     bool readSampleRow();
     bool readDate(model::interval &iv);
@@ -389,6 +393,9 @@ private:
     double top_ = 0.0;           // thickness-only height of the top so far
     double oldHeight_ = 0.0;     // height of the old section, for appended samples
     qint64 intervalsBefore_ = 0;
+    // The first interval row of a pasted table brings its own lithology
+    // types into a section that has no intervals to use the old ones.
+    bool freshLithologyTypes_ = false;
     NameIndex lithIndex_, fmIndex_, sampleTypeIndex_;
     SharedText method_, contact_, formation_, sampleTime_, sampleType_;
     QString lastContact_;
@@ -465,6 +472,12 @@ bool TableReader::readIntervalRow()
     if (!real(intervalcol::Width, "width", width))
         return false;
     const QStringView lithName = fields_[intervalcol::Lithology];
+    if (freshLithologyTypes_) {
+        freshLithologyTypes_ = false;
+        sec_.lithType.clear();
+        sec_.filterIntervals.clear(); // one flag per lithology type
+        indexLithologyTypes();
+    }
     if (const auto found = lithIndex_.find(lithName)) {
         iv.type = *found;
         iv.kolor = sec_.lithType[size_t(*found)].kolor;
@@ -689,6 +702,7 @@ ReadOutcome TableReader::run()
         sec_.hasVelocity = false;
     } else {
         intervalsBefore_ = current_.nIntervals();
+        freshLithologyTypes_ = source_ == TableSource::Clipboard && intervalsBefore_ == 0;
         oldHeight_ = model::thicknessToTop(current_, intervalsBefore_);
         top_ = oldHeight_;
     }
@@ -698,7 +712,7 @@ ReadOutcome TableReader::run()
         factor_ = model::unitFactor(result.tableUnit, sec_.units);
     result.intervalsBefore = intervalsBefore_;
 
-    lithIndex_.build(sec_.lithType, [](const model::Lithology &l) { return QStringView(l.name); });
+    indexLithologyTypes();
     fmIndex_.build(sec_.FmType, [](const model::Lithology &l) { return QStringView(l.name); });
     for (qsizetype i = 0; i < sec_.SampleTypes.size(); ++i)
         sampleTypeIndex_.addIfAbsent(sec_.SampleTypes.at(i), i);
