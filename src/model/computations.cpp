@@ -90,6 +90,28 @@ double unitFactor(const QString &from, const QString &to)
     return 1.0;
 }
 
+namespace {
+
+bool takesIncomingUnit(const Section &s)
+{
+    return s.intervals.empty() && s.samples.empty();
+}
+
+} // namespace
+
+double incomingUnitFactor(const Section &s, const QString &incoming)
+{
+    return takesIncomingUnit(s) ? 1.0 : unitFactor(incoming, s.units);
+}
+
+double takeIncomingUnit(Section &s, const QString &incoming)
+{
+    const double factor = incomingUnitFactor(s, incoming);
+    if (takesIncomingUnit(s))
+        s.units = incoming;
+    return factor;
+}
+
 void convertUnits(Section &s, const QString &from, const QString &to)
 {
     const double factor = unitFactor(from, to);

@@ -33,6 +33,13 @@ void rescaleLengths(interval &iv, double factor);
 void rescaleLengths(Sample &sample, double factor);
 // The factor convertUnits uses for a pair of units (1 for an unknown pair).
 double unitFactor(const QString &from, const QString &to);
+// Lengths brought into the section in `incoming` units: a section without
+// intervals and samples takes that unit and the lengths stay as they are
+// (factor 1); any other keeps its unit, and the factor converts the
+// incoming lengths into it. incomingUnitFactor only tells the factor, for a
+// reader that checks its rows before it changes the section.
+double incomingUnitFactor(const Section &s, const QString &incoming);
+double takeIncomingUnit(Section &s, const QString &incoming);
 
 // The number of intervals with a sonic velocity (greater than 0).
 qint64 intervalsWithVelocity(const Section &s);

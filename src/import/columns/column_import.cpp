@@ -119,11 +119,7 @@ ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::
 
     // A section that holds data keeps its unit and the file's lengths are
     // converted into it; only an empty section takes the file's unit.
-    double factor = 1.0;
-    if (s.intervals.empty() && s.samples.empty())
-        s.units = settings.unit;
-    else
-        factor = model::unitFactor(settings.unit, s.units);
+    const double factor = model::takeIncomingUnit(s, settings.unit);
 
     const bool topsMode = a.thickness <= 0 && a.tops > 0;
     const qint64 lengthColumn = topsMode ? a.tops : a.thickness;

@@ -14,6 +14,9 @@ namespace {
 
 const QString kDateTimeLabel = QStringLiteral("Date & time");
 constexpr qint64 kDateColumns = 4;
+// Texts a row shows at most: a line of 60 fields with a date column keeps
+// its year, month and day but not its time.
+constexpr qsizetype kMaxTexts = 63;
 
 // What one pass over a line's characters tells about its possible splits.
 struct LineCounts {
@@ -220,6 +223,7 @@ PreviewTable::PreviewTable(QString text, const ColumnScan &scan)
 {
     const QStringView all(text_);
     const qsizetype dataCells = qsizetype(columns_ - 1);
+    const qsizetype shown = std::min(dataCells, kMaxTexts);
     // Where a view of the text begins within it.
     const auto at = [&](QStringView v) -> Span {
         return v.isEmpty() ? Span{} : Span{qsizetype(v.data() - all.data()), v.size()};
@@ -228,7 +232,7 @@ PreviewTable::PreviewTable(QString text, const ColumnScan &scan)
     forEachLine(all, [&](QStringView line, qint64 r) {
         qsizetype filled = 0;
         const auto add = [&](Span span) {
-            if (filled < dataCells) {
+            if (filled < shown) {
                 spans_.push_back(span);
                 ++filled;
             }

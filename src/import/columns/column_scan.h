@@ -52,8 +52,8 @@ DateTextParts cutDateText(QStringView dateText);
 
 // The preview grid: every line of the text as one row, each
 // gridColumnCount() cells wide: the row number in cell 0, then the line's
-// fields split at the scan's delimiter and trimmed, then the date parts. An
-// empty text still gives one (empty) row.
+// fields split at the scan's delimiter and trimmed, then the date parts, at
+// most 63 texts. An empty text still gives one (empty) row.
 //
 // The cells are kept as places in the text and made into texts only when
 // read, so that a file of many thousand lines is ready at once.

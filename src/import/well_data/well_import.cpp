@@ -167,16 +167,14 @@ WellImport importWell(model::Section &s, const WellSheet &sheet, double now,
     }
     // A section that holds data keeps its unit, and the well's lengths are
     // converted into it; only an empty section takes the sheet's unit.
-    const bool empty = s.intervals.empty() && s.samples.empty();
-    const double factor = empty ? 1.0 : model::unitFactor(sheet.unit, s.units);
+    const double factor = model::incomingUnitFactor(s, sheet.unit);
 
     // Everything that can refuse the rows is settled before the section changes.
     const auto lengths = rowLengths(sheet, factor, model::thicknessToTop(s, s.nIntervals()),
                                     locale, result.error);
     if (!lengths)
         return result;
-    if (empty)
-        s.units = sheet.unit;
+    model::takeIncomingUnit(s, sheet.unit);
 
     if (c.velocity < 0)
         s.hasVelocity = false;

@@ -690,7 +690,6 @@ ReadOutcome TableReader::run()
 
     // Prepare the scratch section.
     sec_ = current_;
-    const bool wasEmpty = current_.nIntervals() == 0 && current_.nSamples() == 0;
     if (mode_ == ReadMode::Replace) {
         sec_.intervals.clear();
         sec_.samples.clear();
@@ -706,10 +705,10 @@ ReadOutcome TableReader::run()
         oldHeight_ = model::thicknessToTop(current_, intervalsBefore_);
         top_ = oldHeight_;
     }
-    if (mode_ == ReadMode::Replace || wasEmpty)
+    if (mode_ == ReadMode::Replace)
         sec_.units = result.tableUnit;
-    else
-        factor_ = model::unitFactor(result.tableUnit, sec_.units);
+    else // sec_ still holds the section as it was
+        factor_ = model::takeIncomingUnit(sec_, result.tableUnit);
     result.intervalsBefore = intervalsBefore_;
 
     indexLithologyTypes();

@@ -160,7 +160,8 @@ TEST(PreviewTable, WideLinesStopAtTheLastColumn)
     ASSERT_EQ(rows[0].size(), 61);
     EXPECT_EQ(rows[0].last(), QStringLiteral("f60"));
 
-    // 60 fields and a date column: the four date parts fill columns 61 to 64.
+    // 60 fields and a date column: a row shows 63 texts, so the date parts
+    // fill columns 61 to 63 and the time, the 64th, is not shown.
     QStringList heading;
     for (int i = 1; i < 60; ++i)
         heading << QStringLiteral("h%1").arg(i);
@@ -169,8 +170,8 @@ TEST(PreviewTable, WideLinesStopAtTheLastColumn)
     rows = rowsOf(heading.join(u',') + u'\n' + data);
     ASSERT_EQ(rows.size(), 2u);
     ASSERT_EQ(rows[1].size(), 65);
-    EXPECT_EQ(rows[0].mid(61), (QStringList{"Year", "Month", "Day", "Time"}));
-    EXPECT_EQ(rows[1].mid(61), (QStringList{"2015", "06", "01", "10:22:33"}));
+    EXPECT_EQ(rows[0].mid(61), (QStringList{"Year", "Month", "Day", ""}));
+    EXPECT_EQ(rows[1].mid(61), (QStringList{"2015", "06", "01", ""}));
 }
 
 TEST(ReadTextFile, ReportsWhatCannotBeShown)
