@@ -394,7 +394,7 @@ private:
     double oldHeight_ = 0.0;     // height of the old section, for appended samples
     qint64 intervalsBefore_ = 0;
     // The first interval row of a pasted table brings its own lithology
-    // types into a section that has no intervals to use the old ones.
+    // types into a section that has (or, replaced, keeps) no intervals.
     bool freshLithologyTypes_ = false;
     NameIndex lithIndex_, fmIndex_, sampleTypeIndex_;
     SharedText method_, contact_, formation_, sampleTime_, sampleType_;
@@ -693,15 +693,16 @@ ReadOutcome TableReader::run()
     if (mode_ == ReadMode::Replace) {
         sec_.intervals.clear();
         sec_.samples.clear();
-        sec_.lithType.clear();
-        sec_.filterIntervals.clear(); // one flag per lithology type
+        if (source_ == TableSource::File) {
+            sec_.lithType.clear();
+            sec_.filterIntervals.clear(); // one flag per lithology type
+        }
         // Whether the section has velocities follows from the table that
         // replaces it: a flag left over from the old section would give a
         // column of two-way times that are all 0.
         sec_.hasVelocity = false;
     } else {
         intervalsBefore_ = current_.nIntervals();
-        freshLithologyTypes_ = source_ == TableSource::Clipboard && intervalsBefore_ == 0;
         oldHeight_ = model::thicknessToTop(current_, intervalsBefore_);
         top_ = oldHeight_;
     }
@@ -710,6 +711,9 @@ ReadOutcome TableReader::run()
     else // sec_ still holds the section as it was
         factor_ = model::takeIncomingUnit(sec_, result.tableUnit);
     result.intervalsBefore = intervalsBefore_;
+    // A pasted table's types take the place of those of a section without
+    // intervals only once a row uses them: a paste of samples alone keeps them.
+    freshLithologyTypes_ = source_ == TableSource::Clipboard && sec_.intervals.empty();
 
     indexLithologyTypes();
     fmIndex_.build(sec_.FmType, [](const model::Lithology &l) { return QStringView(l.name); });

@@ -209,8 +209,9 @@ TEST_F(ClipboardSectionTest, ReplaceDerivesVelocitiesFromTheTable)
 }
 
 // A pasted section appended to one without intervals brings its own
-// lithology types; appended onto intervals, the old types keep their places.
-TEST_F(ClipboardSectionTest, AppendOntoNoIntervalsTakesThePastedLithologyTypes)
+// lithology types; appended onto intervals, the old types keep their places;
+// a paste without interval rows leaves them, Replace included.
+TEST_F(ClipboardSectionTest, PastedIntervalsBringTheirLithologyTypesIntoASectionWithoutIntervals)
 {
     const QString rows = table({intervalRow(1, 2),
                                 intervalRow(2, 1, {{1, QStringLiteral("Shale")}, {21, QStringLiteral("35.5")}}),
@@ -244,4 +245,11 @@ TEST_F(ClipboardSectionTest, AppendOntoNoIntervalsTakesThePastedLithologyTypes)
     paste(ConfirmAnswer::Action);
     ASSERT_EQ(v->nIntervals(), 6);
     EXPECT_EQ(names(v).mid(0, before.size()), before);
+
+    const QStringList grown = names(v);
+    toolkit::setClipboardText(table({}));
+    paste(ConfirmAnswer::Alternate);
+    EXPECT_EQ(v->nIntervals(), 0);
+    EXPECT_EQ(names(v), grown);
+    EXPECT_EQ(v->section.filterIntervals.size(), size_t(grown.size()));
 }
