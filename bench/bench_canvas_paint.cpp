@@ -1,9 +1,16 @@
 // Paint of the column on an image the size of the canvas, through the same
-// drawing surface as the screen. Reports in one run:
-//   - 100,000 intervals at a scale where about 50 are visible, against 100
-//     intervals at the same scale (target: at most 2x);
-//   - 100,000 intervals fitted to the canvas, against 100,000 plain filled
-//     rectangles on the same image (target: at most 1.5x).
+// drawing surface as the screen, at 100, 100,000 and 1,000,000 intervals,
+// scrolled (a scale at which about 50 intervals are visible, half way up the
+// column) and fitted to the canvas. Ratios printed after the runs, each from
+// the medians of the repetitions (5 unless --benchmark_repetitions says
+// otherwise; also when only the aggregates are reported):
+//   - scrolled paint at 1,000,000 against scrolled paint at 100 (target: at
+//     most 1.5): a paint must not grow with the section;
+//   - fitted paint at 1,000,000 against fitted paint at 100,000 (at most 2);
+//   - fitted paint at 100,000 against 100,000 plain filled rectangles on the
+//     same image (at most 1.5).
+// The load average is printed before and after: other work on the machine
+// moves the figures.
 
 #include "model/vocabularies.h"
 #include "plot/column_picture.h"
@@ -16,10 +23,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,13 +54,22 @@ model::Section makeSection(int n)
             iv.name = QStringLiteral("Formation %1").arg(i / 10);
         s.intervals.push_back(iv);
     }
-    for (int i = 0; i < n; i += 1000) { // a hundred samples in the large section
+    for (int i = 0; i < n; i += std::max(1, n / 100)) { // a hundred samples
         model::Sample smp;
         smp.Interval_num = i + 1;
         smp.DistAboveBase = i + 0.5;
         s.samples.push_back(smp);
     }
     return s;
+}
+
+const model::Section &section(int n)
+{
+    static std::map<int, model::Section> made;
+    auto it = made.find(n);
+    if (it == made.end())
+        it = made.emplace(n, makeSection(n)).first;
+    return it->second;
 }
 
 void paintOnce(const model::Section &s, const plot::ColumnView &view, QImage &image)
@@ -61,22 +80,15 @@ void paintOnce(const model::Section &s, const plot::ColumnView &view, QImage &im
     plot::ui::drawItems(g, pic.items);
 }
 
-plot::ColumnView scaledView()
+void paint(benchmark::State &state, int n, bool fitted)
 {
-    plot::ColumnView v;
-    v.W = kW;
-    v.H = kH;
-    v.fitToScreen = false;
-    v.scaleFactor = kScale;
-    v.scrollValue = 100;
-    return v;
-}
-
-void paintBench(benchmark::State &state, int n, bool fitted)
-{
-    const model::Section s = makeSection(n);
-    plot::ColumnView view = scaledView();
+    const model::Section &s = section(n);
+    plot::ColumnView view;
+    view.W = kW;
+    view.H = kH;
     view.fitToScreen = fitted;
+    view.scaleFactor = kScale;
+    view.scrollValue = 50;
     QImage image(kW, kH, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         paintOnce(s, view, image);
@@ -84,15 +96,11 @@ void paintBench(benchmark::State &state, int n, bool fitted)
     }
 }
 
-void BM_Paint100Scaled(benchmark::State &state) { paintBench(state, 100, false); }
-void BM_Paint100kScaled(benchmark::State &state) { paintBench(state, 100000, false); }
-void BM_Paint100kFitted(benchmark::State &state) { paintBench(state, 100000, true); }
-
 // The baseline: one plain filled rectangle per interval, where the fitted
 // column puts its boxes, in the types' colours.
-void BM_FillRects100k(benchmark::State &state)
+void fillRects(benchmark::State &state, int n)
 {
-    const model::Section s = makeSection(100000);
+    const model::Section &s = section(n);
     const std::vector<double> tops = plot::columnTops(s);
     const double scale = plot::fitScale(kH, tops.back());
     QImage image(kW, kH, QImage::Format_ARGB32_Premultiplied);
@@ -109,22 +117,65 @@ void BM_FillRects100k(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_Paint100Scaled)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Paint100kScaled)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Paint100kFitted)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FillRects100k)->Unit(benchmark::kMillisecond);
+std::string paintName(bool fitted, int n)
+{
+    return std::string(fitted ? "Paint/fitted/" : "Paint/scrolled/") + std::to_string(n);
+}
+const std::string kFillRects = "FillRects/100000";
 
-// Keeps each benchmark's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
+void registerAll()
+{
+    for (bool fitted : {false, true})
+        for (int n : {100, 100000, 1000000})
+            benchmark::RegisterBenchmark(paintName(fitted, n).c_str(),
+                                         [=](benchmark::State &st) { paint(st, n, fitted); })
+                ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(kFillRects.c_str(), [](benchmark::State &st) { fillRects(st, 100000); })
+        ->Unit(benchmark::kMillisecond);
+}
+
+// Keeps, per benchmark, the time of every repetition, or the median when
+// only the aggregates are reported.
+class MedianReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> seconds;
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run &r : runs) {
+            if (r.error_occurred)
+                continue;
+            const std::string name = r.run_name.function_name;
+            if (r.run_type == Run::RT_Iteration)
+                times_[name].push_back(r.GetAdjustedRealTime());
+            else if (r.aggregate_name == "median")
+                medians_[name] = r.GetAdjustedRealTime();
+        }
     }
+    // The median time of a benchmark, negative when it did not run.
+    double median(const std::string &name) const
+    {
+        if (const auto it = medians_.find(name); it != medians_.end())
+            return it->second;
+        const auto it = times_.find(name);
+        if (it == times_.end() || it->second.empty())
+            return -1;
+        std::vector<double> t = it->second;
+        std::sort(t.begin(), t.end());
+        const size_t n = t.size();
+        return n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2;
+    }
+
+private:
+    std::map<std::string, std::vector<double>> times_;
+    std::map<std::string, double> medians_;
 };
+
+double loadAverage()
+{
+    double load[1] = {-1};
+    getloadavg(load, 1);
+    return load[0];
+}
 
 } // namespace
 
@@ -133,18 +184,42 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+
+    // Five repetitions unless the command line asks for another number.
+    std::vector<char *> args(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=5";
+    if (std::none_of(args.begin(), args.end(), [](const char *a) {
+            return std::strncmp(a, "--benchmark_repetitions", 23) == 0;
+        }))
+        args.push_back(repetitions);
+    int count = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+    registerAll();
+
+    // One untimed paint, so that no timed run pays for first use (fonts).
+    {
+        QImage image(kW, kH, QImage::Format_ARGB32_Premultiplied);
+        plot::ColumnView view;
+        paintOnce(section(100), view, image);
+    }
+    std::printf("load average %.2f at the start\n", loadAverage());
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char *a, const char *b, double target) {
-        if (!reporter.seconds.count(a) || !reporter.seconds.count(b))
+    const auto ratio = [&](const std::string &a, const std::string &b, double target) {
+        const double ta = reporter.median(a), tb = reporter.median(b);
+        if (ta < 0 || tb <= 0)
             return;
-        const double r = reporter.seconds[a] / reporter.seconds[b];
-        std::printf("%-20s / %-20s = %6.2f  (target <= %.1f) %s\n", a, b, r, target,
-                    r <= target ? "ok" : "MISSED");
+        const double r = ta / tb;
+        std::printf("median %-22s / median %-22s = %6.2f  (target <= %.1f) %s\n", a.c_str(),
+                    b.c_str(), r, target, r <= target ? "ok" : "MISSED");
     };
-    ratio("BM_Paint100kScaled", "BM_Paint100Scaled", 2.0);
-    ratio("BM_Paint100kFitted", "BM_FillRects100k", 1.5);
+    ratio(paintName(false, 1000000), paintName(false, 100), 1.5);
+    ratio(paintName(true, 1000000), paintName(true, 100000), 2.0);
+    ratio(paintName(true, 100000), kFillRects, 1.5);
+    std::printf("load average %.2f at the end\n", loadAverage());
     benchmark::Shutdown();
     return 0;
 }

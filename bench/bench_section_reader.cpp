@@ -4,26 +4,31 @@
 //
 // Before the Google Benchmark runs, a summary is printed with the figures the
 // reader is held to: read / split at 100,000 intervals (at most 4), time per
-// row at 100,000 / at 1,000 (at most 1.3), peak memory of a read and memory
-// kept by the section, per interval (at most 2 KB). Times are given cold
-// (fresh pages from the system for every read) and warm (memory the process
-// holds), each with the baseline and both sizes under the same rule, and the
-// machine's cost of touching the section's memory beside them.
+// row at 100,000 / at 1,000 (at most 1.3), peak memory of a read of the file
+// in a fresh process and memory kept by the section, per interval (at most
+// 2 KB). Times are medians of rounds that take turns, given cold (fresh pages
+// from the system for every read) and warm (memory the process holds), each
+// with the baseline and both sizes under the same rule, and the machine's
+// cost of touching the section's memory beside them; the load average is
+// printed before and after, as other work on the machine moves the figures.
 
 #include "io/section_table/section_table_reader.h"
 #include "model/vocabularies.h"
 #include "toolkit/text.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QStringList>
 #include <QStringView>
+#include <QTemporaryFile>
 
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <vector>
 #include <cstdio>
@@ -112,30 +117,76 @@ const QString &table(int n)
     return it->second;
 }
 
-template <typename F>
-double bestSeconds(int reps, F &&f)
+// Median seconds of each function over `reps` rounds. Every round runs each
+// function once in turn, so that a change in the machine's load while the
+// figures are taken falls on all of them alike.
+std::vector<double> interleavedMedians(int reps, const std::vector<std::function<void()>> &runs)
 {
-    double best = 1e300;
+    std::vector<std::vector<double>> times(runs.size());
     for (int r = 0; r < reps; ++r) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        const auto t1 = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
+        for (size_t k = 0; k < runs.size(); ++k) {
+            const auto t0 = std::chrono::steady_clock::now();
+            runs[k]();
+            const auto t1 = std::chrono::steady_clock::now();
+            times[k].push_back(std::chrono::duration<double>(t1 - t0).count());
+        }
     }
-    return best;
+    std::vector<double> medians;
+    for (std::vector<double> &t : times) {
+        std::sort(t.begin(), t.end());
+        const size_t n = t.size();
+        medians.push_back(n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2);
+    }
+    return medians;
 }
 
-long maxRssKiB()
+// A figure of /proc/self/status in KiB ("VmRSS", "VmHWM"), -1 when missing.
+long statusKiB(const char *key)
 {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
+    return -1;
 }
 
 size_t heapInUse()
 {
     const struct mallinfo2 m = mallinfo2();
     return m.uordblks + m.hblkhd;
+}
+
+constexpr const char *kPeakChild = "--peak-of-read";
+
+// The child's side of the memory figures: in a process that has done nothing
+// but start and load the built-in lithology list (which the program holds
+// from its start), File > Open's reading of the file, through the same
+// function. Prints the peak of resident memory the read added and the heap
+// the section kept, in bytes.
+int peakOfReadChild(const char *path)
+{
+    const model::Section start = emptySection();
+    QString lithClass, group;
+    model::Color colour = 0;
+    model::findInMacroVovorDB(QStringLiteral("Sandstone"), lithClass, group, colour);
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return 2;
+    // From here on the peak counts this read only.
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+    const long rss0 = statusKiB("VmRSS");
+    const size_t heap0 = heapInUse();
+    const sectiontable::ReadOutcome out =
+        sectiontable::readSectionTable(file, start, sectiontable::ReadMode::Replace);
+    if (!out)
+        return 3;
+    std::printf("%ld %zu\n", (statusKiB("VmHWM") - rss0) * 1024, heapInUse() - heap0);
+    return 0;
 }
 
 // Lets every block the process frees go back to the system (cold: each read
@@ -153,26 +204,43 @@ void freshPagesForEveryRead(bool fresh)
 void printSummary()
 {
     constexpr int big = 100000;
+    constexpr int reps = 9;
+    std::printf("load average %.2f at the start\n", [] {
+        double load[1] = {-1};
+        getloadavg(load, 1);
+        return load[0];
+    }());
     const model::Section start = emptySection();
 
-    // Memory first, while the process is still small. The text comes in as
-    // bytes, as from a file: decoding is part of the read.
-    size_t sectionBytes = 0;
+    // Memory, measured in a fresh process that reads the file as File > Open
+    // does: what this process already did cannot hide any of it.
     {
-        const QByteArray bytes = makeTable(big).toUtf8();
-        malloc_trim(0);
-        const long rss0 = maxRssKiB();
+        QTemporaryFile file;
+        if (file.open()) {
+            file.write(makeTable(big).toUtf8());
+            file.close();
+            QProcess child;
+            child.start(QStringLiteral("/proc/self/exe"),
+                        {QString::fromLatin1(kPeakChild), file.fileName()});
+            child.waitForFinished(-1);
+            const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+            if (child.exitCode() == 0 && figures.size() == 2) {
+                std::printf("memory of a read in a fresh process: peak %.0f B/interval, kept by "
+                            "the section %.0f B/interval (target <= 2048)\n",
+                            figures[0].toDouble() / big, figures[1].toDouble() / big);
+            } else {
+                std::printf("memory of a read in a fresh process: the child failed (%d)\n",
+                            child.exitCode());
+            }
+        }
+    }
+    size_t sectionBytes = 0; // what the section holds, for the cost of its first touch
+    {
+        const QString &text = table(big);
         const size_t heap0 = heapInUse();
-        sectiontable::ReadOutcome out =
-            sectiontable::readSectionTable(bytes, start, sectiontable::ReadMode::Replace);
-        const long rss1 = maxRssKiB();
-        const size_t heap1 = heapInUse();
-        if (!out)
-            std::printf("read failed: %s\n", qPrintable(out.failure.reason));
-        sectionBytes = heap1 - heap0;
-        std::printf("memory: peak added by a read %.0f B/interval, kept by the section "
-                    "%.0f B/interval (target <= 2048)\n",
-                    double(rss1 - rss0) * 1024.0 / big, double(sectionBytes) / big);
+        const sectiontable::ReadOutcome out =
+            sectiontable::readSectionTable(QStringView(text), start, sectiontable::ReadMode::Replace);
+        sectionBytes = heapInUse() - heap0;
     }
 
     const QString &small = table(1000);
@@ -182,25 +250,33 @@ void printSummary()
                                                   sectiontable::ReadMode::Replace);
         benchmark::DoNotOptimize(out);
     };
-    std::vector<double> largeReads; // cold, then warm
     // One untimed pass of each, so that no timed run pays for first use
     // (code, the built-in lithology list, the time zone).
     benchmark::DoNotOptimize(splitOnly(large));
     read(small);
     read(large);
 
+    // Medians; the small read is timed 20 at a time, as one takes about a millisecond.
+    constexpr int smallRuns = 20;
+    std::vector<double> largeReads; // cold, then warm
     const auto report = [&](const char *regime) {
-        const double split = bestSeconds(9, [&] { benchmark::DoNotOptimize(splitOnly(large)); });
-        const double readLarge = bestSeconds(5, [&] { read(large); });
+        const std::vector<double> m = interleavedMedians(
+            reps, {[&] { benchmark::DoNotOptimize(splitOnly(large)); }, [&] { read(large); },
+                   [&] {
+                       for (int k = 0; k < smallRuns; ++k)
+                           read(small);
+                   }});
+        const double split = m[0], readLarge = m[1], readSmall = m[2] / smallRuns;
         largeReads.push_back(readLarge);
-        const double readSmall = bestSeconds(50, [&] { read(small); });
         std::printf("%s: read 100000 intervals + 10000 samples %.1f ms, split only %.1f ms, "
-                    "ratio %.2f (target <= 4)\n",
-                    regime, readLarge * 1e3, split * 1e3, readLarge / split);
+                    "ratio %.2f (target <= 4) %s\n",
+                    regime, readLarge * 1e3, split * 1e3, readLarge / split,
+                    readLarge / split <= 4 ? "ok" : "MISSED");
+        const double perRow = (readLarge / 110000) / (readSmall / 1100);
         std::printf("%s: time per row %.0f ns at 1000, %.0f ns at 100000, ratio %.2f "
-                    "(target <= 1.3)\n",
-                    regime, readSmall / 1100 * 1e9, readLarge / 110000 * 1e9,
-                    (readLarge / 110000) / (readSmall / 1100));
+                    "(target <= 1.3) %s\n",
+                    regime, readSmall / 1100 * 1e9, readLarge / 110000 * 1e9, perRow,
+                    perRow <= 1.3 ? "ok" : "MISSED");
     };
 
     // Cold, as the first File > Open of a session: the section's memory comes
@@ -210,12 +286,12 @@ void printSummary()
     // reading itself).
     freshPagesForEveryRead(true);
     const size_t touchBytes = std::max<size_t>(sectionBytes, 1);
-    const double touch = bestSeconds(3, [&] {
+    const double touch = interleavedMedians(3, {[&] {
         char *p = static_cast<char *>(std::malloc(touchBytes));
         std::memset(p, 1, touchBytes);
         benchmark::DoNotOptimize(p);
         std::free(p);
-    });
+    }})[0];
     std::printf("this machine: first touch of the %.0f MB a 100000-interval section holds "
                 "%.1f ms\n",
                 double(touchBytes) / (1 << 20), touch * 1e3);
@@ -227,6 +303,11 @@ void printSummary()
     std::printf("cold read - warm read %.1f ms, against %.1f ms for the first touch of the "
                 "section's memory alone\n",
                 (largeReads[0] - largeReads[1]) * 1e3, touch * 1e3);
+    std::printf("load average %.2f at the end\n", [] {
+        double load[1] = {-1};
+        getloadavg(load, 1);
+        return load[0];
+    }());
     std::fflush(stdout);
 }
 
@@ -257,6 +338,8 @@ BENCHMARK(BM_ReadSectionTable)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillise
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], kPeakChild) == 0)
+        return peakOfReadChild(argv[2]);
     // BV_BENCH_NO_SUMMARY=1 skips the summary (for profiling one benchmark).
     if (qEnvironmentVariableIsEmpty("BV_BENCH_NO_SUMMARY"))
         printSummary();

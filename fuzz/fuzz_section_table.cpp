@@ -3,9 +3,12 @@
 // another unit. A read either fails or gives a section whose numbers are
 // finite and whose indexes point where they should: every sample the table
 // brought names one of its intervals.
+// Read from a file, the same bytes give the same outcome.
 
 #include "io/section_table/section_table_reader.h"
 #include "model/vocabularies.h"
+
+#include <QBuffer>
 
 #include <cmath>
 #include <cstddef>
@@ -79,6 +82,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         sectiontable::readSectionTable(bytes, emptySection(), sectiontable::ReadMode::Replace);
     if (replaced)
         checkSection(replaced.result->section);
+    // From a file, whose start is checked before the rest is read: the same
+    // outcome, to the failing line.
+    {
+        QBuffer file;
+        file.setData(bytes);
+        file.open(QIODevice::ReadOnly);
+        const sectiontable::ReadOutcome fromFile =
+            sectiontable::readSectionTable(file, emptySection(), sectiontable::ReadMode::Replace);
+        check(bool(fromFile) == bool(replaced));
+        if (replaced)
+            check(fromFile.result->section.nIntervals() == replaced.result->section.nIntervals()
+                  && fromFile.result->section.nSamples() == replaced.result->section.nSamples());
+        else
+            check(fromFile.failure.error == replaced.failure.error
+                  && fromFile.failure.line == replaced.failure.line);
+    }
     const sectiontable::ReadOutcome appended =
         sectiontable::readSectionTable(bytes, smallSection(), sectiontable::ReadMode::Append);
     if (appended) {

@@ -243,6 +243,11 @@ double fitScale(int H, double total)
     return double(H - 40) / total;
 }
 
+bool drawableTotal(double total)
+{
+    return total > 0 && std::isfinite(total);
+}
+
 double scrollOffset(int scrollValue, double total, double scaleFactor, int H)
 {
     return (100 - scrollValue) * (total * scaleFactor + 10 - H) / 100;

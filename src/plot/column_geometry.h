@@ -115,6 +115,9 @@ std::optional<double> sampleHeightInUse(const model::Section &s, const std::vect
 double tickStep(double scaleFactor);
 // Scale that fits a column of the given total into a canvas H pixels high.
 double fitScale(int H, double total);
+// Whether a column of this total can be put into a document or on a page:
+// above 0 and finite. (The canvas still draws a negative total.)
+bool drawableTotal(double total);
 // Pixel offset from the scroll bar value (0..100) for a column not fitted.
 double scrollOffset(int scrollValue, double total, double scaleFactor, int H);
 // Canvas row of a height above the section base.

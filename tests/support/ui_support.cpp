@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -16,6 +17,9 @@ namespace {
 template <typename T>
 T *takeFront(std::deque<Expectation> &script, const char *what)
 {
+    // A prompt is answered with the ordinary cursor, never under the wait
+    // cursor of a read or a save that is still under way.
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "wait cursor over " << what;
     if (script.empty() || !std::holds_alternative<T>(script.front())) {
         ADD_FAILURE() << "unexpected prompt: " << what;
         return nullptr;
@@ -133,6 +137,7 @@ void AppFixture::TearDown()
     processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(prompts_->script.empty()) << prompts_->script.size() << " expected prompt(s) never came";
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "a wait cursor was left on";
     toolkit::setPrompts(nullptr);
     toolkit::setDocumentOpener(nullptr);
     prompts_ = nullptr;

@@ -9,11 +9,6 @@ double columnTotal(const model::Section &s)
     return plot::columnTops(s).back();
 }
 
-bool drawableTotal(double total)
-{
-    return total > 0 && std::isfinite(total);
-}
-
 PageSetup filePage(double total)
 {
     PageSetup p;

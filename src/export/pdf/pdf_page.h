@@ -32,8 +32,6 @@ struct PageSetup {
 
 // The height of the section's top as the column draws it.
 double columnTotal(const model::Section &s);
-// Whether a total gives a column to put on a page: above 0 and finite.
-bool drawableTotal(double total);
 
 // The page for a file; the total must be drawable.
 PageSetup filePage(double total);

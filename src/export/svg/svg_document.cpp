@@ -128,7 +128,7 @@ void legend(QByteArray &t, const model::Section &s, const Frame &f)
 std::optional<double> drawableTotal(const model::Section &s)
 {
     const double total = plot::columnTops(s).back();
-    if (!(total > 0) || !std::isfinite(total))
+    if (!plot::drawableTotal(total))
         return std::nullopt;
     return total;
 }
@@ -139,7 +139,7 @@ std::optional<QByteArray> buildSVG(const model::Section &s, const plot::ColumnVi
     const std::vector<double> tops = plot::columnTops(s);
     Frame f;
     f.total = tops.back();
-    if (!(f.total > 0) || !std::isfinite(f.total))
+    if (!plot::drawableTotal(f.total))
         return std::nullopt;
     f.W = view.W;
     f.H = view.H;

@@ -5,6 +5,7 @@
 #include "model/sample_editing.h"
 #include "model/vocabularies.h"
 #include "toolkit/dates.h"
+#include "toolkit/memory.h"
 #include "toolkit/numbers.h"
 #include "toolkit/text.h"
 
@@ -109,7 +110,28 @@ std::optional<double> toReal(QStringView s)
     return toolkit::parseReal(s);
 }
 
-std::optional<qint64> toInteger(QStringView s) { return toolkit::parseInteger(s); }
+// Whole numbers as written in files. Plain ones ("2016", "-3", "05"), every
+// whole number of a table the program wrote, are read here; everything else
+// (blanks around, a "+", more digits) by the toolkit's strict reading.
+std::optional<qint64> toInteger(QStringView s)
+{
+    const qsizetype n = s.size();
+    const bool negative = n > 0 && s[0] == u'-';
+    const qsizetype first = negative ? 1 : 0;
+    if (n > first && n - first <= 18) {
+        qint64 v = 0;
+        qsizetype i = first;
+        for (; i < n; ++i) {
+            const char16_t c = s[i].unicode();
+            if (c < u'0' || c > u'9')
+                break;
+            v = v * 10 + (c - u'0');
+        }
+        if (i == n)
+            return negative ? -v : v;
+    }
+    return toolkit::parseInteger(s);
+}
 
 bool isNone(QStringView s) { return s.isEmpty() || s == u"_"; }
 
@@ -279,6 +301,18 @@ private:
     QString last_;
 };
 
+// How often c occurs in text; a plain loop that the compiler turns into
+// vector instructions, several times faster than the general count.
+qsizetype countOf(QStringView text, char16_t c)
+{
+    const char16_t *d = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        count += d[i] == c;
+    return count;
+}
+
 // One reading of a table.
 // The optional section name line and the header line, read from the start
 // of a text.
@@ -389,6 +423,7 @@ private:
     ReadFailure failure_;
     std::vector<QStringView> fields_;
     int version_ = 0;
+    qint64 lineBound_ = 0;       // at least the number of lines of the text
     double factor_ = 1.0;        // table unit -> section unit
     double top_ = 0.0;           // thickness-only height of the top so far
     double oldHeight_ = 0.0;     // height of the old section, for appended samples
@@ -724,10 +759,14 @@ ReadOutcome TableReader::run()
         // Room for the rows up front: growing a vector of 100,000 intervals
         // step by step moves them about twenty times. The lines of the text
         // bound the rows; untouched room costs address space, not memory.
-        qsizetype rows = text_.count(u'\n');
+        qsizetype rows = countOf(text_, u'\n');
         if (rows == 0)
-            rows = text_.count(u'\r');
-        sec_.intervals.reserve(sec_.intervals.size() + size_t(rows) + 1);
+            rows = countOf(text_, u'\r');
+        lineBound_ = rows + 1;
+        sec_.intervals.reserve(sec_.intervals.size() + size_t(lineBound_));
+        toolkit::preferLargePages(sec_.intervals.data() + sec_.intervals.size(),
+                                  (sec_.intervals.capacity() - sec_.intervals.size())
+                                      * sizeof(model::interval));
     }
 
     // Interval rows, until an empty line, a short row or the end of the text.
@@ -773,6 +812,13 @@ ReadOutcome TableReader::run()
     }
     if (sec_.intervals.capacity() > 2 * sec_.intervals.size() + 1024)
         sec_.intervals.shrink_to_fit(); // a table of many samples and few intervals
+    // The lines left bound the samples in the same way.
+    if (const qint64 left = lineBound_ - lines_.lineNumber(); left > 0) {
+        sec_.samples.reserve(sec_.samples.size() + size_t(left));
+        toolkit::preferLargePages(sec_.samples.data() + sec_.samples.size(),
+                                  (sec_.samples.capacity() - sec_.samples.size())
+                                      * sizeof(model::Sample));
+    }
 
     // The sample table: its header line, then rows until an empty line or a
     // short row. Whatever follows the interval table is taken as the header,
@@ -796,6 +842,8 @@ ReadOutcome TableReader::run()
             return outcome;
         }
     }
+    if (sec_.samples.capacity() > 2 * sec_.samples.size() + 1024)
+        sec_.samples.shrink_to_fit(); // lines after the samples that are none
 
     // Finish: velocities, links, default type, sorted sample types.
     if (sec_.hasVelocity) {
@@ -855,6 +903,221 @@ QString failureText(const ReadFailure &failure)
     if (failure.line > 0)
         return QStringLiteral("line %1: %2").arg(failure.line).arg(failure.reason);
     return failure.reason;
+}
+
+// ---- devices --------------------------------------------------------------------
+
+namespace {
+
+// Far longer than any header line: the longest header text has some 300
+// characters, none of which takes more than three bytes.
+constexpr qsizetype kChunk = 64 * 1024;
+
+// Whether the bytes of a line may read as text that passes the test. The
+// whole file decides between UTF-8 and Windows-1252, which its start alone
+// cannot tell, so both readings are tried: the check of the start never
+// refuses a file that the full reading would accept.
+template <typename Test>
+bool mayRead(QByteArrayView line, Test test)
+{
+    if (line.startsWith("\xEF\xBB\xBF"))
+        line = line.sliced(3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const QString asUtf8 = utf8.decode(line);
+    return test(QStringView(asUtf8)) || test(QStringView(decodeWindows1252(line)));
+}
+
+bool isSectionNameLine(QStringView line)
+{
+    return line.startsWith(u"Section Name:", Qt::CaseInsensitive);
+}
+
+bool isHeaderLine(QStringView line) { return dataFileVersion(line) >= 1; }
+
+// The first lines of a device, read a chunk at a time, so that a file
+// without line ends is never read whole only to be refused.
+class DeviceStart {
+public:
+    explicit DeviceStart(QIODevice &device) : device_(device) {}
+
+    enum class Step { Line, TooLong, Failed };
+    // The next line without its line end, if it ends within kChunk bytes or
+    // at the end of the device; TooLong leaves it unread but for its start,
+    // which line() then holds.
+    Step next()
+    {
+        for (;;) {
+            const qsizetype at = lineEnd();
+            if (at >= 0 || end_) {
+                const qsizetype n = at >= 0 ? at : buf_.size();
+                line_ = buf_.first(n);
+                buf_.remove(0, n + (at >= 0 ? endSize(at) : 0));
+                return Step::Line;
+            }
+            if (buf_.size() > kChunk) {
+                line_ = buf_;
+                return Step::TooLong;
+            }
+            if (!fill())
+                return Step::Failed;
+        }
+    }
+    // Passes over the rest of a line that was TooLong.
+    Step skipRest()
+    {
+        for (;;) {
+            if (const qsizetype at = lineEnd(); at >= 0) {
+                buf_.remove(0, at + endSize(at));
+                return Step::Line;
+            }
+            // A device that can go back to its start need not keep the
+            // line; a pipe must, as its start cannot be read again.
+            if (!device_.isSequential()) {
+                dropped_ = true;
+                read_.clear();
+            }
+            if (end_) {
+                buf_.clear();
+                return Step::Line;
+            }
+            buf_.clear();
+            if (!fill())
+                return Step::Failed;
+        }
+    }
+    const QByteArray &line() const { return line_; }
+    // Whether every byte of the device was read and kept, reading on to the
+    // end of a device that has no more than a few chunks.
+    bool hasAll()
+    {
+        while (!end_ && !dropped_ && read_.size() <= 2 * kChunk)
+            if (!fill())
+                return false;
+        return end_ && !dropped_;
+    }
+    // Every byte read so far: for a device that cannot go back to its start,
+    // and a short one read whole. Nothing once a line was passed over.
+    QByteArray takeRead() { return std::move(read_); }
+
+private:
+    // The first line end in the buffer, once it is known whole: a CR as the
+    // last byte read may be the first half of a CRLF.
+    qsizetype lineEnd()
+    {
+        for (qsizetype i = 0; i < buf_.size(); ++i) {
+            const char c = buf_[i];
+            if (c == '\n')
+                return i;
+            if (c == '\r')
+                return (i + 1 < buf_.size() || end_) ? i : -1;
+        }
+        return -1;
+    }
+    qsizetype endSize(qsizetype at) const
+    {
+        return buf_[at] == '\r' && at + 1 < buf_.size() && buf_[at + 1] == '\n' ? 2 : 1;
+    }
+    bool fill()
+    {
+        const qsizetype old = buf_.size();
+        buf_.resize(old + kChunk);
+        const qint64 got = device_.read(buf_.data() + old, kChunk);
+        buf_.resize(old + qMax<qint64>(got, 0));
+        if (got < 0)
+            return false;
+        end_ = got == 0;
+        if (!dropped_)
+            read_.append(buf_.constData() + old, got);
+        return true;
+    }
+
+    QIODevice &device_;
+    bool end_ = false;
+    bool dropped_ = false; // a line was passed over without being kept
+    QByteArray buf_;  // read and not yet handed out
+    QByteArray line_;
+    QByteArray read_; // every byte read, until a line is passed over
+};
+
+// Appends the rest of the device to bytes; false when a read failed (a short
+// read is no failure: readAll() could not tell the two apart).
+bool readToEnd(QIODevice &device, QByteArray &bytes)
+{
+    for (;;) {
+        // Straight into the room reserved for a file of known size; past it
+        // (and to find the end) a chunk at a time.
+        const qsizetype old = bytes.size();
+        const qsizetype room = bytes.capacity() - old;
+        qint64 got = 0;
+        if (room >= kChunk) {
+            bytes.resize(old + room);
+            got = device.read(bytes.data() + old, room);
+            bytes.resize(old + qMax<qint64>(got, 0));
+        } else {
+            char chunk[kChunk];
+            got = device.read(chunk, kChunk);
+            if (got > 0)
+                bytes.append(chunk, got);
+        }
+        if (got <= 0)
+            return got == 0;
+    }
+}
+
+ReadOutcome refused(ReadError error, qint64 line, const QString &reason)
+{
+    ReadOutcome out;
+    out.failure = {error, line, reason};
+    return out;
+}
+
+} // namespace
+
+ReadOutcome readSectionTable(QIODevice &device, const model::Section &current, ReadMode mode)
+{
+    // The start: the first line, and after a "Section Name:" line (which may
+    // be of any length) the line after it, must be able to be a header.
+    DeviceStart start(device);
+    const auto cannotRead = [&] { return refused(ReadError::CannotRead, 0, device.errorString()); };
+    DeviceStart::Step step = start.next();
+    if (step == DeviceStart::Step::Failed)
+        return cannotRead();
+    qint64 headerLine = 1;
+    if (mayRead(QByteArrayView(start.line()).first(qMin<qsizetype>(start.line().size(), 64)),
+                isSectionNameLine)) {
+        if (step == DeviceStart::Step::TooLong && start.skipRest() == DeviceStart::Step::Failed)
+            return cannotRead();
+        step = start.next();
+        if (step == DeviceStart::Step::Failed)
+            return cannotRead();
+        headerLine = 2;
+    }
+    if (step != DeviceStart::Step::Line || !mayRead(start.line(), isHeaderLine)) {
+        // A short file read whole says why as its bytes would; a longer one
+        // is no table from the line on that cannot be its header.
+        if (start.hasAll())
+            return readSectionTable(start.takeRead(), current, mode);
+        return refused(ReadError::NotATable, headerLine,
+                       QStringLiteral("this is not the header line of a section data table"));
+    }
+
+    // A table: all of it, from its first byte. The bytes are let go as soon
+    // as they are decoded.
+    QString text;
+    {
+        QByteArray bytes;
+        if (device.isSequential()) {
+            bytes = start.takeRead();
+        } else {
+            if (!device.seek(0))
+                return cannotRead();
+            bytes.reserve(device.size());
+        }
+        if (!readToEnd(device, bytes))
+            return cannotRead();
+        text = decodeTableText(bytes);
+    }
+    return readSectionTable(QStringView(text), current, mode);
 }
 
 QString readFailureMessage(const QString &fileName, const ReadFailure &failure)

@@ -9,6 +9,7 @@
 #include "model/section.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringView>
 
@@ -50,8 +51,9 @@ struct ReadResult {
 };
 
 enum class ReadError {
-    NotATable, // the header line matches no version (not a section data table)
-    BadRow,    // a row is too short or holds a cell that cannot be read
+    NotATable,  // the header line matches no version (not a section data table)
+    BadRow,     // a row is too short or holds a cell that cannot be read
+    CannotRead, // the file could not be read; the reason is the system's
 };
 
 struct ReadFailure {
@@ -89,6 +91,14 @@ ReadOutcome readSectionTable(const QByteArray &bytes, const model::Section &curr
 
 // Where and why a read failed: "line 7: the thickness \"abc\" is not a number".
 QString failureText(const ReadFailure &failure);
+
+// Reads a table from a device open for reading, as File > Open reads a file.
+// The start is checked before the rest is read: unless the first line, or
+// the line after a "Section Name:" line, can be a header, the device is
+// refused (NotATable) after at most that line, or its first 64 KB when the
+// line is longer, so a large file that is no table costs no more than that.
+// A device that fails while it is read gives CannotRead with its own words.
+ReadOutcome readSectionTable(QIODevice &device, const model::Section &current, ReadMode mode);
 
 // What the user is told when a file could not be read, naming the file, the
 // line and the reason:

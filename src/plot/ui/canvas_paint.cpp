@@ -11,20 +11,6 @@
 #include <QScrollBar>
 #include <QTableView>
 
-namespace {
-
-// The number of the highest record whose list row is selected, 0 for none.
-qint64 highestSelected(const QTableView *list, qint64 nRecords)
-{
-    const std::vector<int> rows = toolkit::selectedRows(list);
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-        if (*it + 1 <= nRecords)
-            return *it + 1;
-    return 0;
-}
-
-} // namespace
-
 plot::Figure Window1::drawBox(qint64 i, double width, double height)
 {
     if (!section.hasInterval(i))
@@ -50,8 +36,8 @@ void Window1::Canvas1_Paint(toolkit::Graphics &g)
         view.fitToScreen = fitToScreen;
         view.scaleFactor = scaleFactor;
         view.scrollValue = ScrollBar1()->value();
-        view.selectedInterval = highestSelected(ListboxIntervals(), nIntervals());
-        view.selectedSample = highestSelected(ListboxSamples(), nSamples());
+        view.selectedInterval = toolkit::highestSelectedRecord(ListboxIntervals(), nIntervals());
+        view.selectedSample = toolkit::highestSelectedRecord(ListboxSamples(), nSamples());
         auto pic = std::make_shared<plot::ColumnPicture>(
             plot::buildColumn(section, view, plot::defaultRandom()));
         if (pic->drawn) {

@@ -367,6 +367,15 @@ std::vector<int> selectedRows(const QTableView *view)
     return rows;
 }
 
+qint64 highestSelectedRecord(const QTableView *view, qint64 nRecords)
+{
+    const std::vector<int> rows = selectedRows(view);
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        if (*it + 1 <= nRecords)
+            return *it + 1;
+    return 0;
+}
+
 int lowestSelectedRow(const QTableView *view)
 {
     if (!view || !view->selectionModel())

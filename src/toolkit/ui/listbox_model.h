@@ -117,6 +117,9 @@ void setRowSelected(QTableView *view, int row, bool selected);
 void deselectAllRows(QTableView *view);
 int lowestSelectedRow(const QTableView *view); // -1 when none is selected
 std::vector<int> selectedRows(const QTableView *view); // ascending
+// The number (from 1) of the highest record among nRecords whose row is
+// selected; 0 for none.
+qint64 highestSelectedRecord(const QTableView *view, qint64 nRecords);
 
 // The first row shown (the vertical scroll position).
 int scrollPosition(const QTableView *view);

@@ -81,8 +81,8 @@ TEST(PdfPage, SetUpOfAFilePageAndAClipboardPage)
         EXPECT_FALSE(clipboardPage(150, c.scale, c.width)) << c.scale << " " << c.width;
 
     for (const double bad : {0.0, -4.0, kNaN, kInf, -kInf})
-        EXPECT_FALSE(drawableTotal(bad)) << bad;
-    EXPECT_TRUE(drawableTotal(1e-9));
+        EXPECT_FALSE(plot::drawableTotal(bad)) << bad;
+    EXPECT_TRUE(plot::drawableTotal(1e-9));
 }
 
 TEST(PdfPage, TotalIsTheHeightTheColumnDraws)

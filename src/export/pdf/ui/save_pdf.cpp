@@ -5,6 +5,7 @@
 #include "plot/ui/column_painter.h"
 #include "section_window/column_canvas.h"
 #include "section_window/window1.h"
+#include "toolkit/ui/busy_cursor.h"
 #include "toolkit/ui/clipboard.h"
 #include "toolkit/ui/graphics.h"
 #include "toolkit/ui/listbox_model.h"
@@ -39,7 +40,7 @@ void Window1::SavePDF(bool toFile)
 {
     // Checked before the dialog: a column without height gives no page.
     const double total = pdfexport::columnTotal(section);
-    if (!pdfexport::drawableTotal(total)) {
+    if (!plot::drawableTotal(total)) {
         toolkit::prompts().message(this, kNoColumn);
         return;
     }
@@ -66,11 +67,9 @@ void Window1::SavePDF(bool toFile)
     }
 
     // The marked sample follows the sample list's selection, as on the canvas.
-    qint64 selectedSample = 0;
-    for (int row : toolkit::selectedRows(ListboxSamples()))
-        if (row + 1 <= nSamples())
-            selectedSample = row + 1;
+    const qint64 selectedSample = toolkit::highestSelectedRecord(ListboxSamples(), nSamples());
 
+    std::optional<toolkit::BusyCursor> busy(std::in_place);
     toolkit::PdfDocument pdf;
     bool ok = pdf.CreateNewPDF(path) && pdf.SetPageCoords(1);
     if (ok && page->pageSize)
@@ -85,6 +84,7 @@ void Window1::SavePDF(bool toFile)
     } else {
         ok = false;
     }
+    busy.reset(); // a message is answered with the ordinary cursor
 
     if (toFile) {
         if (!ok) {

@@ -4,6 +4,7 @@
 #include "section_window/column_canvas.h"
 #include "section_window/window1.h"
 #include "toolkit/save_file.h"
+#include "toolkit/ui/busy_cursor.h"
 #include "toolkit/ui/prompts.h"
 
 #include <QScrollBar>
@@ -31,11 +32,15 @@ void SaveSVG(Window1 &w)
     view.fitToScreen = w.fitToScreen;
     view.scaleFactor = w.scaleFactor;
     view.scrollValue = w.ScrollBar1()->value();
-    const std::optional<QByteArray> document = buildSVG(w.section, view, plot::defaultRandom());
-    if (!document)
-        return; // the total was checked above and the dialog changed no data
-
-    if (toolkit::saveWholeFile(path, *document))
+    std::optional<QString> failed;
+    {
+        toolkit::BusyCursor busy;
+        const std::optional<QByteArray> document = buildSVG(w.section, view, plot::defaultRandom());
+        if (!document)
+            return; // the total was checked above and the dialog changed no data
+        failed = toolkit::saveWholeFile(path, *document);
+    }
+    if (failed)
         toolkit::prompts().message(&w, QStringLiteral("The file is already in use or you do not "
                                                       "have permission to write to that directory"));
 }

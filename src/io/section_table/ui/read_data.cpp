@@ -6,7 +6,9 @@
 #include "section_window/column_canvas.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
+#include "toolkit/open_file.h"
 #include "toolkit/text.h"
+#include "toolkit/ui/busy_cursor.h"
 #include "toolkit/ui/prompts.h"
 
 #include <QFile>
@@ -112,25 +114,26 @@ bool Window1::ReadData(const QString &path)
         return false;
     const QString fileName = QFileInfo(path).fileName();
 
-    // The file is read before anything is asked: a file that cannot be read
-    // needs no decision about the section.
+    // The file is opened before anything is asked: a file that cannot be
+    // opened needs no decision about the section.
     QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        toolkit::prompts().message(this, QStringLiteral("\"%1\" could not be read: %2.")
-                                             .arg(fileName, file.errorString()));
+    if (const auto why = toolkit::openForReading(file)) {
+        toolkit::prompts().message(
+            this, QStringLiteral("\"%1\" could not be read: %2.").arg(fileName, *why));
         return false;
     }
-    file.close();
 
     const std::optional<sectiontable::ReadMode> mode = askAppendOrReplace();
     if (!mode)
         return false;
     const bool append = *mode == sectiontable::ReadMode::Append;
 
-    sectiontable::ReadOutcome outcome = sectiontable::readSectionTable(bytes, section, *mode);
+    sectiontable::ReadOutcome outcome;
+    {
+        toolkit::BusyCursor busy;
+        outcome = sectiontable::readSectionTable(file, section, *mode);
+    }
+    file.close();
     if (!outcome) {
         // The section, the title and the Windows menu stay as they were.
         toolkit::prompts().message(this, sectiontable::readFailureMessage(fileName, outcome.failure));

@@ -4,6 +4,7 @@
 #include "io/section_table/section_table_writer.h"
 #include "section_window/window1.h"
 #include "toolkit/save_file.h"
+#include "toolkit/ui/busy_cursor.h"
 #include "toolkit/ui/prompts.h"
 
 #include <QFileInfo>
@@ -22,8 +23,12 @@ bool Window1::FileSave_Action()
 
     // The whole text exists before the file is touched, and the old file is
     // replaced only once every byte is on disk.
-    const QByteArray bytes = sectiontable::writeDataTableUtf8(section);
-    if (const auto error = toolkit::saveWholeFile(path, bytes)) {
+    std::optional<QString> error;
+    {
+        toolkit::BusyCursor busy;
+        error = toolkit::saveWholeFile(path, sectiontable::writeDataTableUtf8(section));
+    }
+    if (error) {
         toolkit::prompts().message(this, QStringLiteral("The data could not be saved to \"%1\" (%2). "
                                                         "Any file already there was left unchanged.")
                                              .arg(QFileInfo(path).fileName(), *error));

@@ -3,6 +3,7 @@
 #include "io/type_tables/type_tables.h"
 #include "section_window/column_canvas.h"
 #include "section_window/window1.h"
+#include "toolkit/open_file.h"
 #include "toolkit/save_file.h"
 #include "toolkit/ui/clipboard.h"
 #include "toolkit/ui/prompts.h"
@@ -76,11 +77,13 @@ bool Window1::FileImportLithologytypes_Action()
     const QString path = toolkit::prompts().openFile(this, kPlainText);
     if (path.isEmpty())
         return false;
-    if (!QFile(path).open(QIODevice::ReadOnly)) {
-        toolkit::prompts().message(this,
-                                   QStringLiteral("The file could not be read. Nothing was changed."));
+    QFile file(path);
+    if (const auto why = toolkit::openForReading(file)) {
+        toolkit::prompts().message(
+            this, QStringLiteral("The file could not be read (%1). Nothing was changed.").arg(*why));
         return false;
     }
+    file.close();
     if (!ReadLithTypesFile(path)) {
         toolkit::prompts().message(this, QStringLiteral("File does not have the correct Format for "
                                                         "a lithology types file. Nothing was changed."));

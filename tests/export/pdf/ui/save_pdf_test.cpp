@@ -8,6 +8,7 @@
 #include "shell/shell_support.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
+#include "toolkit/ui/busy_cursor.h"
 #include "toolkit/ui/clipboard.h"
 #include "toolkit/ui/graphics.h"
 
@@ -169,7 +170,9 @@ TEST_F(SavePdfTest, SavesTheColumnOnOnePageWithEveryTextAtItsPlace)
     focusCanvas();
     const QString path = dir.filePath(QStringLiteral("column.pdf"));
     prompts().script.push_back(ExpectSaveFile{path, kProposedName});
+    const int busyBefore = toolkit::BusyCursor::shownCount();
     QTest::keyClick(w->Canvas1(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(toolkit::BusyCursor::shownCount(), busyBefore + 1); // the wait cursor while it wrote
     EXPECT_TRUE(prompts().script.empty());
     EXPECT_TRUE(prompts().messagesShown.isEmpty());
     EXPECT_DOUBLE_EQ(w->scaleFactor, 6.8);

@@ -10,6 +10,7 @@
 #include "section_window/window1.h"
 #include "shell/shell_support.h"
 #include "support/ui_support.h"
+#include "toolkit/ui/busy_cursor.h"
 #include "toolkit/random.h"
 
 #include <QFile>
@@ -104,7 +105,9 @@ TEST_F(SaveSvgTest, CtrlAltSWritesTheDocumentOfTheColumnOverAnOldFile)
     shelltest::activate(w);
     w->Canvas1()->setFocus();
     prompts().script.push_back(ExpectSaveFile{path, kProposedName});
+    const int busyBefore = toolkit::BusyCursor::shownCount();
     QTest::keyClick(w->Canvas1(), Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(toolkit::BusyCursor::shownCount(), busyBefore + 1); // the wait cursor while it wrote
     EXPECT_TRUE(prompts().script.empty());
     EXPECT_TRUE(prompts().messagesShown.isEmpty());
 

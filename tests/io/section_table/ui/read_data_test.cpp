@@ -8,10 +8,12 @@
 #include "shell/main_menu_bar.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
+#include "toolkit/ui/busy_cursor.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -228,12 +230,35 @@ TEST_F(ReadDataTest, FailedReadsSayWhyAndLeaveSectionTitleAndMenuAsTheyWere)
     }
     EXPECT_EQ(prompts().messagesShown.size(), n);
 
-    // A file that is not there is named before anything is asked.
-    prompts().script.push_back(ExpectOpenFile{dir.filePath(QStringLiteral("missing.txt"))});
-    prompts().script.push_back(
-        testsupport::ExpectMessage{QStringLiteral("\"missing.txt\" could not be read: No such file or directory.")});
+    // A file that is not there, or a folder, is named before anything is
+    // asked, with the system's reason.
+    QDir(dir.path()).mkdir(QStringLiteral("folder.txt"));
+    const std::pair<const char *, const char *> unopenable[] = {
+        {"missing.txt", "\"missing.txt\" could not be read: No such file or directory."},
+        {"folder.txt", "\"folder.txt\" could not be read: Is a directory."},
+    };
+    for (const auto &[name, message] : unopenable) {
+        prompts().script.push_back(ExpectOpenFile{dir.filePath(QString::fromUtf8(name))});
+        prompts().script.push_back(testsupport::ExpectMessage{QString::fromUtf8(message)});
+        EXPECT_FALSE(mainMenuBar().dispatch(QStringLiteral("FileOpen")));
+        EXPECT_EQ(fingerprint(w), before);
+    }
+}
+
+// The wait cursor shows while a file is read, and goes when the reading
+// ends, also when it fails (the prompts check that none is answered under it).
+TEST_F(ReadDataTest, ReadsShowTheWaitCursorWhileTheyRun)
+{
+    const int before = toolkit::BusyCursor::shownCount();
+    ASSERT_TRUE(open(fixturePath(QStringLiteral("section_v3.txt"))));
+    EXPECT_EQ(toolkit::BusyCursor::shownCount(), before + 1);
+    const QString bad = writeFile(QStringLiteral("bad.txt"), "no table\n");
+    prompts().script.push_back(ExpectOpenFile{bad});
+    prompts().script.push_back(ExpectConfirm{kQuestion, ConfirmAnswer::Alternate});
+    prompts().script.push_back(testsupport::ExpectMessage{});
     EXPECT_FALSE(mainMenuBar().dispatch(QStringLiteral("FileOpen")));
-    EXPECT_EQ(fingerprint(w), before);
+    EXPECT_EQ(toolkit::BusyCursor::shownCount(), before + 2);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(ReadDataTest, CrAndCrlfFiles)

@@ -5,6 +5,7 @@
 #include "io/section_table/section_table_writer.h"
 #include "section_window/window1.h"
 #include "support/ui_support.h"
+#include "toolkit/ui/busy_cursor.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,7 +68,9 @@ TEST_F(SaveDataTest, WritesTheTableOverAnExistingFile)
     const QString title = w->windowTitle();
 
     prompts().script.push_back(ExpectSaveFile{path, kProposedName});
+    const int busyBefore = toolkit::BusyCursor::shownCount();
     EXPECT_TRUE(w->handleMenuCommand("FileSave"));
+    EXPECT_EQ(toolkit::BusyCursor::shownCount(), busyBefore + 1); // the wait cursor while it wrote
     EXPECT_TRUE(prompts().script.empty());
     EXPECT_TRUE(prompts().messagesShown.isEmpty());
 

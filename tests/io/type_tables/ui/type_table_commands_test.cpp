@@ -13,6 +13,8 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <cerrno>
+
 using testsupport::AppFixture;
 using testsupport::ExpectMessage;
 using testsupport::ExpectOpenFile;
@@ -132,7 +134,8 @@ TEST_F(TypeTableCommandsTest, ImportRefusalsChangeNothing)
         EXPECT_FALSE(w->FileImportLithologytypes_Action());
     }
     prompts().script.push_back(ExpectOpenFile{dir.filePath("missing.txt")});
-    prompts().script.push_back(ExpectMessage{QStringLiteral("The file could not be read. Nothing was changed.")});
+    prompts().script.push_back(ExpectMessage{
+        QStringLiteral("The file could not be read (%1). Nothing was changed.").arg(qt_error_string(ENOENT))});
     EXPECT_FALSE(w->FileImportLithologytypes_Action());
 
     EXPECT_EQ(names(w->section.lithType), names(before));
