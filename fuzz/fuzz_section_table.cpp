@@ -120,7 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     // Appended to a section without intervals, the pasted types replace the old ones.
     const sectiontable::ReadOutcome pastedOnNone = sectiontable::readSectionTable(
-        QStringView(text), emptySection(), sectiontable::ReadMode::Append, sectiontable::TableSource::Clipboard);
+        QStringView(text), emptySection(), sectiontable::ReadMode::Append,
+        sectiontable::TableSource::Clipboard);
     if (pastedOnNone)
         checkSection(pastedOnNone.result->section, &emptySection());
     const sectiontable::TableHead head = sectiontable::readTableHead(text);

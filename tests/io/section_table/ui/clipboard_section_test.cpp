@@ -213,9 +213,9 @@ TEST_F(ClipboardSectionTest, ReplaceDerivesVelocitiesFromTheTable)
 // a paste without interval rows leaves them, Replace included.
 TEST_F(ClipboardSectionTest, PastedIntervalsBringTheirLithologyTypesIntoASectionWithoutIntervals)
 {
-    const QString rows = table({intervalRow(1, 2),
-                                intervalRow(2, 1, {{1, QStringLiteral("Shale")}, {21, QStringLiteral("35.5")}}),
-                                intervalRow(3, 1)});
+    const QString rows = table(
+        {intervalRow(1, 2), intervalRow(2, 1, {{1, QStringLiteral("Shale")}, {21, QStringLiteral("35.5")}}),
+         intervalRow(3, 1)});
     auto names = [](const Window1 *w) {
         QStringList out;
         for (const model::Lithology &l : w->section.lithType)
