@@ -180,26 +180,6 @@ BoxParams boxParams(const model::Section &s, qint64 n, double width, double heig
     return p;
 }
 
-double heightInUse(const model::Section &s, const model::interval &iv)
-{
-    const double v = model::drawsTwoWayTime(s) ? iv.thickMS : iv.thickness;
-    return std::isfinite(v) ? v : 0.0;
-}
-
-std::vector<double> columnTops(const model::Section &s)
-{
-    const bool twt = model::drawsTwoWayTime(s);
-    std::vector<double> tops(s.intervals.size() + 1);
-    double sum = 0;
-    tops[0] = 0;
-    for (size_t i = 0; i < s.intervals.size(); ++i) {
-        const double v = twt ? s.intervals[i].thickMS : s.intervals[i].thickness;
-        sum += std::isfinite(v) ? v : 0.0;
-        tops[i + 1] = sum;
-    }
-    return tops;
-}
-
 std::optional<double> sampleHeightInUse(const model::Section &s, const std::vector<double> &tops,
                                         qint64 j)
 {
@@ -248,9 +228,24 @@ bool drawableTotal(double total)
     return total > 0 && std::isfinite(total);
 }
 
-double scrollOffset(int scrollValue, double total, double scaleFactor, int H)
+double scrollOffset(double scrollValue, double total, double scaleFactor, int H)
 {
     return (100 - scrollValue) * (total * scaleFactor + 10 - H) / 100;
+}
+
+int scrollRange(double total, double scaleFactor, int H)
+{
+    const double span = std::fabs(total * scaleFactor + 10 - H);
+    if (!std::isfinite(span))
+        return 0;
+    return int(std::min(std::ceil(span), double(kMaxScrollRange)));
+}
+
+double scrollShare(int value, int maximum)
+{
+    if (maximum <= 0)
+        return 100;
+    return 100.0 * std::clamp(value, 0, maximum) / maximum;
 }
 
 FillBorder fillAndBorder(bool outlineOnly, bool blackBorder)

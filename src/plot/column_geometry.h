@@ -4,6 +4,7 @@
 // tick steps, sample placement and the bounds-checked type lookups. The canvas,
 // the PDF page and the SVG document all draw from these numbers.
 
+#include "model/computations.h"
 #include "model/section.h"
 
 #include <QString>
@@ -94,12 +95,13 @@ BoxParams boxParams(const model::Section &s, qint64 n, double width, double heig
 
 // ---- heights ------------------------------------------------------------------------
 
-// The height in use of each interval (two-way time or thickness), with a
-// non-finite value counted as 0.
-double heightInUse(const model::Section &s, const model::interval &iv);
-// One prefix sum: element n is the top of interval n, element 0 is 0. Summed in
-// interval order like the model's cumulative sums.
-std::vector<double> columnTops(const model::Section &s);
+// The height of an interval and the tops of the column on the axis in use:
+// the model's one rule (non-finite heights count as 0).
+inline double heightInUse(const model::Section &s, const model::interval &iv)
+{
+    return model::heightInUse(s, iv);
+}
+inline std::vector<double> columnTops(const model::Section &s) { return model::cumulativeTops(s); }
 
 // Height of sample j (1-based, must exist) on the vertical axis in use: its
 // height above base in height mode; in two-way time, the time to its
@@ -118,8 +120,21 @@ double fitScale(int H, double total);
 // Whether a column of this total can be put into a document or on a page:
 // above 0 and finite. (The canvas still draws a negative total.)
 bool drawableTotal(double total);
-// Pixel offset from the scroll bar value (0..100) for a column not fitted.
-double scrollOffset(int scrollValue, double total, double scaleFactor, int H);
+// Pixel offset of a column not fitted, from the scroll position as a share:
+// 100 puts the section base on the base line, 0 the column's top at row 5,
+// values between move the column linearly (fractions included).
+double scrollOffset(double scrollValue, double total, double scaleFactor, int H);
+
+// The scroll bar scrolls in pixels: its range is the number of pixels between
+// the two ends above (rounded up, so one step never moves more than a pixel;
+// capped for absurd columns), 0 when they coincide or nothing is drawn.
+constexpr int kMaxScrollRange = 1000000000;
+int scrollRange(double total, double scaleFactor, int H);
+// A scroll bar position in 0..maximum as the 0..100 share other code reads
+// (100, the base, when there is no range).
+double scrollShare(int value, int maximum);
+// Pixels one arrow click (and one wheel line) moves the column.
+constexpr int kScrollLinePixels = 20;
 // Canvas row of a height above the section base.
 inline double heightToY(double v, double H, double scaleFactor, double scrollY)
 {

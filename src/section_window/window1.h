@@ -55,6 +55,9 @@ public:
     double scaleFactor = 1.0;
     bool fitToScreen = true;
     double scrollY = 0.0;
+    // The scroll bar counts pixels; this is its position as the 0 (top of the
+    // column) to 100 (base) value that the paint, time axis and readout read.
+    double scrollValue() const;
     QString vertMousePos;
     bool cnvhasFocus = false;
     qint64 nClicks = 0;
@@ -86,16 +89,8 @@ public:
     double eyeHeight = 0;
     double JakeStaffHeight = 0;
 
-    // ---- declared fields whose value nothing uses --------------------------
-    qint64 nLDataTypes = 4;
-    qint64 nLines = 0;
-    qint64 locationFormat = 1;
+    // ---- set for the record, read by nothing --------------------------------
     QString locationText;
-    QString header_cm, header_ft, header_in, header_m;
-    bool filteringData = false;
-    QString theGeologist;
-    bool customFormatsBad = false;
-    qint64 theMethod = 0;
     General::datumType datumToDisplay;
 
     // ---- construction -------------------------------------------------------
@@ -196,6 +191,7 @@ public:
     void Canvas1_MouseUp(int x, int y);
     bool Canvas1_MouseDown(int x, int y);
     void Canvas1_MouseMove(int x, int y);
+    void Canvas1_MouseExit();
     bool Canvas1_MouseWheel(int x, int y, int deltaX, int deltaY);
     void Canvas1_GotFocus();
     void Canvas1_LostFocus();
@@ -282,13 +278,17 @@ public:
     void ClearSampleDetails();
     void convertUnits(const QString &oldUnit, const QString &newUnit);
     void rebuildLithPopup();
+    // rebuildLithPopup after the lithology table changed, keeping a row chosen
+    // on the page but not yet stored on its type (moved by typeMap, old index
+    // to new, when one is given) and the grain sizes chosen beside it.
+    void rebuildLithPopupKeepingEntry(const std::vector<qint64> *typeMap);
     void ImportFromClipboard();
     void FindTextinNotes();
     qint64 extractBasalBoundary(const QString &name);
     qint64 extractGrainSize(const QString &name, const QString &lithClass) const;
     void findInMacroVovorDB(const QString &name, QString &lithClass, QString &group,
                             model::Color &colour) const;
-    qint64 getDataFileVersion(const QString &header);
+    qint64 getDataFileVersion(const QString &header) const;
     void rebuildGrainSzPopups();
     void rebuildBasalContactPopup();
     void CoordinateSamplesIntervals();
@@ -313,6 +313,11 @@ protected:
 
 private:
     bool closing_ = false;
+    // Where the mouse was last seen over the canvas; none once it left. Each
+    // full paint renews the readout there, so that it follows an open, a new
+    // unit, scale or scroll position without waiting for the mouse to move.
+    std::optional<QPoint> mouseOnCanvas_;
+    QString readoutAt(int x, int y) const;
     // True from a focus-loss check of the section height until its notice is
     // closed, so that a focus change meanwhile does not start a second one.
     bool sectionHeightCheckPending_ = false;

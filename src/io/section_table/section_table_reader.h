@@ -17,19 +17,15 @@
 
 namespace sectiontable {
 
-// ---- text ---------------------------------------------------------------------
-
-// Decodes the bytes of a table: UTF-8 (a byte-order mark is dropped); bytes
-// that are not valid UTF-8 are read as Windows-1252, so that the "±" of an
-// older file still matches the header.
-QString decodeTableText(const QByteArray &bytes);
-
 // ---- reading --------------------------------------------------------------------
 
 // Where a table comes from. A table pasted from the clipboard is read as a
 // file is, except that empty lines and lines too short to be a row (fewer
 // than 14 fields) are passed over wherever they stand: its interval rows end
 // only at the sample header line, and its sample rows at the end of the text.
+// Its lithology types take the place of the section's at its first interval
+// row, when it replaces the section or is appended to one without intervals;
+// a pasted table without interval rows leaves the section's types.
 enum class TableSource { File, Clipboard };
 
 enum class ReadMode {

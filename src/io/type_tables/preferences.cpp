@@ -161,10 +161,7 @@ QByteArray writePreferences(const model::Section &s)
 
 std::optional<Preferences> readPreferences(QByteArrayView bytes)
 {
-    const auto text = toolkit::decodeUtf8(bytes);
-    if (!text)
-        return std::nullopt;
-    const toolkit::Lines lines = toolkit::splitLines(*text);
+    const toolkit::Lines lines = toolkit::splitLines(toolkit::decodeOutsideText(bytes));
     LineCursor in(lines.lines);
 
     const auto first = in.next();
@@ -220,7 +217,11 @@ std::optional<Preferences> readPreferences(QByteArrayView bytes)
 
 QString preferencesFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    // One folder named after the program in the user's configuration folder
+    // (the per-application location nests the organisation and the program,
+    // both of this name).
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("Brevan Vadizar"));
 }
 
 QString preferencesFilePath()

@@ -7,6 +7,7 @@
 
 #include "model/records.h"
 #include "model/section.h"
+#include "model/type_editing.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -35,7 +36,7 @@ struct TypeTable {
     std::vector<model::Lithology> types; // in file order
 };
 
-// Reads a types table file (UTF-8, any line ends). The last header line read
+// Reads a types table file (toolkit::decodeOutsideText, any line ends). The last header line read
 // decides the kind; a file without one is a lithology table. Rows of seven
 // fields (No., name, class, red, green, blue, width) and of five (No., name,
 // red, green, blue; width 50) are accepted; "_" as class is the empty class;
@@ -70,7 +71,7 @@ std::optional<std::vector<model::Lithology>> readPastedLithologies(const QString
 // Merges pasted types into the section: drops the lithology types no interval
 // uses (renumbering the intervals' indexes so each keeps its lithology), then
 // updates the type of the same name (class, width, colour) or appends the
-// pasted type, row by row.
-void mergePastedLithologies(model::Section &s, std::vector<model::Lithology> pasted);
+// pasted type, row by row. Returns where each old type went (-1: dropped).
+model::TypeIndexMap mergePastedLithologies(model::Section &s, std::vector<model::Lithology> pasted);
 
 } // namespace typetables

@@ -131,6 +131,9 @@ TEST(TypeTableFile, AcceptedShapes)
         {"no line end after the last row", fh + "\r\n0\tA\t_\t0\t0\t0\t9", TableKind::Formation, {"A||0,0,0,0|9"}},
         {"CR line ends", lh + "\r0\tA\t_\t0\t0\t0\t9\r", TableKind::Lithology, {"A||0,0,0,0|9"}},
         {"empty name", lh + "\n0\t\t_\t0\t0\t0\t9\n", TableKind::Lithology, {"||0,0,0,0|9"}},
+        {"byte-order mark", "\xEF\xBB\xBF" + fh + "\n0\tA\t_\t0\t0\t0\t9\n", TableKind::Formation, {"A||0,0,0,0|9"}},
+        {"Windows-1252 bytes", lh + "\n0\tK\xe4lk \x96 grau\t_\t1\t2\t3\t50\n", TableKind::Lithology,
+         {"K\xc3\xa4lk \xe2\x80\x93 grau||1,2,3,0|50"}},
     };
     for (const auto &c : cases) {
         const auto table = typetables::readTypeTableFile(c.bytes);
@@ -160,7 +163,6 @@ TEST(TypeTableFile, FaultyFilesAreRefusedWhole)
         {"width not a number", lh + "0\tA\t_\t1\t2\t3\twide\n"},
         {"width with a comma", lh + "0\tA\t_\t1\t2\t3\t37,5\n"},
         {"width not finite", lh + "0\tA\t_\t1\t2\t3\t1e999\n"},
-        {"not UTF-8", lh + "0\t\xc3\x28\t_\t1\t2\t3\t50\n"},
     };
     for (const auto &c : cases)
         EXPECT_FALSE(typetables::readTypeTableFile(c.bytes)) << c.what;
@@ -302,9 +304,14 @@ TEST(PastedLithologies, MergeDropsUnusedTypesAndRenumbers)
     // Several used types with unused ones between them keep their lithologies;
     // an unused type of a pasted name is replaced by the pasted one at the end;
     // a name pasted twice ends as one type with the last row's values.
+    // Each kept type keeps its filter flag.
     model::Section t = withIntervals(defaultTypes(), {3, 1, 3, 4});
-    typetables::mergePastedLithologies(t, {lith("Conglomerate", "c", 0, 1), lith("New", "n", 0, 2),
-                                           lith("Shale", "s", 0, 3), lith("New", "m", 0, 4)});
+    t.filterIntervals = {true, true, true, false, true};
+    const model::TypeIndexMap map =
+        typetables::mergePastedLithologies(t, {lith("Conglomerate", "c", 0, 1), lith("New", "n", 0, 2),
+                                               lith("Shale", "s", 0, 3), lith("New", "m", 0, 4)});
+    EXPECT_EQ(map, (model::TypeIndexMap{-1, 0, -1, 1, 2}));
+    EXPECT_EQ(t.filterIntervals, (std::vector<bool>{true, false, true, true, true}));
     EXPECT_EQ(describe(t.lithType),
               (QStringList{"Sandstone|siliciclastic|255,128,0,0|65", "Shale|s|0,0,0,0|3",
                            "Gap||255,255,255,255|35", "Conglomerate|c|0,0,0,0|1", "New|m|0,0,0,0|4"}));

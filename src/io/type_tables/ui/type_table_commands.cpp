@@ -5,6 +5,7 @@
 #include "section_window/window1.h"
 #include "toolkit/open_file.h"
 #include "toolkit/save_file.h"
+#include "toolkit/text.h"
 #include "toolkit/ui/clipboard.h"
 #include "toolkit/ui/prompts.h"
 
@@ -21,7 +22,7 @@ bool exportTable(Window1 *w, const QString &proposedName, const QString &text)
     if (path.isEmpty())
         return false;
     if (const auto error = toolkit::saveWholeFile(path, text.toUtf8())) {
-        toolkit::prompts().message(w, QStringLiteral("The file could not be saved. %1").arg(*error));
+        toolkit::prompts().message(w, QStringLiteral("The file could not be saved. %1").arg(toolkit::asSentence(*error)));
         return false;
     }
     return true;
@@ -108,8 +109,11 @@ bool Window1::EditPasteLithologies_Action()
                                                         "correct format for a lithology type file."));
         return false;
     }
-    typetables::mergePastedLithologies(section, std::move(*pasted));
-    rebuildLithPopup();
+    const model::TypeIndexMap map = typetables::mergePastedLithologies(section, std::move(*pasted));
+    // A lithology chosen for an interval not yet stored stays the same lithology.
+    if (tempInterval)
+        model::remapInterval(*tempInterval, model::TypeTable::Lithology, map);
+    rebuildLithPopupKeepingEntry(&map);
     Canvas1()->update();
     Q_EMIT typeTablesChanged();
     return true;
