@@ -3,6 +3,7 @@
 #include "model/computations.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace model {
 
@@ -14,6 +15,11 @@ std::shared_ptr<const KeptTops> keptTops(const Section &s)
         auto kept = std::make_shared<KeptTops>();
         kept->tops = cumulativeTops(s);
         kept->ascending = std::is_sorted(kept->tops.begin(), kept->tops.end());
+        const size_t n = s.intervals.size();
+        std::vector<double> &lowest = kept->lowestBaseFrom;
+        lowest.assign(n + 2, std::numeric_limits<double>::infinity());
+        for (size_t i = n; i >= 1; --i)
+            lowest[i] = std::min(kept->tops[i] - heightInUse(s, s.intervals[i - 1]), lowest[i + 1]);
         cache = {std::move(kept), s.intervals.revision(), twoWayTime};
     }
     return cache.tops;

@@ -16,6 +16,11 @@ struct KeptTops {
     std::vector<double> tops;
     // No top below the one before it, so that heights can be searched.
     bool ascending = true;
+    // Element n: the lowest base (top less height in use, as a hit test
+    // takes it) of intervals n up to the last; element 0 is unused and the
+    // element after the last is +infinity. Finds the highest interval whose
+    // base lies below a height without walking the intervals.
+    std::vector<double> lowestBaseFrom;
     double total() const { return tops.back(); }
 };
 

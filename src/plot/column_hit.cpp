@@ -4,6 +4,8 @@
 #include "plot/column_geometry.h"
 #include "toolkit/numbers.h"
 
+#include <algorithm>
+
 namespace plot {
 
 Band bandAt(int x, int W, double leftSide)
@@ -15,17 +17,31 @@ Band bandAt(int x, int W, double leftSide)
     return Band::Right;
 }
 
-qint64 intervalAt(const model::Section &s, const std::vector<double> &tops, double v)
+qint64 intervalAt(const model::Section &s, const model::KeptTops &kept, double v)
 {
-    qint64 hit = 0;
+    const std::vector<double> &tops = kept.tops;
     const qint64 n = std::min<qint64>(s.nIntervals(), qint64(tops.size()) - 1);
-    for (qint64 i = 1; i <= n; ++i) {
-        const double c = tops[size_t(i)];
-        const double t = model::heightInUse(s, s.intervalAt(i));
-        if (c - t < v && v <= c)
-            hit = i;
+    if (!kept.ascending || qint64(kept.lowestBaseFrom.size()) != n + 2) {
+        qint64 hit = 0;
+        for (qint64 i = 1; i <= n; ++i) {
+            const double c = tops[size_t(i)];
+            const double t = model::heightInUse(s, s.intervalAt(i));
+            if (c - t < v && v <= c)
+                hit = i;
+        }
+        return hit;
     }
-    return hit;
+    // The intervals whose top reaches v are those from the first such one
+    // up (the tops ascend). The highest interval whose base lies below v is
+    // the last one from which the lowest base is still below v; it is the
+    // hit when its top reaches v, and no interval is hit otherwise.
+    const auto reaching = std::lower_bound(tops.begin() + 1, tops.begin() + n + 1, v);
+    const qint64 first = reaching - tops.begin();
+    const auto &lowest = kept.lowestBaseFrom;
+    const auto above = std::partition_point(lowest.begin() + 1, lowest.begin() + n + 1,
+                                            [v](double base) { return base < v; });
+    const qint64 last = (above - lowest.begin()) - 1;
+    return last >= first && last >= 1 ? last : 0;
 }
 
 qint64 sampleAt(const model::Section &s, const std::vector<double> &tops, double v,

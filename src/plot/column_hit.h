@@ -4,6 +4,7 @@
 // inverse of the paint's mapping, with the scale and scroll the last paint
 // stored.
 
+#include "model/column_tops.h"
 #include "model/section.h"
 
 #include <QString>
@@ -18,8 +19,9 @@ enum class Band { Samples, Intervals, Right };
 Band bandAt(int x, int W, double leftSide);
 
 // The highest-numbered interval whose span (top - height, top] holds v, 0 for
-// none. tops is the prefix sum of plot::columnTops.
-qint64 intervalAt(const model::Section &s, const std::vector<double> &tops, double v);
+// none; the tops are the section's kept ones (model::keptTops). Found by
+// binary search while no top lies below the one before it.
+qint64 intervalAt(const model::Section &s, const model::KeptTops &kept, double v);
 // The highest-numbered sample within 5 pixels of v (lower edge excluded), 0
 // for none; samples are placed as the paint places them.
 qint64 sampleAt(const model::Section &s, const std::vector<double> &tops, double v,

@@ -56,6 +56,7 @@ struct Builder {
     FillBorder fb;
 
     bool page() const { return view.pageHeight.has_value(); }
+    const std::vector<double> &tops() const { return pic.kept->tops; }
     double surfaceHeight() const { return view.pageHeight.value_or(double(view.H)); }
     bool onView(double a, double b) const { return page() || spanVisible(a, b, surfaceHeight()); }
 
@@ -86,8 +87,8 @@ struct Builder {
     {
         const double scale = pic.scaleFactor;
         const double H = surfaceHeight();
-        const double yTop = heightToY(pic.tops[size_t(last)], H, scale, pic.scrollY);
-        const double yBase = heightToY(pic.tops[size_t(first - 1)], H, scale, pic.scrollY);
+        const double yTop = heightToY(tops()[size_t(last)], H, scale, pic.scrollY);
+        const double yBase = heightToY(tops()[size_t(first - 1)], H, scale, pic.scrollY);
         const double height = (first == last)
             ? model::heightInUse(s, s.intervalAt(last)) * scale
             : yBase - yTop;
@@ -116,9 +117,9 @@ struct Builder {
     // otherwise every interval is tested.
     void visibleRange(qint64 &first, qint64 &last) const
     {
-        const std::vector<double> &tops = pic.tops;
+        const std::vector<double> &tops = this->tops();
         const double scale = pic.scaleFactor;
-        if (page() || !(scale > 0) || !std::is_sorted(tops.begin(), tops.end()))
+        if (page() || !(scale > 0) || !pic.kept->ascending)
             return;
         // Heights whose rows lie within the canvas and its margin.
         const double vLo = yToHeight(view.H + kMargin, view.H, scale, pic.scrollY) - 1 / scale;
@@ -163,12 +164,12 @@ struct Builder {
 
         qint64 first = 1, last = n;
         visibleRange(first, last);
-        double yTop = heightToY(pic.tops[size_t(first - 1)], H, scale, pic.scrollY);
+        double yTop = heightToY(tops()[size_t(first - 1)], H, scale, pic.scrollY);
         for (qint64 i = first; i <= last; ++i) {
             // Culled from the prefix sum alone: an interval off the canvas is
             // never read.
             const double yBase = yTop;
-            yTop = heightToY(pic.tops[size_t(i)], H, scale, pic.scrollY);
+            yTop = heightToY(tops()[size_t(i)], H, scale, pic.scrollY);
             if (!onView(yTop + 1, yBase + 1)) {
                 if (runFirst != 0)
                     flush();
@@ -185,11 +186,36 @@ struct Builder {
                     runRow = row;
                 }
                 runLast = i;
-                if (i == view.selectedInterval) {
+                const auto outlineSelected = [&](qint64 k, double y) {
                     // Its own outline, drawn over everything at the end.
-                    const model::interval &iv = s.intervalAt(i);
-                    BoxParams p = boxParams(s, i, widthOf(iv), model::heightInUse(s, iv) * scale);
-                    highlight = FigureItem{boxOutline(p, random), s.leftSide + 1, yTop + 1, {}};
+                    const model::interval &iv = s.intervalAt(k);
+                    BoxParams p = boxParams(s, k, widthOf(iv), model::heightInUse(s, iv) * scale);
+                    highlight = FigureItem{boxOutline(p, random), s.leftSide + 1, y + 1, {}};
+                };
+                if (i == view.selectedInterval)
+                    outlineSelected(i, yTop);
+                // The intervals above it whose tops fall in the same pixel
+                // row join the run as well: found by a binary search over the
+                // tops, not one by one, so that a fitted column of a million
+                // intervals costs a search per pixel row. Only for a row well
+                // inside the canvas, where each of them would be on view.
+                if (searchThinRuns && pic.kept->ascending && scale > 0 && row + 1 >= -kMargin
+                    && row + 2 <= H + kMargin) {
+                    const std::vector<double> &t = tops();
+                    const auto above = std::partition_point(
+                        t.begin() + i + 1, t.begin() + last + 1, [&](double top) {
+                            return heightToY(top, H, scale, pic.scrollY) >= row;
+                        });
+                    const qint64 j = qint64(above - t.begin()) - 1;
+                    if (j > i) {
+                        if (view.selectedInterval > i && view.selectedInterval <= j)
+                            outlineSelected(view.selectedInterval,
+                                            heightToY(t[size_t(view.selectedInterval)], H, scale,
+                                                      pic.scrollY));
+                        runLast = j;
+                        yTop = heightToY(t[size_t(j)], H, scale, pic.scrollY);
+                        i = j;
+                    }
                 }
                 continue;
             }
@@ -223,7 +249,7 @@ struct Builder {
             const model::Sample &smp = s.sampleAt(j);
             if (!s.hasInterval(smp.Interval_num))
                 continue;
-            const std::optional<double> v = sampleHeightInUse(s, pic.tops, j);
+            const std::optional<double> v = sampleHeightInUse(s, tops(), j);
             if (!v)
                 continue;
             const double y = heightToY(*v, H, pic.scaleFactor, pic.scrollY);
@@ -343,8 +369,8 @@ ColumnPicture buildColumn(const model::Section &s, const ColumnView &view, const
     pic.canvasH = view.H;
     if (!b.page())
         pic.items.push_back(FillRectItem{0, 0, double(view.W), double(view.H), kBackground});
-    pic.tops = columnTops(s);
-    pic.total = pic.tops.back();
+    pic.kept = model::keptTops(s);
+    pic.total = pic.kept->total();
     pic.scaleFactor = view.scaleFactor;
     if (pic.total == 0 || !std::isfinite(pic.total))
         return std::move(b.pic);

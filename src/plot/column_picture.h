@@ -3,10 +3,12 @@
 // boxes, labels, highlight, sample diamonds, axis, legend and the cursor
 // readout. A drawing surface replays the items; nothing here knows a device.
 
+#include "model/column_tops.h"
 #include "plot/column_geometry.h"
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -95,7 +97,9 @@ struct ColumnPicture {
     double scaleFactor = 1;
     double scrollY = 0;
     double columnTopY = 0;
-    std::vector<double> tops; // the one prefix sum of this paint
+    // The section's kept tops this paint drew from (model::keptTops): held,
+    // not copied, so a paint costs nothing per interval off the canvas.
+    std::shared_ptr<const model::KeptTops> kept;
     std::vector<Item> items;
 };
 
@@ -104,6 +108,11 @@ constexpr int kMaxTicks = 2000;
 // Rows a tick label needs ("System" 12): a label nearer than this to the one
 // drawn before it is left out.
 constexpr double kTickLabelHeight = 12;
+
+// Whether a paint finds the thin intervals that share a pixel row by a
+// binary search over the tops (true) or walks them one by one; a test sets
+// it false to check that both give the same picture.
+inline bool searchThinRuns = true;
 
 // Builds one paint of the column. Only the boxes, diamonds, ticks and legend
 // rows that fall on the canvas are built; boxes thinner than a pixel that

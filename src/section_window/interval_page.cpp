@@ -107,7 +107,10 @@ void Window1::rebuildLithPopup()
     QStringList names;
     for (const model::Lithology &l : section.lithType)
         names << l.name;
-    const qint64 row = section.hasInterval(intervalToDisplay) ? section.intervalAt(intervalToDisplay).type : 0;
+    // Read through a const section: a read must not count as a change of the
+    // intervals (model/interval_list.h), or the next paint sums them anew.
+    const model::Section &s = section;
+    const qint64 row = s.hasInterval(intervalToDisplay) ? s.intervalAt(intervalToDisplay).type : 0;
     fillRows(PopupMenuLith(), names, row);
     // Choosing a lithology refills the grain sizes for its class.
     PopupMenuLith_Change();
@@ -146,9 +149,8 @@ void Window1::rebuildLithPopupKeepingEntry(const std::vector<qint64> *typeMap)
 
 void Window1::rebuildGrainSzPopups()
 {
-    const qint64 lith = section.hasInterval(intervalToDisplay)
-        ? section.intervalAt(intervalToDisplay).type
-        : -1;
+    const model::Section &s = section; // a read, not a change (see rebuildLithPopup)
+    const qint64 lith = s.hasInterval(intervalToDisplay) ? s.intervalAt(intervalToDisplay).type : -1;
     fillGrainSizes(PopupMenuGSTop(), PopupMenuGSbase(), model::grainSizeVocabulary(section, lith));
 }
 

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <limits>
+#include <random>
+#include <string>
 
 using namespace plot;
 
@@ -530,4 +533,83 @@ TEST(ColumnPicture, ReadoutStripTouchesOnlyNearbyItems)
     const auto boxes = itemsOf<FigureItem>(stripItems);
     ASSERT_EQ(boxes.size(), 1u); // only the base box reaches the strip
     EXPECT_DOUBLE_EQ(boxes[0].y, 416);
+}
+
+namespace {
+
+// Every item of a picture in one text, numbers to the last bit.
+std::string dump(const ColumnPicture &pic)
+{
+    std::string out;
+    char buf[160];
+    const auto num = [&](double v) {
+        std::snprintf(buf, sizeof buf, "%a ", v);
+        out += buf;
+    };
+    for (const Item &item : pic.items) {
+        out += std::to_string(item.index()) + ": ";
+        if (const auto *f = std::get_if<FillRectItem>(&item)) {
+            for (double v : {f->x, f->y, f->w, f->h, double(f->colour)})
+                num(v);
+        } else if (const auto *l = std::get_if<LineItem>(&item)) {
+            for (double v : {l->x1, l->y1, l->x2, l->y2, double(l->colour)})
+                num(v);
+        } else if (const auto *t = std::get_if<TextItem>(&item)) {
+            num(t->x), num(t->y);
+            out += t->text.toStdString();
+        } else if (const auto *r = std::get_if<RectShapeItem>(&item)) {
+            for (double v : {r->cx, r->cy, r->w, r->h, double(r->style.fill), r->style.borderWidth})
+                num(v);
+        } else {
+            const auto &g = std::get<FigureItem>(item);
+            for (double v : {g.x, g.y, double(g.style.fill), double(g.style.border), g.style.borderWidth,
+                             g.style.fillPercent, g.style.borderPercent})
+                num(v);
+            for (const Segment &sg : g.figure.segments)
+                for (float v : {sg.x1, sg.y1, sg.x2, sg.y2, sg.c1x, sg.c1y, sg.c2x, sg.c2y})
+                    num(v);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+} // namespace
+
+// Thin intervals that share a pixel row are found by a binary search over the
+// tops; the picture is the one that walking them one by one gives, box for
+// box, ragged step for ragged step, highlight included.
+TEST(ColumnPicture, SearchingThinRunsDrawsWhatWalkingThemDraws)
+{
+    std::mt19937 gen(7);
+    const auto pick = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(gen); };
+    for (int round = 0; round < 60; ++round) {
+        model::Section s = smallSection();
+        s.raggedEdge = pick(2) == 0;
+        s.plotSchematic = pick(2) == 0;
+        s.intervals.clear();
+        const int n = 1 + pick(round < 30 ? 3000 : 30000);
+        for (int i = 0; i < n; ++i) {
+            // Mostly thinner than a pixel, some thick, some of no height.
+            const int kind = pick(20);
+            const double h = kind == 0 ? 0.0 : kind == 1 ? 40.0 + pick(400) : 0.01 * (1 + pick(100));
+            s.intervals.push_back(iv(h, pick(2), pick(50) == 0 ? "Named" : ""));
+        }
+        ColumnView view;
+        view.fitToScreen = pick(3) != 0;
+        view.scaleFactor = 0.05 + 0.05 * pick(60);
+        view.scrollValue = pick(101);
+        view.selectedInterval = pick(4) ? 1 + pick(n) : 0;
+        std::string pictures[2];
+        for (bool search : {true, false}) {
+            searchThinRuns = search;
+            std::mt19937 steps(round); // the same ragged steps for both
+            const RandomInt random = [&](qint64 lo, qint64 hi) {
+                return std::uniform_int_distribution<qint64>(lo, hi)(steps);
+            };
+            pictures[search] = dump(buildColumn(s, view, random));
+        }
+        searchThinRuns = true;
+        ASSERT_EQ(pictures[1], pictures[0]) << "round " << round << ", " << n << " intervals";
+    }
 }

@@ -1,6 +1,11 @@
 #include "plot/column_hit.h"
 
+#include "model/computations.h"
 #include "plot/column_geometry.h"
+
+#include <cmath>
+#include <limits>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -34,14 +39,14 @@ TEST(ColumnHit, IntervalAtAClickedRow)
 {
     model::Section s = threeByTwo();
     s.intervals.insert(s.intervals.begin() + 1, model::interval{}); // zero thickness, interval 2
-    const auto tops = columnTops(s);
+    const auto kept = model::keptTops(s);
     struct Case {
         int y;
         qint64 hit;
     } cases[] = {{590, 3}, {595, 1}, {596, 1}, {615, 0}, {555, 4}, {554, 0}};
     for (const Case &c : cases) {
         const double v = yToHeight(c.y, 620, 10, 0);
-        EXPECT_EQ(intervalAt(s, tops, v), c.hit) << c.y;
+        EXPECT_EQ(intervalAt(s, *kept, v), c.hit) << c.y;
     }
 }
 
@@ -88,4 +93,42 @@ TEST(ColumnHit, BandsAndReadout)
     view.fitToScreen = true;
     EXPECT_EQ(readoutText(s, view, 6, 100, 35), QStringLiteral("0.0 ms"));
     EXPECT_EQ(readoutText(s, view, 6, 100, 60), QStringLiteral("2.5 ms"));
+}
+
+// The hit is found by a binary search over the kept tops; it is the interval
+// that the plain rule names, also where rounding lets a huge interval's span
+// reach far below its neighbours' tops and where the tops do not ascend.
+TEST(ColumnHit, SearchedHitIsTheOneTheRuleNames)
+{
+    std::mt19937 gen(11);
+    const auto pick = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(gen); };
+    for (int round = 0; round < 200; ++round) {
+        model::Section s;
+        const int n = 1 + pick(60);
+        for (int i = 0; i < n; ++i) {
+            model::interval iv;
+            const int kind = pick(12);
+            iv.thickness = kind == 0   ? 0.0
+                : kind == 1            ? 1e20
+                : kind == 2            ? std::numeric_limits<double>::infinity()
+                : kind == 3 && round % 4 == 0 ? -2.0
+                                       : 0.1 * (1 + pick(30));
+            s.intervals.push_back(iv);
+        }
+        const auto kept = model::keptTops(s);
+        std::vector<double> heights = kept->tops;
+        for (double t : kept->tops)
+            heights.insert(heights.end(), {std::nextafter(t, -1e300), std::nextafter(t, 1e300), t + 0.05});
+        for (int k = 0; k < 20; ++k)
+            heights.push_back(std::uniform_real_distribution<double>(-1, 100)(gen));
+        for (double v : heights) {
+            qint64 rule = 0; // the highest interval whose span (top - height, top] holds v
+            for (qint64 i = 1; i <= s.nIntervals(); ++i) {
+                const double top = kept->tops[size_t(i)];
+                if (top - model::heightInUse(s, s.intervalAt(i)) < v && v <= top)
+                    rule = i;
+            }
+            ASSERT_EQ(intervalAt(s, *kept, v), rule) << "round " << round << ", v " << v;
+        }
+    }
 }

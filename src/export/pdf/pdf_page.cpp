@@ -1,12 +1,14 @@
 #include "export/pdf/pdf_page.h"
 
+#include "model/column_tops.h"
+
 #include <cmath>
 
 namespace pdfexport {
 
 double columnTotal(const model::Section &s)
 {
-    return plot::columnTops(s).back();
+    return model::keptTops(s)->total();
 }
 
 PageSetup filePage(double total)

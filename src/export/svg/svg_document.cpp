@@ -1,6 +1,7 @@
 #include "export/svg/svg_document.h"
 
 #include "export/svg/svg_elements.h"
+#include "model/column_tops.h"
 #include "model/computations.h"
 
 #include <algorithm>
@@ -127,7 +128,7 @@ void legend(QByteArray &t, const model::Section &s, const Frame &f)
 
 std::optional<double> drawableTotal(const model::Section &s)
 {
-    const double total = plot::columnTops(s).back();
+    const double total = model::keptTops(s)->total();
     if (!plot::drawableTotal(total))
         return std::nullopt;
     return total;
@@ -136,7 +137,8 @@ std::optional<double> drawableTotal(const model::Section &s)
 std::optional<QByteArray> buildSVG(const model::Section &s, const plot::ColumnView &view,
                                    const plot::RandomInt &random)
 {
-    const std::vector<double> tops = plot::columnTops(s);
+    const std::shared_ptr<const model::KeptTops> kept = model::keptTops(s);
+    const std::vector<double> &tops = kept->tops;
     Frame f;
     f.total = tops.back();
     if (!plot::drawableTotal(f.total))

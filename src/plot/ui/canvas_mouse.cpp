@@ -65,7 +65,7 @@ void Window1::Canvas1_MouseUp(int x, int y)
     case plot::Band::Intervals: {
         if (nIntervals() < 1)
             break;
-        const qint64 hit = plot::intervalAt(section, plot::columnTops(section), v);
+        const qint64 hit = plot::intervalAt(section, *model::keptTops(section), v);
         selectOnly(ListboxIntervals(), hit > 0 ? int(hit - 1) : -1);
         if (hit == 0)
             break;
@@ -84,7 +84,7 @@ void Window1::Canvas1_MouseUp(int x, int y)
         if (nSamples() < 1)
             break;
         const qint64 hit =
-            plot::sampleAt(section, plot::columnTops(section), v, scaleFactor);
+            plot::sampleAt(section, model::keptTops(section)->tops, v, scaleFactor);
         selectOnly(ListboxSamples(), hit > 0 ? int(hit - 1) : -1);
         if (hit == 0)
             break;
@@ -123,8 +123,8 @@ QString Window1::readoutAt(int x, int y) const
     view.scaleFactor = scaleFactor;
     view.scrollY = scrollY;
     view.scrollValue = scrollValue();
-    // The total as the last paint drew it; summed afresh only before any paint.
-    const double total = lastColumn ? lastColumn->total : plot::columnTops(section).back();
+    // The total as the last paint drew it; before any paint, the kept one.
+    const double total = lastColumn ? lastColumn->total : model::keptTops(section)->total();
     return plot::readoutText(section, view, total, x, y);
 }
 

@@ -1,6 +1,7 @@
 #include "plot/ui/plot_scale_window.h"
 
 #include "app/doc_window_and_menu.h"
+#include "model/column_tops.h"
 #include "model/computations.h"
 #include "plot/column_geometry.h"
 #include "section_window/column_canvas.h"
@@ -139,7 +140,7 @@ void PlotScaleWindow::CheckBox1_Action()
 {
     if (!checkBox1_->isChecked() || !w)
         return;
-    const double total = plot::columnTops(w->section).back();
+    const double total = model::keptTops(w->section)->total();
     if (total == 0)
         return;
     setTextIfChanged(textField1_, scaleText((w->Canvas1()->height() - 40) / total));

@@ -3,6 +3,7 @@
 // move the column, the readout repaints alone, the Plot menu switches, and
 // the plot-scale sheet. Set BV_RENDER_DIR to keep the rendered columns as PNG.
 
+#include "model/column_tops.h"
 #include "model/vocabularies.h"
 #include "plot/column_geometry.h"
 #include "plot/column_picture.h"
@@ -385,6 +386,38 @@ TEST_F(CanvasTest, MouseMovesRepaintOnlyTheReadout)
     EXPECT_TRUE(w->vertMousePos.isEmpty());
     paint();
     EXPECT_NE(w->lastColumn, column);
+}
+
+// Looking at the column changes nothing in it: paints, clicks, the readout,
+// list selections and scrolling all use the tops kept since the last change,
+// so that none of them costs a sum over every interval. An edit sums anew.
+TEST_F(CanvasTest, ViewingUsesTheKeptTopsAndAnEditRenewsThem)
+{
+    build(200, 1);
+    addSample(3, 0.5, 2.5);
+    unfitted(20, 50);
+    const auto kept = model::keptTops(w->section);
+    paint();
+    qputenv("BV_TRACE_CHANGES", "1");
+    click(kIntervalX, rowOf(100.5));
+    EXPECT_EQ(w->intervalToDisplay, 101);
+    mouse(QEvent::MouseMove, 100, rowOf(90.5));
+    toolkit::setRowSelected(w->ListboxIntervals(), 120, true);
+    w->ListboxIntervals_Change();
+    wheel(2);
+    paint();
+    click(kSampleX, rowOf(2.5));
+    EXPECT_EQ(w->sampleToDisplay, 1);
+    w->ListboxSamples_Change();
+    w->fitToScreen = true;
+    paint();
+    qunsetenv("BV_TRACE_CHANGES");
+    EXPECT_EQ(model::keptTops(w->section), kept);
+
+    w->section.intervalAt(7).thickness = 3;
+    paint();
+    EXPECT_NE(model::keptTops(w->section), kept);
+    EXPECT_EQ(model::keptTops(w->section)->total(), 202);
 }
 
 TEST_F(CanvasTest, TheReadoutGoesWithTheMouseAndFollowsAnOpenedFile)
