@@ -13,15 +13,15 @@
 namespace plot {
 
 enum class Band { Samples, Intervals, Right };
-// Left of the column: samples; from the column's left side to the middle:
-// intervals; beyond the middle: the right part.
+/// Left of the column: samples; from the column's left side to the middle:
+/// intervals; beyond the middle: the right part.
 Band bandAt(int x, int W, double leftSide);
 
-// The highest-numbered interval whose span (top - height, top] holds v, 0 for
-// none. tops is the prefix sum of plot::columnTops.
+/// The highest-numbered interval whose span (top - height, top] holds v, 0 for
+/// none. tops is the prefix sum of plot::columnTops.
 qint64 intervalAt(const model::Section &s, const std::vector<double> &tops, double v);
-// The highest-numbered sample within 5 pixels of v (lower edge excluded), 0
-// for none; samples are placed as the paint places them.
+/// The highest-numbered sample within 5 pixels of v (lower edge excluded), 0
+/// for none; samples are placed as the paint places them.
 qint64 sampleAt(const model::Section &s, const std::vector<double> &tops, double v,
                 double scaleFactor);
 

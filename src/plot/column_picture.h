@@ -102,21 +102,21 @@ struct ColumnPicture {
 // Most ticks drawn in one paint.
 constexpr int kMaxTicks = 2000;
 
-// Builds one paint of the column. Only the boxes, diamonds, ticks and legend
-// rows that fall on the canvas are built; boxes thinner than a pixel that
-// share a pixel row are drawn as one box. A page form builds everything.
+/// Builds one paint of the column. Only the boxes, diamonds, ticks and legend
+/// rows that fall on the canvas are built; boxes thinner than a pixel that
+/// share a pixel row are drawn as one box. A page form builds everything.
 ColumnPicture buildColumn(const model::Section &s, const ColumnView &view, const RandomInt &random);
 
-// The cursor readout over the bottom of the canvas (nothing for an empty text).
+/// The cursor readout over the bottom of the canvas (nothing for an empty text).
 std::vector<Item> readoutItems(int W, int H, const QString &text);
-// The canvas rectangle that the readout covers and a mouse move repaints.
+/// The canvas rectangle that the readout covers and a mouse move repaints.
 PixelRect readoutRect(int W, int H);
 
-// Whether an item may paint inside the rectangle (a generous bound: texts
-// are taken as up to 1000 units wide and 20 high, strokes as 5 wide).
+/// Whether an item may paint inside the rectangle (a generous bound: texts
+/// are taken as up to 1000 units wide and 20 high, strokes as 5 wide).
 bool mayTouch(const Item &item, const PixelRect &r);
 
-// The text of a tick label for a value.
+/// The text of a tick label for a value.
 QString tickLabel(double v);
 
 } // namespace plot

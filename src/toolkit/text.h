@@ -14,8 +14,8 @@
 
 namespace toolkit {
 
-// Names, vocabulary entries and sample IDs are matched as whole texts with
-// letter case ignored, everywhere in the program.
+/// Names, vocabulary entries and sample IDs are matched as whole texts with
+/// letter case ignored, everywhere in the program.
 bool sameText(QStringView a, QStringView b);
 
 // Hands out the lines of a text one by one, without copying them. A line ends
@@ -24,10 +24,11 @@ bool sameText(QStringView a, QStringView b);
 class LineReader {
 public:
     explicit LineReader(QStringView text) : text_(text) {}
+    /// True once every line has been handed out.
     bool atEnd() const { return pos_ >= text_.size(); }
-    // The next line; an empty view once the text has ended.
+    /// The next line; an empty view once the text has ended.
     QStringView next();
-    // 1-based number of the line that next() returned last.
+    /// 1-based number of the line that next() returned last.
     qint64 lineNumber() const { return line_; }
 
 private:
@@ -42,19 +43,20 @@ struct Lines {
     QStringList lines;
     bool endsWithLineEnd = false;
 };
+/// Every line of the text at once (see Lines).
 Lines splitLines(QStringView text);
 
-// Strict UTF-8 decoding; nullopt when the bytes are not valid UTF-8.
+/// Strict UTF-8 decoding; nullopt when the bytes are not valid UTF-8.
 std::optional<QString> decodeUtf8(QByteArrayView bytes);
 
-// Text that cannot break a line: every line end (CRLF counts as one) becomes a blank.
+/// Text that cannot break a line: every line end (CRLF counts as one) becomes a blank.
 QString withoutLineEnds(const QString &text);
-// Text that cannot break a TAB-separated field: a TAB becomes a blank and each
-// line end (CRLF counts as one) becomes lineBreak: a blank, or "|" in notes
-// and descriptions.
+/// Text that cannot break a TAB-separated field: a TAB becomes a blank and each
+/// line end (CRLF counts as one) becomes lineBreak: a blank, or "|" in notes
+/// and descriptions.
 QString asTabField(const QString &text, QChar lineBreak = u' ');
-// asTabField(text, lineBreak).toUtf8() appended to out in one pass, for the
-// writers that build whole tables as bytes. A lone surrogate becomes U+FFFD.
+/// asTabField(text, lineBreak).toUtf8() appended to out in one pass, for the
+/// writers that build whole tables as bytes. A lone surrogate becomes U+FFFD.
 void appendCleanField(QByteArray &out, QStringView text, char lineBreak = ' ');
 
 } // namespace toolkit
