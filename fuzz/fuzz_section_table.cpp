@@ -118,6 +118,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         checkSection(pastedOnTop.result->section, &smallSection());
         check(pastedOnTop.result->section.nIntervals() >= 3);
     }
+    // Appended to a section without intervals, the pasted types replace the old ones.
+    const sectiontable::ReadOutcome pastedOnNone = sectiontable::readSectionTable(
+        QStringView(text), emptySection(), sectiontable::ReadMode::Append,
+        sectiontable::TableSource::Clipboard);
+    if (pastedOnNone)
+        checkSection(pastedOnNone.result->section, &emptySection());
     const sectiontable::TableHead head = sectiontable::readTableHead(text);
     check(head.version == -1 || (head.version >= 1 && head.version <= 3));
     return 0;

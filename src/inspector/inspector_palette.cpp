@@ -6,7 +6,6 @@
 #include "model/computations.h"
 #include "model/type_editing.h"
 #include "section_window/column_canvas.h"
-#include "section_window/page_controls.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
 #include "shell/shared_windows.h"
@@ -103,41 +102,6 @@ int unitRow(const QString &unit)
     static const QStringList units = {QStringLiteral("m"), QStringLiteral("cm"), QStringLiteral("ft"),
                                       QStringLiteral("in")};
     return int(units.indexOf(unit));
-}
-
-// Rebuilds the interval page's lithology list after the lithology table
-// changed. A row chosen on the page but not yet stored (an interval being
-// added, or an edit before Update) stays on its type under its new index,
-// and the grain sizes chosen beside it stay while their list is the same.
-void refreshLithologyPopup(Window1 *t, const model::TypeIndexMap *map)
-{
-    QComboBox *lith = t->PopupMenuLith();
-    const qint64 pending = lith->currentIndex();
-    struct Chosen {
-        QComboBox *box;
-        QStringList rows;
-        int row;
-    };
-    Chosen grain[] = {{t->PopupMenuGSTop(), {}, 0}, {t->PopupMenuGSbase(), {}, 0}};
-    for (Chosen &g : grain) {
-        for (int i = 0; i < g.box->count(); ++i)
-            g.rows << g.box->itemText(i);
-        g.row = g.box->currentIndex();
-    }
-
-    t->rebuildLithPopup();
-    const qint64 row = map ? model::remappedIndex(*map, pending) : pending;
-    if (pending >= 0 && row >= 0 && row < t->nLithologyTypes() && row != lith->currentIndex()) {
-        pagecontrols::selectRow(lith, row);
-        t->PopupMenuLith_Change();
-    }
-    for (const Chosen &g : grain) {
-        QStringList now;
-        for (int i = 0; i < g.box->count(); ++i)
-            now << g.box->itemText(i);
-        if (now == g.rows)
-            pagecontrols::selectRow(g.box, g.row);
-    }
 }
 
 // Carries the interval being added along with a table that lost an entry.
@@ -653,7 +617,7 @@ void InspectorPalette::PushButtonNew_Action()
     theLithology = model::addType(t->section, table, type);
     refreshPopup(theLithology);
     if (table == model::TypeTable::Lithology)
-        refreshLithologyPopup(t, nullptr);
+        t->rebuildLithPopupKeepingEntry(nullptr);
     repaintColumn(t);
 }
 
@@ -681,9 +645,13 @@ void InspectorPalette::PushButtonRename_Action()
     if (outcome->merged)
         remapPendingInterval(t, table, outcome->map);
     // An interval being entered keeps its entry; a shown one is shown anew.
-    if (t->addingInterval)
-        refreshLithologyPopup(t, table == model::TypeTable::Lithology ? &outcome->map : nullptr);
-    else
+    if (t->addingInterval) {
+        t->rebuildLithPopupKeepingEntry(table == model::TypeTable::Lithology ? &outcome->map : nullptr);
+        if (table == model::TypeTable::Formation) {
+            const QSignalBlocker quiet(t->TextFieldName());
+            t->TextFieldName()->setText(model::followRename(t->TextFieldName()->text(), *outcome));
+        }
+    } else
         t->FillIntervalDetails();
     t->FillIntervalsListBox();
     refreshPopup(outcome->typeIndex);
@@ -726,7 +694,7 @@ void InspectorPalette::BevelButtonDelete_Action()
         return;
     remapPendingInterval(t, table, *map);
     refreshPopup(chosen);
-    refreshLithologyPopup(t, table == model::TypeTable::Lithology ? &*map : nullptr);
+    t->rebuildLithPopupKeepingEntry(table == model::TypeTable::Lithology ? &*map : nullptr);
     repaintColumn(t);
 }
 

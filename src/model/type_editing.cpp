@@ -135,6 +135,8 @@ std::optional<RenameOutcome> renameOrMergeType(Section &s, TypeTable table, qint
     }
 
     RenameOutcome outcome;
+    outcome.oldName = types[size_t(chosen)].name;
+    outcome.newName = newName;
     if (kept < 0) {
         outcome.map.resize(size_t(count));
         for (qint64 i = 0; i < count; ++i)
@@ -159,12 +161,45 @@ std::optional<RenameOutcome> renameOrMergeType(Section &s, TypeTable table, qint
     return outcome;
 }
 
+QString followRename(const QString &typed, const RenameOutcome &outcome)
+{
+    if (typed.isEmpty() || !toolkit::sameText(typed, outcome.oldName))
+        return typed;
+    return outcome.newName;
+}
+
 qint64 typeUseCount(const Section &s, TypeTable table, qint64 index)
 {
     qint64 n = 0;
     for (const interval &iv : s.intervals)
         n += (table == TypeTable::Lithology ? iv.type : iv.FMType) == index ? 1 : 0;
     return n;
+}
+
+TypeIndexMap dropUnusedLithologyTypes(Section &s)
+{
+    const qint64 count = s.nLithologyTypes();
+    std::vector<qint64> uses(size_t(count), 0);
+    for (const interval &iv : s.intervals)
+        if (hasType(s, TypeTable::Lithology, iv.type))
+            ++uses[size_t(iv.type)];
+
+    TypeIndexMap map(size_t(count), -1);
+    s.filterIntervals.resize(size_t(count), true);
+    std::vector<Lithology> keptTypes;
+    std::vector<bool> keptFlags;
+    for (qint64 i = 0; i < count; ++i) {
+        if (uses[size_t(i)] == 0)
+            continue;
+        map[size_t(i)] = qint64(keptTypes.size());
+        keptTypes.push_back(std::move(s.lithType[size_t(i)]));
+        keptFlags.push_back(s.filterIntervals[size_t(i)]);
+    }
+    for (interval &iv : s.intervals)
+        remapInterval(iv, TypeTable::Lithology, map);
+    s.lithType = std::move(keptTypes);
+    s.filterIntervals = std::move(keptFlags);
+    return map;
 }
 
 std::optional<DeleteRefusal> deletionRefusal(const Section &s, TypeTable table, qint64 chosen)

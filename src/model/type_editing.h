@@ -60,6 +60,8 @@ struct RenameOutcome {
     bool merged = false;  // the name was another type's: the chosen one went into it
     qint64 typeIndex = 0; // index of the renamed type, or of the kept one after a merge
     TypeIndexMap map;     // unchanged indexes after a plain rename
+    QString oldName;      // the chosen type's name before
+    QString newName;
 };
 
 /// Gives type `chosen` the new name or, when another type of the table already
@@ -72,6 +74,11 @@ struct RenameOutcome {
 std::optional<RenameOutcome> renameOrMergeType(Section &s, TypeTable table, qint64 chosen,
                                                const QString &newName);
 
+/// A formation name typed for an interval not yet stored, after a formation
+/// type was renamed or merged: the old name becomes the new one, so storing
+/// the interval does not bring the old formation back; other text stays.
+QString followRename(const QString &typed, const RenameOutcome &outcome);
+
 /// How many intervals refer to a type by their index into the table.
 qint64 typeUseCount(const Section &s, TypeTable table, qint64 index);
 
@@ -80,6 +87,10 @@ enum class DeleteRefusal {
     LastLithologyType, // fewer than two lithology types (in either table's case)
     TypeInUse,        // an interval refers to the type
 };
+/// Drops every lithology type that no interval uses, with its filter flag;
+/// the intervals' indexes follow. Returns the index map.
+TypeIndexMap dropUnusedLithologyTypes(Section &s);
+
 /// Why type `chosen` cannot be deleted, or nullopt when it can.
 std::optional<DeleteRefusal> deletionRefusal(const Section &s, TypeTable table, qint64 chosen);
 /// Deletes type `chosen` when deletionRefusal allows it: the entries behind it

@@ -3,6 +3,7 @@
 // order, so that a row number is the index an interval stores.
 
 #include "model/interval_editing.h"
+#include "model/type_editing.h"
 #include "section_window/page_controls.h"
 #include "section_window/window1.h"
 
@@ -110,6 +111,37 @@ void Window1::rebuildLithPopup()
     fillRows(PopupMenuLith(), names, row);
     // Choosing a lithology refills the grain sizes for its class.
     PopupMenuLith_Change();
+}
+
+void Window1::rebuildLithPopupKeepingEntry(const std::vector<qint64> *typeMap)
+{
+    QComboBox *lith = PopupMenuLith();
+    const qint64 pending = lith->currentIndex();
+    struct Chosen {
+        QComboBox *box;
+        QStringList rows;
+        int row;
+    };
+    Chosen grain[] = {{PopupMenuGSTop(), {}, 0}, {PopupMenuGSbase(), {}, 0}};
+    for (Chosen &g : grain) {
+        for (int i = 0; i < g.box->count(); ++i)
+            g.rows << g.box->itemText(i);
+        g.row = g.box->currentIndex();
+    }
+
+    rebuildLithPopup();
+    const qint64 row = typeMap ? model::remappedIndex(*typeMap, pending) : pending;
+    if (pending >= 0 && row >= 0 && row < nLithologyTypes() && row != lith->currentIndex()) {
+        selectRow(lith, row);
+        PopupMenuLith_Change();
+    }
+    for (const Chosen &g : grain) {
+        QStringList now;
+        for (int i = 0; i < g.box->count(); ++i)
+            now << g.box->itemText(i);
+        if (now == g.rows)
+            selectRow(g.box, g.row);
+    }
 }
 
 void Window1::rebuildGrainSzPopups()

@@ -282,6 +282,10 @@ public:
     void ClearSampleDetails();
     void convertUnits(const QString &oldUnit, const QString &newUnit);
     void rebuildLithPopup();
+    // rebuildLithPopup after the lithology table changed, keeping a row chosen
+    // on the page but not yet stored on its type (moved by typeMap, old index
+    // to new, when one is given) and the grain sizes chosen beside it.
+    void rebuildLithPopupKeepingEntry(const std::vector<qint64> *typeMap);
     void ImportFromClipboard();
     void FindTextinNotes();
     qint64 extractBasalBoundary(const QString &name);

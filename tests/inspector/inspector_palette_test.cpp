@@ -333,6 +333,24 @@ TEST_F(PaletteTest, RenameAndMergeKeepThePageAndTheIntervalBeingAddedOnTheirType
     EXPECT_EQ(w->tempInterval->type, 2);
     EXPECT_EQ(w->ListboxIntervals()->model()->rowCount(), 3);
 
+    // A formation renamed while the interval being added names it: the page
+    // follows, so storing the interval brings no second formation back.
+    w->section.FmType = {typeNamed("Kaibab"), typeNamed("Toroweap")};
+    w->section.colorByLithology = false;
+    p->LoadLith();
+    w->TextFieldName()->setText(QStringLiteral("kaibab"));
+    choose(p->PopupMenu1(), 0);
+    nameWith(QStringLiteral("Kaibab Fm"));
+    p->PushButtonRename()->click();
+    EXPECT_EQ(w->TextFieldName()->text(), QStringLiteral("Kaibab Fm"));
+    w->TextFieldThick()->setText(QStringLiteral("2"));
+    w->PushButtonUpDateInt_Action();
+    ASSERT_EQ(w->nIntervals(), 4);
+    EXPECT_EQ(w->section.FmType.size(), 2u);
+    EXPECT_EQ(w->section.intervalAt(w->intervalToDisplay).FMType, 0);
+    w->section.colorByLithology = true;
+    p->LoadLith();
+
     // Cancel changes nothing.
     prompts().script.push_back(answerDialog<NameLithType>([](NameLithType *d) { d->reject(); }));
     p->PushButtonRename()->click();

@@ -406,6 +406,10 @@ private:
                               fields_.size() > 1 ? fields_[samplecol::IntervalNumber] : QStringView());
     }
 
+    void indexLithologyTypes()
+    {
+        lithIndex_.build(sec_.lithType, [](const model::Lithology &l) { return QStringView(l.name); });
+    }
     bool readIntervalRow();
     bool readSampleRow();
     bool readDate(model::interval &iv);
@@ -424,6 +428,9 @@ private:
     double top_ = 0.0;           // thickness-only height of the top so far
     double oldHeight_ = 0.0;     // height of the old section, for appended samples
     qint64 intervalsBefore_ = 0;
+    // The first interval row of a pasted table brings its own lithology
+    // types into a section that has (or, replaced, keeps) no intervals.
+    bool freshLithologyTypes_ = false;
     NameIndex lithIndex_, fmIndex_, sampleTypeIndex_;
     SharedText method_, contact_, formation_, sampleTime_, sampleType_;
     QString lastContact_;
@@ -500,6 +507,12 @@ bool TableReader::readIntervalRow()
     if (!real(intervalcol::Width, "width", width))
         return false;
     const QStringView lithName = fields_[intervalcol::Lithology];
+    if (freshLithologyTypes_) {
+        freshLithologyTypes_ = false;
+        sec_.lithType.clear();
+        sec_.filterIntervals.clear(); // one flag per lithology type
+        indexLithologyTypes();
+    }
     if (const auto found = lithIndex_.find(lithName)) {
         iv.type = *found;
         iv.kolor = sec_.lithType[size_t(*found)].kolor;
@@ -715,8 +728,10 @@ ReadOutcome TableReader::run()
     if (mode_ == ReadMode::Replace) {
         sec_.intervals.clear();
         sec_.samples.clear();
-        sec_.lithType.clear();
-        sec_.filterIntervals.clear(); // one flag per lithology type
+        if (source_ == TableSource::File) {
+            sec_.lithType.clear();
+            sec_.filterIntervals.clear(); // one flag per lithology type
+        }
         // Whether the section has velocities follows from the table that
         // replaces it: a flag left over from the old section would give a
         // column of two-way times that are all 0.
@@ -731,8 +746,11 @@ ReadOutcome TableReader::run()
     else // sec_ still holds the section as it was
         factor_ = model::takeIncomingUnit(sec_, result.tableUnit);
     result.intervalsBefore = intervalsBefore_;
+    // A pasted table's types take the place of those of a section without
+    // intervals only once a row uses them: a paste of samples alone keeps them.
+    freshLithologyTypes_ = source_ == TableSource::Clipboard && sec_.intervals.empty();
 
-    lithIndex_.build(sec_.lithType, [](const model::Lithology &l) { return QStringView(l.name); });
+    indexLithologyTypes();
     fmIndex_.build(sec_.FmType, [](const model::Lithology &l) { return QStringView(l.name); });
     for (qsizetype i = 0; i < sec_.SampleTypes.size(); ++i)
         sampleTypeIndex_.addIfAbsent(sec_.SampleTypes.at(i), i);

@@ -35,6 +35,9 @@ QString decodeTableText(const QByteArray &bytes);
 // file is, except that empty lines and lines too short to be a row (fewer
 // than 14 fields) are passed over wherever they stand: its interval rows end
 // only at the sample header line, and its sample rows at the end of the text.
+// Its lithology types take the place of the section's at its first interval
+// row, when it replaces the section or is appended to one without intervals;
+// a pasted table without interval rows leaves the section's types.
 enum class TableSource { File, Clipboard };
 
 enum class ReadMode {

@@ -187,32 +187,10 @@ std::optional<std::vector<model::Lithology>> readPastedLithologies(const QString
     return pasted;
 }
 
-void mergePastedLithologies(model::Section &s, std::vector<model::Lithology> pasted)
+model::TypeIndexMap mergePastedLithologies(model::Section &s, std::vector<model::Lithology> pasted)
 {
-    const qint64 nTypes = qint64(s.lithType.size());
-    std::vector<qint64> uses(size_t(nTypes), 0);
-    for (const model::interval &iv : s.intervals)
-        if (iv.type >= 0 && iv.type < nTypes)
-            ++uses[size_t(iv.type)];
-
-    // Drop the unused types; every interval index moves down by the number of
-    // dropped types below it, so each interval keeps its lithology. An index
-    // that named no type keeps naming none.
-    std::vector<qint64> droppedBelow(size_t(nTypes) + 1, 0);
-    std::vector<model::Lithology> kept;
-    for (qint64 n = 0; n < nTypes; ++n) {
-        droppedBelow[size_t(n) + 1] = droppedBelow[size_t(n)] + (uses[size_t(n)] == 0 ? 1 : 0);
-        if (uses[size_t(n)] != 0)
-            kept.push_back(std::move(s.lithType[size_t(n)]));
-    }
-    const qint64 nDropped = droppedBelow[size_t(nTypes)];
-    for (model::interval &iv : s.intervals) {
-        if (iv.type >= 0 && iv.type < nTypes)
-            iv.type -= droppedBelow[size_t(iv.type)];
-        else if (iv.type >= nTypes)
-            iv.type -= nDropped;
-    }
-    s.lithType = std::move(kept);
+    // Each interval keeps its lithology under its new index.
+    model::TypeIndexMap map = model::dropUnusedLithologyTypes(s);
 
     QHash<QString, size_t> byName;
     for (size_t i = s.lithType.size(); i-- > 0;)
@@ -229,6 +207,7 @@ void mergePastedLithologies(model::Section &s, std::vector<model::Lithology> pas
             model::addLithologyType(s, std::move(p));
         }
     }
+    return map;
 }
 
 } // namespace typetables

@@ -13,6 +13,7 @@
 
 #include "model/records.h"
 #include "model/section.h"
+#include "model/type_editing.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -76,7 +77,7 @@ std::optional<std::vector<model::Lithology>> readPastedLithologies(const QString
 /// Merges pasted types into the section: drops the lithology types no interval
 /// uses (renumbering the intervals' indexes so each keeps its lithology), then
 /// updates the type of the same name (class, width, colour) or appends the
-/// pasted type, row by row.
-void mergePastedLithologies(model::Section &s, std::vector<model::Lithology> pasted);
+/// pasted type, row by row. Returns where each old type went (-1: dropped).
+model::TypeIndexMap mergePastedLithologies(model::Section &s, std::vector<model::Lithology> pasted);
 
 } // namespace typetables

@@ -302,9 +302,14 @@ TEST(PastedLithologies, MergeDropsUnusedTypesAndRenumbers)
     // Several used types with unused ones between them keep their lithologies;
     // an unused type of a pasted name is replaced by the pasted one at the end;
     // a name pasted twice ends as one type with the last row's values.
+    // Each kept type keeps its filter flag.
     model::Section t = withIntervals(defaultTypes(), {3, 1, 3, 4});
-    typetables::mergePastedLithologies(t, {lith("Conglomerate", "c", 0, 1), lith("New", "n", 0, 2),
-                                           lith("Shale", "s", 0, 3), lith("New", "m", 0, 4)});
+    t.filterIntervals = {true, true, true, false, true};
+    const model::TypeIndexMap map =
+        typetables::mergePastedLithologies(t, {lith("Conglomerate", "c", 0, 1), lith("New", "n", 0, 2),
+                                               lith("Shale", "s", 0, 3), lith("New", "m", 0, 4)});
+    EXPECT_EQ(map, (model::TypeIndexMap{-1, 0, -1, 1, 2}));
+    EXPECT_EQ(t.filterIntervals, (std::vector<bool>{true, false, true, true, true}));
     EXPECT_EQ(describe(t.lithType),
               (QStringList{"Sandstone|siliciclastic|255,128,0,0|65", "Shale|s|0,0,0,0|3",
                            "Gap||255,255,255,255|35", "Conglomerate|c|0,0,0,0|1", "New|m|0,0,0,0|4"}));

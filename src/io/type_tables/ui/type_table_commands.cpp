@@ -108,8 +108,11 @@ bool Window1::EditPasteLithologies_Action()
                                                         "correct format for a lithology type file."));
         return false;
     }
-    typetables::mergePastedLithologies(section, std::move(*pasted));
-    rebuildLithPopup();
+    const model::TypeIndexMap map = typetables::mergePastedLithologies(section, std::move(*pasted));
+    // A lithology chosen for an interval not yet stored stays the same lithology.
+    if (tempInterval)
+        model::remapInterval(*tempInterval, model::TypeTable::Lithology, map);
+    rebuildLithPopupKeepingEntry(&map);
     Canvas1()->update();
     Q_EMIT typeTablesChanged();
     return true;

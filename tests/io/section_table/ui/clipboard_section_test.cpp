@@ -207,3 +207,49 @@ TEST_F(ClipboardSectionTest, ReplaceDerivesVelocitiesFromTheTable)
         EXPECT_GT(w->CummThicknessToInt(2), 0) << "heights drawn as lengths, not as times of 0";
     }
 }
+
+// A pasted section appended to one without intervals brings its own
+// lithology types; appended onto intervals, the old types keep their places;
+// a paste without interval rows leaves them, Replace included.
+TEST_F(ClipboardSectionTest, PastedIntervalsBringTheirLithologyTypesIntoASectionWithoutIntervals)
+{
+    const QString rows = table(
+        {intervalRow(1, 2), intervalRow(2, 1, {{1, QStringLiteral("Shale")}, {21, QStringLiteral("35.5")}}),
+         intervalRow(3, 1)});
+    auto names = [](const Window1 *w) {
+        QStringList out;
+        for (const model::Lithology &l : w->section.lithType)
+            out << l.name;
+        return out;
+    };
+
+    Window1 *w = newWindow();
+    ASSERT_GT(w->section.lithType.size(), 2u);
+    model::Sample loose;
+    loose.ID = QStringLiteral("S1");
+    w->section.samples.push_back(loose); // samples, but no interval uses a type
+    toolkit::setClipboardText(rows);
+    paste(ConfirmAnswer::Action);
+    ASSERT_EQ(w->nIntervals(), 3);
+    EXPECT_EQ(names(w), (QStringList{QStringLiteral("Sandstone"), QStringLiteral("Shale")}));
+    EXPECT_EQ(w->section.filterIntervals.size(), 2u);
+    EXPECT_EQ(w->section.intervalAt(1).type, 0);
+    EXPECT_EQ(w->section.intervalAt(2).type, 1);
+    EXPECT_EQ(w->section.intervalAt(3).type, 0);
+    EXPECT_DOUBLE_EQ(w->section.lithType[1].width, 35.5);
+    EXPECT_EQ(w->nSamples(), 1);
+
+    Window1 *v = newWindow();
+    open(QStringLiteral("section_v3.txt"));
+    const QStringList before = names(v);
+    paste(ConfirmAnswer::Action);
+    ASSERT_EQ(v->nIntervals(), 6);
+    EXPECT_EQ(names(v).mid(0, before.size()), before);
+
+    const QStringList grown = names(v);
+    toolkit::setClipboardText(table({}));
+    paste(ConfirmAnswer::Alternate);
+    EXPECT_EQ(v->nIntervals(), 0);
+    EXPECT_EQ(names(v), grown);
+    EXPECT_EQ(v->section.filterIntervals.size(), size_t(grown.size()));
+}

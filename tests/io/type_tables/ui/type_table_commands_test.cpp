@@ -8,6 +8,7 @@
 #include "isolated_config.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -183,6 +184,10 @@ TEST_F(TypeTableCommandsTest, CopiedLithologiesPasteBackWithRenumbering)
     // The target uses Sandstone (1) and Shale (3); the rest go, indexes follow.
     Window1 *target = openNewWindow();
     addIntervals(target, {3, 1, 3});
+    // An interval being added, Shale (3) chosen on its page: it stays Shale.
+    target->ModifyAddInterval_Action();
+    target->PopupMenuLith()->setCurrentIndex(3);
+    target->tempInterval->type = 3;
     int changes = 0;
     QObject::connect(target, &Window1::typeTablesChanged, [&] { ++changes; });
     ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditPasteLithologies")));
@@ -193,6 +198,8 @@ TEST_F(TypeTableCommandsTest, CopiedLithologiesPasteBackWithRenumbering)
     for (const auto &iv : target->section.intervals)
         types.push_back(iv.type);
     EXPECT_EQ(types, (std::vector<qint64>{1, 0, 1}));
+    EXPECT_EQ(target->PopupMenuLith()->currentText(), QStringLiteral("Shale"));
+    EXPECT_EQ(target->tempInterval->type, 1);
     EXPECT_EQ(changes, 1);
 
     // Text of another shape: the message, nothing changed.
