@@ -76,6 +76,7 @@ void App::Event_Open()
 
 Window1 *App::Event_OpenDocument(const QString &path)
 {
+    toolkit::rememberFileFolder(path); // file dialogs start where this file lies
     auto *w = new Window1;
     // The window is named like any new one until its document has been read:
     // the read names it after the file, and a read that fails leaves no

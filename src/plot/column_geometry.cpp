@@ -248,9 +248,24 @@ bool drawableTotal(double total)
     return total > 0 && std::isfinite(total);
 }
 
-double scrollOffset(int scrollValue, double total, double scaleFactor, int H)
+double scrollOffset(double scrollValue, double total, double scaleFactor, int H)
 {
     return (100 - scrollValue) * (total * scaleFactor + 10 - H) / 100;
+}
+
+int scrollRange(double total, double scaleFactor, int H)
+{
+    const double span = std::fabs(total * scaleFactor + 10 - H);
+    if (!std::isfinite(span))
+        return 0;
+    return int(std::min(std::ceil(span), double(kMaxScrollRange)));
+}
+
+double scrollShare(int value, int maximum)
+{
+    if (maximum <= 0)
+        return 100;
+    return 100.0 * std::clamp(value, 0, maximum) / maximum;
 }
 
 FillBorder fillAndBorder(bool outlineOnly, bool blackBorder)

@@ -118,8 +118,21 @@ double fitScale(int H, double total);
 /// Whether a column of this total can be put into a document or on a page:
 /// above 0 and finite. (The canvas still draws a negative total.)
 bool drawableTotal(double total);
-/// Pixel offset from the scroll bar value (0..100) for a column not fitted.
-double scrollOffset(int scrollValue, double total, double scaleFactor, int H);
+/// Pixel offset of a column not fitted, from the scroll position as a share:
+/// 100 puts the section base on the base line, 0 the column's top at row 5,
+/// values between move the column linearly (fractions included).
+double scrollOffset(double scrollValue, double total, double scaleFactor, int H);
+
+// The scroll bar scrolls in pixels: its range is the number of pixels between
+// the two ends above (rounded up, so one step never moves more than a pixel;
+// capped for absurd columns), 0 when they coincide or nothing is drawn.
+constexpr int kMaxScrollRange = 1000000000;
+int scrollRange(double total, double scaleFactor, int H);
+/// A scroll bar position in 0..maximum as the 0..100 share other code reads
+/// (100, the base, when there is no range).
+double scrollShare(int value, int maximum);
+// Pixels one arrow click (and one wheel line) moves the column.
+constexpr int kScrollLinePixels = 20;
 /// Canvas row of a height above the section base.
 inline double heightToY(double v, double H, double scaleFactor, double scrollY)
 {

@@ -33,7 +33,7 @@ struct ReadoutView {
     bool fitToScreen = true;
     double scaleFactor = 1;
     double scrollY = 0;
-    int scrollValue = 100;
+    double scrollValue = 100; // scroll position as a share: 0 the top, 100 the base
 };
 QString readoutText(const model::Section &s, const ReadoutView &view, double total, int x, int y);
 

@@ -286,16 +286,23 @@ struct Builder {
         else if (!visibleTicks(y0, dy, H, n, kLo, kHi))
             return;
         int count = 0;
+        std::optional<double> lastLabelY;
         for (double k = kLo; k <= kHi && count < kMaxTicks; k += 1, ++count) {
             const double v = k * step;
             const double y = y0 + (twt ? scale * v : -scale * v);
             pic.items.push_back(LineItem{left - 5, y, left, y, kBlack});
-            TextItem label;
-            label.x = left - 5 - 5;
-            label.y = y + 2;
-            label.text = tickLabel(v);
-            label.anchor = TextAnchor::RightOfGap;
-            pic.items.push_back(label);
+            // Ticks closer than a line of text keep their marks but only the
+            // first of them its label: labels on top of each other make a
+            // black block that reads as no number.
+            if (!lastLabelY || std::abs(y - *lastLabelY) >= kTickLabelHeight) {
+                lastLabelY = y;
+                TextItem label;
+                label.x = left - 5 - 5;
+                label.y = y + 2;
+                label.text = tickLabel(v);
+                label.anchor = TextAnchor::RightOfGap;
+                pic.items.push_back(label);
+            }
             if (k == 0) {
                 TextItem unit;
                 unit.x = left - 55;

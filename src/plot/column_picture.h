@@ -75,7 +75,7 @@ struct ColumnView {
     int H = 620;
     bool fitToScreen = true;
     double scaleFactor = 1.0; // used when not fitted
-    int scrollValue = 100;    // ScrollBar1, 0..100
+    double scrollValue = 100; // scroll position as a share: 0 the top, 100 the base
     qint64 selectedInterval = 0; // highest-numbered interval whose row is selected, 0 none
     qint64 selectedSample = 0;   // sample whose row is selected, 0 none
     // Set for a vector page instead of the canvas: the base line lies 5 above
@@ -101,6 +101,9 @@ struct ColumnPicture {
 
 // Most ticks drawn in one paint.
 constexpr int kMaxTicks = 2000;
+// Rows a tick label needs ("System" 12): a label nearer than this to the one
+// drawn before it is left out.
+constexpr double kTickLabelHeight = 12;
 
 /// Builds one paint of the column. Only the boxes, diamonds, ticks and legend
 /// rows that fall on the canvas are built; boxes thinner than a pixel that

@@ -1,6 +1,5 @@
 #include "section_window/column_canvas.h"
 
-#include "plot/column_picture.h"
 #include "section_window/window1.h"
 #include "toolkit/ui/graphics.h"
 
@@ -9,8 +8,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
+#include <QPen>
 #include <QWheelEvent>
 
 ColumnCanvas::ColumnCanvas(Window1 *owner, QWidget *parent)
@@ -33,10 +31,13 @@ void ColumnCanvas::paintEvent(QPaintEvent *event)
     }
     painter.restore();
     if (hasFocus()) {
-        QStyleOptionFocusRect ring;
-        ring.initFrom(this);
-        ring.backgroundColor = QColor::fromRgb(plot::kBackground);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &ring, &painter, this);
+        // A thin frame along the edge, nothing over the column: the style's
+        // focus rectangle washes the whole canvas and alters every colour.
+        painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), kFocusFrameWidth,
+                            Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.setBrush(Qt::NoBrush);
+        const qreal half = kFocusFrameWidth / 2.0;
+        painter.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
     }
 }
 
@@ -62,6 +63,12 @@ void ColumnCanvas::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint();
     owner_->Canvas1_MouseMove(p.x(), p.y());
+}
+
+void ColumnCanvas::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    owner_->Canvas1_MouseExit();
 }
 
 void ColumnCanvas::wheelEvent(QWheelEvent *event)

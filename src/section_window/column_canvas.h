@@ -15,11 +15,15 @@ public:
     // The rectangle being painted by the paint event in progress.
     QRect paintArea() const { return paintArea_; }
 
+    // Pixels along each edge that the keyboard-focus frame covers.
+    static constexpr int kFocusFrameWidth = 2;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;

@@ -55,6 +55,9 @@ public:
     double scaleFactor = 1.0;
     bool fitToScreen = true;
     double scrollY = 0.0;
+    // The scroll bar counts pixels; this is its position as the 0 (top of the
+    // column) to 100 (base) value that the paint, time axis and readout read.
+    double scrollValue() const;
     QString vertMousePos;
     bool cnvhasFocus = false;
     qint64 nClicks = 0;
@@ -196,6 +199,7 @@ public:
     void Canvas1_MouseUp(int x, int y);
     bool Canvas1_MouseDown(int x, int y);
     void Canvas1_MouseMove(int x, int y);
+    void Canvas1_MouseExit();
     bool Canvas1_MouseWheel(int x, int y, int deltaX, int deltaY);
     void Canvas1_GotFocus();
     void Canvas1_LostFocus();
@@ -317,6 +321,11 @@ protected:
 
 private:
     bool closing_ = false;
+    // Where the mouse was last seen over the canvas; none once it left. Each
+    // full paint renews the readout there, so that it follows an open, a new
+    // unit, scale or scroll position without waiting for the mouse to move.
+    std::optional<QPoint> mouseOnCanvas_;
+    QString readoutAt(int x, int y) const;
     // True from a focus-loss check of the section height until its notice is
     // closed, so that a focus change meanwhile does not start a second one.
     bool sectionHeightCheckPending_ = false;

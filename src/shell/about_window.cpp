@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
@@ -62,21 +63,36 @@ void AboutWindow::Layout()
 void AboutWindow::CreateControls() { CreateControls0(); }
 
 namespace {
+// size is in pixels, as the program's drawing sizes are; 0 keeps the system size.
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect geometry,
-                  int pointSize, bool bold, Qt::Alignment alignment, bool wrap)
+                  int size, bool bold, Qt::Alignment alignment, bool wrap)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     label->setGeometry(geometry);
     QFont font = label->font();
-    if (pointSize > 0)
-        font.setPointSize(pointSize);
+    if (size > 0)
+        font.setPixelSize(size);
     font.setBold(bold);
     label->setFont(font);
     label->setAlignment(alignment);
     label->setWordWrap(wrap);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     return label;
+}
+
+// A one-line label shows its whole text: where the system's fonts run wider
+// than the column, its font shrinks until the text fits.
+void shrinkToFit(QLabel *label)
+{
+    QFont font = label->font();
+    const int room = label->contentsRect().width();
+    auto width = [&] { return QFontMetrics(font).horizontalAdvance(label->text()); };
+    if (font.pixelSize() <= 0) // a point size: work in pixels from here
+        font.setPixelSize(QFontMetrics(font).height());
+    while (width() > room && font.pixelSize() > 8)
+        font.setPixelSize(font.pixelSize() - 1);
+    label->setFont(font);
 }
 } // namespace
 
@@ -93,6 +109,7 @@ void AboutWindow::CreateControls0()
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
     label1_ = makeLabel(this, "Label1", QStringLiteral("Brevan Vadizar"), QRect(288, 91, 206, 40),
                         24, true, centred, false);
+    shrinkToFit(label1_);
     label2_ = makeLabel(this, "Label2", QString(), QRect(288, 143, 206, 20), 0, true, centred, false);
     label3_ = makeLabel(this, "Label3", QStringLiteral("by the Brevan Vadizar developers"),
                         QRect(288, 175, 206, 39), 0, true, centred, true);

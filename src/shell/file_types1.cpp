@@ -39,23 +39,23 @@ void Initialize()
     if (!r.all.isEmpty())
         return;
     struct RowValues {
-        const char *name, *extensions, *macType, *macCreator, *uti;
+        const char *name, *extensions, *macType, *macCreator, *uti, *caption, *dialogExtensions;
     };
     static const RowValues rows[RowCount] = {
         {"text/plain", ".txt;.text;.csv;.asc;.ascii;.bas;.c;.class;.cp;.cpp;.h;.hp;.hpp;.i3;.java;.m2;.m3;.mak",
-         "TEXT", "????", "public.text"},
-        {"text/tab-separated-values", ".tsv", "TEXT", "XCEL", ""},
-        {"application/pdf", ".pdf", "PDF ", "prvw", "com.adobe.pdf"},
-        {"image/pict", ".pict;.pic;.pct", "PICT", "ttxt", "com.apple.pict"},
-        {"Untitled", "", "", "", ""},
-        {"application/text", ".1st;.nfo;.readme;readme;.stnt", "TEXT", "text", ""},
-        {"image/svg", "svg", "SVG ", "text", "public.svg"},
-        {"image/png", ".png", "PNGf", "ogle", "public.png"},
-        {"image/jpeg", ".jfif;.jpe;.jpeg;.jpg", "JPEG", "prvw", "public.jpeg"},
-        {"image/tiff", ".jfx;.tif;.tiff", "TIFF", "????", "public.tiff"},
-        {"text/html", ".htm;.html", "TEXT", "????", "public.html"},
-        {"text/kml", ".kml", "TEXT", "????", "public.text"},
-        {"Image/emf", ".emf", "EMF", "????", "public.emf"},
+         "TEXT", "????", "public.text", "Text files", ".txt;.csv"},
+        {"text/tab-separated-values", ".tsv", "TEXT", "XCEL", "", "Tab-separated files", ""},
+        {"application/pdf", ".pdf", "PDF ", "prvw", "com.adobe.pdf", "PDF documents", ""},
+        {"image/pict", ".pict;.pic;.pct", "PICT", "ttxt", "com.apple.pict", "PICT pictures", ""},
+        {"Untitled", "", "", "", "", "Untitled", ""},
+        {"application/text", ".1st;.nfo;.readme;readme;.stnt", "TEXT", "text", "", "Read-me files", ""},
+        {"image/svg", "svg", "SVG ", "text", "public.svg", "SVG files", ""},
+        {"image/png", ".png", "PNGf", "ogle", "public.png", "PNG images", ""},
+        {"image/jpeg", ".jfif;.jpe;.jpeg;.jpg", "JPEG", "prvw", "public.jpeg", "JPEG images", ""},
+        {"image/tiff", ".jfx;.tif;.tiff", "TIFF", "????", "public.tiff", "TIFF images", ""},
+        {"text/html", ".htm;.html", "TEXT", "????", "public.html", "HTML documents", ""},
+        {"text/kml", ".kml", "TEXT", "????", "public.text", "KML files", ""},
+        {"Image/emf", ".emf", "EMF", "????", "public.emf", "EMF pictures", ""},
     };
     for (int row = 0; row < RowCount; ++row) {
         auto type = std::make_unique<FileType>();
@@ -67,6 +67,8 @@ void Initialize()
         type->imported = true;
         type->conformsTo = QString();
         type->uti = QString::fromUtf8(rows[row].uti);
+        type->dialogCaption = QString::fromUtf8(rows[row].caption);
+        type->dialogExtensions = QString::fromUtf8(rows[row].dialogExtensions);
         r.all.append(type.get());
         r.types[row] = std::move(type);
     }
@@ -102,7 +104,10 @@ QString dialogFilter(const QString &typeName)
     const FileType *t = find(typeName);
     QStringList patterns;
     if (t) {
-        for (const QString &ext : t->extensionList()) {
+        const QStringList extensions = t->dialogExtensions.isEmpty()
+            ? t->extensionList()
+            : t->dialogExtensions.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (const QString &ext : extensions) {
             // "svg" is registered without its point; a pattern always has one.
             const QString pattern = ext.startsWith(QLatin1Char('.')) ? QLatin1Char('*') + ext
                                                                      : QStringLiteral("*.") + ext;
@@ -110,9 +115,10 @@ QString dialogFilter(const QString &typeName)
                 patterns << pattern;
         }
     }
+    const QString everyFile = QStringLiteral("All files (*)");
     if (patterns.isEmpty())
-        patterns << QStringLiteral("*");
-    return QStringLiteral("%1 (%2)").arg(t ? t->name : typeName, patterns.join(QLatin1Char(' ')));
+        return t ? everyFile : QStringLiteral("%1 (*);;%2").arg(typeName, everyFile);
+    return QStringLiteral("%1 (%2);;%3").arg(t->dialogCaption, patterns.join(QLatin1Char(' ')), everyFile);
 }
 
 } // namespace FileTypes1

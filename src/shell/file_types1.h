@@ -17,6 +17,11 @@ struct FileType {
     bool imported = false;
     QString conformsTo;
     QString uti; // empty on the types that have none
+    // What a file dialog offers of the type: a caption a person reads
+    // ("Text files") and the extensions of the files the program works with,
+    // which for plain text leaves out the source-code kinds registered with it.
+    QString dialogCaption;
+    QString dialogExtensions; // ";"-separated; empty: all registered extensions
 
     QStringList extensionList() const;
     // The text form of a type is its name.
@@ -48,8 +53,9 @@ const FileType *ImageEmf();
 
 // The registered type of that name (letter case disregarded), or nullptr.
 const FileType *find(const QString &typeName);
-// The file-dialog filter for a type name: "text/plain (*.txt *.text ...)";
-// a name no type carries gives "<name> (*)".
+// The file-dialog filters for a type name: the type's caption with its data-file
+// patterns, then every file ("Text files (*.txt *.csv);;All files (*)"); a name
+// no type carries gives "<name> (*)" before every file.
 QString dialogFilter(const QString &typeName);
 
 } // namespace FileTypes1

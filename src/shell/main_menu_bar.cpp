@@ -7,13 +7,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QSignalBlocker>
+#include <QStyleOptionMenuItem>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -30,6 +34,51 @@ const QString kAddInterval = QStringLiteral("ModifyAddInterval");
 bool showsShortcutOnly(const QString &name) { return name == kSelectAll; }
 
 bool isSeparator(const MenuEntry &e) { return e.caption == QLatin1String("-"); }
+
+// The menus' look: the style sets the shortcut column nearly flush with the
+// menu's right edge ("Ctrl+Alt+Shift+I" touched it). Every item of a menu with
+// shortcuts is widened by a gap, and the column moves left by as much.
+class MenuStyle final : public QProxyStyle {
+public:
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                           const QWidget *widget) const override
+    {
+        QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_MenuItem) {
+            if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+                item && item->reservedShortcutWidth > 0)
+                result.rwidth() += gap(*item);
+        }
+        return result;
+    }
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        if (element == CE_MenuItem) {
+            if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+                item && item->reservedShortcutWidth > 0) {
+                QStyleOptionMenuItem wider(*item);
+                wider.reservedShortcutWidth += gap(*item);
+                QProxyStyle::drawControl(element, &wider, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+private:
+    static int gap(const QStyleOptionMenuItem &item) { return QFontMetrics(item.font).height(); }
+};
+
+QStyle *menuStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new MenuStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
 
 } // namespace
 
@@ -131,6 +180,7 @@ MainMenuBar::MainMenuBar()
 QMenu *MainMenuBar::addMenu(const MenuEntry &top)
 {
     auto *menu = new QMenu(top.caption);
+    menu->setStyle(menuStyle());
     menu->setObjectName(top.name);
     menu->menuAction()->setObjectName(top.name);
     connect(menu, &QMenu::aboutToShow, this, &MainMenuBar::refreshEnabling);

@@ -118,4 +118,12 @@ void appendCleanField(QByteArray &out, QStringView text, char lineBreak)
     }
 }
 
+QString asSentence(const QString &reason)
+{
+    QString text = reason.trimmed();
+    if (!text.isEmpty() && !text.endsWith(u'.') && !text.endsWith(u'!') && !text.endsWith(u'?'))
+        text += u'.';
+    return text;
+}
+
 } // namespace toolkit

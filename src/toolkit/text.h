@@ -59,4 +59,8 @@ QString asTabField(const QString &text, QChar lineBreak = u' ');
 /// writers that build whole tables as bytes. A lone surrogate becomes U+FFFD.
 void appendCleanField(QByteArray &out, QStringView text, char lineBreak = ' ');
 
+/// A reason as the end of a message: trimmed, with a full stop unless it
+/// already ends a sentence ("Filename refers to a directory" gets one).
+QString asSentence(const QString &reason);
+
 } // namespace toolkit

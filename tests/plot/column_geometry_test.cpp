@@ -473,6 +473,45 @@ TEST(ColumnPicture, HugeColumnsBuildOnlyWhatFallsOnTheCanvas)
     EXPECT_DOUBLE_EQ(boxes.back().y - 1, 35); // the top still at row 35
 }
 
+TEST(ColumnPicture, TickLabelsThatWouldOverlapAreLeftOut)
+{
+    auto labelRows = [](const ColumnPicture &pic) {
+        std::vector<double> rows;
+        for (const TextItem &t : itemsOf<TextItem>(pic))
+            if (t.anchor == TextAnchor::RightOfGap)
+                rows.push_back(t.y);
+        return rows;
+    };
+    ColumnView view; // 444 x 620, fitted
+    struct Case {
+        double thickness;
+        size_t ticks, labels; // ticks drawn, labels kept
+    } cases[] = {
+        {58, 6, 6},          // scale 10, step 10: a tick every 100 rows, each labelled
+        {580000, 117, 39},   // step 5000 every 5 rows: every third tick labelled
+        {1e12, kMaxTicks, 1}, // all on the base line: only "0"
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.thickness);
+        model::Section s = smallSection();
+        s.intervals = {iv(c.thickness, 0, "")};
+        const ColumnPicture pic = buildColumn(s, view, zeroRandom());
+        const std::vector<double> rows = labelRows(pic);
+        EXPECT_EQ(itemsOf<LineItem>(pic).size() - 1, c.ticks); // less the axis line
+        EXPECT_EQ(rows.size(), c.labels);
+        for (size_t k = 1; k < rows.size(); ++k)
+            EXPECT_GE(std::abs(rows[k] - rows[k - 1]), kTickLabelHeight) << k;
+        // The base's label and the unit label always stand.
+        ASSERT_FALSE(rows.empty());
+        EXPECT_DOUBLE_EQ(rows.front(), 617);
+        EXPECT_EQ(std::count_if(pic.items.begin(), pic.items.end(), [](const Item &it) {
+                      const auto *t = std::get_if<TextItem>(&it);
+                      return t && t->bold;
+                  }),
+                  1);
+    }
+}
+
 TEST(ColumnPicture, ReadoutStripTouchesOnlyNearbyItems)
 {
     model::Section s = smallSection(); // boxes from row 36 down to the base line at 615

@@ -32,11 +32,18 @@ TEST(FileTypesTest, ThirteenTypesRegisteredOnceInOrder)
 TEST(FileTypesTest, DialogFiltersFromTheRegisteredExtensions)
 {
     FileTypes1::Initialize();
-    const QString text = FileTypes1::dialogFilter(QStringLiteral("text/plain"));
-    EXPECT_TRUE(text.startsWith(QStringLiteral("text/plain (*.txt *.text *.csv ")));
-    EXPECT_TRUE(text.endsWith(QStringLiteral("*.mak)")));
+    // Readable captions and the data files' extensions (no source code),
+    // then every file.
+    EXPECT_EQ(FileTypes1::dialogFilter(QStringLiteral("text/plain")),
+              QStringLiteral("Text files (*.txt *.csv);;All files (*)"));
+    // The registry itself keeps every extension it registers.
+    EXPECT_TRUE(FileTypes1::Text()->extensionList().contains(QStringLiteral(".mak")));
     // Names match without regard to case; "svg" is registered without its point.
-    EXPECT_EQ(FileTypes1::dialogFilter(QStringLiteral("IMAGE/SVG")), QStringLiteral("image/svg (*.svg)"));
-    EXPECT_EQ(FileTypes1::dialogFilter(QStringLiteral("PDF")), QStringLiteral("PDF (*)"));
+    EXPECT_EQ(FileTypes1::dialogFilter(QStringLiteral("IMAGE/SVG")),
+              QStringLiteral("SVG files (*.svg);;All files (*)"));
+    EXPECT_EQ(FileTypes1::dialogFilter(QStringLiteral("image/jpeg")),
+              QStringLiteral("JPEG images (*.jfif *.jpe *.jpeg *.jpg);;All files (*)"));
+    EXPECT_EQ(FileTypes1::dialogFilter(QStringLiteral("Untitled")), QStringLiteral("All files (*)"));
+    EXPECT_EQ(FileTypes1::dialogFilter(QStringLiteral("PDF")), QStringLiteral("PDF (*);;All files (*)"));
     EXPECT_EQ(FileTypes1::find(QStringLiteral("nothing")), nullptr);
 }

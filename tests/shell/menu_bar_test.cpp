@@ -398,3 +398,34 @@ TEST_F(MenuBarTest, AnotherActiveWindowServesItsOwnBindingsAndEnabling)
     EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditPaste")));
     EXPECT_TRUE(sectionPasted);
 }
+
+TEST_F(MenuBarTest, ShortcutsStandClearOfTheMenusRightEdge)
+{
+    activate(frontWindow());
+    fillSection(frontWindow()); // every item enabled: dark text throughout
+    for (const char *name : {"ModifyMenu", "FileMenu", "EditMenu", "WindowsMenu"}) {
+        SCOPED_TRACE(name);
+        QMenu *menu = mainMenuBar().menu(QLatin1String(name));
+        menu->popup(QPoint(10, 10));
+        QCoreApplication::processEvents();
+        const QImage image = menu->grab().toImage();
+        const int fill = qGray(menu->palette().color(QPalette::Window).rgb());
+        // The rightmost text pixel of any item, the menu's frame left out.
+        int textRight = -1;
+        QRect rows;
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator() || a->menu())
+                continue;
+            const QRect row = menu->actionGeometry(a);
+            rows |= row;
+            for (int y = row.top() + 2; y < row.bottom() - 1; ++y)
+                for (int x = row.left() + 2; x < row.right() - 1; ++x)
+                    if (qGray(image.pixel(x, y)) < fill - 80)
+                        textRight = std::max(textRight, x);
+        }
+        menu->hide();
+        ASSERT_GE(textRight, 0);
+        // Room after the widest shortcut, also where a highlighted row ends.
+        EXPECT_GE(rows.right() - textRight, 20);
+    }
+}

@@ -8,6 +8,7 @@
 #include "shell/about_window.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 
 using testsupport::AppFixture;
@@ -118,6 +119,13 @@ TEST_F(WindowsMenuTest, AboutTwiceGivesOneFixedSizeWindow)
     EXPECT_FALSE(about->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_FALSE(about->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(about->Label2()->text(), QStringLiteral("v. 2.6.8  (64-bit)"));
+    // The name and the version stand whole on their one line.
+    for (QLabel *line : {about->Label1(), about->Label2()}) {
+        EXPECT_LE(QFontMetrics(line->font()).horizontalAdvance(line->text()), line->contentsRect().width())
+            << line->objectName().toStdString();
+    }
+    EXPECT_TRUE(about->Label1()->font().bold());
+    EXPECT_GE(about->Label1()->font().pixelSize(), 18); // still the large title
     EXPECT_FALSE(about->ImageWell1()->pixmap().isNull());
     EXPECT_EQ(about->ImageWell1()->pixmap().size(), QSize(256, 256));
 

@@ -28,7 +28,7 @@ struct Frame {
     double total = 0;
     double scale = 1;
     double scrollY = 0;
-    int scrollValue = 100;
+    double scrollValue = 100; // 0 the top of the column, 100 its base
     bool fitted = true;
     bool twt = false;
 };

@@ -220,7 +220,11 @@ std::optional<Preferences> readPreferences(QByteArrayView bytes)
 
 QString preferencesFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    // One folder named after the program in the user's configuration folder
+    // (the per-application location nests the organisation and the program,
+    // both of this name).
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("Brevan Vadizar"));
 }
 
 QString preferencesFilePath()

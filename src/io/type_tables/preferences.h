@@ -60,7 +60,7 @@ QByteArray writePreferences(const model::Section &s);
 /// are not UTF-8. Lines after the last list are ignored.
 std::optional<Preferences> readPreferences(QByteArrayView bytes);
 
-/// Where the file lives: the application's configuration folder.
+/// Where the file lives: the folder "Brevan Vadizar" in the user's configuration folder.
 QString preferencesFolder();
 QString preferencesFilePath();
 

@@ -17,6 +17,8 @@
 #include <QSignalBlocker>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace {
 
 // Selection changes made by a click are the click's own: the list's change
@@ -112,28 +114,46 @@ void Window1::Canvas1_MouseUp(int x, int y)
     }
 }
 
-void Window1::Canvas1_MouseMove(int x, int y)
+QString Window1::readoutAt(int x, int y) const
 {
-    const int W = Canvas1()->width();
-    const int H = Canvas1()->height();
     plot::ReadoutView view;
-    view.W = W;
-    view.H = H;
+    view.W = Canvas1()->width();
+    view.H = Canvas1()->height();
     view.fitToScreen = fitToScreen;
     view.scaleFactor = scaleFactor;
     view.scrollY = scrollY;
-    view.scrollValue = ScrollBar1()->value();
+    view.scrollValue = scrollValue();
     // The total as the last paint drew it; summed afresh only before any paint.
     const double total = lastColumn ? lastColumn->total : plot::columnTops(section).back();
-    vertMousePos = plot::readoutText(section, view, total, x, y);
-    const plot::PixelRect r = plot::readoutRect(W, H);
+    return plot::readoutText(section, view, total, x, y);
+}
+
+void Window1::Canvas1_MouseMove(int x, int y)
+{
+    mouseOnCanvas_ = QPoint(x, y);
+    vertMousePos = readoutAt(x, y);
+    const plot::PixelRect r = plot::readoutRect(Canvas1()->width(), Canvas1()->height());
+    Canvas1()->update(r.x, r.y, r.w, r.h);
+}
+
+void Window1::Canvas1_MouseExit()
+{
+    // Off the canvas no height is pointed at: the readout goes.
+    mouseOnCanvas_.reset();
+    if (vertMousePos.isEmpty())
+        return;
+    vertMousePos.clear();
+    const plot::PixelRect r = plot::readoutRect(Canvas1()->width(), Canvas1()->height());
     Canvas1()->update(r.x, r.y, r.w, r.h);
 }
 
 bool Window1::Canvas1_MouseWheel(int, int, int, int deltaY)
 {
+    // The delta counts lines; a line moves the column as far as an arrow click.
     if (!fitToScreen) {
-        ScrollBar1()->setValue(ScrollBar1()->value() + deltaY);
+        QScrollBar *bar = ScrollBar1();
+        const qint64 target = qint64(bar->value()) + qint64(deltaY) * bar->singleStep();
+        bar->setValue(int(std::clamp<qint64>(target, bar->minimum(), bar->maximum())));
         Canvas1()->update();
     }
     return false;
@@ -146,7 +166,7 @@ void Window1::Canvas1_LostFocus() { cnvhasFocus = false; }
 void Window1::ScrollBar1_ValueChanged()
 {
     if (fitToScreen)
-        ScrollBar1()->setValue(100);
+        ScrollBar1()->setValue(ScrollBar1()->maximum()); // the base
     else
         Canvas1()->update();
 }

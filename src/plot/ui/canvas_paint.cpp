@@ -9,7 +9,37 @@
 #include "toolkit/ui/listbox_model.h"
 
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableView>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Gives the scroll bar the pixel range of the column as just painted: a page
+// is the canvas, an arrow click a few pixels. A change of range keeps the
+// share of the position, so the base stays at the base and the middle near
+// the middle; the paint that follows maps the same share.
+void fitScrollBar(QScrollBar *bar, double total, double scaleFactor, int H)
+{
+    const int range = plot::scrollRange(total, scaleFactor, H);
+    const QSignalBlocker quiet(bar);
+    if (bar->minimum() != 0 || bar->maximum() != range) {
+        const double share = plot::scrollShare(bar->value(), bar->maximum());
+        bar->setRange(0, range);
+        bar->setValue(int(std::lround(share * range / 100)));
+    }
+    bar->setPageStep(std::max(1, H));
+    bar->setSingleStep(plot::kScrollLinePixels);
+}
+
+} // namespace
+
+double Window1::scrollValue() const
+{
+    return plot::scrollShare(ScrollBar1()->value(), ScrollBar1()->maximum());
+}
 
 plot::Figure Window1::drawBox(qint64 i, double width, double height)
 {
@@ -35,7 +65,7 @@ void Window1::Canvas1_Paint(toolkit::Graphics &g)
         view.H = H;
         view.fitToScreen = fitToScreen;
         view.scaleFactor = scaleFactor;
-        view.scrollValue = ScrollBar1()->value();
+        view.scrollValue = scrollValue();
         view.selectedInterval = toolkit::highestSelectedRecord(ListboxIntervals(), nIntervals());
         view.selectedSample = toolkit::highestSelectedRecord(ListboxSamples(), nSamples());
         auto pic = std::make_shared<plot::ColumnPicture>(
@@ -44,8 +74,15 @@ void Window1::Canvas1_Paint(toolkit::Graphics &g)
             scrollY = pic->scrollY;
             if (fitToScreen)
                 scaleFactor = pic->scaleFactor;
+            else
+                fitScrollBar(ScrollBar1(), pic->total, pic->scaleFactor, H);
         }
         lastColumn = std::move(pic);
+        // The readout under a mouse that stayed put follows what was just
+        // drawn (another file, unit, scale or scroll position).
+        if (mouseOnCanvas_)
+            vertMousePos = lastColumn->drawn ? readoutAt(mouseOnCanvas_->x(), mouseOnCanvas_->y())
+                                             : QString();
     }
     if (readoutOnly) {
         // Only what can reach the strip is drawn again.

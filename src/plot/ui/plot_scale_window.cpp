@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -27,6 +28,19 @@ void setTextIfChanged(QLineEdit *field, const QString &text)
 {
     if (field->text() != text)
         field->setText(text);
+    field->setCursorPosition(0); // a text longer than the field shows its start
+}
+
+// A scale as the user reads and types it: six significant digits ("34.7305"
+// for 34.730538922155688), which read back through the OK rule; what is shown
+// is what OK stores.
+QString scaleText(double scale)
+{
+    if (!std::isfinite(scale))
+        return toolkit::decimalText(scale);
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, scale, std::chars_format::general, 6);
+    return QString::fromLatin1(buf, qsizetype(res.ptr - buf));
 }
 
 } // namespace
@@ -108,7 +122,7 @@ void PlotScaleWindow::Event_Open()
 {
     if (!w)
         return;
-    setTextIfChanged(textField1_, toolkit::decimalText(w->scaleFactor));
+    setTextIfChanged(textField1_, scaleText(w->scaleFactor));
     setTextIfChanged(textField2_, QStringLiteral("1"));
     // The plot is in milliseconds only while the section has velocities too.
     label3_->setText(model::drawsTwoWayTime(w->section)
@@ -128,7 +142,7 @@ void PlotScaleWindow::CheckBox1_Action()
     const double total = plot::columnTops(w->section).back();
     if (total == 0)
         return;
-    setTextIfChanged(textField1_, toolkit::decimalText((w->Canvas1()->height() - 40) / total));
+    setTextIfChanged(textField1_, scaleText((w->Canvas1()->height() - 40) / total));
     setTextIfChanged(textField2_, QStringLiteral("1"));
     checkBox1_->setChecked(true);
 }
@@ -152,7 +166,7 @@ void PlotScaleWindow::PushButton1_Action()
     w->Canvas1()->update();
     if (w->fitToScreen) {
         w->scrollY = 0;
-        w->ScrollBar1()->setValue(100);
+        w->ScrollBar1()->setValue(w->ScrollBar1()->maximum()); // the base
     }
     w->ScrollBar1()->setVisible(!w->fitToScreen);
     accept();

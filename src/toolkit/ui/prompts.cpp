@@ -3,7 +3,9 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -20,6 +22,12 @@ std::function<QString(const QString &)> &filterProvider()
 QString dialogFilter(const QString &fileType)
 {
     return filterProvider() ? filterProvider()(fileType) : QStringLiteral("All files (*)");
+}
+
+QString &lastFileFolder()
+{
+    static QString folder;
+    return folder;
 }
 
 class DialogPrompts final : public Prompts {
@@ -59,14 +67,19 @@ public:
 
     QString openFile(QWidget *parent, const QString &fileType) override
     {
-        return QFileDialog::getOpenFileName(parent, QString(), QString(),
-                                            dialogFilter(fileType));
+        const QString path = QFileDialog::getOpenFileName(parent, QString(), fileDialogFolder(),
+                                                          dialogFilter(fileType));
+        rememberFileFolder(path);
+        return path;
     }
 
     QString saveFile(QWidget *parent, const QString &fileType, const QString &proposedName) override
     {
-        return QFileDialog::getSaveFileName(parent, QString(), proposedName,
-                                            dialogFilter(fileType));
+        const QString start = QDir(fileDialogFolder()).filePath(proposedName);
+        const QString path = QFileDialog::getSaveFileName(parent, QString(), start,
+                                                          dialogFilter(fileType));
+        rememberFileFolder(path);
+        return path;
     }
 
     std::optional<model::Color> pickColor(QWidget *parent, const QString &prompt,
@@ -111,6 +124,20 @@ void setPrompts(std::unique_ptr<Prompts> replacement)
 }
 
 int runModal(QDialog *dialog) { return prompts().runModal(dialog); }
+
+QString fileDialogFolder()
+{
+    const QString &last = lastFileFolder();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    return QDir::homePath();
+}
+
+void rememberFileFolder(const QString &filePath)
+{
+    if (!filePath.isEmpty())
+        lastFileFolder() = QFileInfo(filePath).absolutePath();
+}
 
 void setFileDialogFilters(std::function<QString(const QString &)> filterFor)
 {

@@ -59,6 +59,12 @@ void setPrompts(std::unique_ptr<Prompts> replacement);
 // Runs a modal dialog through the prompts in use: prompts().runModal(dialog).
 int runModal(QDialog *dialog);
 
+// The folder a file dialog starts in: that of the last file chosen in a file
+// dialog or handed to the program in this run, else the home folder.
+QString fileDialogFolder();
+// Notes the folder of a file the user chose or opened (an empty path: none).
+void rememberFileFolder(const QString &filePath);
+
 // Turns a registered file-type name into a file-dialog filter. The program's
 // registry installs itself here at start-up; until then every file is offered.
 void setFileDialogFilters(std::function<QString(const QString &fileType)> filterFor);

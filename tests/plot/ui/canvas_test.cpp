@@ -13,6 +13,7 @@
 #include "support/test_support.h"
 #include "support/ui_support.h"
 #include "toolkit/dates.h"
+#include "toolkit/numbers.h"
 #include "toolkit/random.h"
 #include "toolkit/ui/listbox_model.h"
 #include "toolkit/ui/tab_panel.h"
@@ -256,24 +257,117 @@ TEST_F(CanvasTest, WheelAndScrollBarMoveTheColumnOnlyWhenNotFitted)
 {
     build(100, 1);
     unfitted(20, 100);
+    QScrollBar *bar = w->ScrollBar1();
+    // The bar counts the pixels between the base at the bottom and the top
+    // at row 5; it starts at the base.
+    EXPECT_EQ(bar->maximum(), 100 * 20 + 10 - H());
+    EXPECT_EQ(bar->value(), bar->maximum());
     const double bottom = w->scrollY;
     wheel(1); // toward the top
-    EXPECT_LT(w->ScrollBar1()->value(), 100);
+    EXPECT_LT(bar->value(), bar->maximum());
     paint();
     EXPECT_GT(w->scrollY, bottom);
 
-    w->ScrollBar1()->setValue(0);
+    bar->setValue(0);
     paint();
     EXPECT_NEAR(rowOf(100), 5, 1e-9); // the top of the column at row 5
 
+    // A new scale keeps the share of the position: the top stays at the top.
+    w->scaleFactor = 30;
+    paint();
+    EXPECT_EQ(bar->maximum(), 100 * 30 + 10 - H());
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_NEAR(rowOf(100), 5, 1e-9);
+
     w->fitToScreen = true;
-    w->ScrollBar1()->setValue(40);
-    EXPECT_EQ(w->ScrollBar1()->value(), 100);
+    bar->setValue(40);
+    EXPECT_EQ(bar->value(), bar->maximum());
     wheel(2);
-    EXPECT_EQ(w->ScrollBar1()->value(), 100);
+    EXPECT_EQ(bar->value(), bar->maximum());
     paint();
     EXPECT_DOUBLE_EQ(w->scrollY, 0);
     EXPECT_DOUBLE_EQ(w->scaleFactor, (H() - 40) / 100.0);
+}
+
+TEST_F(CanvasTest, EveryHeightOfATallColumnCanBeScrolledIntoView)
+{
+    // 300 intervals at 96 pixels a metre: a column of 72,000 pixels.
+    build(300, 2.5);
+    unfitted(96);
+    QScrollBar *bar = w->ScrollBar1();
+    const double total = 750;
+    EXPECT_EQ(bar->pageStep(), H());
+    EXPECT_LE(bar->singleStep(), H() / 10);
+
+    // Page by page from the base to the top: each view starts where the one
+    // before ended (within rounding), so no height is left out.
+    auto shown = [this] { // the heights at the canvas's bottom and top rows
+        return std::pair{plot::yToHeight(H(), H(), w->scaleFactor, w->scrollY),
+                         plot::yToHeight(0, H(), w->scaleFactor, w->scrollY)};
+    };
+    ASSERT_EQ(bar->value(), bar->maximum());
+    double reached = shown().second;
+    EXPECT_LE(shown().first, 0);
+    int pages = 0;
+    while (bar->value() > 0 && pages < 1000) {
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        paint();
+        const auto [low, high] = shown();
+        ASSERT_LE(low, reached + 1e-9) << "a gap below " << low << " m at position " << bar->value();
+        ASSERT_GT(high, reached);
+        reached = high;
+        ++pages;
+    }
+    EXPECT_GE(reached, total);
+    EXPECT_GT(pages, 100);
+
+    // An arrow click and a wheel notch move the column less than half the canvas.
+    bar->setValue(bar->maximum() / 2);
+    paint();
+    double before = w->scrollY;
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    paint();
+    EXPECT_GT(w->scrollY, before);
+    EXPECT_LT(w->scrollY - before, H() / 2.0);
+    before = w->scrollY;
+    wheel(1);
+    paint();
+    EXPECT_GT(w->scrollY, before);
+    EXPECT_LT(w->scrollY - before, H() / 2.0);
+    before = w->scrollY;
+    wheel(-1);
+    paint();
+    EXPECT_LT(w->scrollY, before);
+
+    // The readout in the middle of the view names the height drawn there.
+    const double middle = std::round((shown().first + shown().second) / 2);
+    mouse(QEvent::MouseMove, 100, rowOf(middle));
+    EXPECT_EQ(w->vertMousePos, QString::number(middle, 'f', 1) + QStringLiteral(" m"));
+}
+
+TEST_F(CanvasTest, TheFocusFrameLeavesTheColumnAsItIs)
+{
+    build(10, 2);
+    w->section.raggedEdge = false; // the same column at every paint
+    ColumnCanvas *canvas = w->Canvas1();
+    w->activateWindow();
+    canvas->clearFocus();
+    ASSERT_FALSE(canvas->hasFocus());
+    const QImage plain = paint();
+    // Reached by Tab: the window marks a keyboard focus change, which is
+    // when a style draws its focus ring.
+    w->setAttribute(Qt::WA_KeyboardFocusChange);
+    canvas->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(canvas->hasFocus());
+    const QImage framed = paint();
+    save(framed, "column-focused.png");
+
+    const int edge = ColumnCanvas::kFocusFrameWidth;
+    const QRect inside = plain.rect().adjusted(edge, edge, -edge, -edge);
+    EXPECT_EQ(framed.copy(inside), plain.copy(inside));
+    for (QPoint p : {QPoint(0, H() / 2), QPoint(plain.width() - 1, H() / 2), QPoint(200, 0),
+                     QPoint(200, H() - 1)})
+        EXPECT_NE(framed.pixel(p), plain.pixel(p)) << p.x() << "," << p.y();
 }
 
 TEST_F(CanvasTest, MouseMovesRepaintOnlyTheReadout)
@@ -291,6 +385,38 @@ TEST_F(CanvasTest, MouseMovesRepaintOnlyTheReadout)
     EXPECT_TRUE(w->vertMousePos.isEmpty());
     paint();
     EXPECT_NE(w->lastColumn, column);
+}
+
+TEST_F(CanvasTest, TheReadoutGoesWithTheMouseAndFollowsAnOpenedFile)
+{
+    ASSERT_TRUE(w->ReadData(testsupport::fixturePath(QStringLiteral("section_v3.txt"))));
+    paint();
+    const int y = rowOf(3.0);
+    mouse(QEvent::MouseMove, 100, y);
+    EXPECT_TRUE(w->vertMousePos.endsWith(QStringLiteral(" m"))) << w->vertMousePos.toStdString();
+
+    // A file in feet replaces the section under the resting mouse.
+    prompts().script.push_back(testsupport::ExpectConfirm{QString(), toolkit::ConfirmAnswer::Alternate});
+    ASSERT_TRUE(w->ReadData(testsupport::fixturePath(QStringLiteral("section_v1.txt"))));
+    ASSERT_EQ(w->section.units, QStringLiteral("ft"));
+    // Dark pixels where the readout's text stands, right of the column's middle.
+    auto readoutInk = [this](const QImage &image) {
+        int dark = 0;
+        for (int y = H() - 25; y < H() - 5; ++y)
+            for (int x = image.width() / 2; x < image.width() / 2 + 60; ++x)
+                dark += qGray(image.pixel(x, y)) < 128;
+        return dark;
+    };
+    EXPECT_GT(readoutInk(paint()), 0);
+    const double v = plot::yToHeight(y, H(), w->scaleFactor, w->scrollY);
+    EXPECT_EQ(w->vertMousePos, QString::number(v, 'f', 1) + QStringLiteral(" ft"));
+
+    // Leaving the canvas takes the readout away, also from later paints.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(w->Canvas1(), &leave);
+    EXPECT_TRUE(w->vertMousePos.isEmpty());
+    EXPECT_EQ(readoutInk(paint()), 0);
+    EXPECT_TRUE(w->vertMousePos.isEmpty());
 }
 
 TEST_F(CanvasTest, PlotMenuSwitchesFlagsAndCheckMarksOncePerChoice)
@@ -373,12 +499,46 @@ TEST_F(CanvasTest, PlotScaleSheetAcceptsRefusesZeroAndFitsAgain)
     });
     EXPECT_TRUE(w->fitToScreen);
     EXPECT_TRUE(w->ScrollBar1()->isHidden());
-    EXPECT_EQ(w->ScrollBar1()->value(), 100);
+    EXPECT_EQ(w->ScrollBar1()->value(), w->ScrollBar1()->maximum());
     paint();
     EXPECT_DOUBLE_EQ(w->scaleFactor, (H() - 40) / 20.0);
 
     answer([](PlotScaleWindow *d) { d->PushButton2()->click(); });
     EXPECT_TRUE(w->fitToScreen);
+}
+
+TEST_F(CanvasTest, PlotScaleSheetShowsTheScaleShortAndFromItsStart)
+{
+    build(1, 16.7); // fitted: 580 / 16.7 = 34.730538922155688 pixels a metre
+    paint();
+    const double fitted = (H() - 40) / 16.7;
+    double stored = 0;
+    for (bool fit : {true, false}) {
+        SCOPED_TRACE(fit);
+        w->fitToScreen = fit;
+        prompts().script.push_back(testsupport::answerDialog<PlotScaleWindow>([&](PlotScaleWindow *d) {
+            QLineEdit *field = d->TextField1();
+            EXPECT_EQ(field->text(), QStringLiteral("34.7305"));
+            EXPECT_EQ(field->cursorPosition(), 0);
+            EXPECT_NEAR(toolkit::val(field->text()), fitted, 1e-4);
+            d->CheckBox1()->setChecked(false);
+            d->PushButton1()->click();
+        }));
+        EXPECT_TRUE(w->SectionSetPlotScale_Action());
+        stored = w->scaleFactor;
+        // OK stores the scale that was shown; the next opening shows it again.
+        EXPECT_DOUBLE_EQ(stored, 34.7305);
+    }
+
+    // Very small and very large scales keep their digits too.
+    for (auto [scale, text] : {std::pair{5.8e-10, "5.8e-10"}, {1234.5678901, "1234.57"}}) {
+        w->scaleFactor = scale;
+        prompts().script.push_back(testsupport::answerDialog<PlotScaleWindow>([&](PlotScaleWindow *d) {
+            EXPECT_EQ(d->TextField1()->text(), QString::fromLatin1(text));
+            d->PushButton2()->click();
+        }));
+        EXPECT_TRUE(w->SectionSetPlotScale_Action());
+    }
 }
 
 TEST_F(CanvasTest, RendersRecognisableColumns)

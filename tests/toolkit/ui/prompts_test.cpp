@@ -1,11 +1,19 @@
-// Modal dialogs in tests: answered from the script, never waited on.
+// Modal dialogs in tests: answered from the script, never waited on. The real
+// file dialogs: the folder they start in and the files they offer.
 
+#include "shell/file_types1.h"
 #include "support/ui_support.h"
 #include "toolkit/ui/prompts.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -64,6 +72,76 @@ TEST_F(ScriptedModalTest, UnexpectedOrUnansweredDialogsFailAtOnceAndAreRejected)
     scripted->script.push_back(answerDialog<QLineEdit>([](QLineEdit *) {}));
     EXPECT_NONFATAL_FAILURE(toolkit::runModal(&dialog), "unexpected dialog: QDialog");
     EXPECT_FALSE(dialog.isVisible());
+}
+
+// What a real file dialog showed when it opened.
+struct SeenDialog {
+    QString folder;
+    QStringList filters;
+    QString proposed;
+};
+
+// Answers the next file dialog from the event loop that it runs: notes what
+// it shows, then chooses the path (or cancels for an empty one).
+void answerFileDialog(SeenDialog &seen, const QString &choose)
+{
+    QTimer::singleShot(0, [&seen, choose] {
+        QFileDialog *dialog = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QFileDialog *>(top); d && d->isVisible())
+                dialog = d;
+        if (!dialog) {
+            ADD_FAILURE() << "no file dialog is open";
+            return;
+        }
+        seen.folder = dialog->directory().absolutePath();
+        seen.filters = dialog->nameFilters();
+        seen.proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        if (choose.isEmpty()) {
+            dialog->reject();
+        } else {
+            dialog->selectFile(choose);
+            QMetaObject::invokeMethod(dialog, &QDialog::accept); // as the Open or Save button
+        }
+    });
+}
+
+TEST(FileDialogTest, StartInTheLastFilesFolderElseHomeAndOfferDataFiles)
+{
+    toolkit::setPrompts(nullptr); // the real dialogs
+    FileTypes1::Initialize();
+    toolkit::setFileDialogFilters(&FileTypes1::dialogFilter);
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString data = QDir(work.path()).filePath(QStringLiteral("cliff.txt"));
+    QFile file(data);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    // A folder that is gone (or none yet in this run): the home folder.
+    toolkit::rememberFileFolder(QDir(work.path()).filePath(QStringLiteral("gone/old.txt")));
+    EXPECT_EQ(toolkit::fileDialogFolder(), QDir::homePath());
+
+    SeenDialog seen;
+    answerFileDialog(seen, data);
+    EXPECT_EQ(toolkit::prompts().openFile(nullptr, QStringLiteral("text/plain")), data);
+    EXPECT_EQ(seen.folder, QDir(QDir::homePath()).absolutePath());
+    EXPECT_EQ(seen.filters, (QStringList{QStringLiteral("Text files (*.txt *.csv)"),
+                                         QStringLiteral("All files (*)")}));
+
+    // The next dialog, a save, starts where that file was, with its proposed name.
+    const QString saved = QDir(work.path()).filePath(QStringLiteral("Export to Brevan Mobile.txt"));
+    answerFileDialog(seen, saved);
+    EXPECT_EQ(toolkit::prompts().saveFile(nullptr, QStringLiteral("text/plain"),
+                                          QStringLiteral("Export to Brevan Mobile.txt")),
+              saved);
+    EXPECT_EQ(seen.folder, QDir(work.path()).absolutePath());
+    EXPECT_EQ(seen.proposed, QStringLiteral("Export to Brevan Mobile.txt"));
+
+    // A cancelled dialog leaves the folder as it was.
+    answerFileDialog(seen, QString());
+    EXPECT_TRUE(toolkit::prompts().openFile(nullptr, QStringLiteral("text/plain")).isEmpty());
+    EXPECT_EQ(toolkit::fileDialogFolder(), QDir(work.path()).absolutePath());
 }
 
 } // namespace

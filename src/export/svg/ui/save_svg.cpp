@@ -31,7 +31,7 @@ void SaveSVG(Window1 &w)
     view.H = w.Canvas1()->height();
     view.fitToScreen = w.fitToScreen;
     view.scaleFactor = w.scaleFactor;
-    view.scrollValue = w.ScrollBar1()->value();
+    view.scrollValue = w.scrollValue();
     std::optional<QString> failed;
     {
         toolkit::BusyCursor busy;

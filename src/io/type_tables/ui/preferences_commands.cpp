@@ -2,6 +2,7 @@
 
 #include "io/type_tables/preferences.h"
 #include "section_window/window1.h"
+#include "toolkit/text.h"
 #include "toolkit/ui/prompts.h"
 
 void Window1::InitPresets()
@@ -31,7 +32,7 @@ bool Window1::FileSaveDefaults_Action()
 {
     if (const auto error = typetables::savePreferences(section, typetables::preferencesFilePath())) {
         toolkit::prompts().message(this,
-                                   QStringLiteral("The defaults could not be saved. %1").arg(*error));
+                                   QStringLiteral("The defaults could not be saved. %1").arg(toolkit::asSentence(*error)));
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "section_window/window1.h"
 #include "toolkit/open_file.h"
 #include "toolkit/save_file.h"
+#include "toolkit/text.h"
 #include "toolkit/ui/clipboard.h"
 #include "toolkit/ui/prompts.h"
 
@@ -21,7 +22,7 @@ bool exportTable(Window1 *w, const QString &proposedName, const QString &text)
     if (path.isEmpty())
         return false;
     if (const auto error = toolkit::saveWholeFile(path, text.toUtf8())) {
-        toolkit::prompts().message(w, QStringLiteral("The file could not be saved. %1").arg(*error));
+        toolkit::prompts().message(w, QStringLiteral("The file could not be saved. %1").arg(toolkit::asSentence(*error)));
         return false;
     }
     return true;

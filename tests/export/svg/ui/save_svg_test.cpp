@@ -88,7 +88,7 @@ protected:
         view.H = w->Canvas1()->height();
         view.fitToScreen = w->fitToScreen;
         view.scaleFactor = w->scaleFactor;
-        view.scrollValue = w->ScrollBar1()->value();
+        view.scrollValue = w->scrollValue();
         return svg_Module::buildSVG(w->section, view, [](qint64 lo, qint64) { return lo; })
             .value_or(QByteArray());
     }

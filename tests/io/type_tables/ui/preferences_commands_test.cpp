@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 #include <optional>
 
@@ -151,6 +152,18 @@ TEST_F(PreferencesTest, FailedSaveIsReportedAndLeavesTheWindowAlone)
     prompts().script.push_back(ExpectMessage{});
     EXPECT_FALSE(w->FileSaveDefaults_Action());
     ASSERT_EQ(prompts().messagesShown.size(), 1);
-    EXPECT_TRUE(prompts().messagesShown.first().startsWith(QStringLiteral("The defaults could not be saved.")));
+    const QString shown = prompts().messagesShown.first();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("The defaults could not be saved.")));
+    EXPECT_TRUE(shown.endsWith(u'.')) << shown.toStdString(); // the reason ends the sentence
     EXPECT_EQ(typetables::preferencesOf(w->section), before);
+}
+
+TEST_F(PreferencesTest, TheFileLivesInOneFolderNamedAfterTheProgram)
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    EXPECT_EQ(typetables::preferencesFilePath(),
+              QDir(config).filePath(QStringLiteral("Brevan Vadizar/BrevanVadiZar Prefs.txt")));
+    EXPECT_TRUE(frontWindow()->FileSaveDefaults_Action());
+    EXPECT_TRUE(QFile::exists(QDir(config).filePath(QStringLiteral("Brevan Vadizar/BrevanVadiZar Prefs.txt"))));
+    EXPECT_FALSE(QDir(config).exists(QStringLiteral("Brevan Vadizar/Brevan Vadizar")));
 }

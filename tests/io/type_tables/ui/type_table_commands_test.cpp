@@ -218,6 +218,7 @@ TEST_F(TypeTableCommandsTest, FailedExportIsReported)
     EXPECT_FALSE(w->FileExportLithologyTypes_Action());
     ASSERT_EQ(prompts().messagesShown.size(), 1);
     EXPECT_TRUE(prompts().messagesShown.first().startsWith(QStringLiteral("The file could not be saved.")));
+    EXPECT_TRUE(prompts().messagesShown.first().endsWith(u'.'));
 
     prompts().script.push_back(ExpectSaveFile{QString(), QString()});
     EXPECT_FALSE(w->FileExportLithologyTypes_Action()); // cancelled: no message
