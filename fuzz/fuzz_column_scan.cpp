@@ -6,7 +6,7 @@
 #include "import/columns/column_import.h"
 #include "import/columns/column_scan.h"
 #include "import/columns/unit_file.h"
-#include "io/section_table/section_table_reader.h"
+#include "toolkit/text.h"
 #include "model/vocabularies.h"
 
 #include <cstddef>
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size > 64 * 1024)
         return 0;
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QString text = sectiontable::decodeTableText(bytes);
+    const QString text = toolkit::decodeOutsideText(bytes);
 
     const columns::ColumnScan scan = columns::scanColumns(text);
     if (scan.nColumns < 0 || scan.nColumns > columns::kMaxFields + 1)

@@ -7,6 +7,7 @@
 
 #include "io/section_table/section_table_reader.h"
 #include "model/vocabularies.h"
+#include "toolkit/text.h"
 
 #include <QBuffer>
 
@@ -107,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     // The same text pasted from the clipboard, in both modes.
-    const QString text = sectiontable::decodeTableText(bytes);
+    const QString text = toolkit::decodeOutsideText(bytes);
     const sectiontable::ReadOutcome pasted = sectiontable::readSectionTable(
         QStringView(text), emptySection(), sectiontable::ReadMode::Replace, sectiontable::TableSource::Clipboard);
     if (pasted)

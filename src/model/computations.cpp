@@ -1,6 +1,7 @@
 #include "model/computations.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace model {
 
@@ -15,7 +16,8 @@ qint64 intervalsUpTo(const Section &s, qint64 n)
 
 double heightOf(const interval &iv, bool twoWayTime)
 {
-    return twoWayTime ? iv.thickMS : iv.thickness;
+    const double v = twoWayTime ? iv.thickMS : iv.thickness;
+    return std::isfinite(v) ? v : 0.0;
 }
 
 double sumUpTo(const Section &s, qint64 n, bool twoWayTime)
@@ -61,6 +63,11 @@ bool drawsTwoWayTime(const Section &s)
     return s.hasVelocity && s.myPlot.twoWayTime;
 }
 
+double heightInUse(const Section &s, const interval &iv)
+{
+    return heightOf(iv, drawsTwoWayTime(s));
+}
+
 double CummThicknessToInt(const Section &s, qint64 n)
 {
     return sumUpTo(s, n, drawsTwoWayTime(s));
@@ -88,6 +95,11 @@ double unitFactor(const QString &from, const QString &to)
             return f.factor;
     }
     return 1.0;
+}
+
+double twoWayTimeMs(double thickness, double velocity)
+{
+    return velocity > 0 ? thickness * 2000.0 / velocity : 0.0;
 }
 
 namespace {
@@ -167,8 +179,7 @@ void extrapolateVelocities(Section &s)
             iv.velocity = v;
         else if (iv.velocity == 0)
             iv.velocity = s.intervalAt(j - 1).velocity; // j > b here, so j - 1 >= 1
-        // A time through rock of no or negative velocity means nothing: 0.
-        iv.thickMS = iv.velocity > 0 ? iv.thickness * 2000.0 / iv.velocity : 0.0;
+        iv.thickMS = twoWayTimeMs(iv.thickness, iv.velocity);
     }
 }
 

@@ -11,17 +11,26 @@ namespace model {
 /// True when heights are drawn as two-way times (hasVelocity and myPlot.twoWayTime).
 bool drawsTwoWayTime(const Section &s);
 
+/// The height of one interval on the axis in use: its two-way time while the
+/// plot shows time, its thickness otherwise; a value that is not finite
+/// counts as 0, so that one bad interval cannot move every top above it.
+double heightInUse(const Section &s, const interval &iv);
+
 /// Height of the top of interval n, summed afresh: two-way times while the
 /// plot shows time, thicknesses otherwise. 0 for n below 1. For drawing only.
 double CummThicknessToInt(const Section &s, qint64 n);
 /// Height of the top of interval n in section units, whatever the plot shows.
 double thicknessToTop(const Section &s, qint64 n);
 
-/// Prefix sums for loops over many intervals: element n is the top of
-/// interval n (element 0 is 0), summed in the same order as the per-call sums
-/// so the results are identical.
-std::vector<double> cumulativeTops(const Section &s);          ///< as CummThicknessToInt
-std::vector<double> cumulativeThicknessTops(const Section &s); ///< as thicknessToTop
+/// Prefix sums for loops over many intervals (one per paint, export or
+/// import): element n is the top of interval n (element 0 is 0), summed in
+/// the same order as the per-call sums so the results are identical.
+std::vector<double> cumulativeTops(const Section &s);           // as CummThicknessToInt
+std::vector<double> cumulativeThicknessTops(const Section &s);  // as thicknessToTop
+
+/// The two-way travel time in milliseconds through a thickness at a sonic
+/// velocity (both in the section unit): 0 unless the velocity is positive.
+double twoWayTimeMs(double thickness, double velocity);
 
 /// Rescales every length of the section from one unit to another: each
 /// interval's thickness, top and velocity and both heights of each sample.

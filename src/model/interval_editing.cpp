@@ -1,5 +1,6 @@
 #include "model/interval_editing.h"
 
+#include "model/computations.h"
 #include "model/page_fields.h"
 #include "model/type_editing.h"
 #include "toolkit/dates.h"
@@ -46,7 +47,7 @@ qint64 storeValues(Section &s, qint64 n, const IntervalValues &v, toolkit::Rando
     // velocity there is no travel time to speak of. A section without
     // velocities keeps the times it has.
     if (s.hasVelocity)
-        iv.thickMS = iv.velocity > 0 ? iv.thickness * 2000.0 / iv.velocity : 0.0;
+        iv.thickMS = twoWayTimeMs(iv.thickness, iv.velocity);
     iv.FMType = findOrAddFormationType(s, v.name, random);
     iv.seconds = v.seconds;
     iv.day = v.day;
@@ -79,15 +80,15 @@ std::vector<IntervalListRow> intervalListRows(const Section &s)
 {
     std::vector<IntervalListRow> rows;
     rows.reserve(s.intervals.size());
-    double sum = 0.0;
+    // The running total is a length whatever the plot shows.
+    const std::vector<double> tops = cumulativeThicknessTops(s);
     qint64 i = 0;
     for (const interval &iv : s.intervals) {
         ++i;
-        sum += iv.thickness;
         IntervalListRow row;
         row.number = QString::number(i);
         row.thickness = toolkit::Format(iv.thickness, QStringLiteral("-######0.0"));
-        row.cumulative = toolkit::Format(sum, QStringLiteral("-########0.0"));
+        row.cumulative = toolkit::Format(tops[size_t(i)], QStringLiteral("-########0.0"));
         row.typeName = s.colorByLithology ? typeName(s.lithType, iv.type) : typeName(s.FmType, iv.FMType);
         rows.push_back(std::move(row));
     }
@@ -239,16 +240,16 @@ IntervalPageCheck checkIntervalPage(const Section &s, const IntervalPageEntry &p
                     .arg(thicknessLabel, page.thickness);
         return check;
     }
-    // The times are reckoned as a read reckons them: thickness * 2000 / velocity.
+    // The times are reckoned as a read reckons them (twoWayTimeMs).
     const double velocity = v.velocity.value_or(s.hasInterval(edited) ? s.intervalAt(edited).velocity : 0.0);
-    if (velocity > 0 && !std::isfinite(thickest * 2000.0 / velocity)) {
+    if (!std::isfinite(twoWayTimeMs(thickest, velocity))) {
         error = QStringLiteral("%1: \"%2\" is too small for a two-way time of the section's thicknesses.")
                     .arg(velocityLabel, page.velocity);
         return check;
     }
     if (velocity > 0)
         slowest = std::min(slowest, velocity);
-    if (std::isfinite(slowest) && !std::isfinite(std::abs(v.thickness) * 2000.0 / slowest)) {
+    if (std::isfinite(slowest) && !std::isfinite(twoWayTimeMs(std::abs(v.thickness), slowest))) {
         error = QStringLiteral("%1: \"%2\" is too large for a two-way time at the section's velocities.")
                     .arg(thicknessLabel, page.thickness);
         return check;

@@ -180,26 +180,6 @@ BoxParams boxParams(const model::Section &s, qint64 n, double width, double heig
     return p;
 }
 
-double heightInUse(const model::Section &s, const model::interval &iv)
-{
-    const double v = model::drawsTwoWayTime(s) ? iv.thickMS : iv.thickness;
-    return std::isfinite(v) ? v : 0.0;
-}
-
-std::vector<double> columnTops(const model::Section &s)
-{
-    const bool twt = model::drawsTwoWayTime(s);
-    std::vector<double> tops(s.intervals.size() + 1);
-    double sum = 0;
-    tops[0] = 0;
-    for (size_t i = 0; i < s.intervals.size(); ++i) {
-        const double v = twt ? s.intervals[i].thickMS : s.intervals[i].thickness;
-        sum += std::isfinite(v) ? v : 0.0;
-        tops[i + 1] = sum;
-    }
-    return tops;
-}
-
 std::optional<double> sampleHeightInUse(const model::Section &s, const std::vector<double> &tops,
                                         qint64 j)
 {

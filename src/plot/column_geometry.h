@@ -4,6 +4,7 @@
 // tick steps, sample placement and the bounds-checked type lookups. The canvas,
 // the PDF page and the SVG document all draw from these numbers.
 
+#include "model/computations.h"
 #include "model/section.h"
 
 #include <QString>
@@ -94,12 +95,13 @@ BoxParams boxParams(const model::Section &s, qint64 n, double width, double heig
 
 // ---- heights ------------------------------------------------------------------------
 
-/// The height in use of each interval (two-way time or thickness), with a
-/// non-finite value counted as 0.
-double heightInUse(const model::Section &s, const model::interval &iv);
-/// One prefix sum: element n is the top of interval n, element 0 is 0. Summed in
-/// interval order like the model's cumulative sums.
-std::vector<double> columnTops(const model::Section &s);
+/// The height of an interval and the tops of the column on the axis in use:
+/// the model's one rule (non-finite heights count as 0).
+inline double heightInUse(const model::Section &s, const model::interval &iv)
+{
+    return model::heightInUse(s, iv);
+}
+inline std::vector<double> columnTops(const model::Section &s) { return model::cumulativeTops(s); }
 
 /// Height of sample j (1-based, must exist) on the vertical axis in use: its
 /// height above base in height mode; in two-way time, the time to its

@@ -21,7 +21,7 @@ qint64 intervalAt(const model::Section &s, const std::vector<double> &tops, doub
     const qint64 n = std::min<qint64>(s.nIntervals(), qint64(tops.size()) - 1);
     for (qint64 i = 1; i <= n; ++i) {
         const double c = tops[size_t(i)];
-        const double t = heightInUse(s, s.intervalAt(i));
+        const double t = model::heightInUse(s, s.intervalAt(i));
         if (c - t < v && v <= c)
             hit = i;
     }

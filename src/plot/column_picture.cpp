@@ -89,7 +89,7 @@ struct Builder {
         const double yTop = heightToY(pic.tops[size_t(last)], H, scale, pic.scrollY);
         const double yBase = heightToY(pic.tops[size_t(first - 1)], H, scale, pic.scrollY);
         const double height = (first == last)
-            ? heightInUse(s, s.intervalAt(last)) * scale
+            ? model::heightInUse(s, s.intervalAt(last)) * scale
             : yBase - yTop;
         const model::interval &iv = s.intervalAt(last);
         const model::Lithology &t = typeOrFallback(table(), typeIndex(iv));
@@ -145,7 +145,6 @@ struct Builder {
             typeWidths[k] = types[k].width * half / 100;
         const double fallbackWidth = fallbackType().width * half / 100;
         const bool byLithology = s.colorByLithology;
-        const bool twt = model::drawsTwoWayTime(s);
         auto widthOf = [&](const model::interval &iv) {
             const qint64 k = byLithology ? iv.type : iv.FMType;
             return (k >= 0 && k < qint64(typeWidths.size())) ? typeWidths[size_t(k)] : fallbackWidth;
@@ -189,8 +188,7 @@ struct Builder {
                 if (i == view.selectedInterval) {
                     // Its own outline, drawn over everything at the end.
                     const model::interval &iv = s.intervalAt(i);
-                    const double h = twt ? iv.thickMS : iv.thickness;
-                    BoxParams p = boxParams(s, i, widthOf(iv), (std::isfinite(h) ? h : 0.0) * scale);
+                    BoxParams p = boxParams(s, i, widthOf(iv), model::heightInUse(s, iv) * scale);
                     highlight = FigureItem{boxOutline(p, random), s.leftSide + 1, yTop + 1, {}};
                 }
                 continue;

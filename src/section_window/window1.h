@@ -89,16 +89,8 @@ public:
     double eyeHeight = 0;
     double JakeStaffHeight = 0;
 
-    // ---- declared fields whose value nothing uses --------------------------
-    qint64 nLDataTypes = 4;
-    qint64 nLines = 0;
-    qint64 locationFormat = 1;
+    // ---- set for the record, read by nothing --------------------------------
     QString locationText;
-    QString header_cm, header_ft, header_in, header_m;
-    bool filteringData = false;
-    QString theGeologist;
-    bool customFormatsBad = false;
-    qint64 theMethod = 0;
     General::datumType datumToDisplay;
 
     // ---- construction -------------------------------------------------------
@@ -296,7 +288,7 @@ public:
     qint64 extractGrainSize(const QString &name, const QString &lithClass) const;
     void findInMacroVovorDB(const QString &name, QString &lithClass, QString &group,
                             model::Color &colour) const;
-    qint64 getDataFileVersion(const QString &header);
+    qint64 getDataFileVersion(const QString &header) const;
     void rebuildGrainSzPopups();
     void rebuildBasalContactPopup();
     void CoordinateSamplesIntervals();

@@ -25,7 +25,6 @@
 //
 //
 //
-bool Window1::FileExportforSedLog_Action() { return false; }
 //
 //
 //
@@ -87,7 +86,6 @@ bool Window1::FileExportforSedLog_Action() { return false; }
 //
 //
 //
-QString Window1::writeSedLogFile() { return QString(); }
 //
 //
 //

@@ -1,8 +1,8 @@
 #pragma once
 // Plain-text tools that every reader and writer of the program shares: the
-// one comparison of names, line splitting that accepts every line end, strict
-// UTF-8 decoding, and the cleaning that keeps a written text inside its field
-// or on its line.
+// one comparison of names and its hash key, line splitting that accepts every
+// line end, the one decoding of outside text, and the cleaning that keeps a
+// written text inside its field or on its line.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -10,7 +10,6 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <optional>
 
 namespace toolkit {
 
@@ -46,8 +45,17 @@ struct Lines {
 /// Every line of the text at once (see Lines).
 Lines splitLines(QStringView text);
 
-/// Strict UTF-8 decoding; nullopt when the bytes are not valid UTF-8.
-std::optional<QString> decodeUtf8(QByteArrayView bytes);
+/// The key of a name for hashed lookups: two names have the same key exactly
+/// when sameText holds for them.
+QString nameKey(QStringView name);
+
+/// Decodes text that a user brings from outside (files, pastes): UTF-8 with a
+/// byte-order mark skipped; bytes that are not valid UTF-8 are read as
+/// Windows-1252, as older files and other programs write them.
+QString decodeOutsideText(QByteArrayView bytes);
+/// The Windows-1252 half of that rule alone, for a reader that must judge a
+/// first line before it has the whole text.
+QString decodeWindows1252(QByteArrayView bytes);
 
 /// Text that cannot break a line: every line end (CRLF counts as one) becomes a blank.
 QString withoutLineEnds(const QString &text);

@@ -1,8 +1,10 @@
 #include "model/computations.h"
 
-#include <gtest/gtest.h>
-
+#include <cmath>
+#include <limits>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -86,6 +88,20 @@ TEST(CumulativeHeights, PrefixSumsEqualThePerCallSumsExactly)
         }
     }
     EXPECT_EQ(model::cumulativeTops(model::Section{}), std::vector<double>{0.0});
+
+    // A value that is not finite counts as 0 in every sum, per call or prefix.
+    s.intervals[1].thickness = std::numeric_limits<double>::quiet_NaN();
+    s.intervals[2].thickMS = -std::numeric_limits<double>::infinity();
+    for (bool time : {false, true}) {
+        s.myPlot.twoWayTime = time;
+        const std::vector<double> tops = model::cumulativeTops(s);
+        const std::vector<double> lengths = model::cumulativeThicknessTops(s);
+        EXPECT_EQ(tops[3], (time ? s.intervals[0].thickMS + s.intervals[1].thickMS : 0.1 + 0.7));
+        EXPECT_EQ(lengths[3], 0.1 + 0.7);
+        EXPECT_EQ(tops.back(), model::CummThicknessToInt(s, s.nIntervals()));
+        EXPECT_EQ(lengths.back(), model::thicknessToTop(s, s.nIntervals()));
+        EXPECT_TRUE(std::isfinite(tops.back()));
+    }
 }
 
 TEST(UnitConversion, KeepsTheStoredFactors)

@@ -175,6 +175,22 @@ TEST_F(MenuBarTest, EveryEntryWithItsCaptionShortcutAndEnabling)
     EXPECT_TRUE(mainMenuBar().item(QStringLiteral("EditSelectAll"))->shortcut().isEmpty());
 }
 
+// A command bound under a name the bar does not have could never be chosen.
+TEST_F(MenuBarTest, EveryBoundCommandIsAnItemOfTheBar)
+{
+    Window1 *w = frontWindow();
+    ASSERT_NE(w, nullptr);
+    const QList<QAction *> entries = builtEntries();
+    ASSERT_GE(w->menuHandlers.size(), 31);
+    for (auto it = w->menuHandlers.cbegin(); it != w->menuHandlers.cend(); ++it) {
+        QAction *item = mainMenuBar().item(it.key());
+        ASSERT_NE(item, nullptr) << it.key().toStdString();
+        EXPECT_TRUE(entries.contains(item)) << it.key().toStdString();
+        EXPECT_FALSE(item->isSeparator()) << it.key().toStdString();
+        EXPECT_EQ(item->menu(), nullptr) << it.key().toStdString() << " is a menu";
+    }
+}
+
 TEST_F(MenuBarTest, EnablingRulesAreIndependentAndFollowTheActiveWindow)
 {
     Window1 *a = frontWindow();

@@ -55,7 +55,7 @@ toolkit::ConfirmAnswer ScriptedPrompts::confirm(QWidget *, const toolkit::Confir
     return answer;
 }
 
-QString ScriptedPrompts::openFile(QWidget *, const QString &fileType)
+QString ScriptedPrompts::openFile(QWidget *, const QString &)
 {
     auto *e = takeFront<ExpectOpenFile>(script, "open file dialog");
     if (!e)

@@ -1,6 +1,5 @@
 #include "import/columns/column_scan.h"
 
-#include "io/section_table/section_table_reader.h"
 #include "toolkit/text.h"
 
 #include <QFile>
@@ -299,7 +298,7 @@ ColumnFileText readTextFile(const QString &path)
         out.problem = FileProblem::NotText;
         return out;
     }
-    out.text = sectiontable::decodeTableText(bytes);
+    out.text = toolkit::decodeOutsideText(bytes);
     return out;
 }
 

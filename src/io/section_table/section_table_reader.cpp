@@ -12,53 +12,15 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
-#include <QStringDecoder>
 #include <QTime>
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 namespace sectiontable {
-
-// ---- text ---------------------------------------------------------------------
-
-namespace {
-
-// Windows-1252 differs from Latin-1 only in 0x80..0x9F. The five bytes it
-// leaves undefined keep their C1 code points.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString decodeWindows1252(QByteArrayView bytes)
-{
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar *d = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        d[i] = (b >= 0x80 && b <= 0x9F) ? QChar(kCp1252High[b - 0x80]) : QChar(char16_t(b));
-    }
-    return out;
-}
-
-} // namespace
-
-QString decodeTableText(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    QByteArrayView view(bytes);
-    if (view.startsWith("\xEF\xBB\xBF"))
-        view = view.sliced(3);
-    return decodeWindows1252(view);
-}
 
 // ---- cells ----------------------------------------------------------------------
 
@@ -257,7 +219,7 @@ public:
         for (const auto &[spelling, i] : recent_)
             if (spelling.size() == name.size() && spelling == name)
                 return i;
-        auto it = index_.constFind(name.toString().toCaseFolded());
+        auto it = index_.constFind(toolkit::nameKey(name));
         if (it == index_.constEnd())
             return std::nullopt;
         remember(name, *it);
@@ -266,12 +228,12 @@ public:
     // For a name that find() did not find.
     void add(QStringView name, qint64 i)
     {
-        index_.insert(name.toString().toCaseFolded(), i);
+        index_.insert(toolkit::nameKey(name), i);
         remember(name, i);
     }
     void addIfAbsent(QStringView name, qint64 i)
     {
-        const QString key = name.toString().toCaseFolded();
+        const QString key = toolkit::nameKey(name);
         if (!index_.contains(key))
             index_.insert(key, i);
     }
@@ -612,7 +574,7 @@ bool TableReader::readIntervalRow()
             return false;
         if (iv.velocity > 0) {
             sec_.hasVelocity = true;
-            iv.thickMS = iv.thickness * 2000.0 / iv.velocity;
+            iv.thickMS = model::twoWayTimeMs(iv.thickness, iv.velocity);
             if (!std::isfinite(iv.thickMS))
                 return failCell(intervalcol::SonicVelocity, "sonic velocity",
                                 "gives a two-way time out of range");
@@ -894,7 +856,7 @@ TableHead readTableHead(QStringView text)
 ReadOutcome readSectionTable(const QByteArray &bytes, const model::Section &current, ReadMode mode,
                              TableSource source)
 {
-    const QString text = decodeTableText(bytes);
+    const QString text = toolkit::decodeOutsideText(bytes);
     return readSectionTable(QStringView(text), current, mode, source);
 }
 
@@ -920,11 +882,11 @@ constexpr qsizetype kChunk = 64 * 1024;
 template <typename Test>
 bool mayRead(QByteArrayView line, Test test)
 {
+    if (test(QStringView(toolkit::decodeOutsideText(line))))
+        return true;
     if (line.startsWith("\xEF\xBB\xBF"))
         line = line.sliced(3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    const QString asUtf8 = utf8.decode(line);
-    return test(QStringView(asUtf8)) || test(QStringView(decodeWindows1252(line)));
+    return test(QStringView(toolkit::decodeWindows1252(line)));
 }
 
 bool isSectionNameLine(QStringView line)
@@ -1115,7 +1077,7 @@ ReadOutcome readSectionTable(QIODevice &device, const model::Section &current, R
         }
         if (!readToEnd(device, bytes))
             return cannotRead();
-        text = decodeTableText(bytes);
+        text = toolkit::decodeOutsideText(bytes);
     }
     return readSectionTable(QStringView(text), current, mode);
 }

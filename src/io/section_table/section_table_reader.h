@@ -22,13 +22,6 @@
 
 namespace sectiontable {
 
-// ---- text ---------------------------------------------------------------------
-
-/// Decodes the bytes of a table: UTF-8 (a byte-order mark is dropped); bytes
-/// that are not valid UTF-8 are read as Windows-1252, so that the "±" of an
-/// older file still matches the header.
-QString decodeTableText(const QByteArray &bytes);
-
 // ---- reading --------------------------------------------------------------------
 
 // Where a table comes from. A table pasted from the clipboard is read as a

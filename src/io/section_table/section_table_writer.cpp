@@ -1,6 +1,7 @@
 #include "io/section_table/section_table_writer.h"
 
 #include "io/section_table/table_format.h"
+#include "model/computations.h"
 #include "model/vocabularies.h"
 #include "toolkit/table_cells.h"
 #include "toolkit/text.h"
@@ -204,14 +205,10 @@ QByteArray formatDataTableUtf8(const model::Section &s)
     out.append(kLf);
 
     const toolkit::TableDates dates; // the time zone in force now, for every row
-    // The "Cumm Thick." column is a running sum of thicknesses whatever the
-    // plot shows, added base first.
-    double top = 0;
-    for (qint64 n = 1; n <= s.nIntervals(); ++n) {
-        const model::interval &iv = s.intervalAt(n);
-        top += iv.thickness;
-        appendIntervalRow(out, s, dates, n, iv, top);
-    }
+    // The "Cumm Thick." column is a sum of thicknesses whatever the plot shows.
+    const std::vector<double> tops = model::cumulativeThicknessTops(s);
+    for (qint64 n = 1; n <= s.nIntervals(); ++n)
+        appendIntervalRow(out, s, dates, n, s.intervalAt(n), tops[size_t(n)]);
 
     if (s.nSamples() > 0) {
         out.append(kLf);

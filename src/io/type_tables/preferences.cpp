@@ -161,10 +161,7 @@ QByteArray writePreferences(const model::Section &s)
 
 std::optional<Preferences> readPreferences(QByteArrayView bytes)
 {
-    const auto text = toolkit::decodeUtf8(bytes);
-    if (!text)
-        return std::nullopt;
-    const toolkit::Lines lines = toolkit::splitLines(*text);
+    const toolkit::Lines lines = toolkit::splitLines(toolkit::decodeOutsideText(bytes));
     LineCursor in(lines.lines);
 
     const auto first = in.next();

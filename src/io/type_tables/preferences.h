@@ -52,12 +52,12 @@ void applyPreferences(model::Section &s, const Preferences &p);
 /// line ends, so every value stays on its line and in its field.
 QByteArray writePreferences(const model::Section &s);
 
-/// Parses the file's bytes (UTF-8, any line ends). nullopt when the first
-/// word of the first line is not "BrevanVadiZar", when the file ends before
-/// its last list is complete, when a number, count or colour component is not
-/// one of its kind (counts never exceed the lines left; components are
-/// 0..255), when a lithology line has fewer than five fields, or when the bytes
-/// are not UTF-8. Lines after the last list are ignored.
+/// Parses the file's bytes (toolkit::decodeOutsideText, any line ends).
+/// nullopt when the first word of the first line is not "BrevanVadiZar", when
+/// the file ends before its last list is complete, when a number, count or
+/// colour component is not one of its kind (counts never exceed the lines
+/// left; components are 0..255) or when a lithology line has fewer than five
+/// fields. Lines after the last list are ignored.
 std::optional<Preferences> readPreferences(QByteArrayView bytes);
 
 /// Where the file lives: the folder "Brevan Vadizar" in the user's configuration folder.

@@ -34,10 +34,6 @@ std::optional<model::Color> parseColour(const QString &red, const QString &green
     return model::makeColor(*r, *g, *b, 0);
 }
 
-// Names match as everywhere in the program (toolkit::sameText): letter case
-// ignored, so a name's key is its case-folded text.
-QString nameKey(const QString &name) { return name.toCaseFolded(); }
-
 } // namespace
 
 QString tableHeader(TableKind kind)
@@ -66,15 +62,15 @@ QString writeTypeTable(const std::vector<model::Lithology> &types, TableKind kin
 
 std::optional<TypeTable> readTypeTableFile(QByteArrayView bytes)
 {
-    const auto text = toolkit::decodeUtf8(bytes);
+    const QString text = toolkit::decodeOutsideText(bytes);
     // An empty file is one empty line, which no table holds.
-    if (!text || text->isEmpty())
+    if (text.isEmpty())
         return std::nullopt;
     const QString lithHeader = tableHeader(TableKind::Lithology);
     const QString fmHeader = tableHeader(TableKind::Formation);
 
     TypeTable table;
-    const toolkit::Lines lines = toolkit::splitLines(*text);
+    const toolkit::Lines lines = toolkit::splitLines(text);
     for (const QString &line : lines.lines) {
         if (toolkit::sameText(line, lithHeader)) {
             table.kind = TableKind::Lithology;
@@ -133,9 +129,9 @@ bool applyTypeTable(model::Section &s, const TypeTable &table, const ComponentSo
     // The first type of each name is the one intervals of that name take.
     QHash<QString, qint64> firstOfName;
     for (qint64 i = qint64(s.FmType.size()) - 1; i >= 0; --i)
-        firstOfName.insert(nameKey(s.FmType[size_t(i)].name), i);
+        firstOfName.insert(toolkit::nameKey(s.FmType[size_t(i)].name), i);
     for (model::interval &iv : s.intervals) {
-        const auto found = firstOfName.constFind(nameKey(iv.name));
+        const auto found = firstOfName.constFind(toolkit::nameKey(iv.name));
         if (found != firstOfName.constEnd()) {
             iv.FMType = *found;
             continue;
@@ -149,7 +145,7 @@ bool applyTypeTable(model::Section &s, const TypeTable &table, const ComponentSo
         made.kolor = model::makeColor(r, g, b, 0);
         s.FmType.push_back(std::move(made));
         iv.FMType = qint64(s.FmType.size()) - 1;
-        firstOfName.insert(nameKey(iv.name), iv.FMType);
+        firstOfName.insert(toolkit::nameKey(iv.name), iv.FMType);
     }
     return true;
 }
@@ -194,16 +190,16 @@ model::TypeIndexMap mergePastedLithologies(model::Section &s, std::vector<model:
 
     QHash<QString, size_t> byName;
     for (size_t i = s.lithType.size(); i-- > 0;)
-        byName.insert(nameKey(s.lithType[i].name), i);
+        byName.insert(toolkit::nameKey(s.lithType[i].name), i);
     for (model::Lithology &p : pasted) {
-        const auto found = byName.constFind(nameKey(p.name));
+        const auto found = byName.constFind(toolkit::nameKey(p.name));
         if (found != byName.constEnd()) {
             model::Lithology &t = s.lithType[*found];
             t.type = p.type;
             t.width = p.width;
             t.kolor = p.kolor;
         } else {
-            byName.insert(nameKey(p.name), s.lithType.size());
+            byName.insert(toolkit::nameKey(p.name), s.lithType.size());
             model::addLithologyType(s, std::move(p));
         }
     }

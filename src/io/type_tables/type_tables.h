@@ -42,7 +42,7 @@ struct TypeTable {
     std::vector<model::Lithology> types; // in file order
 };
 
-/// Reads a types table file (UTF-8, any line ends). The last header line read
+/// Reads a types table file (toolkit::decodeOutsideText, any line ends). The last header line read
 /// decides the kind; a file without one is a lithology table. Rows of seven
 /// fields (No., name, class, red, green, blue, width) and of five (No., name,
 /// red, green, blue; width 50) are accepted; "_" as class is the empty class;

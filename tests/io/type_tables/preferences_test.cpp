@@ -137,6 +137,13 @@ TEST(PreferencesFile, AcceptedVariants)
         replaceLine(base, 8, "Conglomerate\tsiliciclastic\tconglomerates\t80\t255128064\tmore"));
     ASSERT_TRUE(odd);
     EXPECT_EQ(odd->lithType[0].kolor, model::makeColor(255, 128, 64, 64));
+
+    // Bytes that are not UTF-8 are Windows-1252, as another program may save
+    // the file; a byte-order mark is no part of the header.
+    const auto cp1252 = typetables::readPreferences(replaceLine(base, 16, "Sh\xe9rp \x96"));
+    ASSERT_TRUE(cp1252);
+    EXPECT_EQ(cp1252->baseBoundaryTypes.at(1), QString::fromUtf8("Sh\xc3\xa9rp \xe2\x80\x93"));
+    EXPECT_TRUE(typetables::readPreferences("\xEF\xBB\xBF" + base));
 }
 
 TEST(PreferencesFile, BrokenFilesAreRefusedWhole)
@@ -169,7 +176,6 @@ TEST(PreferencesFile, BrokenFilesAreRefusedWhole)
         {"non-finite thVar", replaceLine(base, 6, "1e999")},
         {"nan roughness", replaceLine(base, 5, "nan")},
         {"count with a blank", replaceLine(base, 14, " 4")},
-        {"not UTF-8", replaceLine(base, 16, "Sh\xff\xfe")},
     };
     for (const auto &c : cases)
         EXPECT_FALSE(typetables::readPreferences(c.bytes)) << c.what;

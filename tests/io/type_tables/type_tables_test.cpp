@@ -131,6 +131,9 @@ TEST(TypeTableFile, AcceptedShapes)
         {"no line end after the last row", fh + "\r\n0\tA\t_\t0\t0\t0\t9", TableKind::Formation, {"A||0,0,0,0|9"}},
         {"CR line ends", lh + "\r0\tA\t_\t0\t0\t0\t9\r", TableKind::Lithology, {"A||0,0,0,0|9"}},
         {"empty name", lh + "\n0\t\t_\t0\t0\t0\t9\n", TableKind::Lithology, {"||0,0,0,0|9"}},
+        {"byte-order mark", "\xEF\xBB\xBF" + fh + "\n0\tA\t_\t0\t0\t0\t9\n", TableKind::Formation, {"A||0,0,0,0|9"}},
+        {"Windows-1252 bytes", lh + "\n0\tK\xe4lk \x96 grau\t_\t1\t2\t3\t50\n", TableKind::Lithology,
+         {"K\xc3\xa4lk \xe2\x80\x93 grau||1,2,3,0|50"}},
     };
     for (const auto &c : cases) {
         const auto table = typetables::readTypeTableFile(c.bytes);
@@ -160,7 +163,6 @@ TEST(TypeTableFile, FaultyFilesAreRefusedWhole)
         {"width not a number", lh + "0\tA\t_\t1\t2\t3\twide\n"},
         {"width with a comma", lh + "0\tA\t_\t1\t2\t3\t37,5\n"},
         {"width not finite", lh + "0\tA\t_\t1\t2\t3\t1e999\n"},
-        {"not UTF-8", lh + "0\t\xc3\x28\t_\t1\t2\t3\t50\n"},
     };
     for (const auto &c : cases)
         EXPECT_FALSE(typetables::readTypeTableFile(c.bytes)) << c.what;

@@ -35,13 +35,11 @@ bool Window1::FileOpen_Action()
     return ReadData(path);
 }
 
-qint64 Window1::getDataFileVersion(const QString &header)
+// A check of a header line: the section and its unit stay as they are (the
+// reader takes the table's unit when it commits).
+qint64 Window1::getDataFileVersion(const QString &header) const
 {
-    QString unit;
-    const int version = sectiontable::dataFileVersion(header, &unit);
-    if (version > 0)
-        section.units = unit;
-    return version;
+    return sectiontable::dataFileVersion(header);
 }
 
 std::optional<sectiontable::ReadMode> Window1::askAppendOrReplace()

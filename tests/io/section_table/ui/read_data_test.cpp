@@ -303,13 +303,13 @@ TEST_F(ReadDataTest, RenamesItsOwnEntryWhenTitlesAreEqual)
     EXPECT_EQ(DocWindowAndMenu1::entryOf(second)->text(), QStringLiteral("section_v1.txt"));
 }
 
-TEST_F(ReadDataTest, GetDataFileVersionSetsTheUnitOnlyOnAMatch)
+TEST_F(ReadDataTest, GetDataFileVersionLeavesTheSectionAlone)
 {
     Window1 *w = frontWindow();
     EXPECT_EQ(w->getDataFileVersion(sectiontable::headerText(3, u"ft")), 3);
-    EXPECT_EQ(w->section.units, QStringLiteral("ft"));
+    EXPECT_EQ(w->section.units, QStringLiteral("m"));
     EXPECT_EQ(w->getDataFileVersion(sectiontable::headerText(2, u"cm") + u' '), -1);
-    EXPECT_EQ(w->section.units, QStringLiteral("ft"));
+    EXPECT_EQ(w->section.units, QStringLiteral("m"));
 }
 
 class CommandLineDocumentTest : public AppFixture {

@@ -1,0 +1,33 @@
+// File > "Export for SedLog": the interval table as comma-separated text for
+// SedLog, saved to a file of the user's choice.
+
+#include "export/sedlog/sedlog_export.h"
+#include "section_window/window1.h"
+#include "toolkit/save_file.h"
+#include "toolkit/ui/prompts.h"
+
+#include <QFileInfo>
+
+QString Window1::writeSedLogFile()
+{
+    return QString::fromUtf8(sedlog::writeSedLog(section));
+}
+
+bool Window1::FileExportforSedLog_Action()
+{
+    const QString path = toolkit::prompts().saveFile(this, QStringLiteral("text/plain"),
+                                                     QStringLiteral("Sedlog Export.csv"));
+    if (path.isEmpty())
+        return false;
+
+    // The whole text exists before the file is touched, and the old file is
+    // replaced only once every byte is on disk.
+    const QByteArray bytes = sedlog::writeSedLog(section);
+    if (const auto error = toolkit::saveWholeFile(path, bytes)) {
+        toolkit::prompts().message(this, QStringLiteral("The SedLog export could not be saved to \"%1\" (%2). "
+                                                        "Any file already there was left unchanged.")
+                                             .arg(QFileInfo(path).fileName(), *error));
+        return false;
+    }
+    return true;
+}
