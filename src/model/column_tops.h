@@ -10,6 +10,7 @@
 
 namespace model {
 
+/// The tops keptTops gives, with what searches over them need.
 struct KeptTops {
     // As cumulativeTops sums them: element n is the top of interval n on the
     // axis in use, element 0 is 0.
@@ -24,17 +25,17 @@ struct KeptTops {
     double total() const { return tops.back(); }
 };
 
-// The tops of the section's column on the axis in use, equal bit for bit to
-// cumulativeTops(s). They are summed again only when the intervals or the
-// axis changed since the last call: thicknesses, two-way times, velocities
-// and units all live in the intervals, whose list gives itself a new
-// revision whenever it can have changed (interval_list.h), and the axis is
-// asked of the section each time. What a call returns stays as it is for as
-// long as it is held, whatever happens to the section after.
-//
-// For code that reads the section (paint, hit tests, exports). Code that is
-// changing intervals sums afresh: a reference to an interval taken before a
-// call and written through after it would change a top behind the list's back.
+/// The tops of the section's column on the axis in use, equal bit for bit to
+/// cumulativeTops(s). They are summed again only when the intervals or the
+/// axis changed since the last call: thicknesses, two-way times, velocities
+/// and units all live in the intervals, whose list gives itself a new
+/// revision whenever it can have changed (interval_list.h), and the axis is
+/// asked of the section each time. What a call returns stays as it is for as
+/// long as it is held, whatever happens to the section after.
+///
+/// For code that reads the section (paint, hit tests, exports). Code that is
+/// changing intervals sums afresh: a reference to an interval taken before a
+/// call and written through after it would change a top behind the list's back.
 std::shared_ptr<const KeptTops> keptTops(const Section &s);
 
 } // namespace model

@@ -8,55 +8,56 @@
 
 namespace model {
 
-// True when heights are drawn as two-way times (hasVelocity and myPlot.twoWayTime).
+/// True when heights are drawn as two-way times (hasVelocity and myPlot.twoWayTime).
 bool drawsTwoWayTime(const Section &s);
 
-// The height of one interval on the axis in use: its two-way time while the
-// plot shows time, its thickness otherwise; a value that is not finite
-// counts as 0, so that one bad interval cannot move every top above it.
+/// The height of one interval on the axis in use: its two-way time while the
+/// plot shows time, its thickness otherwise; a value that is not finite
+/// counts as 0, so that one bad interval cannot move every top above it.
 double heightInUse(const Section &s, const interval &iv);
 
-// Height of the top of interval n, summed afresh: two-way times while the
-// plot shows time, thicknesses otherwise. 0 for n below 1. For drawing only.
+/// Height of the top of interval n, summed afresh: two-way times while the
+/// plot shows time, thicknesses otherwise. 0 for n below 1. For drawing only.
 double CummThicknessToInt(const Section &s, qint64 n);
-// Height of the top of interval n in section units, whatever the plot shows.
+/// Height of the top of interval n in section units, whatever the plot shows.
 double thicknessToTop(const Section &s, qint64 n);
 
-// Prefix sums for loops over many intervals (one per paint, export or
-// import): element n is the top of interval n (element 0 is 0), summed in
-// the same order as the per-call sums so the results are identical.
+/// Prefix sums for loops over many intervals (one per paint, export or
+/// import): element n is the top of interval n (element 0 is 0), summed in
+/// the same order as the per-call sums so the results are identical.
 std::vector<double> cumulativeTops(const Section &s);           // as CummThicknessToInt
 std::vector<double> cumulativeThicknessTops(const Section &s);  // as thicknessToTop
 
-// The two-way travel time in milliseconds through a thickness at a sonic
-// velocity (both in the section unit): 0 unless the velocity is positive.
+/// The two-way travel time in milliseconds through a thickness at a sonic
+/// velocity (both in the section unit): 0 unless the velocity is positive.
 double twoWayTimeMs(double thickness, double velocity);
 
-// Rescales every length of the section from one unit to another: each
-// interval's thickness, top and velocity and both heights of each sample.
-// Two-way times stay (thickness and velocity change together), and so do
-// elevations, accuracies and positions.
+/// Rescales every length of the section from one unit to another: each
+/// interval's thickness, top and velocity and both heights of each sample.
+/// Two-way times stay (thickness and velocity change together), and so do
+/// elevations, accuracies and positions.
 void convertUnits(Section &s, const QString &from, const QString &to);
-// The same rescaling for one interval or sample, by a factor.
+/// The same rescaling for one interval or sample, by a factor.
 void rescaleLengths(interval &iv, double factor);
 void rescaleLengths(Sample &sample, double factor);
-// The factor convertUnits uses for a pair of units (1 for an unknown pair).
+/// The factor convertUnits uses for a pair of units (1 for an unknown pair).
 double unitFactor(const QString &from, const QString &to);
-// Lengths brought into the section in `incoming` units: a section without
-// intervals and samples takes that unit and the lengths stay as they are
-// (factor 1); any other keeps its unit, and the factor converts the
-// incoming lengths into it. incomingUnitFactor only tells the factor, for a
-// reader that checks its rows before it changes the section.
+/// Lengths brought into the section in `incoming` units: a section without
+/// intervals and samples takes that unit and the lengths stay as they are
+/// (factor 1); any other keeps its unit, and the factor converts the
+/// incoming lengths into it. incomingUnitFactor only tells the factor, for a
+/// reader that checks its rows before it changes the section.
 double incomingUnitFactor(const Section &s, const QString &incoming);
+/// The same factor; an empty section also takes the incoming unit.
 double takeIncomingUnit(Section &s, const QString &incoming);
 
-// The number of intervals with a sonic velocity (greater than 0).
+/// The number of intervals with a sonic velocity (greater than 0).
 qint64 intervalsWithVelocity(const Section &s);
 
-// Fills missing velocities from their neighbours and recomputes thickMS.
+/// Fills missing velocities from their neighbours and recomputes thickMS.
 void extrapolateVelocities(Section &s);
 
-// Adds each sample's ID to the Samples list of its interval.
+/// Adds each sample's ID to the Samples list of its interval.
 void CoordinateSamplesIntervals(Section &s);
 
 } // namespace model

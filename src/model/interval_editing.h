@@ -22,7 +22,7 @@ namespace model {
 
 // ---- type names -------------------------------------------------------------
 
-// Name of a lithology or formation type, empty for an index outside the table.
+/// Name of a lithology or formation type, empty for an index outside the table.
 QString typeName(const std::vector<Lithology> &table, qint64 index);
 
 // ---- the interval list --------------------------------------------------------
@@ -33,19 +33,21 @@ struct IntervalListRow {
     QString cumulative; // running sum of thicknesses, "-########0.0"
     QString typeName;   // lithology or formation name by the colouring mode
 };
+/// One row per interval, from the base, numbers in the user's number format.
 std::vector<IntervalListRow> intervalListRows(const Section &s);
-// "Lithologies" or "Formations", by the colouring mode.
+/// "Lithologies" or "Formations", by the colouring mode.
 QString typeColumnHeading(const Section &s);
 
 // ---- the interval page ----------------------------------------------------------
 
-// Local time of day of a moment as "hh:mm:ss"; empty for a moment that has no
-// date (not finite or outside the years 1 to 9999).
+/// Local time of day of a moment as "hh:mm:ss"; empty for a moment that has no
+/// date (not finite or outside the years 1 to 9999).
 QString timeOfDayText(double secondsSince1970);
-// The 21 year rows around a year, ascending. The year stands in row 10,
-// unless it lies within ten of the 64-bit limits (a damaged file): then the
-// rows stop at the limit and yearRow tells where the year is.
+/// The 21 year rows around a year, ascending. The year stands in row 10,
+/// unless it lies within ten of the 64-bit limits (a damaged file): then the
+/// rows stop at the limit and yearRow tells where the year is.
 QStringList yearRows(qint64 year);
+/// The row of yearRows(year) that holds the year.
 qint64 yearRow(qint64 year);
 
 // What the page shows for interval n (1..nIntervals).
@@ -65,9 +67,10 @@ struct IntervalPageTexts {
     qint64 gsTopRow = -1;
     qint64 gsBaseRow = -1;
 };
+/// What the interval page shows for interval n; all empty when n names no interval.
 IntervalPageTexts intervalPageTexts(const Section &s, qint64 n);
 
-// A new interval dated at `now` (seconds since 1970) in local time.
+/// A new interval dated at `now` (seconds since 1970) in local time.
 interval newIntervalDatedAt(double now);
 
 // ---- checking the page -------------------------------------------------------------
@@ -104,50 +107,52 @@ struct IntervalPageCheck {
     QString error; // what the user is told when values is empty
 };
 
-// Reads every field before anything is stored, for interval `edited` (0 for
-// a new interval). Numbers are read with a point as the separator; an empty
-// field stores 0 (an empty position keeps the stored one). Refused, with a
-// message that names the field: text that is no finite number, a position off
-// the globe (latitude beyond 90, longitude beyond 360), a negative thickness
-// or velocity, a thickness that would take the section's total out of range,
-// a velocity that gives no finite two-way time, a date that does not exist,
-// a time that is no time of day and a lithology that names no type. Whatever
-// is accepted, the section table keeps and reads back.
+/// Reads every field before anything is stored, for interval `edited` (0 for
+/// a new interval). Numbers are read with a point as the separator; an empty
+/// field stores 0 (an empty position keeps the stored one). Refused, with a
+/// message that names the field: text that is no finite number, a position off
+/// the globe (latitude beyond 90, longitude beyond 360), a negative thickness
+/// or velocity, a thickness that would take the section's total out of range,
+/// a velocity that gives no finite two-way time, a date that does not exist,
+/// a time that is no time of day and a lithology that names no type. Whatever
+/// is accepted, the section table keeps and reads back.
 IntervalPageCheck checkIntervalPage(const Section &s, const IntervalPageEntry &page, qint64 edited);
 
 // ---- storing -----------------------------------------------------------------------
 
-// Index of the formation type with this name (the highest one when several
-// bear it), creating an opaque one of width 50 and a random colour when none does.
+/// Index of the formation type with this name (the highest one when several
+/// bear it), creating an opaque one of width 50 and a random colour when none does.
 qint64 findOrAddFormationType(Section &s, const QString &name, toolkit::Random &random);
-// Index of a basal contact by its text, appending a text the vocabulary lacks.
+/// Index of a basal contact by its text, appending a text the vocabulary lacks.
 qint64 findOrAddContact(Section &s, const QString &text);
 
-// Stores the checked values into interval n and moves the samples of the
-// intervals above it by the change of its thickness. Returns the contact index,
-// or nothing when n names no interval (then nothing changes).
+/// Stores the checked values into interval n and moves the samples of the
+/// intervals above it by the change of its thickness. Returns the contact index,
+/// or nothing when n names no interval (then nothing changes).
 std::optional<qint64> updateInterval(Section &s, qint64 n, const IntervalValues &values,
                                      toolkit::Random &random);
 
 enum class AddPlace { Top, Base, Below };
-std::optional<AddPlace> addPlaceFromText(const QString &where); // "T", "B", "i"
+/// The window's add place: "T" top, "B" base, "i" below the selected interval;
+/// nothing for any other text.
+std::optional<AddPlace> addPlaceFromText(const QString &where);
 
 struct AddedInterval {
     qint64 number = 0; // the new interval's number
     qint64 contact = 0;
 };
-// Puts `fresh` into the section (after the last interval, at the base, or at
-// the number `selected` so that it lies directly below it), stores the values
-// into it and moves the samples that lie in or above its place up by its
-// thickness and one number. Below with `selected` naming no interval changes
-// nothing and gives nothing.
+/// Puts `fresh` into the section (after the last interval, at the base, or at
+/// the number `selected` so that it lies directly below it), stores the values
+/// into it and moves the samples that lie in or above its place up by its
+/// thickness and one number. Below with `selected` naming no interval changes
+/// nothing and gives nothing.
 std::optional<AddedInterval> addInterval(Section &s, const interval &fresh, AddPlace place,
                                          qint64 selected, const IntervalValues &values,
                                          toolkit::Random &random);
 
-// Removes interval k with every sample whose interval it is; the samples of
-// the intervals above move down by its thickness and one number. Returns the
-// number of samples removed, or nothing when k names no interval.
+/// Removes interval k with every sample whose interval it is; the samples of
+/// the intervals above move down by its thickness and one number. Returns the
+/// number of samples removed, or nothing when k names no interval.
 std::optional<qint64> deleteInterval(Section &s, qint64 k);
 
 /// Puts `block` (ordered from the base upward) below the section's first

@@ -17,6 +17,8 @@
 
 namespace model {
 
+/// A std::vector of intervals with the same calls, and a revision that every
+/// call able to change an interval or the list renews (see above).
 class IntervalList {
 public:
     using Vector = std::vector<interval>;
@@ -31,15 +33,25 @@ public:
     using const_reverse_iterator = Vector::const_reverse_iterator;
 
     IntervalList() = default;
-    IntervalList(std::initializer_list<interval> items) : v_(items) {}
-    IntervalList(Vector items) : v_(std::move(items)) {}
-    IntervalList(size_type n, const interval &item = interval()) : v_(n, item) {}
+    IntervalList(std::initializer_list<interval> items)
+        : v_(items)
+    {}
+    IntervalList(Vector items)
+        : v_(std::move(items))
+    {}
+    IntervalList(size_type n, const interval &item = interval())
+        : v_(n, item)
+    {}
     template <typename It>
-    IntervalList(It first, It last) : v_(first, last) {}
+    IntervalList(It first, It last)
+        : v_(first, last)
+    {}
     // A copy holds what the original holds, so it shares its revision; a
     // list moved from is left with something else, so it gets a new one.
     IntervalList(const IntervalList &other) = default;
-    IntervalList(IntervalList &&other) noexcept : v_(std::move(other.v_)), revision_(other.revision_)
+    IntervalList(IntervalList &&other) noexcept
+        : v_(std::move(other.v_))
+        , revision_(other.revision_)
     {
         other.changed();
     }
@@ -84,7 +96,7 @@ public:
     const Vector &vector() const { return v_; }
     operator const Vector &() const { return v_; }
 
-    // The revision of what the list holds; see above.
+    /// The revision of what the list holds: equal revisions, equal intervals.
     quint64 revision() const { return revision_; }
 
     // ---- changing: each gives the list a new revision ----

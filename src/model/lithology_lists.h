@@ -13,16 +13,16 @@
 
 namespace model {
 
-// The distinct classes of the list, in the order they first occur.
+/// The distinct classes of the list, in the order they first occur.
 QStringList lithologyClasses();
-// The distinct groups of one class (the empty group included), in first-seen order.
+/// The distinct groups of one class (the empty group included), in first-seen order.
 QStringList lithologyGroups(const QString &lithClass);
 
 struct LithologyNames {
     QStringList names;
     std::vector<Color> colours; // colours[i] is the colour of names[i]
 };
-// The names of one class and group, with their colours, in list order.
+/// The names of one class and group, with their colours, in list order.
 LithologyNames lithologyNames(const QString &lithClass, const QString &group);
 
 struct BuiltInChoice {
@@ -31,8 +31,8 @@ struct BuiltInChoice {
     QString group;
     Color colour = 0;
 };
-// The first entry of the list whose name begins with `typed` (letter case
-// ignored, nothing trimmed); nothing for an empty text or when none does.
+/// The first entry of the list whose name begins with `typed` (letter case
+/// ignored, nothing trimmed); nothing for an empty text or when none does.
 std::optional<BuiltInChoice> firstLithologyStartingWith(const QString &typed);
 
 } // namespace model

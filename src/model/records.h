@@ -11,11 +11,13 @@ namespace model {
 // &hTTRRGGBB: transparency in the top byte (0 opaque), then red, green, blue.
 using Color = quint32;
 
+/// A colour from its channels (each taken modulo 256); transparency 0 is opaque.
 constexpr Color makeColor(int r, int g, int b, int transparency = 0)
 {
     return (Color(transparency & 0xFF) << 24) | (Color(r & 0xFF) << 16) | (Color(g & 0xFF) << 8)
         | Color(b & 0xFF);
 }
+/// The channels of a colour, 0..255.
 constexpr int colorRed(Color c) { return int((c >> 16) & 0xFF); }
 constexpr int colorGreen(Color c) { return int((c >> 8) & 0xFF); }
 constexpr int colorBlue(Color c) { return int(c & 0xFF); }
@@ -114,7 +116,7 @@ struct datumType {
     qint64 spare = 0;
 };
 
-// True when the text begins with "T" in either case.
+/// True when the text begins with "T" in either case.
 bool getBoolFromText(const QString &text);
 
 } // namespace General

@@ -16,10 +16,10 @@ namespace model {
 
 // ---- heights ------------------------------------------------------------------
 
-// Height of the base of interval k above the section base: the top of k
-// minus its own thickness. 0 for a number that names no interval.
+/// Height of the base of interval k above the section base: the top of k
+/// minus its own thickness. 0 for a number that names no interval.
 double intervalBase(const Section &s, qint64 k);
-// The same from tops made by cumulativeThicknessTops.
+/// The same from tops made by cumulativeThicknessTops.
 double intervalBase(const Section &s, const std::vector<double> &tops, qint64 k);
 
 // Where a height above the section base lies: the interval that holds it and
@@ -29,17 +29,17 @@ struct HeightInColumn {
     double withinInterval = 0;
 };
 
-// The first interval from the base whose base <= d <= top (both bounds
-// inclusive, so a height on a boundary goes to the lower interval); nothing
-// when d lies below the section or above its top, or there are no intervals.
-// One prefix sum and a binary search.
+/// The first interval from the base whose base <= d <= top (both bounds
+/// inclusive, so a height on a boundary goes to the lower interval); nothing
+/// when d lies below the section or above its top, or there are no intervals.
+/// One prefix sum and a binary search.
 std::optional<HeightInColumn> locateHeight(const Section &s, double d);
 std::optional<HeightInColumn> locateHeight(const Section &s, const std::vector<double> &tops,
                                            double d);
 
-// Height above the section base of a point `within` above the base of
-// interval k (base(k) + within). `within` alone for a number that names no
-// interval.
+/// Height above the section base of a point `within` above the base of
+/// interval k (base(k) + within). `within` alone for a number that names no
+/// interval.
 double heightAboveSectionBase(const Section &s, qint64 k, double within);
 
 // ---- the sample list ------------------------------------------------------------
@@ -51,7 +51,7 @@ struct SampleListRow {
     QString height;   // above the section base, "-########0.0"
     QString Type;
 };
-// The rows of the sample list, numbers in the user's number format.
+/// The rows of the sample list, numbers in the user's number format.
 std::vector<SampleListRow> sampleListRows(const Section &s);
 
 // ---- sample types -----------------------------------------------------------------
@@ -59,13 +59,13 @@ std::vector<SampleListRow> sampleListRows(const Section &s);
 // Sample types and sample IDs are told apart as every name of the section
 // is (toolkit::sameText: whole text, letter case ignored).
 
-// Sorts sample types into their listed order: ascending with letter case
-// ignored, then case-sensitive among types that differ in case only.
+/// Sorts sample types into their listed order: ascending with letter case
+/// ignored, then case-sensitive among types that differ in case only.
 void sortSampleTypes(QStringList &types);
 
-// Adds a type that SampleTypes lacks and keeps the list sorted. Returns true
-// when it was added; a known type leaves the list as it is. The empty type is
-// a type like any other.
+/// Adds a type that SampleTypes lacks and keeps the list sorted. Returns true
+/// when it was added; a known type leaves the list as it is. The empty type is
+/// a type like any other.
 bool addSampleType(Section &s, const QString &type);
 
 // ---- commit and delete -------------------------------------------------------------
@@ -108,15 +108,15 @@ struct SamplePageCheck {
     QString error; // what the user is told when values is empty
 };
 
-// Reads every field of the sample page before anything is stored, as the
-// interval page is read: numbers strictly, with a point (blank heights are
-// 0, an empty position keeps the stored one). Refused, with a message that
-// names the field: text that is no finite number, a latitude beyond 90 or a
-// longitude beyond 360, a time that is no time of day (an empty time is
-// none), a day and month that make no date in the chosen year, and a height
-// above the section base below 0 or above the section's top. A day or month
-// left without a row (a damaged file's) stores 0, as before. The interval
-// choice is checked by commitSample.
+/// Reads every field of the sample page before anything is stored, as the
+/// interval page is read: numbers strictly, with a point (blank heights are
+/// 0, an empty position keeps the stored one). Refused, with a message that
+/// names the field: text that is no finite number, a latitude beyond 90 or a
+/// longitude beyond 360, a time that is no time of day (an empty time is
+/// none), a day and month that make no date in the chosen year, and a height
+/// above the section base below 0 or above the section's top. A day or month
+/// left without a row (a damaged file's) stores 0, as before. The interval
+/// choice is checked by commitSample.
 SamplePageCheck checkSamplePage(const Section &s, const SamplePageEntry &page);
 
 enum class CommitOutcome {
@@ -125,27 +125,27 @@ enum class CommitOutcome {
     NoInterval, // the entry names no interval of the section: nothing happened
 };
 
-// Commits the page into a sample.
-// - newSample set (add mode): the new sample goes in at number
-//   sampleToDisplay when that names a sample, else at the end, and
-//   sampleToDisplay becomes its number.
-// - newSample empty: the entry goes into sample sampleToDisplay.
-// The entry's interval must be one of the section's; otherwise nothing is
-// inserted or written. Then the type joins SampleTypes, the ID is linked into
-// its interval, and when the sample left an interval or changed its ID, the
-// old ID leaves the former interval's list unless another sample there
-// still has it.
+/// Commits the page into a sample.
+/// - newSample set (add mode): the new sample goes in at number
+///   sampleToDisplay when that names a sample, else at the end, and
+///   sampleToDisplay becomes its number.
+/// - newSample empty: the entry goes into sample sampleToDisplay.
+/// The entry's interval must be one of the section's; otherwise nothing is
+/// inserted or written. Then the type joins SampleTypes, the ID is linked into
+/// its interval, and when the sample left an interval or changed its ID, the
+/// old ID leaves the former interval's list unless another sample there
+/// still has it.
 CommitOutcome commitSample(Section &s, qint64 &sampleToDisplay, const std::optional<Sample> &newSample,
                            const SampleEntry &entry);
 
-// Removes sample n (later samples move down by one) and its ID from its
-// interval's list unless another sample of that interval still has it.
-// False, and nothing changed, when n names no sample.
+/// Removes sample n (later samples move down by one) and its ID from its
+/// interval's list unless another sample of that interval still has it.
+/// False, and nothing changed, when n names no sample.
 bool deleteSample(Section &s, qint64 n);
 
-// Removes id from the Samples list of interval intervalNum unless a sample
-// other than sample `except` (0: none excepted) lies in that interval with
-// the same ID.
+/// Removes id from the Samples list of interval intervalNum unless a sample
+/// other than sample `except` (0: none excepted) lies in that interval with
+/// the same ID.
 void unlinkSampleId(Section &s, qint64 intervalNum, const QString &id, qint64 except);
 
 } // namespace model

@@ -30,11 +30,13 @@ public:
     IntervalList intervals;
     std::vector<Sample> samples;
 
+    /// Counts come from the containers, so they always agree with them.
     qint64 nIntervals() const { return qint64(intervals.size()); }
     qint64 nSamples() const { return qint64(samples.size()); }
+    /// Whether a 1-based number names an interval (a sample).
     bool hasInterval(qint64 n) const { return n >= 1 && n <= nIntervals(); }
     bool hasSample(qint64 n) const { return n >= 1 && n <= nSamples(); }
-    // 1-based access; the caller checks the number with hasInterval/hasSample.
+    /// 1-based access; the caller checks the number with hasInterval/hasSample.
     interval &intervalAt(qint64 n) { return intervals[size_t(n - 1)]; }
     const interval &intervalAt(qint64 n) const { return intervals[size_t(n - 1)]; }
     Sample &sampleAt(qint64 n) { return samples[size_t(n - 1)]; }

@@ -34,25 +34,26 @@ qint64 unspecifiedLithologyType(Section &s);
 // section is coloured by.
 enum class TypeTable { Lithology, Formation };
 
-// The table the section is coloured by: lithology types while colorByLithology.
+/// The table the section is coloured by: lithology types while colorByLithology.
 TypeTable colouringTable(const Section &s);
+/// The entries of a table, their number, and whether an index names one.
 const std::vector<Lithology> &typesOf(const Section &s, TypeTable table);
 qint64 typeCount(const Section &s, TypeTable table);
 bool hasType(const Section &s, TypeTable table, qint64 index);
-// The type at an index of a table, nullptr for an index that names none.
+/// The type at an index of a table, nullptr for an index that names none.
 Lithology *typeAt(Section &s, TypeTable table, qint64 index);
 
-// Appends a type to a table; returns its index.
+/// Appends a type to a table; returns its index.
 qint64 addType(Section &s, TypeTable table, Lithology type);
 
 // Where each type went when a table lost an entry: element i is the new
 // index of old type i, -1 for a type that no longer exists.
 using TypeIndexMap = std::vector<qint64>;
 
-// The new index of an old one; an index the map does not cover (a reference
-// that named no type before) is left as it was.
+/// The new index of an old one; an index the map does not cover (a reference
+/// that named no type before) is left as it was.
 qint64 remappedIndex(const TypeIndexMap &map, qint64 index);
-// Carries an interval's index into the table (type or FMType) along.
+/// Carries an interval's index into the table (type or FMType) along.
 void remapInterval(interval &iv, TypeTable table, const TypeIndexMap &map);
 
 struct RenameOutcome {
@@ -63,22 +64,22 @@ struct RenameOutcome {
     QString newName;
 };
 
-// Gives type `chosen` the new name or, when another type of the table already
-// bears that name (letter case ignored; the lowest such index), merges the
-// chosen type into it: its intervals move to the kept type, the chosen entry
-// goes, and the indexes above it move down. A formation's name is also the
-// intervals' name: intervals of the chosen formation that carry a name take
-// the new one; intervals without a formation keep their empty name. Nothing
-// changes and nullopt comes back for an index that names no type.
+/// Gives type `chosen` the new name or, when another type of the table already
+/// bears that name (letter case ignored; the lowest such index), merges the
+/// chosen type into it: its intervals move to the kept type, the chosen entry
+/// goes, and the indexes above it move down. A formation's name is also the
+/// intervals' name: intervals of the chosen formation that carry a name take
+/// the new one; intervals without a formation keep their empty name. Nothing
+/// changes and nullopt comes back for an index that names no type.
 std::optional<RenameOutcome> renameOrMergeType(Section &s, TypeTable table, qint64 chosen,
                                                const QString &newName);
 
-// A formation name typed for an interval not yet stored, after a formation
-// type was renamed or merged: the old name becomes the new one, so storing
-// the interval does not bring the old formation back; other text stays.
+/// A formation name typed for an interval not yet stored, after a formation
+/// type was renamed or merged: the old name becomes the new one, so storing
+/// the interval does not bring the old formation back; other text stays.
 QString followRename(const QString &typed, const RenameOutcome &outcome);
 
-// How many intervals refer to a type by their index into the table.
+/// How many intervals refer to a type by their index into the table.
 qint64 typeUseCount(const Section &s, TypeTable table, qint64 index);
 
 enum class DeleteRefusal {
@@ -86,24 +87,24 @@ enum class DeleteRefusal {
     LastLithologyType, // fewer than two lithology types (in either table's case)
     TypeInUse,        // an interval refers to the type
 };
-// Drops every lithology type that no interval uses, with its filter flag;
-// the intervals' indexes follow. Returns the index map.
+/// Drops every lithology type that no interval uses, with its filter flag;
+/// the intervals' indexes follow. Returns the index map.
 TypeIndexMap dropUnusedLithologyTypes(Section &s);
 
-// Why type `chosen` cannot be deleted, or nullopt when it can.
+/// Why type `chosen` cannot be deleted, or nullopt when it can.
 std::optional<DeleteRefusal> deletionRefusal(const Section &s, TypeTable table, qint64 chosen);
-// Deletes type `chosen` when deletionRefusal allows it: the entries behind it
-// move down and the intervals' indexes with them; no interval's formation
-// name changes. Returns the index map, nullopt when refused.
+/// Deletes type `chosen` when deletionRefusal allows it: the entries behind it
+/// move down and the intervals' indexes with them; no interval's formation
+/// name changes. Returns the index map, nullopt when refused.
 std::optional<TypeIndexMap> deleteType(Section &s, TypeTable table, qint64 chosen);
 
-// Whether changing the section's unit from `oldUnit` to `newUnit` rescales
-// anything: only between two different units, and only when the section
-// holds intervals or samples.
+/// Whether changing the section's unit from `oldUnit` to `newUnit` rescales
+/// anything: only between two different units, and only when the section
+/// holds intervals or samples.
 bool unitChangeConverts(const Section &s, const QString &oldUnit, const QString &newUnit);
 
-// A length the user typed into a field, rescaled by `factor` into the new
-// unit; text that is empty or no number stays as it is.
+/// A length the user typed into a field, rescaled by `factor` into the new
+/// unit; text that is empty or no number stays as it is.
 QString rescaledLengthText(const QString &typed, double factor);
 
 } // namespace model

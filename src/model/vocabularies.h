@@ -11,8 +11,8 @@
 
 namespace model {
 
-// Fills the five default lithology types and the contact and grain-size
-// vocabularies (appends the types; replaces the vocabularies).
+/// Fills the five default lithology types and the contact and grain-size
+/// vocabularies (appends the types; replaces the vocabularies).
 void StandardDataTypes(Section &s);
 
 // One row of the built-in lithology list (resources/lithologies.json).
@@ -22,27 +22,27 @@ struct BuiltInLithology {
     QString group;
     QString color; // "#RRGGBB"
 };
-// The built-in list, parsed once.
+/// The built-in list, parsed once.
 const std::vector<BuiltInLithology> &builtInLithologies();
 
-// Looks a lithology name up in the built-in list (whole text, case-insensitive,
-// untrimmed) and writes its class, group and colour; a miss gives the fallback.
+/// Looks a lithology name up in the built-in list (whole text, case-insensitive,
+/// untrimmed) and writes its class, group and colour; a miss gives the fallback.
 void findInMacroVovorDB(const QString &name, QString &lithClass, QString &group, Color &colour);
 
-// Index of a basal-contact name in s.baseBoundaryTypes; an unknown name is appended.
+/// Index of a basal-contact name in s.baseBoundaryTypes; an unknown name is appended.
 qint64 extractBasalBoundary(Section &s, const QString &name);
 
-// The one test of a lithology class for the grain-size vocabulary: texts are
-// compared whole and regardless of letter case.
+/// The one test of a lithology class for the grain-size vocabulary: texts are
+/// compared whole and regardless of letter case.
 bool isCarbonateClass(const QString &lithClass);
 
-// The grain sizes that go with lithology type `lithIndex`: the carbonate list
-// for a carbonate class, the clastic list for any other class and for an
-// index that names no lithology type.
+/// The grain sizes that go with lithology type `lithIndex`: the carbonate list
+/// for a carbonate class, the clastic list for any other class and for an
+/// index that names no lithology type.
 const QStringList &grainSizeVocabulary(const Section &s, qint64 lithIndex);
 
-// Index of a grain-size name in the carbonate or clastic list chosen by the
-// lithology class; -1 for none.
+/// Index of a grain-size name in the carbonate or clastic list chosen by the
+/// lithology class; -1 for none.
 qint64 extractGrainSize(const Section &s, const QString &name, const QString &lithClass);
 
 } // namespace model

@@ -19,7 +19,7 @@ namespace plot {
 // A uniform random integer in [lo, hi], both included. Injected so that tests
 // can script the ragged edges.
 using RandomInt = std::function<qint64(qint64 lo, qint64 hi)>;
-// The program's random source (toolkit::randomSource(), never seeded by us).
+/// The program's random source (toolkit::randomSource(), never seeded by us).
 RandomInt defaultRandom();
 
 // ---- outline figures ---------------------------------------------------------
@@ -43,12 +43,12 @@ struct Figure {
 
 // ---- type lookups --------------------------------------------------------------
 
-// The entry of a lithology or formation table at an index from the data, or
-// the fallback for an index that names no entry: width 50, no fill, empty
-// name, clastic class.
+/// The entry of a lithology or formation table at an index from the data, or
+/// the fallback for an index that names no entry: width 50, no fill, empty
+/// name, clastic class.
 const model::Lithology &typeOrFallback(const std::vector<model::Lithology> &table, qint64 index);
 const model::Lithology &fallbackType();
-// The one test of a lithology class for the carbonate slope and vocabulary.
+/// The one test of a lithology class for the carbonate slope and vocabulary.
 bool isCarbonate(const model::Lithology &type);
 
 // ---- the box outline ---------------------------------------------------------------
@@ -57,10 +57,10 @@ struct BoxWidths {
     double top = 0;
     double base = 0;
 };
-// How much the grain-size difference widens the top of a box and narrows its
-// base: 2.5 units a class (5 for carbonate).
+/// How much the grain-size difference widens the top of a box and narrows its
+/// base: 2.5 units a class (5 for carbonate).
 double grainSizeOffset(qint64 gsTop, qint64 gsBase, bool carbonate);
-// Top and base widths of a box of nominal width w (at least 1 on the canvas).
+/// Top and base widths of a box of nominal width w (at least 1 on the canvas).
 BoxWidths boxWidths(double w, qint64 gsTop, qint64 gsBase, bool carbonate);
 
 struct BoxParams {
@@ -83,46 +83,46 @@ struct BoxParams {
 // Most ragged steps made for one box, whatever its height.
 constexpr int kMaxRaggedSteps = 20000;
 
-// The closed outline of one box with its origin at the top-left corner: left
-// edge up, top, right edge (straight or ragged steps, with optional bedding
-// strokes), base.
+/// The closed outline of one box with its origin at the top-left corner: left
+/// edge up, top, right edge (straight or ragged steps, with optional bedding
+/// strokes), base.
 Figure boxOutline(const BoxParams &p, const RandomInt &random);
 
-// The box parameters of interval n (1-based, must exist) from the section:
-// the lithology type (bounds-checked) gives the slope class and step length,
-// grain sizes outside their vocabulary count as none.
+/// The box parameters of interval n (1-based, must exist) from the section:
+/// the lithology type (bounds-checked) gives the slope class and step length,
+/// grain sizes outside their vocabulary count as none.
 BoxParams boxParams(const model::Section &s, qint64 n, double width, double height);
 
 // ---- heights ------------------------------------------------------------------------
 
-// The height of an interval and the tops of the column on the axis in use:
-// the model's one rule (non-finite heights count as 0).
+/// The height of an interval and the tops of the column on the axis in use:
+/// the model's one rule (non-finite heights count as 0).
 inline double heightInUse(const model::Section &s, const model::interval &iv)
 {
     return model::heightInUse(s, iv);
 }
 inline std::vector<double> columnTops(const model::Section &s) { return model::cumulativeTops(s); }
 
-// Height of sample j (1-based, must exist) on the vertical axis in use: its
-// height above base in height mode; in two-way time, the time to its
-// interval's base plus its height within the interval scaled by the interval's
-// thickMS / thickness. Empty when the sample has no interval to place it in
-// (two-way time only).
+/// Height of sample j (1-based, must exist) on the vertical axis in use: its
+/// height above base in height mode; in two-way time, the time to its
+/// interval's base plus its height within the interval scaled by the interval's
+/// thickMS / thickness. Empty when the sample has no interval to place it in
+/// (two-way time only).
 std::optional<double> sampleHeightInUse(const model::Section &s, const std::vector<double> &tops,
                                         qint64 j);
 
 // ---- scale and axis ---------------------------------------------------------------------
 
-// Tick step for a scale (pixels per unit); a scale that is no number gets 5000.
+/// Tick step for a scale (pixels per unit); a scale that is no number gets 5000.
 double tickStep(double scaleFactor);
-// Scale that fits a column of the given total into a canvas H pixels high.
+/// Scale that fits a column of the given total into a canvas H pixels high.
 double fitScale(int H, double total);
-// Whether a column of this total can be put into a document or on a page:
-// above 0 and finite. (The canvas still draws a negative total.)
+/// Whether a column of this total can be put into a document or on a page:
+/// above 0 and finite. (The canvas still draws a negative total.)
 bool drawableTotal(double total);
-// Pixel offset of a column not fitted, from the scroll position as a share:
-// 100 puts the section base on the base line, 0 the column's top at row 5,
-// values between move the column linearly (fractions included).
+/// Pixel offset of a column not fitted, from the scroll position as a share:
+/// 100 puts the section base on the base line, 0 the column's top at row 5,
+/// values between move the column linearly (fractions included).
 double scrollOffset(double scrollValue, double total, double scaleFactor, int H);
 
 // The scroll bar scrolls in pixels: its range is the number of pixels between
@@ -130,17 +130,17 @@ double scrollOffset(double scrollValue, double total, double scaleFactor, int H)
 // capped for absurd columns), 0 when they coincide or nothing is drawn.
 constexpr int kMaxScrollRange = 1000000000;
 int scrollRange(double total, double scaleFactor, int H);
-// A scroll bar position in 0..maximum as the 0..100 share other code reads
-// (100, the base, when there is no range).
+/// A scroll bar position in 0..maximum as the 0..100 share other code reads
+/// (100, the base, when there is no range).
 double scrollShare(int value, int maximum);
 // Pixels one arrow click (and one wheel line) moves the column.
 constexpr int kScrollLinePixels = 20;
-// Canvas row of a height above the section base.
+/// Canvas row of a height above the section base.
 inline double heightToY(double v, double H, double scaleFactor, double scrollY)
 {
     return (H - 5) - v * scaleFactor + scrollY;
 }
-// Height above the section base at a canvas row (the inverse of heightToY).
+/// Height above the section base at a canvas row (the inverse of heightToY).
 inline double yToHeight(double y, double H, double scaleFactor, double scrollY)
 {
     return ((H - 5) - (y - scrollY)) / scaleFactor;

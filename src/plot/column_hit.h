@@ -14,16 +14,16 @@
 namespace plot {
 
 enum class Band { Samples, Intervals, Right };
-// Left of the column: samples; from the column's left side to the middle:
-// intervals; beyond the middle: the right part.
+/// Left of the column: samples; from the column's left side to the middle:
+/// intervals; beyond the middle: the right part.
 Band bandAt(int x, int W, double leftSide);
 
-// The highest-numbered interval whose span (top - height, top] holds v, 0 for
-// none; the tops are the section's kept ones (model::keptTops). Found by
-// binary search while no top lies below the one before it.
+/// The highest-numbered interval whose span (top - height, top] holds v, 0 for
+/// none; the tops are the section's kept ones (model::keptTops). Found by
+/// binary search while no top lies below the one before it.
 qint64 intervalAt(const model::Section &s, const model::KeptTops &kept, double v);
-// The highest-numbered sample within 5 pixels of v (lower edge excluded), 0
-// for none; samples are placed as the paint places them.
+/// The highest-numbered sample within 5 pixels of v (lower edge excluded), 0
+/// for none; samples are placed as the paint places them.
 qint64 sampleAt(const model::Section &s, const std::vector<double> &tops, double v,
                 double scaleFactor);
 

@@ -203,15 +203,14 @@ struct Builder {
                     && row + 2 <= H + kMargin) {
                     const std::vector<double> &t = tops();
                     const auto above = std::partition_point(
-                        t.begin() + i + 1, t.begin() + last + 1, [&](double top) {
-                            return heightToY(top, H, scale, pic.scrollY) >= row;
-                        });
+                        t.begin() + i + 1, t.begin() + last + 1,
+                        [&](double top) { return heightToY(top, H, scale, pic.scrollY) >= row; });
                     const qint64 j = qint64(above - t.begin()) - 1;
                     if (j > i) {
                         if (view.selectedInterval > i && view.selectedInterval <= j)
-                            outlineSelected(view.selectedInterval,
-                                            heightToY(t[size_t(view.selectedInterval)], H, scale,
-                                                      pic.scrollY));
+                            outlineSelected(
+                                view.selectedInterval,
+                                heightToY(t[size_t(view.selectedInterval)], H, scale, pic.scrollY));
                         runLast = j;
                         yTop = heightToY(t[size_t(j)], H, scale, pic.scrollY);
                         i = j;

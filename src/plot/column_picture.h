@@ -109,26 +109,26 @@ constexpr int kMaxTicks = 2000;
 // drawn before it is left out.
 constexpr double kTickLabelHeight = 12;
 
-// Whether a paint finds the thin intervals that share a pixel row by a
-// binary search over the tops (true) or walks them one by one; a test sets
-// it false to check that both give the same picture.
+/// Whether a paint finds the thin intervals that share a pixel row by a
+/// binary search over the tops (true) or walks them one by one; a test sets
+/// it false to check that both give the same picture.
 inline bool searchThinRuns = true;
 
-// Builds one paint of the column. Only the boxes, diamonds, ticks and legend
-// rows that fall on the canvas are built; boxes thinner than a pixel that
-// share a pixel row are drawn as one box. A page form builds everything.
+/// Builds one paint of the column. Only the boxes, diamonds, ticks and legend
+/// rows that fall on the canvas are built; boxes thinner than a pixel that
+/// share a pixel row are drawn as one box. A page form builds everything.
 ColumnPicture buildColumn(const model::Section &s, const ColumnView &view, const RandomInt &random);
 
-// The cursor readout over the bottom of the canvas (nothing for an empty text).
+/// The cursor readout over the bottom of the canvas (nothing for an empty text).
 std::vector<Item> readoutItems(int W, int H, const QString &text);
-// The canvas rectangle that the readout covers and a mouse move repaints.
+/// The canvas rectangle that the readout covers and a mouse move repaints.
 PixelRect readoutRect(int W, int H);
 
-// Whether an item may paint inside the rectangle (a generous bound: texts
-// are taken as up to 1000 units wide and 20 high, strokes as 5 wide).
+/// Whether an item may paint inside the rectangle (a generous bound: texts
+/// are taken as up to 1000 units wide and 20 high, strokes as 5 wide).
 bool mayTouch(const Item &item, const PixelRect &r);
 
-// The text of a tick label for a value.
+/// The text of a tick label for a value.
 QString tickLabel(double v);
 
 } // namespace plot

@@ -32,9 +32,9 @@ struct Readings {
 
 // ---- the result line ------------------------------------------------------------
 
-// "Thickness = 6.43 m": at most two decimals, no digit before the point below 1.
+/// "Thickness = 6.43 m": at most two decimals, no digit before the point below 1.
 QString resultLine(double thickness, const QString &units);
-// "Thickness = 8.66 ± 17.32 m": a digit before the point always.
+/// "Thickness = 8.66 ± 17.32 m": a digit before the point always.
 QString gpsResultLine(const GpsThickness &result, const QString &units);
 
 // What a computation does to the result line and the GPS error note; an
@@ -45,19 +45,19 @@ struct Display {
     double thickness = 0; // the computed thickness; 0 while a reading is missing
 };
 
-// The tape result: nothing while one of the four tape readings, the strike or
-// the dip is empty or no number; a new line when the thickness is above 0.
+/// The tape result: nothing while one of the four tape readings, the strike or
+/// the dip is empty or no number; a new line when the thickness is above 0.
 Display tapeDisplay(const Readings &r, const QString &units);
-// The GPS result: nothing while one of the six GPS readings, the strike or the
-// dip is empty or no number. Otherwise start and end (base and top) take the
-// positions, elevations and projections, and the line and the note show the
-// result when it is above 0 and the top lies off latitude and longitude 0;
-// else the note is hidden and the line kept.
+/// The GPS result: nothing while one of the six GPS readings, the strike or the
+/// dip is empty or no number. Otherwise start and end (base and top) take the
+/// positions, elevations and projections, and the line and the note show the
+/// result when it is above 0 and the top lies off latitude and longitude 0;
+/// else the note is hidden and the line kept.
 Display gpsDisplay(const Readings &r, const QString &units, model::geoPoint &start,
                    model::geoPoint &end);
-// The result of the page shown, after a change of the strike, the dip, or a
-// staff or eye-height field. Every page but "Jacob Staff" needs the strike
-// and the dip filled in.
+/// The result of the page shown, after a change of the strike, the dip, or a
+/// staff or eye-height field. Every page but "Jacob Staff" needs the strike
+/// and the dip filled in.
 Display pageDisplay(const Readings &r, int page, const QString &units, model::geoPoint &start,
                     model::geoPoint &end);
 
@@ -71,11 +71,11 @@ struct SectionOffer {
     double prevStrike = 0, prevDip = 0; // 0 counts as none
     double eyeHeight = 0, staffLength = 0;
 };
-// The calculator's fields at opening: strike and dip from the page when both
-// are filled, else the previous pair when both are non-zero; the page's
-// positions and elevation as the base elevation; the last eye height and
-// staff length when above 0. The tape fields, the top elevation and the two
-// counts stay empty.
+/// The calculator's fields at opening: strike and dip from the page when both
+/// are filled, else the previous pair when both are non-zero; the page's
+/// positions and elevation as the base elevation; the last eye height and
+/// staff length when above 0. The tape fields, the top elevation and the two
+/// counts stay empty.
 Readings prefill(const SectionOffer &offer);
 
 // ---- OK -------------------------------------------------------------------------
@@ -107,11 +107,11 @@ struct CommitCheck {
     QString message; // what the user is told when there is no commit
 };
 
-// Checks every reading of the page shown before anything is handed on:
-// the strike and dip (not needed on "Jacob Staff"), the page's readings (tape
-// and GPS readings, strike and dip must be numbers there), and a thickness
-// that is finite and still above 0 at the two decimals the page stores.
-// The GPS page fills start and end as gpsDisplay does.
+/// Checks every reading of the page shown before anything is handed on:
+/// the strike and dip (not needed on "Jacob Staff"), the page's readings (tape
+/// and GPS readings, strike and dip must be numbers there), and a thickness
+/// that is finite and still above 0 at the two decimals the page stores.
+/// The GPS page fills start and end as gpsDisplay does.
 CommitCheck checkCommit(const Readings &r, int page, const QString &units,
                         model::geoPoint &start, model::geoPoint &end);
 

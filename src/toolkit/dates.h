@@ -21,35 +21,35 @@ struct DateParts {
     friend bool operator==(const DateParts &, const DateParts &) = default;
 };
 
-// The local date and time of a moment, to the whole second (fractions are
-// dropped toward the past). Nothing for a value that is not finite or lies
-// outside the years 1 to 9999.
+/// The local date and time of a moment, to the whole second (fractions are
+/// dropped toward the past). Nothing for a value that is not finite or lies
+/// outside the years 1 to 9999.
 std::optional<DateParts> localDateParts(double secondsSince1970);
 
-// The moment at which the local clock shows these parts. Nothing for parts
-// that name no date or time (month 13, 30 February, 24:00:00, year 0). A clock
-// time skipped when summer time begins is read with the offset in force
-// before the change (02:30 comes out as 03:30 summer time).
+/// The moment at which the local clock shows these parts. Nothing for parts
+/// that name no date or time (month 13, 30 February, 24:00:00, year 0). A clock
+/// time skipped when summer time begins is read with the offset in force
+/// before the change (02:30 comes out as 03:30 summer time).
 std::optional<double> secondsFromLocalParts(const DateParts &parts);
 
-// Reads "Y-M-D" or "Y-M-D h:m:s" (blanks around it allowed; digits need no
-// leading zeros) as a local date and time. Strict: anything else gives
-// nothing.
+/// Reads "Y-M-D" or "Y-M-D h:m:s" (blanks around it allowed; digits need no
+/// leading zeros) as a local date and time. Strict: anything else gives
+/// nothing.
 std::optional<double> secondsFromDateText(QStringView text);
 
-// Reads a clock time "h:mm:ss" or "h:mm" (one or two ASCII digits each, no
-// blanks) within one day: seconds after midnight. Nothing for any other text,
-// "24:00:00" and "25:99" included.
+/// Reads a clock time "h:mm:ss" or "h:mm" (one or two ASCII digits each, no
+/// blanks) within one day: seconds after midnight. Nothing for any other text,
+/// "24:00:00" and "25:99" included.
 std::optional<int> secondsOfDayFromText(QStringView text);
 
-// Now, in whole seconds since 1970.
+/// Now, in whole seconds since 1970.
 double nowSeconds();
-// Replaces the clock (nullptr restores the system clock).
+/// Replaces the clock (nullptr restores the system clock).
 void setClock(std::function<double()> clock);
 
-// Sixtieths of a second since the program started.
+/// Sixtieths of a second since the program started.
 double ticks();
-// Replaces the tick counter (nullptr restores the real one).
+/// Replaces the tick counter (nullptr restores the real one).
 void setTickSource(std::function<double()> source);
 
 } // namespace toolkit

@@ -16,54 +16,54 @@
 
 namespace toolkit {
 
-// Formats value with a number pattern: an optional leading "-", then the
-// integer marks "#" (optional digit) and "0" (required digit), then optionally
-// "." and the decimal marks "0" (required) and "#" (optional).
-//   - The value is rounded half away from zero to as many decimals as the
-//     pattern has marks after the point; optional decimals that come out as
-//     trailing zeros are left out, and the point when no decimal remains
-//     ("#####.0#": 4 -> "4.0", 1.25 -> "1.25").
-//   - The integer part keeps all its digits whatever the number of marks and is
-//     padded with zeros up to the number of "0" marks; with "#" marks only, a
-//     zero integer part shows no digit (0.5 with "#.0" -> ".5", 0 with
-//     "-########" -> "").
-//   - A negative value always gets a minus sign, with or without the leading
-//     "-"; a value that rounds to zero gets none. No grouping separator.
-// Other characters in the pattern are ignored. Non-finite values give
-// "nan", "inf" or "-inf".
+/// Formats value with a number pattern: an optional leading "-", then the
+/// integer marks "#" (optional digit) and "0" (required digit), then optionally
+/// "." and the decimal marks "0" (required) and "#" (optional).
+///   - The value is rounded half away from zero to as many decimals as the
+///     pattern has marks after the point; optional decimals that come out as
+///     trailing zeros are left out, and the point when no decimal remains
+///     ("#####.0#": 4 -> "4.0", 1.25 -> "1.25").
+///   - The integer part keeps all its digits whatever the number of marks and is
+///     padded with zeros up to the number of "0" marks; with "#" marks only, a
+///     zero integer part shows no digit (0.5 with "#.0" -> ".5", 0 with
+///     "-########" -> "").
+///   - A negative value always gets a minus sign, with or without the leading
+///     "-"; a value that rounds to zero gets none. No grouping separator.
+/// Other characters in the pattern are ignored. Non-finite values give
+/// "nan", "inf" or "-inf".
 QString Format(double value, const QString &pattern);
 
-// Format in the given locale's number format (by default the user's): its
-// decimal separator, minus sign and digits, still without grouping.
+/// Format in the given locale's number format (by default the user's): its
+/// decimal separator, minus sign and digits, still without grouping.
 QString FormatInLocale(double value, const QString &pattern, const QLocale &locale = QLocale());
 
-// The plain decimal text of a number: the shortest text that reads back as
-// the same double, "." as separator, "-" for negatives, whole numbers without
-// a decimal point (50 -> "50", 0.1 -> "0.1", -0.0 -> "0"). Magnitudes from
-// 1e-5 up to 1e16 are written without an exponent; others as "1.5e+20".
+/// The plain decimal text of a number: the shortest text that reads back as
+/// the same double, "." as separator, "-" for negatives, whole numbers without
+/// a decimal point (50 -> "50", 0.1 -> "0.1", -0.0 -> "0"). Magnitudes from
+/// 1e-5 up to 1e16 are written without an exponent; others as "1.5e+20".
 QString decimalText(double value);
 
-// Strict reading (C locale): the whole text, apart from surrounding blanks,
-// must be one decimal number ("12", "-1.5", ".5", "1e3", "+2"). Text that is no
-// number, has trailing characters, uses a comma ("1,5") or is not finite
-// ("1e999", "inf", "nan") gives nothing.
+/// Strict reading (C locale): the whole text, apart from surrounding blanks,
+/// must be one decimal number ("12", "-1.5", ".5", "1e3", "+2"). Text that is no
+/// number, has trailing characters, uses a comma ("1,5") or is not finite
+/// ("1e999", "inf", "nan") gives nothing.
 std::optional<double> parseReal(QStringView text);
-// Strict reading of a whole number in the 64-bit range ("-12", "+3"; not "1.0").
+/// Strict reading of a whole number in the 64-bit range ("-12", "+3"; not "1.0").
 std::optional<qint64> parseInteger(QStringView text);
-// A count as files write it: ASCII digits only (no sign, no blank), at most `limit`.
+/// A count as files write it: ASCII digits only (no sign, no blank), at most `limit`.
 std::optional<qint64> parseCount(QStringView text, qint64 limit);
 
-// Lenient reading: the number at the start of the text (after blanks), the
-// rest ignored ("12abc" -> 12, "1,5" -> 1); 0 when the text starts with no
-// number or the number is not finite.
+/// Lenient reading: the number at the start of the text (after blanks), the
+/// rest ignored ("12abc" -> 12, "1,5" -> 1); 0 when the text starts with no
+/// number or the number is not finite.
 double val(QStringView text);
-// The number val reads, or nothing where val falls back on 0 because the
-// text starts with no finite number ("", "#VALUE!", "1e999").
+/// The number val reads, or nothing where val falls back on 0 because the
+/// text starts with no finite number ("", "#VALUE!", "1e999").
 std::optional<double> leadingNumber(QStringView text);
 
-// A colour written in hexadecimal: "#RRGGBB" or "RRGGBB" (opaque), or
-// "&hTTRRGGBB" / "TTRRGGBB" with the transparency byte. Nothing for any
-// other text.
+/// A colour written in hexadecimal: "#RRGGBB" or "RRGGBB" (opaque), or
+/// "&hTTRRGGBB" / "TTRRGGBB" with the transparency byte. Nothing for any
+/// other text.
 std::optional<model::Color> parseHexColor(QStringView text);
 
 } // namespace toolkit

@@ -8,8 +8,8 @@
 
 namespace toolkit {
 
-// Opens the file for reading. On failure, why, in the system's words: "No
-// such file or directory", "Permission denied", "Is a directory".
+/// Opens the file for reading. On failure, why, in the system's words: "No
+/// such file or directory", "Permission denied", "Is a directory".
 std::optional<QString> openForReading(QFile &file);
 
 } // namespace toolkit

@@ -13,10 +13,10 @@ namespace toolkit {
 class Random {
 public:
     virtual ~Random() = default;
-    // A uniform integer from low to high, both included; the bounds may come
-    // in either order.
+    /// A uniform integer from low to high, both included; the bounds may come
+    /// in either order.
     virtual qint64 InRange(qint64 low, qint64 high) = 0;
-    // A uniform real in [0, 1).
+    /// A uniform real in [0, 1).
     virtual double Number() = 0;
 };
 
@@ -43,9 +43,9 @@ public:
     double Number() override;
 };
 
-// The source in use (a system-seeded SeededRandom unless a test replaced it).
+/// The source in use (a system-seeded SeededRandom unless a test replaced it).
 Random &randomSource();
-// Installs a replacement (nullptr restores a fresh system-seeded source).
+/// Installs a replacement (nullptr restores a fresh system-seeded source).
 void setRandomSource(std::unique_ptr<Random> replacement);
 
 } // namespace toolkit

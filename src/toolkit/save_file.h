@@ -8,8 +8,8 @@
 
 namespace toolkit {
 
-// Writes bytes to path through QSaveFile: the old file is replaced only once
-// every byte is written. Returns an error text on failure.
+/// Writes bytes to path through QSaveFile: the old file is replaced only once
+/// every byte is written. Returns an error text on failure.
 std::optional<QString> saveWholeFile(const QString &path, const QByteArray &bytes);
 
 } // namespace toolkit

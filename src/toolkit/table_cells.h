@@ -12,17 +12,18 @@
 
 namespace toolkit {
 
-// decimalText(v). A value that is not finite is written as 0, so that every
-// cell reads back as a number.
+/// decimalText(v). A value that is not finite is written as 0, so that every
+/// cell reads back as a number.
 void appendDecimal(QByteArray &out, double v);
+/// A whole number in plain decimal digits.
 void appendInteger(QByteArray &out, qint64 v);
-// Format(v, "#######.0"), which "#####.0" equals: .0, .5, 12.3, -3.2; the
-// minus sign is kept. Not finite: ".0".
+/// Format(v, "#######.0"), which "#####.0" equals: .0, .5, 12.3, -3.2; the
+/// minus sign is kept. Not finite: ".0".
 void appendOneDecimal(QByteArray &out, double v);
-// Format(v, "00"): at least two digits (7 -> "07", 2015 -> "2015").
+/// Format(v, "00"): at least two digits (7 -> "07", 2015 -> "2015").
 void appendTwoDigits(QByteArray &out, qint64 v);
-// A colour as RRRGGGBBB, each channel as Format(channel, "000"); the
-// transparency byte is not written.
+/// A colour as RRRGGGBBB, each channel as Format(channel, "000"); the
+/// transparency byte is not written.
 void appendColourDigits(QByteArray &out, model::Color c);
 
 // Local dates for the rows of one table. The time zone in force is read once,
@@ -30,9 +31,9 @@ void appendColourDigits(QByteArray &out, model::Color c);
 class TableDates {
 public:
     TableDates();
-    // localDateParts(seconds); a moment that is not finite or lies outside the
-    // years 1 to 9999 (which no reader takes back) gives the date of 0, as an
-    // interval never dated.
+    /// localDateParts(seconds); a moment that is not finite or lies outside the
+    /// years 1 to 9999 (which no reader takes back) gives the date of 0, as an
+    /// interval never dated.
     DateParts at(double secondsSince1970) const;
 };
 

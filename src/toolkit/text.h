@@ -13,8 +13,8 @@
 
 namespace toolkit {
 
-// Names, vocabulary entries and sample IDs are matched as whole texts with
-// letter case ignored, everywhere in the program.
+/// Names, vocabulary entries and sample IDs are matched as whole texts with
+/// letter case ignored, everywhere in the program.
 bool sameText(QStringView a, QStringView b);
 
 // Hands out the lines of a text one by one, without copying them. A line ends
@@ -23,10 +23,11 @@ bool sameText(QStringView a, QStringView b);
 class LineReader {
 public:
     explicit LineReader(QStringView text) : text_(text) {}
+    /// True once every line has been handed out.
     bool atEnd() const { return pos_ >= text_.size(); }
-    // The next line; an empty view once the text has ended.
+    /// The next line; an empty view once the text has ended.
     QStringView next();
-    // 1-based number of the line that next() returned last.
+    /// 1-based number of the line that next() returned last.
     qint64 lineNumber() const { return line_; }
 
 private:
@@ -41,32 +42,33 @@ struct Lines {
     QStringList lines;
     bool endsWithLineEnd = false;
 };
+/// Every line of the text at once (see Lines).
 Lines splitLines(QStringView text);
 
-// The key of a name for hashed lookups: two names have the same key exactly
-// when sameText holds for them.
+/// The key of a name for hashed lookups: two names have the same key exactly
+/// when sameText holds for them.
 QString nameKey(QStringView name);
 
-// Decodes text that a user brings from outside (files, pastes): UTF-8 with a
-// byte-order mark skipped; bytes that are not valid UTF-8 are read as
-// Windows-1252, as older files and other programs write them.
+/// Decodes text that a user brings from outside (files, pastes): UTF-8 with a
+/// byte-order mark skipped; bytes that are not valid UTF-8 are read as
+/// Windows-1252, as older files and other programs write them.
 QString decodeOutsideText(QByteArrayView bytes);
-// The Windows-1252 half of that rule alone, for a reader that must judge a
-// first line before it has the whole text.
+/// The Windows-1252 half of that rule alone, for a reader that must judge a
+/// first line before it has the whole text.
 QString decodeWindows1252(QByteArrayView bytes);
 
-// Text that cannot break a line: every line end (CRLF counts as one) becomes a blank.
+/// Text that cannot break a line: every line end (CRLF counts as one) becomes a blank.
 QString withoutLineEnds(const QString &text);
-// Text that cannot break a TAB-separated field: a TAB becomes a blank and each
-// line end (CRLF counts as one) becomes lineBreak: a blank, or "|" in notes
-// and descriptions.
+/// Text that cannot break a TAB-separated field: a TAB becomes a blank and each
+/// line end (CRLF counts as one) becomes lineBreak: a blank, or "|" in notes
+/// and descriptions.
 QString asTabField(const QString &text, QChar lineBreak = u' ');
-// asTabField(text, lineBreak).toUtf8() appended to out in one pass, for the
-// writers that build whole tables as bytes. A lone surrogate becomes U+FFFD.
+/// asTabField(text, lineBreak).toUtf8() appended to out in one pass, for the
+/// writers that build whole tables as bytes. A lone surrogate becomes U+FFFD.
 void appendCleanField(QByteArray &out, QStringView text, char lineBreak = ' ');
 
-// A reason as the end of a message: trimmed, with a full stop unless it
-// already ends a sentence ("Filename refers to a directory" gets one).
+/// A reason as the end of a message: trimmed, with a full stop unless it
+/// already ends a sentence ("Filename refers to a directory" gets one).
 QString asSentence(const QString &reason);
 
 } // namespace toolkit

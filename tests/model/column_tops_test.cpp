@@ -47,7 +47,10 @@ model::Section startSection()
 // a window does.
 class Editor {
 public:
-    explicit Editor(unsigned seed) : gen_(seed), random_(seed) {}
+    explicit Editor(unsigned seed)
+        : gen_(seed)
+        , random_(seed)
+    {}
 
     // Applies one edit and says which.
     std::string edit(model::Section &s)
@@ -63,8 +66,7 @@ public:
         case 1: {
             const auto place = std::array{model::AddPlace::Top, model::AddPlace::Base,
                                           model::AddPlace::Below}[size_t(pick(3))];
-            model::addInterval(s, model::interval(), place, n ? 1 + pick(int(n)) : 0, values(),
-                               random_);
+            model::addInterval(s, model::interval(), place, n ? 1 + pick(int(n)) : 0, values(), random_);
             return "addInterval";
         }
         case 2:
@@ -148,10 +150,14 @@ private:
     double length()
     {
         switch (pick(6)) {
-        case 0: return 0;
-        case 1: return 1e-9 * (1 + pick(100));
-        case 2: return 1e12 * (1 + pick(100));
-        default: return std::uniform_real_distribution<double>(0.01, 30)(gen_);
+        case 0:
+            return 0;
+        case 1:
+            return 1e-9 * (1 + pick(100));
+        case 2:
+            return 1e12 * (1 + pick(100));
+        default:
+            return std::uniform_real_distribution<double>(0.01, 30)(gen_);
         }
     }
     model::IntervalValues values()

@@ -108,11 +108,11 @@ TEST(ColumnHit, SearchedHitIsTheOneTheRuleNames)
         for (int i = 0; i < n; ++i) {
             model::interval iv;
             const int kind = pick(12);
-            iv.thickness = kind == 0   ? 0.0
-                : kind == 1            ? 1e20
-                : kind == 2            ? std::numeric_limits<double>::infinity()
+            iv.thickness = kind == 0          ? 0.0
+                : kind == 1                   ? 1e20
+                : kind == 2                   ? std::numeric_limits<double>::infinity()
                 : kind == 3 && round % 4 == 0 ? -2.0
-                                       : 0.1 * (1 + pick(30));
+                                              : 0.1 * (1 + pick(30));
             s.intervals.push_back(iv);
         }
         const auto kept = model::keptTops(s);

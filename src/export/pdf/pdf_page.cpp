@@ -6,10 +6,7 @@
 
 namespace pdfexport {
 
-double columnTotal(const model::Section &s)
-{
-    return model::keptTops(s)->total();
-}
+double columnTotal(const model::Section &s) { return model::keptTops(s)->total(); }
 
 PageSetup filePage(double total)
 {

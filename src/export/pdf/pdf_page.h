@@ -30,17 +30,17 @@ struct PageSetup {
     std::optional<QSizeF> pageSize;
 };
 
-// The height of the section's top as the column draws it.
+/// The height of the section's top as the column draws it.
 double columnTotal(const model::Section &s);
 
-// The page for a file; the total must be drawable.
+/// The page for a file; the total must be drawable.
 PageSetup filePage(double total);
-// The page for the clipboard at the window's plot scale from a canvas of the
-// given width; empty when the scale gives no page (not above 0 and finite).
+/// The page for the clipboard at the window's plot scale from a canvas of the
+/// given width; empty when the scale gives no page (not above 0 and finite).
 std::optional<PageSetup> clipboardPage(double total, double scaleFactor, int canvasWidth);
 
-// The column, sample markers, axis and legend of a page in drawing order.
-// Only the given sample (1-based, 0 none) is marked; no interval is.
+/// The column, sample markers, axis and legend of a page in drawing order.
+/// Only the given sample (1-based, 0 none) is marked; no interval is.
 plot::ColumnPicture pagePicture(const model::Section &s, const PageSetup &page,
                                 qint64 selectedSample, const plot::RandomInt &random);
 

@@ -18,14 +18,14 @@
 
 namespace sedlog {
 
-// The header line, without its line end.
+/// The header line, without its line end.
 QByteArray headerLine();
 
-// The export as UTF-8 bytes, built from the section as it stands.
+/// The export as UTF-8 bytes, built from the section as it stands.
 QByteArray formatSedLog(const model::Section &s);
 
-// What File > "Export for SedLog" writes: first sets every interval's colour
-// copy to its lithology type's colour, then formats the export.
+/// What File > "Export for SedLog" writes: first sets every interval's colour
+/// copy to its lithology type's colour, then formats the export.
 QByteArray writeSedLog(model::Section &s);
 
 } // namespace sedlog

@@ -17,14 +17,14 @@ namespace svg_Module {
 // Most ticks one document carries, however long the axis.
 constexpr int kMaxTicks = 100000;
 
-// The section's total height in the unit drawn (two-way time when the plot
-// shows it), or nothing when it is not a positive finite number: such a
-// section has no column to export.
+/// The section's total height in the unit drawn (two-way time when the plot
+/// shows it), or nothing when it is not a positive finite number: such a
+/// section has no column to export.
 std::optional<double> drawableTotal(const model::Section &s);
 
-// The document for a canvas of view.W x view.H: fitted to it, or at
-// view.scaleFactor scrolled to view.scrollValue (0 shows the top of the
-// column). Nothing when the section has no drawable total.
+/// The document for a canvas of view.W x view.H: fitted to it, or at
+/// view.scaleFactor scrolled to view.scrollValue (0 shows the top of the
+/// column). Nothing when the section has no drawable total.
 std::optional<QByteArray> buildSVG(const model::Section &s, const plot::ColumnView &view,
                                    const plot::RandomInt &random);
 

@@ -43,17 +43,17 @@ struct ImportSettings {
     double now = 0;                             // the start date, seconds since 1970
 };
 
-// A number from a cell or a field as a whole number: truncated toward zero,
-// non-finite values giving 0 and huge ones the nearest 64-bit limit.
+/// A number from a cell or a field as a whole number: truncated toward zero,
+/// non-finite values giving 0 and huge ones the nearest 64-bit limit.
 qint64 wholeNumber(double value);
 
-// The grid row (from 0) the import starts at: the typed row number less one,
-// never below 0.
+/// The grid row (from 0) the import starts at: the typed row number less one,
+/// never below 0.
 qint64 firstDataRow(const QString &text);
 
-// The notes columns of the "Notes:" text: split at every "," when it holds
-// one, else at every blank, else taken whole; each part read as a number
-// (no number: 0). Never empty.
+/// The notes columns of the "Notes:" text: split at every "," when it holds
+/// one, else at every blank, else taken whole; each part read as a number
+/// (no number: 0). Never empty.
 std::vector<qint64> notesColumns(const QString &text);
 
 struct ImportResult {
@@ -64,18 +64,18 @@ struct ImportResult {
     qint64 contactsAdded = 0; // basal-contact names appended
 };
 
-// Imports the preview grid into the section: the rows from the first data
-// row on whose check box is set (`checked`, one per row). A row is passed
-// over when it is unchecked, when neither a thickness nor a tops column is
-// assigned, or when its thickness (or top) cell holds no number (an empty
-// row, a heading, an error cell such as "#VALUE!"). Lengths are converted
-// from the file's unit into the section's; only a section without intervals
-// and samples takes the file's unit. Samples stay on their intervals.
+/// Imports the preview grid into the section: the rows from the first data
+/// row on whose check box is set (`checked`, one per row). A row is passed
+/// over when it is unchecked, when neither a thickness nor a tops column is
+/// assigned, or when its thickness (or top) cell holds no number (an empty
+/// row, a heading, an error cell such as "#VALUE!"). Lengths are converted
+/// from the file's unit into the section's; only a section without intervals
+/// and samples takes the file's unit. Samples stay on their intervals.
 ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::vector<bool> &checked,
                         const ImportSettings &settings);
 
-// The first lithology type whose name holds `name` (letter case ignored,
-// anywhere in it: "Sandstone" holds "sand"); -1 when none does.
+/// The first lithology type whose name holds `name` (letter case ignored,
+/// anywhere in it: "Sandstone" holds "sand"); -1 when none does.
 qint64 typeContaining(const model::Section &s, const QString &name);
 
 } // namespace columns

@@ -35,13 +35,13 @@ struct ColumnScan {
 
 ColumnScan scanColumns(QStringView text);
 
-// Columns of the preview grid: the row-number column, one per field and,
-// with a date-and-time column, four for its year, month, day and time.
-// Never fewer than 1.
+/// Columns of the preview grid: the row-number column, one per field and,
+/// with a date-and-time column, four for its year, month, day and time.
+/// Never fewer than 1.
 qint64 gridColumnCount(const ColumnScan &scan);
 
-// The rows every assignment pop-up offers: "" (no column), then the number
-// of every grid column after the row-number column.
+/// The rows every assignment pop-up offers: "" (no column), then the number
+/// of every grid column after the row-number column.
 QStringList assignmentRows(const ColumnScan &scan);
 
 // A date text "Y-M-D[ time]" cut into its parts.
@@ -64,7 +64,7 @@ public:
 
     qint64 rowCount() const { return rows_; }
     qint64 columnCount() const { return columns_; }
-    // The empty text outside the table.
+    /// The empty text outside the table.
     QString cell(qint64 row, qint64 column) const;
     QStringList rowCells(qint64 row) const;
 
@@ -93,7 +93,7 @@ struct ColumnFileText {
     FileProblem problem = FileProblem::None;
 };
 
-// Reads a whole file a user picked as text (UTF-8, else Windows-1252).
+/// Reads a whole file a user picked as text (UTF-8, else Windows-1252).
 ColumnFileText readTextFile(const QString &path);
 
 } // namespace columns

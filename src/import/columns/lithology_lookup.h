@@ -18,8 +18,9 @@ struct LithologyMatch {
     model::Color colour = model::makeColor(0xFF, 0xFE, 0xFE);
 };
 
-// Letter case is ignored, and a name counts inside a longer word; the order
-// of the list decides between several names in the text.
+/// The first entry of the built-in list whose name occurs in the text.
+/// Letter case is ignored, and a name counts inside a longer word; the order
+/// of the list decides between several names in the text.
 LithologyMatch lithologyContaining(const QString &text);
 
 } // namespace columns

@@ -19,8 +19,9 @@ struct UnitLine {
     double thickness = 0; // the second field
 };
 
-// Nothing when the text is empty or a line has no second field that is a
-// finite number.
+/// Reads every line of a unit file into units, top unit first.
+/// Nothing when the text is empty or a line has no second field that is a
+/// finite number.
 std::optional<std::vector<UnitLine>> readUnitFile(QStringView text);
 
 // The lithology type name and class that words in a unit name suggest: the
@@ -32,10 +33,10 @@ struct UnitGuess {
 };
 UnitGuess guessUnitLithology(const QString &unitName);
 
-// Puts the units under the section's intervals, the file's first line
-// uppermost among them, each with the lithology type its name suggests
-// (found among the section's types, else added) and dated `now`. Samples
-// stay on their intervals. Returns how many units were placed.
+/// Puts the units under the section's intervals, the file's first line
+/// uppermost among them, each with the lithology type its name suggests
+/// (found among the section's types, else added) and dated `now`. Samples
+/// stay on their intervals. Returns how many units were placed.
 qint64 insertUnits(model::Section &s, const std::vector<UnitLine> &units, double now);
 
 } // namespace columns

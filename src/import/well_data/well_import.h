@@ -29,7 +29,7 @@ struct WellColumns {
     qint64 dip = -1;
     qint64 velocity = -1;
 
-    // The rows can be converted once the formation and the top are assigned.
+    /// The rows can be converted once the formation and the top are assigned.
     bool complete() const { return formation >= 0 && top >= 0; }
 };
 
@@ -47,8 +47,8 @@ struct WellSheet {
     WellColumns columns;
 };
 
-// A grid cell's text; the empty text for an unassigned column (-1) and
-// outside the rows or beyond a row's cells.
+/// A grid cell's text; the empty text for an unassigned column (-1) and
+/// outside the rows or beyond a row's cells.
 QString gridCell(const std::vector<QStringList> &grid, qint64 row, qint64 column);
 
 struct WellImport {
@@ -58,15 +58,15 @@ struct WellImport {
     QString error; // why the rows were refused
 };
 
-// Converts the sheet's well rows into intervals of s. `now` (seconds since
-// 1970) dates every new interval; `random` gives the colours of new types;
-// `locale` is the user's number format, which the total depth may use.
-//
-// Lengths and velocities are given in the sheet's unit: an empty section
-// takes that unit, a section that holds intervals or samples keeps its own
-// and the well's values are converted into it. Tops out of order or equal,
-// which would give an interval no thickness, are refused with a message
-// naming the row. The samples keep their intervals.
+/// Converts the sheet's well rows into intervals of s. `now` (seconds since
+/// 1970) dates every new interval; `random` gives the colours of new types;
+/// `locale` is the user's number format, which the total depth may use.
+///
+/// Lengths and velocities are given in the sheet's unit: an empty section
+/// takes that unit, a section that holds intervals or samples keeps its own
+/// and the well's values are converted into it. Tops out of order or equal,
+/// which would give an interval no thickness, are refused with a message
+/// naming the row. The samples keep their intervals.
 WellImport importWell(model::Section &s, const WellSheet &sheet, double now,
                       toolkit::Random &random, const QLocale &locale = QLocale());
 

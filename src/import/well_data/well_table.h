@@ -20,23 +20,24 @@ struct PastedTable {
     // Cells of the widest row.
     qint64 widestCells = 0;
 
-    // A first line with cells sets the grid's columns afresh; otherwise the
-    // grid keeps its columns and only widens for a wider row.
+    /// A first line with cells sets the grid's columns afresh; otherwise the
+    /// grid keeps its columns and only widens for a wider row.
     qint64 columnCount(qint64 current) const
     {
         return firstLineCells > 0 ? widestCells : std::max(current, widestCells);
     }
-    // Whether the paste sets the grid's columns (and so the column pop-ups).
+    /// Whether the paste sets the grid's columns (and so the column pop-ups).
     bool setsColumns(qint64 current) const
     {
         return firstLineCells > 0 || widestCells > current;
     }
 };
 
-// Lines end at LF, CRLF or a lone CR. Each line loses the blanks at both of
-// its ends (a TAB is never trimmed: it separates cells, empty ones included);
-// a line left empty gives no row. The cells are the texts between TABs,
-// each kept exactly as it stands.
+/// Cuts pasted text into rows of cells.
+/// Lines end at LF, CRLF or a lone CR. Each line loses the blanks at both of
+/// its ends (a TAB is never trimmed: it separates cells, empty ones included);
+/// a line left empty gives no row. The cells are the texts between TABs,
+/// each kept exactly as it stands.
 PastedTable parseWellTable(QStringView text);
 
 } // namespace welldata

@@ -4,6 +4,11 @@
 // the clipboard. The reader is text in, result out: it never touches a window
 // and never changes the section it is given. It builds the complete section
 // that the caller commits, or says why it could not.
+//
+// A change to the table's format (a header text, a column, how a cell is
+// written or read) must be covered by the round-trip test
+// tests/io/section_table/section_table_roundtrip_test.cpp (SectionTableRoundTrip):
+// extend its generated sections to the new case and keep it passing.
 
 #include "io/section_table/table_format.h"
 #include "model/section.h"
@@ -70,32 +75,32 @@ struct TableHead {
 };
 TableHead readTableHead(QStringView text);
 
-// Reads a table into a copy of `current`. Replace empties the intervals,
-// samples and lithology types of the copy, takes the table's unit and has
-// velocities only when the table brings one above 0; Append
-// keeps them, raises the new samples above the old section and converts the
-// table's lengths into the section's unit (an empty section takes the
-// table's unit). A sample whose "Int. #" names no interval of the table
-// fails the read. `current` itself is never changed.
+/// Reads a table into a copy of `current`. Replace empties the intervals,
+/// samples and lithology types of the copy, takes the table's unit and has
+/// velocities only when the table brings one above 0; Append
+/// keeps them, raises the new samples above the old section and converts the
+/// table's lengths into the section's unit (an empty section takes the
+/// table's unit). A sample whose "Int. #" names no interval of the table
+/// fails the read. `current` itself is never changed.
 ReadOutcome readSectionTable(QStringView text, const model::Section &current, ReadMode mode,
                              TableSource source = TableSource::File);
 ReadOutcome readSectionTable(const QByteArray &bytes, const model::Section &current,
                              ReadMode mode, TableSource source = TableSource::File);
 
-// Where and why a read failed: "line 7: the thickness \"abc\" is not a number".
+/// Where and why a read failed: "line 7: the thickness \"abc\" is not a number".
 QString failureText(const ReadFailure &failure);
 
-// Reads a table from a device open for reading, as File > Open reads a file.
-// The start is checked before the rest is read: unless the first line, or
-// the line after a "Section Name:" line, can be a header, the device is
-// refused (NotATable) after at most that line, or its first 64 KB when the
-// line is longer, so a large file that is no table costs no more than that.
-// A device that fails while it is read gives CannotRead with its own words.
+/// Reads a table from a device open for reading, as File > Open reads a file.
+/// The start is checked before the rest is read: unless the first line, or
+/// the line after a "Section Name:" line, can be a header, the device is
+/// refused (NotATable) after at most that line, or its first 64 KB when the
+/// line is longer, so a large file that is no table costs no more than that.
+/// A device that fails while it is read gives CannotRead with its own words.
 ReadOutcome readSectionTable(QIODevice &device, const model::Section &current, ReadMode mode);
 
-// What the user is told when a file could not be read, naming the file, the
-// line and the reason:
-// "\"sec.txt\" could not be read: line 7: the thickness \"abc\" is not a number."
+/// What the user is told when a file could not be read, naming the file, the
+/// line and the reason:
+/// "\"sec.txt\" could not be read: line 7: the thickness \"abc\" is not a number."
 QString readFailureMessage(const QString &fileName, const ReadFailure &failure);
 
 } // namespace sectiontable

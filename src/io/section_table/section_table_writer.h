@@ -7,6 +7,11 @@
 // The text is what File > Open reads back: every number in the C locale,
 // every line ended by LF, and no field able to break a row (a TAB becomes a
 // blank; line ends become "|" in notes and descriptions, a blank elsewhere).
+//
+// A change to the table's format (a header text, a column, how a cell is
+// written or read) must be covered by the round-trip test
+// tests/io/section_table/section_table_roundtrip_test.cpp (SectionTableRoundTrip):
+// extend its generated sections to the new case and keep it passing.
 
 #include "model/section.h"
 
@@ -15,18 +20,19 @@
 
 namespace sectiontable {
 
-// Sets every interval's kolor to the colour of its lithology type, all 32
-// bits. An interval whose type lies outside the lithology types keeps its own.
+/// Sets every interval's kolor to the colour of its lithology type, all 32
+/// bits. An interval whose type lies outside the lithology types keeps its own.
 void refreshIntervalColours(model::Section &s);
 
-// The section as the section data table, built from the section as it stands:
-// as the UTF-8 bytes of a file, and as text.
+/// The section as the section data table, built from the section as it stands:
+/// as the UTF-8 bytes of a file, and as text.
 QByteArray formatDataTableUtf8(const model::Section &s);
 QString formatDataTable(const model::Section &s);
 
-// What Save Data and Copy Section write: refreshes the interval colours, then
-// formats the table.
+/// What Save Data and Copy Section write: refreshes the interval colours, then
+/// formats the table.
 QByteArray writeDataTableUtf8(model::Section &s);
+/// The same as text.
 QString writeDataTable(model::Section &s);
 
 } // namespace sectiontable

@@ -1,6 +1,11 @@
 #pragma once
 // The fixed texts of the section data table, one copy for its reader and its
 // writer: the interval header of each version and unit, and the sample header.
+//
+// A change to the table's format (a header text, a column, how a cell is
+// written or read) must be covered by the round-trip test
+// tests/io/section_table/section_table_roundtrip_test.cpp (SectionTableRoundTrip):
+// extend its generated sections to the new case and keep it passing.
 
 #include <QString>
 #include <QStringView>
@@ -27,25 +32,25 @@ enum : int {
 };
 } // namespace samplecol
 
-// The number of interval columns of a version (1, 2 or 3): version 1 ends
-// after "Width", version 2 after "Grain Size Base"; 0 for another version.
+/// The number of interval columns of a version (1, 2 or 3): version 1 ends
+/// after "Width", version 2 after "Grain Size Base"; 0 for another version.
 int intervalColumnCount(int version);
 
-// The interval header line of a version (1, 2 or 3) in a unit ("m", "cm",
-// "ft", "in"), without its line end. The writer writes version 3.
+/// The interval header line of a version (1, 2 or 3) in a unit ("m", "cm",
+/// "ft", "in"), without its line end. The writer writes version 3.
 QString headerText(int version, QStringView unit);
 
-// Recognises a header line: 1, 2 or 3 when it equals one of the twelve header
-// texts as a whole (letter case aside, as every name in the table), and then
-// stores that text's unit in *unit; -1 otherwise, leaving *unit alone.
+/// Recognises a header line: 1, 2 or 3 when it equals one of the twelve header
+/// texts as a whole (letter case aside, as every name in the table), and then
+/// stores that text's unit in *unit; -1 otherwise, leaving *unit alone.
 int dataFileVersion(QStringView header, QString *unit = nullptr);
 
-// The sample header line, without its line end.
+/// The sample header line, without its line end.
 QString sampleHeaderText();
 
-// True for the sample header line, told by its first two fields (the second
-// empty when the line has one): "Sample ID", and no whole number after it. A
-// sample may be called "Sample ID", but its "Int. #" is a whole number.
+/// True for the sample header line, told by its first two fields (the second
+/// empty when the line has one): "Sample ID", and no whole number after it. A
+/// sample may be called "Sample ID", but its "Int. #" is a whole number.
 bool isSampleHeader(QStringView firstField, QStringView secondField);
 
 } // namespace sectiontable

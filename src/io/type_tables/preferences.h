@@ -7,6 +7,11 @@
 // type (name, class, group, width, RRRGGGBBBAAA colour, TAB-separated); then
 // four counted lists: sample types, basal contacts, carbonate and clastic
 // grain sizes.
+//
+// A change to the file's layout must be covered by the round-trip test
+// PreferencesFile.RoundTripKeepsEveryCarriedValueWhateverTheLocale in
+// tests/io/type_tables/preferences_test.cpp; fuzz/fuzz_preferences.cpp checks
+// the same property on arbitrary input.
 
 #include "model/records.h"
 #include "model/section.h"
@@ -39,23 +44,23 @@ struct Preferences {
 bool operator==(const Preferences &a, const Preferences &b);
 
 Preferences preferencesOf(const model::Section &s);
-// Replaces the carried part of the section by the preferences.
+/// Replaces the carried part of the section by the preferences.
 void applyPreferences(model::Section &s, const Preferences &p);
 
-// The file's bytes, every line ending in LF. Lithology names, classes and
-// groups lose their TABs and line ends to blanks, vocabulary entries their
-// line ends, so every value stays on its line and in its field.
+/// The file's bytes, every line ending in LF. Lithology names, classes and
+/// groups lose their TABs and line ends to blanks, vocabulary entries their
+/// line ends, so every value stays on its line and in its field.
 QByteArray writePreferences(const model::Section &s);
 
-// Parses the file's bytes (toolkit::decodeOutsideText, any line ends).
-// nullopt when the first word of the first line is not "BrevanVadiZar", when
-// the file ends before its last list is complete, when a number, count or
-// colour component is not one of its kind (counts never exceed the lines
-// left; components are 0..255) or when a lithology line has fewer than five
-// fields. Lines after the last list are ignored.
+/// Parses the file's bytes (toolkit::decodeOutsideText, any line ends).
+/// nullopt when the first word of the first line is not "BrevanVadiZar", when
+/// the file ends before its last list is complete, when a number, count or
+/// colour component is not one of its kind (counts never exceed the lines
+/// left; components are 0..255) or when a lithology line has fewer than five
+/// fields. Lines after the last list are ignored.
 std::optional<Preferences> readPreferences(QByteArrayView bytes);
 
-// Where the file lives: the folder "Brevan Vadizar" in the user's configuration folder.
+/// Where the file lives: the folder "Brevan Vadizar" in the user's configuration folder.
 QString preferencesFolder();
 QString preferencesFilePath();
 
@@ -64,12 +69,12 @@ struct LoadedPreferences {
     PreferencesLoad outcome = PreferencesLoad::Missing;
     Preferences preferences; // the file's, when Loaded
 };
-// Reads the file at path: Missing when there is none, Broken when it cannot be
-// read or is not a whole preferences file.
+/// Reads the file at path: Missing when there is none, Broken when it cannot be
+/// read or is not a whole preferences file.
 LoadedPreferences loadPreferences(const QString &path);
 
-// Writes the section's preferences to path through a save file, creating the
-// folder when missing. An error text on failure, the old file left in place.
+/// Writes the section's preferences to path through a save file, creating the
+/// folder when missing. An error text on failure, the old file left in place.
 std::optional<QString> savePreferences(const model::Section &s, const QString &path);
 
 } // namespace typetables

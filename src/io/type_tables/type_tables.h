@@ -4,6 +4,12 @@
 // and one row per type. Writers build the text; readers parse into a list of
 // new types and change nothing; the apply/merge functions change a section
 // only once the whole table has been read.
+//
+// A change to the table's format (the header, a field, how a value is
+// written or read) must be covered by the round-trip test
+// tests/io/type_tables/type_table_roundtrip_test.cpp (TypeTableRoundTrip):
+// add the new case to its table and keep it passing; fuzz/fuzz_type_table.cpp
+// checks the same write-and-read-again property on arbitrary input.
 
 #include "model/records.h"
 #include "model/section.h"
@@ -20,15 +26,15 @@ namespace typetables {
 
 enum class TableKind { Lithology, Formation };
 
-// The header line of a table of the given kind, without its line end.
+/// The header line of a table of the given kind, without its line end.
 QString tableHeader(TableKind kind);
 
 // Header lines and type names are matched as every name in the program is:
 // whole text, letter case ignored (toolkit::sameText).
 
-// The whole table text: header, then one row per type, every line ending in
-// LF. Names and classes are written as TAB fields (TAB and line ends become
-// blanks) so that a row always has seven fields.
+/// The whole table text: header, then one row per type, every line ending in
+/// LF. Names and classes are written as TAB fields (TAB and line ends become
+/// blanks) so that a row always has seven fields.
 QString writeTypeTable(const std::vector<model::Lithology> &types, TableKind kind);
 
 struct TypeTable {
@@ -36,13 +42,13 @@ struct TypeTable {
     std::vector<model::Lithology> types; // in file order
 };
 
-// Reads a types table file (toolkit::decodeOutsideText, any line ends). The last header line read
-// decides the kind; a file without one is a lithology table. Rows of seven
-// fields (No., name, class, red, green, blue, width) and of five (No., name,
-// red, green, blue; width 50) are accepted; "_" as class is the empty class;
-// widths are clamped to 1..100; colours are opaque. Any other row, an empty
-// line, a colour component that is not 0..255 or a width that is not a finite
-// number refuses the whole file: nullopt.
+/// Reads a types table file (toolkit::decodeOutsideText, any line ends). The last header line read
+/// decides the kind; a file without one is a lithology table. Rows of seven
+/// fields (No., name, class, red, green, blue, width) and of five (No., name,
+/// red, green, blue; width 50) are accepted; "_" as class is the empty class;
+/// widths are clamped to 1..100; colours are opaque. Any other row, an empty
+/// line, a colour component that is not 0..255 or a width that is not a finite
+/// number refuses the whole file: nullopt.
 std::optional<TypeTable> readTypeTableFile(QByteArrayView bytes);
 
 // Source of the colour components of formation types made for names missing
@@ -51,27 +57,27 @@ std::optional<TypeTable> readTypeTableFile(QByteArrayView bytes);
 using ComponentSource = std::function<int()>;
 int randomComponent();
 
-// Replaces the section's lithology or formation types by the table. A
-// lithology table must hold a type for every lithology index the intervals
-// use (so it is never empty); otherwise the section is left unchanged and the
-// result is false. A formation table gives every interval the first formation
-// type of its formation name, appending a new type (width 50, opaque random
-// colour) for each name the table lacks, in order of first use from the base.
+/// Replaces the section's lithology or formation types by the table. A
+/// lithology table must hold a type for every lithology index the intervals
+/// use (so it is never empty); otherwise the section is left unchanged and the
+/// result is false. A formation table gives every interval the first formation
+/// type of its formation name, appending a new type (width 50, opaque random
+/// colour) for each name the table lacks, in order of first use from the base.
 bool applyTypeTable(model::Section &s, const TypeTable &table,
                     const ComponentSource &component = randomComponent);
 
-// Reads a lithology types table pasted as text. Lines end at LF, CRLF or CR.
-// The first line must be the lithology header and must be followed by a line
-// end; every row ended by a line end must have seven fields; a last row
-// without a line end is taken when it has seven fields and dropped otherwise.
-// The class is taken unchanged ("_" included), the width unbounded, colours
-// opaque. nullopt when the text is refused.
+/// Reads a lithology types table pasted as text. Lines end at LF, CRLF or CR.
+/// The first line must be the lithology header and must be followed by a line
+/// end; every row ended by a line end must have seven fields; a last row
+/// without a line end is taken when it has seven fields and dropped otherwise.
+/// The class is taken unchanged ("_" included), the width unbounded, colours
+/// opaque. nullopt when the text is refused.
 std::optional<std::vector<model::Lithology>> readPastedLithologies(const QString &text);
 
-// Merges pasted types into the section: drops the lithology types no interval
-// uses (renumbering the intervals' indexes so each keeps its lithology), then
-// updates the type of the same name (class, width, colour) or appends the
-// pasted type, row by row. Returns where each old type went (-1: dropped).
+/// Merges pasted types into the section: drops the lithology types no interval
+/// uses (renumbering the intervals' indexes so each keeps its lithology), then
+/// updates the type of the same name (class, width, colour) or appends the
+/// pasted type, row by row. Returns where each old type went (-1: dropped).
 model::TypeIndexMap mergePastedLithologies(model::Section &s, std::vector<model::Lithology> pasted);
 
 } // namespace typetables

@@ -83,8 +83,7 @@ void Window1::Canvas1_MouseUp(int x, int y)
     case plot::Band::Samples: {
         if (nSamples() < 1)
             break;
-        const qint64 hit =
-            plot::sampleAt(section, model::keptTops(section)->tops, v, scaleFactor);
+        const qint64 hit = plot::sampleAt(section, model::keptTops(section)->tops, v, scaleFactor);
         selectOnly(ListboxSamples(), hit > 0 ? int(hit - 1) : -1);
         if (hit == 0)
             break;
