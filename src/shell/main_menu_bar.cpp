@@ -85,6 +85,7 @@ QStyle *menuStyle()
 const QList<MenuEntry> &MainMenuBar::table()
 {
     using S = QString;
+    // clang-format off
     static const QList<MenuEntry> menus = {
         {S("FileMenu"), S("&File"), S(),
          {{S("FileNew"), S("New"), S("Ctrl+N"), {}},
@@ -148,6 +149,7 @@ const QList<MenuEntry> &MainMenuBar::table()
         {S("HelpMenu"), S("Help"), S(),
          {{S("HelpBrevanVadizarHelp"), S("Brevan Vadizar Help"), S(), {}}}},
     };
+    // clang-format on
     return menus;
 }
 

@@ -3,6 +3,8 @@
 // Binds the section window's menu commands to their menu items by item name.
 // Each command checks for itself what it needs (a selection in range, a file,
 // a clipboard text) and answers false when it did nothing.
+// One line a command, however long: the list reads best unwrapped.
+// clang-format off
 void Window1::AddMenuHandlers()
 {
     menuHandlers.insert(QStringLiteral("FileOpen"), [this] { return FileOpen_Action(); });
@@ -37,3 +39,4 @@ void Window1::AddMenuHandlers()
     menuHandlers.insert(QStringLiteral("FileSavePDF"), [this] { return FileSavePDF_Action(); });
     menuHandlers.insert(QStringLiteral("EditCopy"), [this] { return EditCopy_Action(); });
 }
+// clang-format on

@@ -28,6 +28,7 @@ struct Row {
 };
 
 // The bar in menu order; the "Well Data" entries follow their holder.
+// clang-format off
 const Row kBar[] = {
     {"FileMenu", "&File", "", true, true},
     {"FileNew", "New", "Ctrl+N", true, true},
@@ -91,6 +92,7 @@ const Row kBar[] = {
     {"HelpMenu", "Help", "", true, true},
     {"HelpBrevanVadizarHelp", "Brevan Vadizar Help", "", true, true},
 };
+// clang-format on
 
 // The bar's built entries in menu order (the windows' own entries left out).
 QList<QAction *> builtEntries()
