@@ -6,6 +6,7 @@
 #include "shell/about_window.h"
 #include "shell/file_types1.h"
 #include "shell/main_menu_bar.h"
+#include "toolkit/logging.h"
 #include "toolkit/ui/prompts.h"
 
 #include <QDir>
@@ -108,6 +109,7 @@ bool App::HelpBrevanVadizarHelp_Action()
 {
     const QString help = QDir(resourceFolder()).filePath(QStringLiteral("Brevan Vadizar Help.pdf"));
     if (!QFileInfo::exists(help)) {
+        qCWarning(lcApp).noquote() << "The help document" << help << "is missing";
         toolkit::prompts().message(
             DocWindowAndMenu1::getFrontWindow(),
             QStringLiteral("The \"Brevan Vadizar Help\" pdf file needs to be in the same directory "
@@ -115,6 +117,7 @@ bool App::HelpBrevanVadizarHelp_Action()
     } else if (!toolkit::openWithDefaultApplication(help)) {
         // The file is there: saying it is missing would send the user looking
         // for the wrong fault.
+        qCWarning(lcApp).noquote() << "No program could be started to show" << help;
         toolkit::prompts().message(
             DocWindowAndMenu1::getFrontWindow(),
             QStringLiteral("No program to show \"Brevan Vadizar Help.pdf\" could be started."));

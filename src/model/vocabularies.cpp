@@ -1,5 +1,6 @@
 #include "model/vocabularies.h"
 
+#include "toolkit/logging.h"
 #include "toolkit/numbers.h"
 #include "toolkit/text.h"
 
@@ -39,13 +40,13 @@ std::vector<BuiltInLithology> parseBuiltInList()
     std::vector<BuiltInLithology> rows;
     QFile file(QStringLiteral(":/lithologies.json"));
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("The built-in lithology list is missing from the program's resources");
+        qCWarning(lcModel) << "The built-in lithology list is missing from the program's resources";
         return rows;
     }
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isArray()) {
-        qWarning() << "The built-in lithology list cannot be read:" << error.errorString();
+        qCWarning(lcModel) << "The built-in lithology list cannot be read:" << error.errorString();
         return rows;
     }
     const QJsonArray array = doc.array();

@@ -1,6 +1,7 @@
 #include "shell/about_window.h"
 
 #include "app/app.h"
+#include "toolkit/logging.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,8 +15,12 @@ namespace x_BrevanVadizar256 {
 QImage BrevanVadizar256()
 {
     static QImage picture;
-    if (picture.isNull())
-        picture.load(QDir(App::resourceFolder()).filePath(QStringLiteral("BrevanVadizar256.png")));
+    if (picture.isNull()) {
+        const QString path = QDir(App::resourceFolder()).filePath(QStringLiteral("BrevanVadizar256.png"));
+        // The About window then shows no picture; nothing else tells of it.
+        if (!picture.load(path))
+            qCWarning(lcApp).noquote() << "The About picture" << path << "could not be loaded";
+    }
     return picture;
 }
 

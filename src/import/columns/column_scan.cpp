@@ -1,5 +1,6 @@
 #include "import/columns/column_scan.h"
 
+#include "toolkit/logging.h"
 #include "toolkit/text.h"
 
 #include <QFile>
@@ -286,15 +287,21 @@ ColumnFileText readTextFile(const QString &path)
     ColumnFileText out;
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcImport).noquote()
+            << "Column file" << path
+            << "not read:" << (QFileInfo(path).isFile() ? file.errorString() : QStringLiteral("not a file"));
         out.problem = FileProblem::CannotOpen;
         return out;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
+        qCWarning(lcImport).noquote() << "Column file" << path << "not read:" << file.errorString();
         out.problem = FileProblem::CannotOpen;
         return out;
     }
     if (bytes.contains('\0')) {
+        qCWarning(lcImport).noquote()
+            << "Column file" << path << "refused: it holds NUL bytes, so it is no text";
         out.problem = FileProblem::NotText;
         return out;
     }

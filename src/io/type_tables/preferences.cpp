@@ -1,5 +1,6 @@
 #include "io/type_tables/preferences.h"
 
+#include "toolkit/logging.h"
 #include "toolkit/numbers.h"
 #include "toolkit/save_file.h"
 #include "toolkit/text.h"
@@ -238,14 +239,22 @@ LoadedPreferences loadPreferences(const QString &path)
     }
     result.outcome = PreferencesLoad::Broken;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize) {
+        qCWarning(lcIo).noquote() << "Preferences file" << path << "refused:"
+                                  << (file.isOpen() ? QStringLiteral("larger than any preferences file")
+                                                    : file.errorString());
         return result;
+    }
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    if (file.error() != QFileDevice::NoError) {
+        qCWarning(lcIo).noquote() << "Preferences file" << path << "refused:" << file.errorString();
         return result;
+    }
     if (auto read = readPreferences(bytes)) {
         result.outcome = PreferencesLoad::Loaded;
         result.preferences = std::move(*read);
+    } else {
+        qCWarning(lcIo).noquote() << "Preferences file" << path << "refused: not a whole preferences file";
     }
     return result;
 }

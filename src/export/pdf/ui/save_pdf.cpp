@@ -5,6 +5,7 @@
 #include "plot/ui/column_painter.h"
 #include "section_window/column_canvas.h"
 #include "section_window/window1.h"
+#include "toolkit/logging.h"
 #include "toolkit/ui/busy_cursor.h"
 #include "toolkit/ui/clipboard.h"
 #include "toolkit/ui/graphics.h"
@@ -41,6 +42,7 @@ void Window1::SavePDF(bool toFile)
     // Checked before the dialog: a column without height gives no page.
     const double total = pdfexport::columnTotal(section);
     if (!plot::drawableTotal(total)) {
+        qCWarning(lcExport) << "PDF refused: the section's total height is not above 0 and finite";
         toolkit::prompts().message(this, kNoColumn);
         return;
     }
@@ -59,6 +61,8 @@ void Window1::SavePDF(bool toFile)
     } else {
         page = pdfexport::clipboardPage(total, scaleFactor, Canvas1()->width());
         if (!page) {
+            qCWarning(lcExport) << "PDF for the clipboard refused: the plot scale" << scaleFactor
+                                << "gives no page";
             toolkit::prompts().message(
                 this, QStringLiteral("The column cannot be copied as a PDF page at this plot "
                                      "scale. Set a plot scale above 0 and try again."));
@@ -89,6 +93,9 @@ void Window1::SavePDF(bool toFile)
     if (toFile) {
         if (!ok) {
             const QString why = pdf.errorString();
+            qCWarning(lcExport).noquote()
+                << "PDF not saved to" << path << "-"
+                << (why.isEmpty() ? QStringLiteral("the page could not be made") : why);
             toolkit::prompts().message(
                 this, QStringLiteral("The PDF could not be saved to \"%1\"%2. Any file already "
                                      "there was left unchanged.")
@@ -100,6 +107,9 @@ void Window1::SavePDF(bool toFile)
     // Only a whole document goes on the clipboard; otherwise it keeps what it held.
     const QByteArray bytes = ok ? pdf.GetBuffer() : QByteArray();
     if (!bytes.startsWith("%PDF-")) {
+        qCWarning(lcExport).noquote()
+            << "PDF for the clipboard not made:"
+            << (pdf.errorString().isEmpty() ? QStringLiteral("no document") : pdf.errorString());
         toolkit::prompts().message(
             this, QStringLiteral("The PDF page could not be made, so the clipboard was left as it was."));
         return;

@@ -3,6 +3,7 @@
 
 #include "export/sedlog/sedlog_export.h"
 #include "section_window/window1.h"
+#include "toolkit/logging.h"
 #include "toolkit/save_file.h"
 #include "toolkit/ui/prompts.h"
 
@@ -24,6 +25,7 @@ bool Window1::FileExportforSedLog_Action()
     // replaced only once every byte is on disk.
     const QByteArray bytes = sedlog::writeSedLog(section);
     if (const auto error = toolkit::saveWholeFile(path, bytes)) {
+        qCWarning(lcExport).noquote() << "SedLog export not saved to" << path << "-" << *error;
         toolkit::prompts().message(this, QStringLiteral("The SedLog export could not be saved to \"%1\" (%2). "
                                                         "Any file already there was left unchanged.")
                                              .arg(QFileInfo(path).fileName(), *error));

@@ -3,6 +3,7 @@
 #include "export/svg/svg_document.h"
 #include "section_window/column_canvas.h"
 #include "section_window/window1.h"
+#include "toolkit/logging.h"
 #include "toolkit/save_file.h"
 #include "toolkit/ui/busy_cursor.h"
 #include "toolkit/ui/prompts.h"
@@ -16,6 +17,7 @@ void SaveSVG(Window1 &w)
     // Checked before the dialog: a file chosen for a column that cannot be
     // drawn would be emptied for nothing.
     if (!drawableTotal(w.section)) {
+        qCWarning(lcExport) << "SVG export refused: the section's total height is not above 0";
         toolkit::prompts().message(
             &w, QStringLiteral("The section has no height to draw: its total height is zero or "
                                "less. No SVG file was written."));
@@ -40,9 +42,11 @@ void SaveSVG(Window1 &w)
             return; // the total was checked above and the dialog changed no data
         failed = toolkit::saveWholeFile(path, *document);
     }
-    if (failed)
+    if (failed) {
+        qCWarning(lcExport).noquote() << "SVG not saved to" << path << "-" << *failed;
         toolkit::prompts().message(&w, QStringLiteral("The file is already in use or you do not "
                                                       "have permission to write to that directory"));
+    }
 }
 
 } // namespace svg_Module

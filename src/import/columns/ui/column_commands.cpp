@@ -8,6 +8,7 @@
 #include "section_window/column_canvas.h"
 #include "section_window/window1.h"
 #include "toolkit/dates.h"
+#include "toolkit/logging.h"
 #include "toolkit/ui/prompts.h"
 
 #include <QFileInfo>
@@ -74,6 +75,9 @@ void Window1::parseColumn()
     if (file.problem == columns::FileProblem::None)
         units = columns::readUnitFile(file.text);
     if (!units) {
+        if (file.problem == columns::FileProblem::None)
+            qCWarning(lcImport).noquote()
+                << "Unit file" << path << "refused: empty, or a line has no thickness that is a number";
         toolkit::prompts().message(this, QStringLiteral("This file is not of the appropriate format"));
         return;
     }

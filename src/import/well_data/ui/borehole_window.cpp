@@ -12,6 +12,7 @@
 #include "shell/main_menu_bar.h"
 #include "shell/shared_windows.h"
 #include "toolkit/dates.h"
+#include "toolkit/logging.h"
 #include "toolkit/random.h"
 #include "toolkit/ui/anchored_layout.h"
 #include "toolkit/ui/clipboard.h"
@@ -551,6 +552,7 @@ void BoreholeWindow::PushButton1_Action()
     const welldata::WellImport result =
         welldata::importWell(target->section, sheet, toolkit::nowSeconds(), toolkit::randomSource());
     if (!result.added) {
+        qCWarning(lcImport).noquote() << "Well data refused:" << result.error;
         toolkit::prompts().message(this, result.error);
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "io/section_table/section_table_reader.h"
 #include "section_window/window1.h"
+#include "toolkit/logging.h"
 #include "toolkit/ui/clipboard.h"
 #include "toolkit/ui/prompts.h"
 
@@ -33,6 +34,7 @@ void Window1::ImportFromClipboard()
     if (head.sectionName)
         section.projectTitle = *head.sectionName;
     if (head.version < 1) {
+        qCWarning(lcIo) << "Pasted section refused: the clipboard holds no section data table";
         toolkit::prompts().message(this, kCannotRead);
         return;
     }
@@ -44,6 +46,7 @@ void Window1::ImportFromClipboard()
         sectiontable::readSectionTable(text, section, *mode, sectiontable::TableSource::Clipboard);
     if (!outcome) {
         // Nothing of the table is kept; the user learns where it went wrong.
+        qCWarning(lcIo).noquote() << "Pasted section refused:" << sectiontable::failureText(outcome.failure);
         toolkit::prompts().message(this, kCannotRead + QStringLiteral(": ")
                                              + sectiontable::failureText(outcome.failure) + u'.');
         return;

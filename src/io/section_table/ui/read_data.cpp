@@ -6,6 +6,7 @@
 #include "section_window/column_canvas.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
+#include "toolkit/logging.h"
 #include "toolkit/open_file.h"
 #include "toolkit/text.h"
 #include "toolkit/ui/busy_cursor.h"
@@ -116,6 +117,7 @@ bool Window1::ReadData(const QString &path)
     // opened needs no decision about the section.
     QFile file(path);
     if (const auto why = toolkit::openForReading(file)) {
+        qCWarning(lcIo).noquote() << "Section data table" << path << "not read:" << *why;
         toolkit::prompts().message(
             this, QStringLiteral("\"%1\" could not be read: %2.").arg(fileName, *why));
         return false;
@@ -134,6 +136,8 @@ bool Window1::ReadData(const QString &path)
     file.close();
     if (!outcome) {
         // The section, the title and the Windows menu stay as they were.
+        qCWarning(lcIo).noquote() << "Section data table" << path
+                                  << "refused:" << sectiontable::failureText(outcome.failure);
         toolkit::prompts().message(this, sectiontable::readFailureMessage(fileName, outcome.failure));
         return false;
     }

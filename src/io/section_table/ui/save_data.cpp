@@ -3,6 +3,7 @@
 
 #include "io/section_table/section_table_writer.h"
 #include "section_window/window1.h"
+#include "toolkit/logging.h"
 #include "toolkit/save_file.h"
 #include "toolkit/ui/busy_cursor.h"
 #include "toolkit/ui/prompts.h"
@@ -29,6 +30,7 @@ bool Window1::FileSave_Action()
         error = toolkit::saveWholeFile(path, sectiontable::writeDataTableUtf8(section));
     }
     if (error) {
+        qCWarning(lcIo).noquote() << "Section data table not saved to" << path << "-" << *error;
         toolkit::prompts().message(this, QStringLiteral("The data could not be saved to \"%1\" (%2). "
                                                         "Any file already there was left unchanged.")
                                              .arg(QFileInfo(path).fileName(), *error));

@@ -2,6 +2,7 @@
 
 #include "io/type_tables/preferences.h"
 #include "section_window/window1.h"
+#include "toolkit/logging.h"
 #include "toolkit/text.h"
 #include "toolkit/ui/prompts.h"
 
@@ -31,6 +32,8 @@ void Window1::InitPresets()
 bool Window1::FileSaveDefaults_Action()
 {
     if (const auto error = typetables::savePreferences(section, typetables::preferencesFilePath())) {
+        qCWarning(lcIo).noquote() << "Preferences not saved to" << typetables::preferencesFilePath() << "-"
+                                  << *error;
         toolkit::prompts().message(this,
                                    QStringLiteral("The defaults could not be saved. %1").arg(toolkit::asSentence(*error)));
         return false;

@@ -3,6 +3,7 @@
 #include "io/type_tables/type_tables.h"
 #include "section_window/column_canvas.h"
 #include "section_window/window1.h"
+#include "toolkit/logging.h"
 #include "toolkit/open_file.h"
 #include "toolkit/save_file.h"
 #include "toolkit/text.h"
@@ -22,6 +23,7 @@ bool exportTable(Window1 *w, const QString &proposedName, const QString &text)
     if (path.isEmpty())
         return false;
     if (const auto error = toolkit::saveWholeFile(path, text.toUtf8())) {
+        qCWarning(lcIo).noquote() << "Types table not saved to" << path << "-" << *error;
         toolkit::prompts().message(w, QStringLiteral("The file could not be saved. %1").arg(toolkit::asSentence(*error)));
         return false;
     }
@@ -64,13 +66,27 @@ bool Window1::EditCopyLithologies_Action()
 bool Window1::ReadLithTypesFile(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcIo).noquote() << "Types table" << path << "not read:" << file.errorString();
         return false;
+    }
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    if (file.error() != QFileDevice::NoError) {
+        qCWarning(lcIo).noquote() << "Types table" << path << "not read:" << file.errorString();
         return false;
+    }
     const auto table = typetables::readTypeTableFile(bytes);
-    return table && typetables::applyTypeTable(section, *table);
+    if (!table) {
+        qCWarning(lcIo).noquote() << "Types table" << path
+                                  << "refused: not a lithology or formation types table";
+        return false;
+    }
+    if (!typetables::applyTypeTable(section, *table)) {
+        qCWarning(lcIo).noquote() << "Types table" << path
+                                  << "refused: it has no type for a lithology the intervals use";
+        return false;
+    }
+    return true;
 }
 
 bool Window1::FileImportLithologytypes_Action()
@@ -80,6 +96,7 @@ bool Window1::FileImportLithologytypes_Action()
         return false;
     QFile file(path);
     if (const auto why = toolkit::openForReading(file)) {
+        qCWarning(lcIo).noquote() << "Types table" << path << "not read:" << *why;
         toolkit::prompts().message(
             this, QStringLiteral("The file could not be read (%1). Nothing was changed.").arg(*why));
         return false;
@@ -105,6 +122,7 @@ bool Window1::EditPasteLithologies_Action()
     const QString text = toolkit::clipboardText();
     auto pasted = typetables::readPastedLithologies(text);
     if (!pasted) {
+        qCWarning(lcIo) << "Pasted lithology types refused: not a lithology types table";
         toolkit::prompts().message(this, QStringLiteral("The text on the clipboard does not have the "
                                                         "correct format for a lithology type file."));
         return false;
