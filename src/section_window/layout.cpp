@@ -519,8 +519,9 @@ void Window1::setUpPageButtons()
         {GroupBox3(), PushButtonUpDateInt()},
         {GroupBox4(), PushButtonUpDateSample()},
     };
-    for (const auto &[box, button] : pages) {
-        for (QLineEdit *field : box->findChildren<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly))
+    for (const auto &page : pages) {
+        QPushButton *button = page.second;
+        for (QLineEdit *field : page.first->findChildren<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly))
             connect(field, &QLineEdit::returnPressed, button, [button] {
                 if (button->isVisible() && button->isEnabled())
                     button->click();

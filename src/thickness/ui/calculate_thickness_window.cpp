@@ -305,8 +305,12 @@ void CalculateThicknessWindow::bindHandlers()
         {TextFieldStrike(), &CalculateThicknessWindow::TextFieldStrike_TextChange},
         {TextFieldDip(), &CalculateThicknessWindow::TextFieldDip_TextChange},
     };
-    for (const auto &[field, handler] : fields)
+    // A named copy of each pair: a lambda cannot capture a structured binding under C++20.
+    for (const auto &binding : fields) {
+        QLineEdit *field = binding.first;
+        const auto handler = binding.second;
         connect(field, &QLineEdit::textChanged, this, [this, field, handler] { (this->*handler)(field); });
+    }
     connect(PushButton1(), &QPushButton::clicked, this, [this] { PushButton1_Action(PushButton1()); });
     connect(PushButton2(), &QPushButton::clicked, this, [this] { PushButton2_Action(PushButton2()); });
 }
