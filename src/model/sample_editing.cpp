@@ -67,18 +67,22 @@ double heightAboveSectionBase(const Section &s, qint64 k, double within)
 
 // ---- the sample list ------------------------------------------------------------
 
+SampleListRow sampleListRow(const Section &s, qint64 n)
+{
+    if (!s.hasSample(n))
+        return {};
+    const Sample &smp = s.sampleAt(n);
+    return {QString::number(n), smp.ID,
+            toolkit::FormatInLocale(double(smp.Interval_num), QStringLiteral("-########")),
+            toolkit::FormatInLocale(smp.DistAboveBase, QStringLiteral("-########0.0")), smp.Type};
+}
+
 std::vector<SampleListRow> sampleListRows(const Section &s)
 {
     std::vector<SampleListRow> rows;
     rows.reserve(s.samples.size());
-    qint64 i = 0;
-    for (const Sample &smp : s.samples) {
-        ++i;
-        rows.push_back({QString::number(i), smp.ID,
-                        toolkit::FormatInLocale(double(smp.Interval_num), QStringLiteral("-########")),
-                        toolkit::FormatInLocale(smp.DistAboveBase, QStringLiteral("-########0.0")),
-                        smp.Type});
-    }
+    for (qint64 i = 1; i <= s.nSamples(); ++i)
+        rows.push_back(sampleListRow(s, i));
     return rows;
 }
 

@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include <optional>
+
 namespace {
 
 // A recovery file is read like any other, but its name never names the section.
@@ -128,13 +130,12 @@ bool Window1::ReadData(const QString &path)
         return false;
     const bool append = *mode == sectiontable::ReadMode::Append;
 
-    sectiontable::ReadOutcome outcome;
-    {
-        toolkit::BusyCursor busy;
-        outcome = sectiontable::readSectionTable(file, section, *mode);
-    }
+    // The wait lasts until the window shows what was read, lists and all.
+    std::optional<toolkit::BusyCursor> busy(std::in_place);
+    sectiontable::ReadOutcome outcome = sectiontable::readSectionTable(file, section, *mode);
     file.close();
     if (!outcome) {
+        busy.reset();
         // The section, the title and the Windows menu stay as they were.
         qCWarning(lcIo).noquote() << "Section data table" << path
                                   << "refused:" << sectiontable::failureText(outcome.failure);
