@@ -18,7 +18,7 @@ void lit(QByteArray &t, const char (&s)[N])
 // overflow can make, is written as 0 so that the document stays readable.
 void num(QByteArray &t, double v)
 {
-    toolkit::appendDecimal(t, v);
+    toolkit::appendExportDecimal(t, v);
 }
 
 void colour(QByteArray &t, model::Color c)
