@@ -50,9 +50,9 @@ QString decimalText(double value);
 constexpr int kExportDigits = 12;
 
 /// The value rounded to the nearest number of kExportDigits significant
-/// digits; 0, -0 and values that are not finite are returned as they are. Written with decimalText, it gives the shortest text
-/// of the rounded value: 221.99999999999997 -> "222", 421.66666666666663 ->
-/// "421.666666667".
+/// digits; 0, -0 and values that are not finite are returned as they are.
+/// Written with decimalText, it gives the shortest text of the rounded value:
+/// 221.99999999999997 -> "222", 421.66666666666663 -> "421.666666667".
 double exportRounded(double value);
 
 /// Strict reading (C locale): the whole text, apart from surrounding blanks,

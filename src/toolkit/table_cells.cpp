@@ -48,10 +48,7 @@ void appendDecimal(QByteArray &out, double v)
     out.append(buf, r.ptr - buf);
 }
 
-void appendExportDecimal(QByteArray &out, double v)
-{
-    appendDecimal(out, exportRounded(v));
-}
+void appendExportDecimal(QByteArray &out, double v) { appendDecimal(out, exportRounded(v)); }
 
 void appendInteger(QByteArray &out, qint64 v)
 {

@@ -144,7 +144,8 @@ TEST(ExportRounded, DropsBinaryNoiseAndKeepsRealDigits)
         {1e-7 / 3, "3.33333333333e-08"},
     };
     for (const auto &[value, text] : cases)
-        EXPECT_EQ(decimalText(exportRounded(value)), QString::fromLatin1(text)) << decimalText(value).toStdString();
+        EXPECT_EQ(decimalText(exportRounded(value)), QString::fromLatin1(text))
+            << decimalText(value).toStdString();
 
     // The largest, the smallest and the non-finite values stay numbers as they were.
     EXPECT_TRUE(std::isfinite(exportRounded(DBL_MAX)));

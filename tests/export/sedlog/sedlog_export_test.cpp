@@ -198,7 +198,10 @@ TEST(SedLogExport, NumbersCarryNoBinaryNoise)
         double thickness;
         const char *cm;
         const char *cumulative;
-    } rows[] = {{2.22, "222", "222"}, {0.58, "58", "280"}, {9.2, "920", "1200"}, {0.1, "10", "1210"},
+    } rows[] = {{2.22, "222", "222"},
+                {0.58, "58", "280"},
+                {9.2, "920", "1200"},
+                {0.1, "10", "1210"},
                 {0.2, "20", "1230"}};
     for (const auto &r : rows) {
         model::interval iv;

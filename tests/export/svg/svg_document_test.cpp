@@ -3,11 +3,11 @@
 // columns, ragged outlines from a scripted random source, awkward names and
 // the sections that have no column to export.
 
+#include "export/svg/svg_checks.h"
 #include "export/svg/svg_document.h"
 #include "export/svg/svg_elements.h"
-#include "export/svg/svg_checks.h"
-#include "support/test_support.h"
 #include "model/vocabularies.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
