@@ -122,7 +122,7 @@ void Window1::Event_EnableMenuItems()
 
 bool Window1::WindowsInspectorPalette_Action()
 {
-    SharedWindows::showInspectorPalette();
+    SharedWindows::showInspectorPalette(this);
     return true;
 }
 

@@ -213,6 +213,42 @@ TEST_F(SavePdfTest, SavesTheColumnOnOnePageWithEveryTextAtItsPlace)
     EXPECT_DOUBLE_EQ(w->scaleFactor, 6.8);
 }
 
+// The axis and its ticks are black lines 1 unit wide whatever the page drew
+// before them: with neither the column nor the samples drawn they used to
+// come out as pale 0.1-unit slivers.
+TEST_F(SavePdfTest, AxisAndTicksAreOneUnitWideWhateverIsDrawnBeforeThem)
+{
+    const struct {
+        const char *what;
+        bool section, samples;
+    } cases[] = {
+        {"column and samples", true, true}, {"neither", false, false}, {"samples only", false, true}};
+    fillSection();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        w->section.myPlot.section = c.section;
+        w->section.myPlot.samples = c.samples;
+        const QString path = dir.filePath(QStringLiteral("axis.pdf"));
+        prompts().script.push_back(ExpectSaveFile{path, kProposedName});
+        EXPECT_TRUE(w->handleMenuCommand(QStringLiteral("FileSavePDF")));
+        EXPECT_TRUE(prompts().messagesShown.isEmpty());
+
+        // At 144 dpi a line 1 unit wide centred on x = 80 covers pixels 159 and 160 whole.
+        const QString base = dir.filePath(QStringLiteral("axis"));
+        ASSERT_EQ(runTool(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"),
+                           QStringLiteral("-singlefile"), path, base})
+                      .first,
+                  0);
+        const QImage image(base + QStringLiteral(".png"));
+        for (int x : {159, 160})
+            EXPECT_LT(image.pixelColor(x, 2 * 600).lightness(), 40) << "axis at x " << x;
+        // The tick at 10 m: y = 715 - 68, from x = 75 to 80.
+        for (int y : {2 * 647 - 1, 2 * 647})
+            EXPECT_LT(image.pixelColor(2 * 77, y).lightness(), 40) << "tick at y " << y;
+    }
+}
+
 // Edit > Copy with the canvas focused: a page as wide as the canvas and as
 // tall as the column at the window's scale plus 40, on the clipboard as PDF.
 TEST_F(SavePdfTest, CopyPutsAPageOfTheCanvasWidthOnTheClipboard)
