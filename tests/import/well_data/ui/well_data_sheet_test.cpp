@@ -250,7 +250,7 @@ TEST_F(WellDataSheetTest, PasteFillsTheGridAndIsOfferedOnlyWithTextOnTheClipboar
     activate(w);
     mainMenuBar().refreshEnabling();
     EXPECT_TRUE(enabled("FileOpen"));
-    EXPECT_TRUE(enabled("EditPaste"));
+    EXPECT_TRUE(enabled("EditPasteSection"));
 }
 
 TEST_F(WellDataSheetTest, OkDrawsTheWellBeneathTheSectionInTwoWayTime)
