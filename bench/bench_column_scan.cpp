@@ -131,18 +131,17 @@ const Ratios &ratios()
         scanAndFill(text, model); // first use of the code and the allocator
         importAll(model);
         Ratios out;
+        const auto split = [&] { benchmark::DoNotOptimize(splitToViews(text)); };
+        const auto fill = [&] {
+            columnsui::PreviewModel fresh;
+            scanAndFill(text, fresh);
+            benchmark::DoNotOptimize(fresh.rowCount());
+        };
+        const auto import = [&] { benchmark::DoNotOptimize(importAll(model)); };
         for (int round = 0; round < 15; ++round) {
-            out.splitMs = std::min(out.splitMs, 1e3 * bestSeconds(1, [&] {
-                benchmark::DoNotOptimize(splitToViews(text));
-            }));
-            out.fillMs = std::min(out.fillMs, 1e3 * bestSeconds(1, [&] {
-                columnsui::PreviewModel fresh;
-                scanAndFill(text, fresh);
-                benchmark::DoNotOptimize(fresh.rowCount());
-            }));
-            out.importMs = std::min(out.importMs, 1e3 * bestSeconds(1, [&] {
-                benchmark::DoNotOptimize(importAll(model));
-            }));
+            out.splitMs = std::min(out.splitMs, 1e3 * bestSeconds(1, split));
+            out.fillMs = std::min(out.fillMs, 1e3 * bestSeconds(1, fill));
+            out.importMs = std::min(out.importMs, 1e3 * bestSeconds(1, import));
         }
         return out;
     }();
