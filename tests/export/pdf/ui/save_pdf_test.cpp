@@ -11,12 +11,15 @@
 #include "toolkit/ui/busy_cursor.h"
 #include "toolkit/ui/clipboard.h"
 #include "toolkit/ui/graphics.h"
+#include "toolkit/ui/tab_panel.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -291,17 +294,39 @@ TEST_F(SavePdfTest, CopyPutsAPageOfTheCanvasWidthOnTheClipboard)
     expectWordAt(pdf, QStringLiteral("Shale"), W / 2.0 + 110, 135);
 }
 
-TEST_F(SavePdfTest, CopyWithoutTheCanvasFocusLeavesTheClipboard)
+// A window opens with the keyboard away from the column, whether it is the
+// first window or a new one: Ctrl+C leaves what the user had on the clipboard
+// until a click or Tab gives the column the focus; then it copies the plot.
+TEST_F(SavePdfTest, CtrlCCopiesThePlotOnlyOnceTheUserFocusesTheColumn)
 {
     fillSection();
-    shelltest::activate(w);
-    w->ListboxIntervals()->setFocus();
+    mainMenuBar().dispatch(QStringLiteral("FileNew"));
+    Window1 *fresh = frontWindow();
+    ASSERT_NE(fresh, w);
+    fresh->section = w->section;
+    fresh->FillIntervalsListBox();
+    for (Window1 *win : {w, fresh}) {
+        SCOPED_TRACE(win->windowTitle().toStdString());
+        shelltest::activate(win);
+        processEvents();
+        ASSERT_TRUE(win->isActiveWindow());
+        EXPECT_FALSE(win->cnvhasFocus);
+        EXPECT_FALSE(win->Canvas1()->hasFocus());
+        EXPECT_EQ(QApplication::focusWidget(), win->TabPanel1()->tabBar());
+
+        toolkit::setClipboardText(QStringLiteral("before"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(toolkit::clipboardText(), QStringLiteral("before"));
+        EXPECT_FALSE(toolkit::clipboardData(QStringLiteral("com.adobe.pdf")).startsWith("%PDF-"));
+        EXPECT_TRUE(prompts().messagesShown.isEmpty());
+    }
+
+    // Shift+Tab from there reaches the column.
+    QTest::keyClick(fresh->TabPanel1()->tabBar(), Qt::Key_Backtab, Qt::ShiftModifier);
     processEvents();
-    ASSERT_FALSE(w->cnvhasFocus);
-    toolkit::setClipboardText(QStringLiteral("before"));
-    EXPECT_TRUE(w->handleMenuCommand(QStringLiteral("EditCopy")));
-    EXPECT_EQ(toolkit::clipboardText(), QStringLiteral("before"));
-    EXPECT_TRUE(prompts().messagesShown.isEmpty());
+    ASSERT_TRUE(fresh->cnvhasFocus);
+    QTest::keyClick(fresh->Canvas1(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(toolkit::clipboardData(QStringLiteral("com.adobe.pdf")).startsWith("%PDF-"));
 }
 
 // A column without a finite height above 0 is refused before the dialog,
