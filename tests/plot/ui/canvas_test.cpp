@@ -554,6 +554,10 @@ TEST_F(CanvasTest, PlotScaleSheetShowsTheScaleShortAndFromItsStart)
             EXPECT_EQ(field->text(), QStringLiteral("34.7305"));
             EXPECT_EQ(field->cursorPosition(), 0);
             EXPECT_NEAR(toolkit::val(field->text()), fitted, 1e-4);
+            // The note under the fields shows both its lines whole, above the buttons.
+            QLabel *note = d->Label4();
+            EXPECT_LE(note->heightForWidth(note->width()), note->height());
+            EXPECT_LE(note->geometry().bottom(), d->PushButton1()->geometry().top());
             d->CheckBox1()->setChecked(false);
             d->PushButton1()->click();
         }));
