@@ -36,8 +36,8 @@ TEST(ControlBuilder, PlacesRegistersAndFollowsTheContainers)
                                create<QGroupBox>);
     const unsigned ltr = toolkit::LockLeft | toolkit::LockTop | toolkit::LockRight;
     QWidget *field = builder.add({"Field", "Box", 2, QRect(220, 70, 100, 22), ltr}, create<QLineEdit>);
-    QWidget *label = builder.add({"Label", "", 0, QRect(10, 10, 80, 20), toolkit::LockRight | toolkit::LockBottom},
-                                 create<QLabel>);
+    QWidget *label = builder.add(
+        {"Label", "", 0, QRect(10, 10, 80, 20), toolkit::LockRight | toolkit::LockBottom}, create<QLabel>);
 
     // Named and registered; a page's control stands beside the panel, a box's
     // control inside the box at the box's coordinates.
