@@ -293,7 +293,7 @@ std::optional<double> leadingNumber(QStringView text)
     return readDecimal(s);
 }
 
-std::optional<model::Color> parseHexColor(QStringView text)
+std::optional<Color> parseHexColor(QStringView text)
 {
     text = text.trimmed();
     if (text.startsWith(u'#'))
@@ -302,7 +302,7 @@ std::optional<model::Color> parseHexColor(QStringView text)
         text = text.mid(2);
     if (text.size() != 6 && text.size() != 8)
         return std::nullopt;
-    model::Color c = 0;
+    Color c = 0;
     for (QChar ch : text) {
         const int d = ch >= u'0' && ch <= u'9' ? ch.unicode() - u'0'
             : ch >= u'a' && ch <= u'f'         ? ch.unicode() - u'a' + 10
@@ -310,7 +310,7 @@ std::optional<model::Color> parseHexColor(QStringView text)
                                                : -1;
         if (d < 0)
             return std::nullopt;
-        c = (c << 4) | model::Color(d);
+        c = (c << 4) | Color(d);
     }
     return c;
 }

@@ -6,7 +6,7 @@
 // grouping); the user's number format is used only by FormatInLocale, for the
 // displays that ask for it.
 
-#include "model/records.h"
+#include "toolkit/color.h"
 
 #include <QLocale>
 #include <QString>
@@ -64,6 +64,6 @@ std::optional<double> leadingNumber(QStringView text);
 /// A colour written in hexadecimal: "#RRGGBB" or "RRGGBB" (opaque), or
 /// "&hTTRRGGBB" / "TTRRGGBB" with the transparency byte. Nothing for any
 /// other text.
-std::optional<model::Color> parseHexColor(QStringView text);
+std::optional<Color> parseHexColor(QStringView text);
 
 } // namespace toolkit

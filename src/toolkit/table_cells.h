@@ -5,7 +5,7 @@
 // localDateParts) and gives the same text; every one is in the C locale.
 // Texts are appended by toolkit::appendCleanField (toolkit/text.h).
 
-#include "model/records.h"
+#include "toolkit/color.h"
 #include "toolkit/dates.h"
 
 #include <QByteArray>
@@ -24,7 +24,7 @@ void appendOneDecimal(QByteArray &out, double v);
 void appendTwoDigits(QByteArray &out, qint64 v);
 /// A colour as RRRGGGBBB, each channel as Format(channel, "000"); the
 /// transparency byte is not written.
-void appendColourDigits(QByteArray &out, model::Color c);
+void appendColourDigits(QByteArray &out, Color c);
 
 // Local dates for the rows of one table. The time zone in force is read once,
 // when the object is made, not once per row.

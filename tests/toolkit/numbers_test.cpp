@@ -232,9 +232,9 @@ TEST(Val, TakesTheNumberAtTheStartAndCountsNoNumberAsZero)
 
 TEST(ParseHexColor, ReadsSixDigitsAsOpaqueAndEightWithTransparency)
 {
-    EXPECT_EQ(parseHexColor(u"#FFB500"), model::makeColor(255, 181, 0));
-    EXPECT_EQ(parseHexColor(u"ffb500"), model::makeColor(255, 181, 0));
-    EXPECT_EQ(parseHexColor(u"&h40FFFFFF"), model::makeColor(255, 255, 255, 0x40));
+    EXPECT_EQ(parseHexColor(u"#FFB500"), toolkit::makeColor(255, 181, 0));
+    EXPECT_EQ(parseHexColor(u"ffb500"), toolkit::makeColor(255, 181, 0));
+    EXPECT_EQ(parseHexColor(u"&h40FFFFFF"), toolkit::makeColor(255, 255, 255, 0x40));
     for (const char16_t *bad : {u"#FFF", u"#GG0000", u"", u"#", u"#FFB5000"})
         EXPECT_EQ(parseHexColor(bad), std::nullopt) << QString::fromUtf16(bad).toStdString();
 }

@@ -67,7 +67,7 @@ TEST(TableCells, ColourDigitsAreEachChannelAsThreeDigits)
     for (int r : {0, 9, 51, 128, 255})
         for (int g : {0, 10, 99, 255})
             for (int b : {0, 1, 100, 254}) {
-                const model::Color c = model::makeColor(r, g, b, 255);
+                const toolkit::Color c = toolkit::makeColor(r, g, b, 255);
                 EXPECT_EQ(cell([&](QByteArray &o) { toolkit::appendColourDigits(o, c); }),
                           toolkit::Format(r, "000") + toolkit::Format(g, "000") + toolkit::Format(b, "000"));
             }

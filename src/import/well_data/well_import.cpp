@@ -58,14 +58,26 @@ QString rowLabel(const WellSheet &sheet, qint64 row, double top)
 }
 
 // Thickness, elevation and velocity of every well row in the section's unit
-// (the sheet's times `factor`), or why the rows give none: tops out of order
-// or numbers too large for a section, which already is `height` high.
+// (the sheet's times `factor`), or why the rows give none: no row below the
+// header lines, tops out of order or numbers too large for a section, which
+// already is `height` high.
 std::optional<std::vector<RowLengths>> rowLengths(const WellSheet &sheet, double factor,
                                                   double height, const QLocale &locale,
                                                   QString &error)
 {
-    const qint64 rowCount = qint64(sheet.grid.size());
+    const qint64 rowCount = sheet.grid.rowCount();
     const qint64 first = firstWellRow(sheet.headerLines, rowCount);
+    if (first >= rowCount) {
+        // Nothing to add: said, so that the user sees why and keeps the table.
+        error = rowCount == 0
+            ? QStringLiteral("The grid holds no rows. Paste the table of formation tops into it "
+                             "first. Nothing was added.")
+            : QStringLiteral("The grid holds %1 and \"# of Header Lines:\" skips %2, so no well "
+                             "row is left. Enter fewer header lines. Nothing was added.")
+                  .arg(rowCount == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(rowCount))
+                  .arg(toolkit::decimalText(std::fabs(std::trunc(toolkit::val(sheet.headerLines)))));
+        return std::nullopt;
+    }
     const double head = toolkit::val(sheet.wellHeadElevation);
 
     std::vector<RowLengths> rows;
@@ -81,7 +93,9 @@ std::optional<std::vector<RowLengths>> rowLengths(const WellSheet &sheet, double
         RowLengths &row = rows[i];
         const RowLengths &next = rows[i + 1];
         row.thickness = sheet.depths ? next.top - row.top : row.top - next.top;
-        if (!(row.thickness > 0)) {
+        // Equal tops are a formation the well does not hold, listed with the
+        // next one's top as well reports do: an interval of no thickness.
+        if (row.thickness < 0) {
             error = QStringLiteral("The top in %1 does not lie below the top in %2. The tops must "
                                    "run down the well: %3 from row to row. Nothing was added.")
                         .arg(rowLabel(sheet, next.gridRow, next.top),
@@ -146,14 +160,6 @@ qint64 formationTypeNamed(model::Section &s, const QString &name, toolkit::Rando
 }
 
 } // namespace
-
-QString gridCell(const std::vector<QStringList> &grid, qint64 row, qint64 column)
-{
-    if (row < 0 || row >= qint64(grid.size()) || column < 0)
-        return QString();
-    const QStringList &cells = grid[size_t(row)];
-    return column < cells.size() ? cells.at(qsizetype(column)) : QString();
-}
 
 WellImport importWell(model::Section &s, const WellSheet &sheet, double now,
                       toolkit::Random &random, const QLocale &locale)

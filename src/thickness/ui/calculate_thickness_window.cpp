@@ -386,65 +386,59 @@ QString CalculateThicknessWindow::units() const { return w ? w->section.units : 
 
 void CalculateThicknessWindow::showResult(const thickness::Display &display)
 {
-    if (display.line)
-        LabelCalcThickness()->setText(*display.line);
-    if (display.noteVisible)
-        Label13()->setVisible(*display.noteVisible);
+    LabelCalcThickness()->setText(display.line);
+    Label13()->setVisible(display.noteVisible);
 }
 
 double CalculateThicknessWindow::CalcTapeThickness()
 {
-    const thickness::Display d = thickness::tapeDisplay(readings(), units());
+    const thickness::Display d = thickness::pageDisplay(readings(), thickness::TapePage, units(), GPSstart,
+                                                        GPSend);
     showResult(d);
     return d.thickness;
 }
 
 double CalculateThicknessWindow::CalcGPSThickness()
 {
-    const thickness::Display d = thickness::gpsDisplay(readings(), units(), GPSstart, GPSend);
+    const thickness::Display d = thickness::pageDisplay(readings(), thickness::GpsPage, units(), GPSstart,
+                                                        GPSend);
     showResult(d);
     return d.thickness;
 }
 
+// The line shows what OK would store from the page shown, so it follows
+// every change of a field and of the page; a half-typed or refused reading
+// clears it rather than leave an earlier result on show.
 void CalculateThicknessWindow::writeThicknessLabel()
 {
-    showResult(thickness::pageDisplay(readings(), TabPanel1()->value(), units(), GPSstart, GPSend));
+    switch (TabPanel1()->value()) {
+    case thickness::TapePage:
+        CalcTapeThickness();
+        break;
+    case thickness::GpsPage:
+        CalcGPSThickness();
+        break;
+    default:
+        showResult(thickness::pageDisplay(readings(), TabPanel1()->value(), units(), GPSstart, GPSend));
+        break;
+    }
 }
 
-void CalculateThicknessWindow::TabPanel1_Change(toolkit::TabPanel *panel)
-{
-    // The error note belongs to a GPS result; another page hides it, and
-    // coming back to the GPS page does not bring it back.
-    if (panel->value() != thickness::GpsPage)
-        Label13()->hide();
-}
+void CalculateThicknessWindow::TabPanel1_Change(toolkit::TabPanel *) { writeThicknessLabel(); }
 
-// A tape or GPS field that was emptied leaves the result as it is.
-#define BV_TAPE_HANDLER(Name)                                    \
-    void CalculateThicknessWindow::Name##_TextChange(QLineEdit *field) \
-    {                                                            \
-        if (!field->text().isEmpty())                            \
-            CalcTapeThickness();                                 \
-    }
-#define BV_GPS_HANDLER(Name)                                     \
-    void CalculateThicknessWindow::Name##_TextChange(QLineEdit *field) \
-    {                                                            \
-        if (!field->text().isEmpty())                            \
-            CalcGPSThickness();                                  \
-    }
 #define BV_PAGE_HANDLER(Name) \
     void CalculateThicknessWindow::Name##_TextChange(QLineEdit *) { writeThicknessLabel(); }
 
-BV_TAPE_HANDLER(TextFieldTapeAz)
-BV_TAPE_HANDLER(TextFieldTapeSlope)
-BV_TAPE_HANDLER(TextFieldTapeTop)
-BV_TAPE_HANDLER(TextFieldTapeBase)
-BV_GPS_HANDLER(TextFieldGPSBaseLong)
-BV_GPS_HANDLER(TextFieldGPSBaseLat)
-BV_GPS_HANDLER(TextFieldGPSBaseElev)
-BV_GPS_HANDLER(TextFieldGPSTopElev)
-BV_GPS_HANDLER(TextFieldGPSTopLat)
-BV_GPS_HANDLER(TextFieldGPSTopLong)
+BV_PAGE_HANDLER(TextFieldTapeAz)
+BV_PAGE_HANDLER(TextFieldTapeSlope)
+BV_PAGE_HANDLER(TextFieldTapeTop)
+BV_PAGE_HANDLER(TextFieldTapeBase)
+BV_PAGE_HANDLER(TextFieldGPSBaseLong)
+BV_PAGE_HANDLER(TextFieldGPSBaseLat)
+BV_PAGE_HANDLER(TextFieldGPSBaseElev)
+BV_PAGE_HANDLER(TextFieldGPSTopElev)
+BV_PAGE_HANDLER(TextFieldGPSTopLat)
+BV_PAGE_HANDLER(TextFieldGPSTopLong)
 BV_PAGE_HANDLER(TextFieldEyeHeight)
 BV_PAGE_HANDLER(TextFieldEyeHeightNum)
 BV_PAGE_HANDLER(TextFieldStaffLength)

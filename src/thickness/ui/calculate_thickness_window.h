@@ -111,8 +111,8 @@ public:
     void PushButton1_Action(QPushButton *button);
     void PushButton2_Action(QPushButton *button);
 
-    // ---- computations: each shows its result and returns the thickness (0 while
-    // a reading is missing or no number) -------------------------------------------
+    // ---- computations: each shows the result of its page and returns the
+    // thickness OK would store there (0 while OK would refuse the readings) ---------
     double CalcGPSThickness();
     double CalcTapeThickness();
     // The result of the page shown.

@@ -11,14 +11,13 @@
 
 namespace toolkit {
 
-QColor toQColor(model::Color color, double percent)
+QColor toQColor(Color color, double percent)
 {
     if (!std::isfinite(percent))
         percent = 0;
     percent = std::clamp(percent, 0.0, 100.0);
-    const double alpha = (255 - model::colorTransparency(color)) * percent / 100.0;
-    return QColor(model::colorRed(color), model::colorGreen(color), model::colorBlue(color),
-                  int(std::lround(alpha)));
+    const double alpha = (255 - colorTransparency(color)) * percent / 100.0;
+    return QColor(colorRed(color), colorGreen(color), colorBlue(color), int(std::lround(alpha)));
 }
 
 QFont makeFont(const QString &name, double size, bool bold)

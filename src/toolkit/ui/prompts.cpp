@@ -82,16 +82,13 @@ public:
         return path;
     }
 
-    std::optional<model::Color> pickColor(QWidget *parent, const QString &prompt,
-                                          model::Color initial) override
+    std::optional<Color> pickColor(QWidget *parent, const QString &prompt, Color initial) override
     {
-        const QColor start(model::colorRed(initial), model::colorGreen(initial),
-                           model::colorBlue(initial));
+        const QColor start(colorRed(initial), colorGreen(initial), colorBlue(initial));
         const QColor chosen = QColorDialog::getColor(start, parent, prompt);
         if (!chosen.isValid())
             return std::nullopt;
-        return model::makeColor(chosen.red(), chosen.green(), chosen.blue(),
-                                model::colorTransparency(initial));
+        return makeColor(chosen.red(), chosen.green(), chosen.blue(), colorTransparency(initial));
     }
 
     int runModal(QDialog *dialog) override { return dialog->exec(); }

@@ -244,7 +244,6 @@ TEST_F(WellImportTest, RowsThatGiveNoThicknessAreRefusedAndNothingChanges)
         welldata::WellColumns columns;
         const char *named; // in the message
     } cases[] = {
-        {"equal depths", grid({"A\t0", "B\t50", "C\t50"}), true, {0, 1}, "row 3 (\"C\", top 50)"},
         {"depths going up", grid({"A\t0", "B\t300", "C\t120"}), true, {0, 1}, "row 3 (\"C\", top 120)"},
         {"elevations going up", grid({"A\t800", "B\t900"}), false, {0, 1}, "row 2 (\"B\", top 900)"},
         {"no top column", grid({"A\t0", "B\t10"}), true, {0, -1}, "the formation and the top"},
@@ -299,17 +298,69 @@ TEST_F(WellImportTest, HeaderLinesAreSkipped)
 {
     const struct {
         const char *header;
-        qint64 added;
-    } cases[] = {{"", 3}, {"0", 3}, {"1", 2}, {"-1", 2}, {"3", 0}, {"999", 0}};
+        qint64 added; // 0: refused
+        const char *error;
+    } cases[] = {
+        {"", 3, ""},
+        {"0", 3, ""},
+        {"1", 2, ""},
+        {"-1", 2, ""},
+        {"2", 1, ""},
+        {"3", 0,
+         "The grid holds 3 rows and \"# of Header Lines:\" skips 3, so no well row is left. Enter "
+         "fewer header lines. Nothing was added."},
+        {"999", 0, "skips 999, so no well row is left"},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.header);
         model::Section s = standardSection();
         WellSheet sheet = twoColumnSheet(grid({"A\t0", "B\t10", "C\t20"}));
         sheet.headerLines = QString::fromLatin1(c.header);
         sheet.unit = QStringLiteral("in");
-        ASSERT_EQ(welldata::importWell(s, sheet, now, random).added, c.added);
+        const welldata::WellImport result = welldata::importWell(s, sheet, now, random);
+        if (c.added == 0) {
+            EXPECT_FALSE(result.added.has_value());
+            EXPECT_TRUE(result.error.contains(QString::fromUtf8(c.error))) << result.error.toStdString();
+            EXPECT_EQ(s.nIntervals(), 0);
+            EXPECT_EQ(s.units, "m") << "a refusal changes nothing";
+            EXPECT_TRUE(s.colorByLithology);
+            continue;
+        }
+        ASSERT_EQ(result.added, c.added);
         EXPECT_EQ(s.nIntervals(), c.added);
-        EXPECT_EQ(s.units, "in") << "the section is brought up to date with no well rows too";
+        EXPECT_EQ(s.units, "in");
         EXPECT_FALSE(s.colorByLithology);
+    }
+
+    // An empty grid has no well row either.
+    model::Section s = standardSection();
+    const welldata::WellImport empty = welldata::importWell(s, twoColumnSheet({}), now, random);
+    EXPECT_FALSE(empty.added.has_value());
+    EXPECT_EQ(empty.error,
+              "The grid holds no rows. Paste the table of formation tops into it first. Nothing was added.");
+}
+
+TEST_F(WellImportTest, EqualTopsGiveAnIntervalOfNoThickness)
+{
+    // A formation the well does not hold is listed with the next one's top.
+    const struct {
+        const char *what;
+        std::vector<QStringList> rows;
+        bool depths;
+        std::vector<double> thicknesses; // from the base up
+    } cases[] = {
+        {"depths", grid({"A\t0", "B\t50", "C\t50", "D\t80"}), true, {20, 30, 0, 50}},
+        {"elevations", grid({"A\t900", "B\t900", "C\t850"}), false, {20, 50, 0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        model::Section s = standardSection();
+        WellSheet sheet = twoColumnSheet(c.rows);
+        sheet.depths = c.depths;
+        ASSERT_EQ(welldata::importWell(s, sheet, now, random).added, qint64(c.rows.size()));
+        std::vector<double> got;
+        for (const model::interval &iv : s.intervals)
+            got.push_back(iv.thickness);
+        EXPECT_EQ(got, c.thicknesses);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "import/well_data/ui/borehole_window.h"
 
+#include "import/well_data/ui/well_grid_model.h"
 #include "import/well_data/well_import.h"
 #include "import/well_data/well_table.h"
 #include "section_window/column_canvas.h"
@@ -15,6 +16,7 @@
 #include "toolkit/logging.h"
 #include "toolkit/random.h"
 #include "toolkit/ui/anchored_layout.h"
+#include "toolkit/ui/busy_cursor.h"
 #include "toolkit/ui/clipboard.h"
 #include "toolkit/ui/listbox_model.h"
 #include "toolkit/ui/prompts.h"
@@ -36,6 +38,7 @@
 #include <QVBoxLayout>
 
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -303,11 +306,14 @@ void BoreholeWindow::createControl(const ControlEntry &entry)
 void BoreholeWindow::setUpGrid()
 {
     QTableView *view = Listbox1();
+    // Set up as every list box is, then given the grid's own model, which
+    // keeps each row only as wide as its line.
     toolkit::ListboxOptions options;
     options.headings = QStringList(5, QString());
-    toolkit::ListboxModel *model = toolkit::setUpListbox(view, options);
-    for (int c = 0; c < model->columnCount(); ++c)
-        model->setColumnEditable(c, true);
+    toolkit::ListboxModel *listbox = toolkit::setUpListbox(view, options);
+    grid_ = new welldataui::WellGridModel(5, view);
+    view->setModel(grid_);
+    delete listbox;
     // A table of any width scrolls sideways; each column keeps its own width.
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view->horizontalHeader()->setStretchLastSection(false);
@@ -396,7 +402,7 @@ QLineEdit *BoreholeWindow::TextFieldTotalDepth() const { return controlAs<QLineE
 QLabel *BoreholeWindow::Label17() const { return controlAs<QLabel>("Label17"); }
 QLineEdit *BoreholeWindow::TextFieldNheader() const { return controlAs<QLineEdit>("TextFieldNheader"); }
 
-toolkit::ListboxModel *BoreholeWindow::grid() const { return toolkit::listboxModel(Listbox1()); }
+welldataui::WellGridModel *BoreholeWindow::grid() const { return grid_; }
 
 // ---- opening, the pop-ups and the menu ------------------------------------------------
 
@@ -461,8 +467,15 @@ void BoreholeWindow::Event_EnableMenuItems()
 
 bool BoreholeWindow::EditPaste_Action()
 {
-    const welldata::PastedTable table = welldata::parseWellTable(toolkit::clipboardText());
-    toolkit::ListboxModel *model = grid();
+    std::optional<toolkit::BusyCursor> busy(std::in_place);
+    welldata::PastedTable table = welldata::parseWellTable(toolkit::clipboardText());
+    if (!table.error.isEmpty()) {
+        busy.reset();
+        qCWarning(lcImport).noquote() << "Well table not pasted:" << table.error;
+        toolkit::prompts().message(this, table.error);
+        return true;
+    }
+    welldataui::WellGridModel *model = grid();
     QHeaderView *header = Listbox1()->horizontalHeader();
     const qint64 before = model->columnCount();
     std::vector<int> widths;
@@ -470,13 +483,9 @@ bool BoreholeWindow::EditPaste_Action()
         widths.push_back(header->sectionSize(c));
 
     const qint64 columns = table.columnCount(before);
-    if (table.setsColumns(before)) {
+    if (table.setsColumns(before))
         setPopUps(columns - 1);
-        model->setHeadings(QStringList(qsizetype(columns), QString()));
-        for (int c = 0; c < columns; ++c)
-            model->setColumnEditable(c, true);
-    }
-    model->setRows(table.rows);
+    model->setGrid(std::move(table.grid), int(columns));
     // A first line sets every column to its starting width; otherwise the
     // columns keep the widths the user gave them.
     if (table.firstLineCells > 0) {
@@ -532,11 +541,9 @@ void BoreholeWindow::PushButton1_Action()
         Listbox1()->setFocus();
 
     depths = RadioButton1()->isChecked();
+    std::optional<toolkit::BusyCursor> busy(std::in_place);
     welldata::WellSheet sheet;
-    const toolkit::ListboxModel *model = grid();
-    sheet.grid.reserve(size_t(model->rowCount()));
-    for (int r = 0; r < model->rowCount(); ++r)
-        sheet.grid.push_back(model->rowCells(r));
+    sheet.grid = grid()->grid(); // shares the rows' text: no copy
     sheet.depths = depths;
     sheet.longitude = TextField2()->text();
     sheet.latitude = TextField3()->text();
@@ -552,6 +559,7 @@ void BoreholeWindow::PushButton1_Action()
     const welldata::WellImport result =
         welldata::importWell(target->section, sheet, toolkit::nowSeconds(), toolkit::randomSource());
     if (!result.added) {
+        busy.reset();
         qCWarning(lcImport).noquote() << "Well data refused:" << result.error;
         toolkit::prompts().message(this, result.error);
         return;
