@@ -509,6 +509,13 @@ void Window1::setUpFocusOrder()
     walk(QString());
     for (size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
+
+    // Left alone, Qt would give a new window's focus to the first control of
+    // the chain, the column, and Copy would then replace the clipboard with a
+    // picture nobody asked for. The column takes the focus only from the user
+    // (a click, or Tab); the window opens with the keyboard on the next
+    // control, the tab panel's tabs.
+    TabPanel1()->tabBar()->setFocus(Qt::OtherFocusReason);
 }
 
 void Window1::setUpPageButtons()

@@ -391,6 +391,8 @@ void MainMenuBar::itemChosen(MenuItem *action, const QString &name, bool checked
     dispatch(name);
 }
 
+bool MainMenuBar::textFieldHasFocus() { return focusedTextField() != nullptr; }
+
 Window1 *MainMenuBar::activeSectionWindow()
 {
     QWidget *active = QApplication::activeWindow();

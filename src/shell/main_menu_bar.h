@@ -95,6 +95,10 @@ public:
     // front section window when no window of the program is active.
     static Window1 *activeSectionWindow();
 
+    // Whether the keyboard is in a text field, where the standard editing
+    // items (Undo, Cut, Copy, Paste, Delete, Select All) act.
+    static bool textFieldHasFocus();
+
     // Runs the active section window's enabling (before a menu opens, before a
     // shortcut, after commands and on activation).
     void refreshEnabling();

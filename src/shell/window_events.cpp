@@ -118,11 +118,19 @@ void Window1::Event_EnableMenuItems()
 
     enableItem("ModifyDeleteSelectedSample", nSamples() >= 1);
     enableItem("WellDataExtrapolateVelocities", section.hasVelocity);
+
+    // The standard editing items act on the text field being typed in, and
+    // Copy on the column too while the user has given it the focus; with the
+    // keyboard anywhere else they would do nothing.
+    const bool typing = MainMenuBar::textFieldHasFocus();
+    for (const char *name : {"EditUndo", "EditCut", "EditPaste", "EditClear", "EditSelectAll"})
+        enableItem(name, typing);
+    enableItem("EditCopy", typing || cnvhasFocus);
 }
 
 bool Window1::WindowsInspectorPalette_Action()
 {
-    SharedWindows::showInspectorPalette();
+    SharedWindows::showInspectorPalette(this);
     return true;
 }
 
@@ -140,10 +148,9 @@ bool Window1::ModifyAddIntervaltoBase_Action()
 
 bool Window1::ModifyInsertInterval_Action()
 {
-    // The item is enabled whenever the section has an interval, selected or
-    // not: with none selected there is no place below which to insert.
-    if (!section.hasInterval(intervalToDisplay))
-        return false;
+    // With no interval selected the entry begins all the same: the user
+    // selects the interval it goes below before pressing Add Interval, which
+    // says so when none is selected.
     AddInsetInterval(QStringLiteral("i"));
     return true;
 }

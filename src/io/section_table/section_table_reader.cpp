@@ -952,6 +952,14 @@ public:
         }
     }
     const QByteArray &line() const { return line_; }
+    // Whether the device starts with a UTF-16 byte-order mark.
+    bool startsWithUtf16Mark()
+    {
+        while (buf_.size() < 2 && !end_)
+            if (!fill())
+                return false;
+        return buf_.startsWith("\xFF\xFE") || buf_.startsWith("\xFE\xFF");
+    }
     // Whether every byte of the device was read and kept, reading on to the
     // end of a device that has no more than a few chunks.
     bool hasAll()
@@ -1045,6 +1053,14 @@ ReadOutcome readSectionTable(QIODevice &device, const model::Section &current, R
     // be of any length) the line after it, must be able to be a header.
     DeviceStart start(device);
     const auto cannotRead = [&] { return refused(ReadError::CannotRead, 0, device.errorString()); };
+    // UTF-16 keeps each line end in two bytes, which the check of the start
+    // below cannot find: such a file is read whole and decoded first.
+    if (start.startsWithUtf16Mark()) {
+        QByteArray bytes = start.takeRead();
+        if (!readToEnd(device, bytes))
+            return cannotRead();
+        return readSectionTable(bytes, current, mode);
+    }
     DeviceStart::Step step = start.next();
     if (step == DeviceStart::Step::Failed)
         return cannotRead();

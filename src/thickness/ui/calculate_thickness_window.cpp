@@ -23,10 +23,11 @@
 
 namespace {
 
-QPointer<CalculateThicknessWindow> &shared()
+// The open calculators, at most one over each section window.
+QList<QPointer<CalculateThicknessWindow>> &openCalculators()
 {
-    static QPointer<CalculateThicknessWindow> dialog;
-    return dialog;
+    static QList<QPointer<CalculateThicknessWindow>> open;
+    return open;
 }
 
 enum class Kind { TabPanel, GroupBox, Label, TextField, PushButton };
@@ -125,17 +126,24 @@ static const CalculateThicknessWindow::ControlEntry kControls1[] = {
 
 // ---- the shared instance -----------------------------------------------------------
 
-CalculateThicknessWindow *CalculateThicknessWindow::existing() { return shared(); }
+CalculateThicknessWindow *CalculateThicknessWindow::existing(Window1 *over)
+{
+    for (const QPointer<CalculateThicknessWindow> &calculator : openCalculators())
+        if (calculator && (!over || calculator->w == over))
+            return calculator;
+    return nullptr;
+}
 
 CalculateThicknessWindow *CalculateThicknessWindow::instance(Window1 *over)
 {
-    if (!shared()) {
-        Window1 *target = over ? over : DocWindowAndMenu1::getFrontWindow();
-        if (!target)
-            return nullptr;
-        shared() = new CalculateThicknessWindow(target);
-    }
-    return shared();
+    Window1 *target = over ? over : DocWindowAndMenu1::getFrontWindow();
+    if (!target)
+        return nullptr;
+    if (CalculateThicknessWindow *open = existing(target))
+        return open;
+    auto *calculator = new CalculateThicknessWindow(target);
+    openCalculators().append(calculator);
+    return calculator;
 }
 
 CalculateThicknessWindow::CalculateThicknessWindow(Window1 *target)
@@ -152,8 +160,9 @@ CalculateThicknessWindow::CalculateThicknessWindow(Window1 *target)
 
 void CalculateThicknessWindow::done(int result)
 {
-    if (shared() == this)
-        shared() = nullptr;
+    openCalculators().removeIf([this](const QPointer<CalculateThicknessWindow> &calculator) {
+        return !calculator || calculator == this;
+    });
     QDialog::done(result);
 }
 

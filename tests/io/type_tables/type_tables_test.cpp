@@ -181,11 +181,15 @@ TEST(TypeTableApply, LithologyTableMustCoverEveryIndexInUse)
     EXPECT_EQ(describe(s.lithType), describe(table.types));
     EXPECT_EQ(s.intervals[1].type, 3); // intervals keep their positions
 
-    // An empty table is refused, with or without intervals.
+    // An empty table leaves intervals without a type: refused while there are
+    // intervals, taken by a section that has none.
+    EXPECT_FALSE(typetables::applyTypeTable(s, {TableKind::Lithology, {}}));
+    EXPECT_EQ(describe(s.lithType), describe(table.types));
     model::Section empty;
     empty.lithType = defaultTypes();
-    EXPECT_FALSE(typetables::applyTypeTable(empty, {TableKind::Lithology, {}}));
-    EXPECT_EQ(empty.lithType.size(), 5u);
+    EXPECT_TRUE(typetables::applyTypeTable(empty, {TableKind::Lithology, {}}));
+    EXPECT_TRUE(empty.lithType.empty());
+    EXPECT_EQ(empty.nLithologyTypes(), 0);
 }
 
 TEST(TypeTableApply, FormationTableRemapsIntervalsByName)

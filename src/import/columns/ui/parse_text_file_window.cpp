@@ -6,6 +6,7 @@
 #include "section_window/window1.h"
 #include "toolkit/dates.h"
 #include "toolkit/ui/anchored_layout.h"
+#include "toolkit/ui/busy_cursor.h"
 #include "toolkit/ui/prompts.h"
 
 #include <QComboBox>
@@ -17,6 +18,8 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTableView>
+
+#include <optional>
 
 namespace {
 
@@ -285,11 +288,14 @@ void ParseTextFileWindow::Event_Open()
 
 void ParseTextFileWindow::ParseTextFile(const QString &text)
 {
+    std::optional<toolkit::BusyCursor> busy(std::in_place);
     const columns::ColumnScan scan = columns::scanColumns(text);
     if (scan.tooManyFields) {
+        busy.reset(); // the message is answered with the ordinary cursor
         toolkit::prompts().message(parentWidget(),
                                    QStringLiteral("Your text file has > 60 columns of data. You will only be "
                                                   "able to import data from the first 60 columns."));
+        busy.emplace();
     }
     const QStringList rows = columns::assignmentRows(scan);
     for (const char *name : kAssignmentControls) {
@@ -346,10 +352,25 @@ void ParseTextFileWindow::PushButton1_Action()
     settings.topToBottom = RadioButton1()->isChecked();
     settings.now = toolkit::nowSeconds();
 
-    const columns::ImportResult result =
-        columns::importRows(w->section, preview_->table(), preview_->checks(), settings);
-    columnsui::refreshAfterImport(*w, result.placedAtBase, result.typesAdded > 0);
+    columns::ImportResult result;
+    {
+        const toolkit::BusyCursor busy;
+        result = columns::importRows(w->section, preview_->table(), preview_->checks(), settings);
+    }
+    if (!result.error.isEmpty()) {
+        // Nothing changed: the dialog stays, so that the row can be cleared.
+        toolkit::prompts().message(this, result.error);
+        return;
+    }
+    {
+        const toolkit::BusyCursor busy;
+        columnsui::refreshAfterImport(*w, result.placedAtBase, result.typesAdded > 0);
+    }
+    const QPointer<Window1> target = w;
     accept();
+    // Told over the section window, once the dialog is gone.
+    if (const QString report = columns::importReport(result); !report.isEmpty() && target)
+        toolkit::prompts().message(target, report);
 }
 
 QLabel *ParseTextFileWindow::Label1() const { return controlAs<QLabel>("Label1"); }

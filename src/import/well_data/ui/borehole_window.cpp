@@ -8,6 +8,7 @@
 #include "import/well_data/ui/well_grid_model.h"
 #include "import/well_data/well_import.h"
 #include "import/well_data/well_table.h"
+#include "model/interval_editing.h"
 #include "section_window/column_canvas.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
@@ -564,13 +565,20 @@ void BoreholeWindow::PushButton1_Action()
         toolkit::prompts().message(this, result.error);
         return;
     }
-    // The interval shown stays the one it was, now higher up.
-    if (target->intervalToDisplay > 0)
+    // The interval shown stays the one it was, now higher up, and its page
+    // says so.
+    if (target->intervalToDisplay > 0) {
         target->intervalToDisplay += *result.added;
+        if (!target->addingInterval && target->section.hasInterval(target->intervalToDisplay))
+            target->GroupBox3()->setTitle(
+                model::intervalPageTexts(target->section, target->intervalToDisplay).caption);
+    }
     target->TabPanel1()->setValue(0);
     target->FillIntervalsListBox();
     target->FillSamplesListBox();
-    target->rebuildLithPopup();
+    // The well only appends lithology types: what the page shows or holds
+    // for an interval being added stays as it was.
+    target->rebuildLithPopupKeepingEntry(nullptr);
     Q_EMIT target->typeTablesChanged();
     target->Canvas1()->update();
     accept();
