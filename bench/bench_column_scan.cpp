@@ -115,9 +115,10 @@ double bestSeconds(int reps, F &&f)
 }
 
 // The ratios both benchmarks report, measured once in one run: the best of
-// several rounds of each, against the best of several splits.
+// many rounds of each, the three taken in turn within every round, so that
+// a busy machine slows them alike.
 struct Ratios {
-    double splitMs = 0, fillMs = 0, importMs = 0;
+    double splitMs = 1e300, fillMs = 1e300, importMs = 1e300;
     double fill() const { return fillMs / splitMs; }
     double import() const { return importMs / splitMs; }
 };
@@ -130,13 +131,18 @@ const Ratios &ratios()
         scanAndFill(text, model); // first use of the code and the allocator
         importAll(model);
         Ratios out;
-        out.splitMs = 1e3 * bestSeconds(9, [&] { benchmark::DoNotOptimize(splitToViews(text)); });
-        out.fillMs = 1e3 * bestSeconds(7, [&] {
-                         columnsui::PreviewModel fresh;
-                         scanAndFill(text, fresh);
-                         benchmark::DoNotOptimize(fresh.rowCount());
-                     });
-        out.importMs = 1e3 * bestSeconds(5, [&] { benchmark::DoNotOptimize(importAll(model)); });
+        const auto split = [&] { benchmark::DoNotOptimize(splitToViews(text)); };
+        const auto fill = [&] {
+            columnsui::PreviewModel fresh;
+            scanAndFill(text, fresh);
+            benchmark::DoNotOptimize(fresh.rowCount());
+        };
+        const auto import = [&] { benchmark::DoNotOptimize(importAll(model)); };
+        for (int round = 0; round < 15; ++round) {
+            out.splitMs = std::min(out.splitMs, 1e3 * bestSeconds(1, split));
+            out.fillMs = std::min(out.fillMs, 1e3 * bestSeconds(1, fill));
+            out.importMs = std::min(out.importMs, 1e3 * bestSeconds(1, import));
+        }
         return out;
     }();
     return r;

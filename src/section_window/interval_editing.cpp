@@ -8,6 +8,7 @@
 #include "section_window/window1.h"
 #include "toolkit/dates.h"
 #include "toolkit/random.h"
+#include "toolkit/ui/busy_cursor.h"
 #include "toolkit/ui/prompts.h"
 #include "toolkit/ui/tab_panel.h"
 
@@ -111,6 +112,9 @@ void Window1::PushButtonUpDateInt_Action()
         return;
     }
 
+    // An added or resized interval moves the samples above it and refills
+    // both lists: seconds in a large section.
+    const toolkit::BusyCursor busy;
     qint64 contact = 0;
     if (place) {
         const auto added = model::addInterval(section, tempInterval.value_or(model::interval{}), *place,

@@ -436,6 +436,20 @@ void Window1::createControl(const ControlEntry &entry)
         bar->setTracking(true);
         bar->setValue(100);
         bar->setFocusPolicy(Qt::StrongFocus);
+        // The thumb is the dark part on a light track, so that it shows where
+        // the view is: the usual style draws a light thumb on a grey track,
+        // and a thumb at the bottom (the base in view) reads as one at the top.
+        bar->setStyleSheet(QStringLiteral(
+            "QScrollBar:vertical { background: palette(base); width: 15px; margin: 15px 0 15px 0;"
+            " border: 1px solid palette(mid); }"
+            "QScrollBar::handle:vertical { background: palette(mid); min-height: 20px;"
+            " border-radius: 2px; margin: 1px; }"
+            "QScrollBar::handle:vertical:hover, QScrollBar::handle:vertical:pressed {"
+            " background: palette(dark); }"
+            "QScrollBar::add-line:vertical { height: 15px; subcontrol-position: bottom;"
+            " subcontrol-origin: margin; }"
+            "QScrollBar::sub-line:vertical { height: 15px; subcontrol-position: top;"
+            " subcontrol-origin: margin; }"));
         break;
     }
     }

@@ -87,16 +87,52 @@ struct LineCounts {
     qsizetype commas = 0;
     qsizetype blanks = 0;
     qsizetype words = 0; // non-empty blank-separated fields
+    char16_t own = 0;    // the delimiter the line would choose for itself; 0 none
 };
+
+// The delimiter a line holds outside its quoted cells: TAB before comma
+// before blank. Any of them may begin a cell, so a quote after one (and
+// blanks) opens a quoted cell, whichever the line is split at: the commas
+// of a quoted note do not make a blank-separated line comma-separated.
+char16_t ownDelimiter(QStringView line)
+{
+    bool tab = false, comma = false, blank = false;
+    bool quoted = false, cellStart = true;
+    const qsizetype n = line.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = line[i].unicode();
+        if (quoted) {
+            if (u == u'"') {
+                if (i + 1 < n && line[i + 1].unicode() == u'"')
+                    ++i;
+                else
+                    quoted = false;
+            }
+            continue;
+        }
+        if (u == u'\t' || u == u',' || u == u' ') {
+            tab = tab || u == u'\t';
+            comma = comma || u == u',';
+            blank = blank || u == u' ';
+            cellStart = true;
+            continue;
+        }
+        quoted = u == u'"' && cellStart;
+        cellStart = false;
+    }
+    return tab ? u'\t' : comma ? u',' : blank ? u' ' : 0;
+}
 
 LineCounts countLine(QStringView line)
 {
     LineCounts c;
     if (line.contains(u'"')) {
-        // Quoted cells decide where a line splits: one split per delimiter.
+        // Quoted cells decide where a line splits: the width each delimiter
+        // gives is counted as the grid will split the line.
         c.tabs = splitLine(line, u'\t', [](QStringView, qint64) {});
         c.commas = splitLine(line, u',', [](QStringView, qint64) {});
         c.blanks = splitLine(line, u' ', [&](QStringView, qint64) { ++c.words; });
+        c.own = ownDelimiter(line);
         return c;
     }
     bool inWord = false;
@@ -116,6 +152,7 @@ LineCounts countLine(QStringView line)
             inWord = true;
         }
     }
+    c.own = c.tabs > 0 ? u'\t' : c.commas > 0 ? u',' : c.blanks > 0 ? u' ' : 0;
     return c;
 }
 
@@ -191,11 +228,11 @@ ColumnScan scanColumns(QStringView text)
         if (r == 0)
             firstLine = line;
         const LineCounts c = countLine(line);
-        if (c.tabs > 0)
+        if (c.own == u'\t')
             ++tabLines;
-        else if (c.commas > 0)
+        else if (c.own == u',')
             ++commaLines;
-        else if (c.blanks > 0)
+        else if (c.own == u' ')
             ++blankLines;
         maxTabs = std::max(maxTabs, c.tabs);
         maxCommas = std::max(maxCommas, c.commas);

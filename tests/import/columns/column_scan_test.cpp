@@ -165,6 +165,16 @@ TEST(PreviewTable, QuotedCellsHoldTheirDelimitersAndQuotes)
         EXPECT_EQ(rows[0].mid(1), c.cells) << c.line;
     }
 
+    // A line chooses its delimiter by what stands outside quoted cells: the
+    // commas of quoted notes do not make a blank-separated file
+    // comma-separated, nor TABs in them a comma-separated file TAB-separated.
+    const QString blanks = QStringLiteral("1 \"fine sand, laminated\"\n2 \"silt, \"\"varved\"\"\"\n3 clay\n");
+    EXPECT_EQ(scanColumns(blanks).delimiter, QStringLiteral(" "));
+    EXPECT_EQ(rowsOf(blanks)[1], (QStringList{"2", "2", "silt, \"varved\""}));
+    const QString commas = QStringLiteral("1,\"a\tb\"\n2,\"c\td\"\n3,e\n");
+    EXPECT_EQ(scanColumns(commas).delimiter, QStringLiteral(","));
+    EXPECT_EQ(rowsOf(commas)[1], (QStringList{"2", "2", "c\td"}));
+
     // A quoted date keeps its parts.
     const QString dated = QStringLiteral("T,\"Date & time\"\n1,\"2015-06-01 10:22:33\"\n");
     EXPECT_EQ(rowsOf(dated)[1],
