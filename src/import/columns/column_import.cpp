@@ -270,8 +270,14 @@ ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::
             knownDate = midnightByDate.emplace(date, midnightOf(iv.year, iv.month, iv.day)).first;
         const std::optional<double> midnight = knownDate->second;
         iv.seconds = midnight.value_or(settings.now);
-        if (!midnight)
+        if (!midnight) {
+            // The interval is dated at the start of the import, in its parts
+            // as in its moment, so that the page shows what is written.
+            iv.day = today.day;
+            iv.month = today.month;
+            iv.year = today.year;
             result.redated.add(r + 1);
+        }
 
         if (topsMode)
             iv.top = row.length;

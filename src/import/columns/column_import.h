@@ -81,7 +81,7 @@ struct ImportResult {
     bool noLengthColumn = false;
     bool topsMode = false; // the lengths were tops, not thicknesses
     // Imported rows whose day, month and year name no date: they are dated
-    // at the start of the import.
+    // at the start of the import (day, month, year and moment alike).
     RowList redated;
 };
 

@@ -18,30 +18,35 @@ constexpr qint64 kDateColumns = 4;
 // its year, month and day but not its time.
 constexpr qsizetype kMaxTexts = 63;
 
+// The closing quote of the quoted cell whose opening quote is at `open`:
+// the next quote not doubled ("" inside is one quote); -1 when the line ends
+// first. A cell whose quote is never closed is no quoted cell but text as it
+// stands, such as a ditto mark.
+qsizetype closingQuote(const QChar *p, qsizetype open, qsizetype n)
+{
+    for (qsizetype j = open + 1; j < n; ++j) {
+        if (p[j].unicode() != u'"')
+            continue;
+        if (j + 1 < n && p[j + 1].unicode() == u'"') {
+            ++j;
+            continue;
+        }
+        return j;
+    }
+    return -1;
+}
+
 // Where the field that starts at i ends: at the next delimiter d, or at n.
 // A field whose first character past blanks is a double quote runs to its
-// closing quote ("" inside is one quote), so the delimiters within it do
-// not split; what follows the closing quote up to the next delimiter still
-// belongs to the field. A quote that is never closed runs to the line's end.
+// closing quote, so the delimiters within it do not split; what follows the
+// closing quote up to the next delimiter still belongs to the field.
 qsizetype fieldEnd(const QChar *p, qsizetype i, qsizetype n, char16_t d)
 {
     qsizetype j = i;
     while (j < n && (p[j].unicode() == u' ' || p[j].unicode() == u'\t') && p[j].unicode() != d)
         ++j;
-    if (j < n && p[j].unicode() == u'"') {
-        for (++j; j < n; ++j) {
-            if (p[j].unicode() != u'"')
-                continue;
-            if (j + 1 < n && p[j + 1].unicode() == u'"') {
-                ++j;
-                continue;
-            }
-            ++j;
-            break;
-        }
-    } else {
-        j = i;
-    }
+    const qsizetype close = j < n && p[j].unicode() == u'"' ? closingQuote(p, j, n) : -1;
+    j = close < 0 ? i : close + 1;
     while (j < n && p[j].unicode() != d)
         ++j;
     return j;
@@ -97,19 +102,10 @@ struct LineCounts {
 char16_t ownDelimiter(QStringView line)
 {
     bool tab = false, comma = false, blank = false;
-    bool quoted = false, cellStart = true;
+    bool cellStart = true;
     const qsizetype n = line.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = line[i].unicode();
-        if (quoted) {
-            if (u == u'"') {
-                if (i + 1 < n && line[i + 1].unicode() == u'"')
-                    ++i;
-                else
-                    quoted = false;
-            }
-            continue;
-        }
         if (u == u'\t' || u == u',' || u == u' ') {
             tab = tab || u == u'\t';
             comma = comma || u == u',';
@@ -117,7 +113,10 @@ char16_t ownDelimiter(QStringView line)
             cellStart = true;
             continue;
         }
-        quoted = u == u'"' && cellStart;
+        if (u == u'"' && cellStart) {
+            if (const qsizetype close = closingQuote(line.data(), i, n); close >= 0)
+                i = close;
+        }
         cellStart = false;
     }
     return tab ? u'\t' : comma ? u',' : blank ? u' ' : 0;
@@ -174,21 +173,12 @@ QStringView cellText(QStringView field, QString &built)
     const QStringView t = field.trimmed();
     if (t.isEmpty() || t.front().unicode() != u'"')
         return t;
-    qsizetype close = -1;
-    bool doubled = false;
-    for (qsizetype j = 1; j < t.size(); ++j) {
-        if (t[j].unicode() != u'"')
-            continue;
-        if (j + 1 < t.size() && t[j + 1].unicode() == u'"') {
-            doubled = true;
-            ++j;
-            continue;
-        }
-        close = j;
-        break;
-    }
-    const QStringView inner = close < 0 ? t.sliced(1) : t.sliced(1, close - 1);
-    const QStringView after = close < 0 ? QStringView() : t.sliced(close + 1);
+    const qsizetype close = closingQuote(t.data(), 0, t.size());
+    if (close < 0)
+        return t;
+    const QStringView inner = t.sliced(1, close - 1);
+    const bool doubled = inner.contains(u'"');
+    const QStringView after = t.sliced(close + 1);
     if (!doubled && after.isEmpty())
         return inner.trimmed();
     built = inner.toString();

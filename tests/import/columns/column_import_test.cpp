@@ -497,10 +497,15 @@ TEST(ColumnImport, DatesComeFromTheirColumnsOrTheStartDate)
     const model::interval *iv = s.intervals.data();
     EXPECT_EQ((std::array<qint64, 3>{iv[0].day, iv[0].month, iv[0].year}), (std::array<qint64, 3>{7, 4, 2019}));
     EXPECT_EQ(iv[0].seconds, *toolkit::secondsFromLocalParts({2019, 4, 7, 0, 0, 0}));
-    EXPECT_EQ(iv[1].seconds, now); // 31 February is no date
-    EXPECT_EQ((std::array<qint64, 3>{iv[2].day, iv[2].month, iv[2].year}), (std::array<qint64, 3>{0, 0, 0}));
-    EXPECT_EQ(iv[3].year, std::numeric_limits<qint64>::max());
-    EXPECT_EQ(iv[3].seconds, now);
+    // 31 February, empty cells and a year past the limits name no date: such
+    // an interval is dated at the start of the import, in its parts as in
+    // its moment, so that its page shows the date that is written.
+    for (int i : {1, 2, 3}) {
+        EXPECT_EQ((std::array<qint64, 3>{iv[i].day, iv[i].month, iv[i].year}),
+                  (std::array<qint64, 3>{7, 3, 2021}))
+            << i;
+        EXPECT_EQ(iv[i].seconds, now) << i;
+    }
 
     // Unassigned parts come from the start date.
     model::Section t = standardSection();

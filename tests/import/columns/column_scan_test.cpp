@@ -149,12 +149,13 @@ TEST(PreviewTable, QuotedCellsHoldTheirDelimitersAndQuotes)
         {"A,\"Sandstone, fine\",2.5", {"A", "Sandstone, fine", "2.5"}},
         {"\"cross-bedded, \"\"herringbone\"\"\",x", {"cross-bedded, \"herringbone\"", "x"}},
         {"\"\"\"\",\"\"", {"\"", ""}},
-        {"1, \"a,b\" ,c", {"1", "a,b", "c"}},                // blanks round the quotes
-        {"5\" core,x\"y", {"5\" core", "x\"y"}},             // no leading quote: as it stands
-        {"\"ab\"c,d", {"abc", "d"}},                         // text after the closing quote stays
-        {"x,\"never closed, y", {"x", "never closed, y"}},   // runs to the line's end
-        {"a\t\"b\tc\"\td", {"a", "b\tc", "d"}},              // TAB files alike
-        {"1.5 \"fine sand\"  x", {"1.5", "fine sand", "x"}}, // and blank-separated ones
+        {"1, \"a,b\" ,c", {"1", "a,b", "c"}},                  // blanks round the quotes
+        {"5\" core,x\"y", {"5\" core", "x\"y"}},               // no leading quote: as it stands
+        {"\"ab\"c,d", {"abc", "d"}},                           // text after the closing quote stays
+        {"x,\"never closed, y", {"x", "\"never closed", "y"}}, // no closing quote: as it stands
+        {"\",2,sand", {"\"", "2", "sand"}},                    // a ditto mark
+        {"a\t\"b\tc\"\td", {"a", "b\tc", "d"}},                // TAB files alike
+        {"1.5 \"fine sand\"  x", {"1.5", "fine sand", "x"}},   // and blank-separated ones
     };
     for (const auto &c : cases) {
         const QString text = QString::fromUtf8(c.line);

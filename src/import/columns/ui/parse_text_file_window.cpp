@@ -7,6 +7,7 @@
 #include "toolkit/dates.h"
 #include "toolkit/ui/anchored_layout.h"
 #include "toolkit/ui/busy_cursor.h"
+#include "toolkit/ui/control_builder.h"
 #include "toolkit/ui/prompts.h"
 
 #include <QComboBox>
@@ -184,73 +185,50 @@ ParseTextFileWindow::ParseTextFileWindow(Window1 *over)
 void ParseTextFileWindow::CreateControls()
 {
     auto *layout = new toolkit::AnchoredLayout(this);
-    QGroupBox *group = nullptr;
+    toolkit::ControlBuilder::Registry controls;
+    toolkit::ControlBuilder builder(this, *layout, controls);
     for (const Control &c : kControls) {
-        QWidget *parent = c.inGroup ? static_cast<QWidget *>(group) : this;
-        QWidget *control = nullptr;
         const QString text = QString::fromUtf8(c.text);
-        switch (c.kind) {
-        case Kind::Label: {
-            auto *label = new QLabel(text, parent);
-            if (qstrcmp(c.name, "Label1") == 0) {
-                label->setWordWrap(true);
-                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-                label->setFont(smallerFont(label->font()));
+        const toolkit::ControlPlace place{c.name, c.inGroup ? "GroupBox1" : "", 0,
+                                          QRect(c.left, c.top, c.width, c.height), c.anchors};
+        builder.add(place, [this, &c, &text](QWidget *parent) -> QWidget * {
+            switch (c.kind) {
+            case Kind::Label: {
+                auto *label = new QLabel(text, parent);
+                if (qstrcmp(c.name, "Label1") == 0) {
+                    label->setWordWrap(true);
+                    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                    label->setFont(smallerFont(label->font()));
+                }
+                return label;
             }
-            control = label;
-            break;
-        }
-        case Kind::PushButton: {
-            auto *button = new QPushButton(text, parent);
-            control = button;
-            break;
-        }
-        case Kind::Listbox: {
-            auto *view = new QTableView(parent);
-            preview_ = new columnsui::PreviewModel(view);
-            setUpPreview(view, preview_);
-            control = view;
-            break;
-        }
-        case Kind::TextField:
-            control = new QLineEdit(text, parent);
-            break;
-        case Kind::GroupBox: {
-            group = new QGroupBox(text, parent);
-            // The caption is bold; what the group holds is not.
-            QFont bold = group->font();
-            bold.setBold(true);
-            group->setFont(bold);
-            control = group;
-            break;
-        }
-        case Kind::PopupMenu:
-            control = new QComboBox(parent);
-            break;
-        case Kind::ComboBox: {
-            auto *combo = new QComboBox(parent);
-            combo->setEditable(true);
-            combo->setCompleter(nullptr);
-            combo->setInsertPolicy(QComboBox::NoInsert);
-            combo->setFont(smallerFont(combo->font()));
-            control = combo;
-            break;
-        }
-        case Kind::RadioButton:
-            control = new QRadioButton(text, parent);
-            break;
-        }
-        control->setObjectName(QString::fromLatin1(c.name));
-        if (c.inGroup) {
-            QFont plain = control->font();
-            plain.setBold(false);
-            control->setFont(plain);
-        }
-        // Controls in the group stand at window coordinates in the table.
-        const QPoint origin = c.inGroup ? QPoint(20, 244) : QPoint(0, 0);
-        const QRect design(QPoint(c.left, c.top) - origin, QSize(c.width, c.height));
-        control->setGeometry(design);
-        layout->add(control, parent, design, c.anchors);
+            case Kind::PushButton:
+                return new QPushButton(text, parent);
+            case Kind::Listbox: {
+                auto *view = new QTableView(parent);
+                preview_ = new columnsui::PreviewModel(view);
+                setUpPreview(view, preview_);
+                return view;
+            }
+            case Kind::TextField:
+                return new QLineEdit(text, parent);
+            case Kind::GroupBox:
+                return new QGroupBox(text, parent);
+            case Kind::PopupMenu:
+                return new QComboBox(parent);
+            case Kind::ComboBox: {
+                auto *combo = new QComboBox(parent);
+                combo->setEditable(true);
+                combo->setCompleter(nullptr);
+                combo->setInsertPolicy(QComboBox::NoInsert);
+                combo->setFont(smallerFont(combo->font()));
+                return combo;
+            }
+            case Kind::RadioButton:
+                return new QRadioButton(text, parent);
+            }
+            return nullptr;
+        });
     }
 
     PushButton1()->setDefault(true);

@@ -19,6 +19,7 @@
 #include "toolkit/ui/anchored_layout.h"
 #include "toolkit/ui/busy_cursor.h"
 #include "toolkit/ui/clipboard.h"
+#include "toolkit/ui/control_builder.h"
 #include "toolkit/ui/listbox_model.h"
 #include "toolkit/ui/prompts.h"
 #include "toolkit/ui/tab_panel.h"
@@ -239,28 +240,28 @@ void BoreholeWindow::CreateControls1()
 
 void BoreholeWindow::createControl(const ControlEntry &entry)
 {
-    const QString name = QString::fromLatin1(entry.name);
-    QWidget *parent = entry.parent[0] ? controls_.value(QString::fromLatin1(entry.parent)) : content_;
-    Q_ASSERT(parent);
-
-    QWidget *c = nullptr;
-    switch (entry.kind) {
-    case Kind::PushButton: c = new QPushButton(parent); break;
-    case Kind::Listbox: c = new QTableView(parent); break;
-    case Kind::Label: c = new QLabel(parent); break;
-    case Kind::TextField: c = new QLineEdit(parent); break;
-    case Kind::RadioButton: c = new QRadioButton(parent); break;
-    case Kind::PopupMenu: c = new QComboBox(parent); break;
-    case Kind::GroupBox: c = new QGroupBox(parent); break;
-    }
-    c->setObjectName(name);
-    controls_.insert(name, c);
-
-    // The design rectangle in the parent's coordinates.
-    const QPoint origin = parent == content_ ? QPoint(0, 0) : parent->mapTo(content_, QPoint(0, 0));
-    const QRect design = QRect(entry.left, entry.top, entry.width, entry.height).translated(-origin);
-    c->setGeometry(design);
-    anchors_->add(c, parent, design, entry.anchors);
+    const toolkit::ControlPlace place{entry.name, entry.parent, 0,
+                                      QRect(entry.left, entry.top, entry.width, entry.height), entry.anchors};
+    toolkit::ControlBuilder builder(content_, *anchors_, controls_);
+    QWidget *c = builder.add(place, [&entry](QWidget *parent) -> QWidget * {
+        switch (entry.kind) {
+        case Kind::PushButton:
+            return new QPushButton(parent);
+        case Kind::Listbox:
+            return new QTableView(parent);
+        case Kind::Label:
+            return new QLabel(parent);
+        case Kind::TextField:
+            return new QLineEdit(parent);
+        case Kind::RadioButton:
+            return new QRadioButton(parent);
+        case Kind::PopupMenu:
+            return new QComboBox(parent);
+        case Kind::GroupBox:
+            return new QGroupBox(parent);
+        }
+        return nullptr;
+    });
 
     // A group box's bold caption is not passed on to what it holds.
     QFont font = c->font();
