@@ -90,7 +90,7 @@ std::vector<IntervalListRow> intervalListRows(const Section &s)
         row.number = QString::number(i);
         row.thickness = toolkit::Format(iv.thickness, QStringLiteral("-######0.0"));
         row.cumulative = toolkit::Format(tops[size_t(i)], QStringLiteral("-########0.0"));
-        row.typeName = s.colorByLithology ? typeName(s.lithType, iv.type) : typeName(s.FmType, iv.FMType);
+        row.typeName = typeName(colouringTypes(s), colouringTypeIndex(s, iv));
         rows.push_back(std::move(row));
     }
     return rows;
@@ -286,6 +286,9 @@ IntervalPageCheck checkIntervalPage(const Section &s, const IntervalPageEntry &p
 
 qint64 findOrAddFormationType(Section &s, const QString &name, toolkit::Random &random)
 {
+    // No name is no formation: no type is looked for or made for it.
+    if (name.isEmpty())
+        return 0;
     qint64 found = -1;
     for (size_t i = 0; i < s.FmType.size(); ++i)
         if (toolkit::sameText(s.FmType[i].name, name))
@@ -402,6 +405,9 @@ qint64 insertIntervalsAtBase(Section &s, std::vector<interval> block)
     s.intervals.insert(s.intervals.begin(), std::make_move_iterator(block.begin()),
                        std::make_move_iterator(block.end()));
     for (Sample &sample : s.samples) {
+        // A sample in no interval is left where it is, as addInterval leaves it.
+        if (sample.Interval_num == 0)
+            continue;
         sample.Interval_num += count;
         sample.DistAboveBase += added;
     }

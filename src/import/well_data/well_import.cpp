@@ -238,8 +238,11 @@ WellImport importWell(model::Section &s, const WellSheet &sheet, double now,
         if (!lithology.isEmpty() || !hadLithologyTypes)
             iv.kolor = s.lithType[size_t(iv.type)].kolor;
 
-        iv.FMType = formationTypeNamed(s, iv.name, random);
-        iv.name = s.FmType[size_t(iv.FMType)].name;
+        // A row without a formation name has no formation.
+        if (!iv.name.isEmpty()) {
+            iv.FMType = formationTypeNamed(s, iv.name, random);
+            iv.name = s.FmType[size_t(iv.FMType)].name;
+        }
         block.push_back(std::move(iv));
     }
     std::reverse(block.begin(), block.end());
