@@ -132,6 +132,8 @@ bool applyTypeTable(model::Section &s, const TypeTable &table, const ComponentSo
     for (qint64 i = qint64(s.FmType.size()) - 1; i >= 0; --i)
         firstOfName.insert(toolkit::nameKey(s.FmType[size_t(i)].name), i);
     for (model::interval &iv : s.intervals) {
+        if (iv.name.isEmpty())
+            continue; // no formation: none is looked for or made
         const auto found = firstOfName.constFind(toolkit::nameKey(iv.name));
         if (found != firstOfName.constEnd()) {
             iv.FMType = *found;
