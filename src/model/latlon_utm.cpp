@@ -17,37 +17,63 @@ qint64 truncated(double x)
     return qint64(x);
 }
 
+// The middles of the widened zones, radians (degrees / 57.2957795131), by grid.
+constexpr double kWidenedMeridians[] = {
+    0.0785398163397206,   // Svalbard4_5
+    0.26179938779906864,  // Svalbard15
+    0.4712388980383236,   // Svalbard27
+    0.6544984694976717,   // Svalbard37_5
+    0.026179938779906865, // Norway1_5
+    0.13089969389953432,  // Norway7_5
+};
+
+// The grid the rules give a position on its own.
+Grid gridOf(double longitude, double latitude)
+{
+    if (latitude > 84.0)
+        return NorthCap;
+    if (latitude < -80.0)
+        return SouthCap;
+    if (longitude > 0.0 && longitude < 42.0 && latitude > 72.0) {
+        // Svalbard: the widened zones keep their numbers; only the meridian
+        // moves to the middle of the widened zone.
+        if (longitude < 9.0)
+            return Svalbard4_5;
+        if (longitude < 21.0)
+            return Svalbard15;
+        if (longitude < 33.0)
+            return Svalbard27;
+        return Svalbard37_5;
+    }
+    if (longitude > 0.0 && longitude < 12.0 && latitude > 56.0 && latitude < 64.0)
+        return longitude < 3.0 ? Norway1_5 : Norway7_5; // south-west Norway
+    return ZoneMeridian;
+}
+
+// What zone[0] names, with anything unknown read as the zone's own meridian.
+Grid givenGrid(qint64 code) { return code >= ZoneMeridian && code <= SouthCap ? Grid(code) : ZoneMeridian; }
+
 } // namespace
 
 void get_grid_zone(double longitude, double latitude, qint64 (&zone)[3], double &centralMeridian,
                    bool useGivenZone)
 {
     zone[2] = truncated((80.0 + latitude) * 0.125);
-    if (!useGivenZone)
-        zone[1] = truncated((180.0 + longitude) / 6.0 + 1.0);
-
-    if (latitude < -80.0 || latitude > 84.0) {
-        centralMeridian = 0.0;
-    } else if (longitude > 0.0 && longitude < 42.0 && latitude > 72.0) {
-        // Svalbard: the widened zones keep their numbers; only the meridian
-        // moves to the middle of the widened zone.
-        if (longitude < 9.0)
-            centralMeridian = 0.0785398163397206; // 4.5°
-        else if (longitude < 21.0)
-            centralMeridian = 0.26179938779906864; // 15°
-        else if (longitude < 33.0)
-            centralMeridian = 0.4712388980383236; // 27°
-        else
-            centralMeridian = 0.6544984694976717; // 37.5°
-    } else if (longitude > 0.0 && longitude < 12.0 && latitude > 56.0 && latitude < 64.0) {
-        // Southwest Norway.
-        if (longitude < 3.0)
-            centralMeridian = 0.026179938779906865; // 1.5°
-        else
-            centralMeridian = 0.13089969389953432; // 7.5°
+    Grid grid = ZoneMeridian;
+    if (useGivenZone) {
+        grid = givenGrid(zone[0]);
     } else {
-        centralMeridian = (double(zone[1] - 1) * 6.0 - 180.0 + 3.0) / kDegreesPerRadian;
+        zone[1] = truncated((180.0 + longitude) / 6.0 + 1.0);
+        grid = gridOf(longitude, latitude);
+        zone[0] = grid;
     }
+
+    if (grid == NorthCap || grid == SouthCap)
+        centralMeridian = 0.0;
+    else if (grid == ZoneMeridian)
+        centralMeridian = (double(zone[1] - 1) * 6.0 - 180.0 + 3.0) / kDegreesPerRadian;
+    else
+        centralMeridian = kWidenedMeridians[grid - Svalbard4_5];
 }
 
 void ll2utm(double longitude, double latitude, double &easting, double &northing,
@@ -59,13 +85,17 @@ void ll2utm(double longitude, double latitude, double &easting, double &northing
 
     double lambda0 = 0.0;
     get_grid_zone(longitude, latitude, zone, lambda0, useGivenZone);
+    // The grid decides the formulas, not the latitude: a point given the
+    // zone of one on the other side of 84°N (or 80°S) is projected as that
+    // one was.
+    const Grid grid = givenGrid(zone[0]);
 
     const double phi = latitude / kDegreesPerRadian;
     const double lambda = longitude / kDegreesPerRadian;
 
-    if (latitude > 84.0 || latitude < -80.0) {
+    if (grid == NorthCap || grid == SouthCap) {
         // Universal Polar Stereographic; the south cap is the north one mirrored.
-        const bool north = latitude > 84.0;
+        const bool north = grid == NorthCap;
         const double s = std::sin(north ? phi : -phi);
         const double t = std::sqrt(std::pow((1.0 + e * s) / (1.0 - e * s), e) * (1.0 - s)
                                    / (1.0 + s));

@@ -1,10 +1,10 @@
 #include "thickness/calculator.h"
 
+#include "model/page_fields.h"
 #include "toolkit/numbers.h"
 
-#include <array>
 #include <cmath>
-#include <initializer_list>
+#include <vector>
 
 namespace thickness {
 
@@ -14,146 +14,89 @@ const QString kLinePattern = QStringLiteral("-#######.0#");
 const QString kGpsPattern = QStringLiteral("#######0.0#");
 const QString kOfferPattern = QStringLiteral("####.0#");
 
-bool anyEmpty(std::initializer_list<const QString *> texts)
-{
-    for (const QString *t : texts)
-        if (t->isEmpty())
-            return true;
-    return false;
-}
+// A box the user left empty; blanks alone are nothing typed.
+bool blank(const QString &text) { return text.trimmed().isEmpty(); }
 
-// A result worth showing: above 0 (and so not a NaN) and finite.
-bool showable(double t) { return t > 0 && std::isfinite(t); }
+// One field as the user sees it: its text, the name a message gives it, and
+// for a position the bound of its magnitude.
+struct Field {
+    const QString *text;
+    const char *label;
+    double bound = 0; // 0: any finite number
+};
 
-// The six tape numbers: base, top, azimuth, slope, strike, dip. Nothing while
-// one is empty or no number.
-std::optional<std::array<double, 6>> tapeNumbers(const Readings &r)
+// The field's number by the interval page's rule (a blank strike or dip on
+// the "Jacob Staff" page reads as 0); nothing, and the message, when refused.
+std::optional<double> read(const Field &f, QString &error)
 {
-    if (anyEmpty({&r.tapeBase, &r.tapeTop, &r.tapeAz, &r.tapeSlope, &r.strike, &r.dip}))
+    const QString label = QString::fromLatin1(f.label);
+    if (f.bound == 0)
+        return model::numberField(*f.text, label, error);
+    std::optional<double> v;
+    if (!model::positionField(*f.text, label, f.bound, v, error))
         return std::nullopt;
-    std::array<double, 6> v{};
-    const QString *texts[] = {&r.tapeBase, &r.tapeTop, &r.tapeAz, &r.tapeSlope, &r.strike, &r.dip};
-    for (size_t i = 0; i < v.size(); ++i) {
-        const std::optional<double> x = toolkit::parseReal(*texts[i]);
-        if (!x)
-            return std::nullopt;
-        v[i] = *x;
-    }
     return v;
 }
 
-std::optional<double> tapeResult(const Readings &r)
+// The readings of a page besides strike and dip, as the page shows them.
+std::vector<Field> pageFields(const Readings &r, int page)
 {
-    const auto v = tapeNumbers(r);
-    if (!v)
-        return std::nullopt;
-    const auto &[base, top, azimuth, slope, strike, dip] = *v;
-    return tapeThickness(base, top, azimuth, slope, strike, dip);
-}
-
-// Reads the eight GPS inputs; only when all are numbers are the points
-// written, projected and the thickness computed.
-std::optional<GpsThickness> gpsResult(const Readings &r, const QString &units,
-                                      model::geoPoint &start, model::geoPoint &end)
-{
-    if (anyEmpty({&r.dip, &r.strike, &r.gpsBaseElev, &r.gpsTopElev, &r.gpsTopLat, &r.gpsTopLong,
-                  &r.gpsBaseLat, &r.gpsBaseLong}))
-        return std::nullopt;
-    const QString *texts[] = {&r.dip, &r.strike, &r.gpsBaseLong, &r.gpsBaseLat, &r.gpsBaseElev,
-                              &r.gpsTopLong, &r.gpsTopLat, &r.gpsTopElev};
-    std::array<double, 8> v{};
-    for (size_t i = 0; i < v.size(); ++i) {
-        const std::optional<double> x = toolkit::parseReal(*texts[i]);
-        if (!x)
-            return std::nullopt;
-        v[i] = *x;
+    switch (page) {
+    case TapePage:
+        return {{&r.tapeAz, "Tape azimuth"},
+                {&r.tapeSlope, "Tape slope"},
+                {&r.tapeBase, "Reading on tape at the base"},
+                {&r.tapeTop, "Reading on tape at the top"}};
+    case GpsPage:
+        return {{&r.gpsBaseLong, "Base longitude", model::kLongitudeBound},
+                {&r.gpsBaseLat, "Base latitude", model::kLatitudeBound},
+                {&r.gpsBaseElev, "Base elevation"},
+                {&r.gpsTopLong, "Top longitude", model::kLongitudeBound},
+                {&r.gpsTopLat, "Top latitude", model::kLatitudeBound},
+                {&r.gpsTopElev, "Top elevation"}};
+    case JacobStaffPage:
+        return {{&r.staffLength, "Length of staff"}, {&r.staffNum, "Number of staff lengths"}};
+    case EyeHeightPage:
+        return {{&r.eyeHeight, "Height of eye"}, {&r.eyeHeightNum, "Number of eye heights"}};
+    default:
+        return {};
     }
-    const auto &[dip, strike, baseLong, baseLat, baseElev, topLong, topLat, topElev] = v;
-    start.longitude = baseLong;
-    start.latitude = baseLat;
-    start.elevation = baseElev;
-    end.longitude = topLong;
-    end.latitude = topLat;
-    end.elevation = topElev;
-    projectPair(start, end);
-    return gpsThickness(strike, dip, start, end, units);
 }
 
-std::optional<double> staffResult(const Readings &r)
-{
-    if (anyEmpty({&r.staffLength, &r.staffNum}))
-        return std::nullopt;
-    return jacobStaffThickness(toolkit::val(r.staffLength), toolkit::val(r.staffNum));
-}
-
-std::optional<double> eyeHeightResult(const Readings &r)
-{
-    if (anyEmpty({&r.eyeHeight, &r.eyeHeightNum}))
-        return std::nullopt;
-    return eyeHeightThickness(toolkit::val(r.eyeHeight), toolkit::val(r.eyeHeightNum),
-                              toolkit::val(r.dip));
-}
-
-Display lineFor(const std::optional<double> &t, const QString &units)
-{
-    Display d;
-    if (!t)
-        return d;
-    d.thickness = *t;
-    if (showable(*t))
-        d.line = resultLine(*t, units);
-    return d;
-}
+// A result worth storing: above 0 (and so not a NaN) and finite.
+bool showable(double t) { return t > 0 && std::isfinite(t); }
 
 CommitCheck refuse(const char *message) { return {std::nullopt, QString::fromUtf8(message)}; }
+CommitCheck refuse(const QString &message) { return {std::nullopt, message}; }
 
 } // namespace
 
 QString resultLine(double thickness, const QString &units)
 {
-    return QStringLiteral("Thickness = ") + toolkit::Format(thickness, kLinePattern)
-        + QLatin1Char(' ') + units;
+    return QString::fromLatin1(kEmptyResultLine) + toolkit::Format(thickness, kLinePattern) + QLatin1Char(' ')
+        + units;
 }
 
 QString gpsResultLine(const GpsThickness &result, const QString &units)
 {
-    return QStringLiteral("Thickness = ") + toolkit::Format(result.thickness, kGpsPattern)
-        + QStringLiteral(" \u00B1 ") + toolkit::Format(result.error, kGpsPattern)
-        + QLatin1Char(' ') + units;
-}
-
-Display tapeDisplay(const Readings &r, const QString &units) { return lineFor(tapeResult(r), units); }
-
-Display gpsDisplay(const Readings &r, const QString &units, model::geoPoint &start,
-                   model::geoPoint &end)
-{
-    Display d;
-    const std::optional<GpsThickness> result = gpsResult(r, units, start, end);
-    if (!result)
-        return d;
-    d.thickness = result->thickness;
-    // A top at latitude or longitude 0 is taken for a receiver without a fix.
-    if (end.longitude != 0 && showable(result->thickness) && end.latitude != 0) {
-        d.line = gpsResultLine(*result, units);
-        d.noteVisible = true;
-    } else {
-        d.noteVisible = false;
-    }
-    return d;
+    return QString::fromLatin1(kEmptyResultLine) + toolkit::Format(result.thickness, kGpsPattern)
+        + QStringLiteral(" \u00B1 ") + toolkit::Format(result.error, kGpsPattern) + QLatin1Char(' ') + units;
 }
 
 Display pageDisplay(const Readings &r, int page, const QString &units, model::geoPoint &start,
                     model::geoPoint &end)
 {
-    if ((r.strike.isEmpty() || r.dip.isEmpty()) && page != JacobStaffPage)
-        return {};
-    switch (page) {
-    case TapePage: return tapeDisplay(r, units);
-    case GpsPage: return gpsDisplay(r, units, start, end);
-    case JacobStaffPage: return lineFor(staffResult(r), units);
-    case EyeHeightPage: return lineFor(eyeHeightResult(r), units);
-    default: return {};
-    }
+    Display d;
+    const CommitCheck check = checkCommit(r, page, units, start, end);
+    if (!check.commit)
+        return d;
+    d.thickness = check.commit->thickness;
+    // A top at latitude or longitude 0 is taken for a receiver without a fix.
+    if (page == GpsPage && (end.longitude == 0 || end.latitude == 0))
+        return d;
+    d.line = check.commit->line;
+    d.noteVisible = page == GpsPage;
+    return d;
 }
 
 Readings prefill(const SectionOffer &offer)
@@ -182,53 +125,75 @@ Readings prefill(const SectionOffer &offer)
 CommitCheck checkCommit(const Readings &r, int page, const QString &units,
                         model::geoPoint &start, model::geoPoint &end)
 {
-    if ((r.strike.isEmpty() || r.dip.isEmpty()) && page != JacobStaffPage)
+    if (page < TapePage || page > EyeHeightPage)
+        return refuse(kMissingReadingsMessage);
+    if ((blank(r.strike) || blank(r.dip)) && page != JacobStaffPage)
         return refuse(kStrikeDipMessage);
+    const std::vector<Field> fields = pageFields(r, page);
+    for (const Field &f : fields)
+        if (blank(*f.text))
+            return refuse(kMissingReadingsMessage);
+
+    QString error;
+    const std::optional<double> strike = read({&r.strike, "Strike"}, error);
+    const std::optional<double> dip = read({&r.dip, "Dip"}, error);
+    if (!strike || !dip)
+        return refuse(error);
+    std::vector<double> v;
+    for (const Field &f : fields) {
+        const std::optional<double> x = read(f, error);
+        if (!x)
+            return refuse(error);
+        v.push_back(*x);
+    }
 
     Commit c;
-    std::optional<double> t;
+    double t = 0;
+    std::optional<GpsThickness> gps;
     switch (page) {
     case TapePage:
-        t = tapeResult(r);
+        t = tapeThickness(v[2], v[3], v[0], v[1], *strike, *dip);
         c.method = QStringLiteral("Tape Measure");
         c.storesThickness = true;
         break;
     case GpsPage:
-        if (const auto gps = gpsResult(r, units, start, end))
-            t = gps->thickness;
+        start.longitude = v[0];
+        start.latitude = v[1];
+        start.elevation = v[2];
+        end.longitude = v[3];
+        end.latitude = v[4];
+        end.elevation = v[5];
+        projectPair(start, end);
+        gps = gpsThickness(*strike, *dip, start, end, units);
+        t = gps->thickness;
         c.method = QStringLiteral("GPS Thickness");
         c.storesThickness = true;
         c.copiesPositions = true;
         break;
     case JacobStaffPage:
-        t = staffResult(r);
+        t = jacobStaffThickness(v[0], v[1]);
         c.method = QStringLiteral("Jacob Staff");
-        if (t)
-            c.staffLength = toolkit::val(r.staffLength);
+        c.staffLength = v[0];
         break;
     case EyeHeightPage:
-        t = eyeHeightResult(r);
+        t = eyeHeightThickness(v[0], v[1], *dip);
         c.method = QStringLiteral("Eye Height");
-        if (t)
-            c.eyeHeight = toolkit::val(r.eyeHeight);
-        break;
-    default:
+        c.eyeHeight = v[0];
         break;
     }
-    if (!t)
-        return refuse(kMissingReadingsMessage);
 
     // The page stores the thickness with two decimals: a value that rounds to
     // 0.0 there would go in as no thickness at all.
-    const QString text = toolkit::Format(*t, kLinePattern);
+    const QString text = toolkit::Format(t, kLinePattern);
     const std::optional<double> stored = toolkit::parseReal(text);
-    if (!showable(*t) || !stored || !(*stored > 0))
+    if (!showable(t) || !stored || !(*stored > 0))
         return refuse(kNoThicknessMessage);
 
-    c.thickness = *t;
+    c.thickness = t;
     c.thicknessText = text;
-    c.prevStrike = toolkit::val(r.strike);
-    c.prevDip = toolkit::val(r.dip);
+    c.line = gps ? gpsResultLine(*gps, units) : resultLine(t, units);
+    c.prevStrike = *strike;
+    c.prevDip = *dip;
     return {c, QString()};
 }
 

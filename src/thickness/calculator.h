@@ -3,10 +3,11 @@
 // takes from the section window when it opens, what its result line shows
 // while the readings are typed, and what its OK button checks and hands back.
 //
-// Tape and GPS readings, with the strike and dip they are corrected for, must
-// be numbers: while one is empty or still half typed ("-", "."), the result
-// line keeps what it shows, and OK refuses it. Staff and eye-height readings
-// are read leniently (the number at the start of the text, 0 for none).
+// Every field of every page is read with the interval page's rule: a box left
+// empty (or holding only blanks) is missing, anything else must be wholly one
+// finite number, and a latitude or longitude must lie within -90..90 or
+// -360..360; a refusal names the field. The result line shows exactly the
+// thickness OK would store, and nothing while OK would refuse.
 
 #include "model/records.h"
 #include "thickness/formulas.h"
@@ -37,27 +38,20 @@ QString resultLine(double thickness, const QString &units);
 /// "Thickness = 8.66 ± 17.32 m": a digit before the point always.
 QString gpsResultLine(const GpsThickness &result, const QString &units);
 
-// What a computation does to the result line and the GPS error note; an
-// empty member keeps what is shown.
+inline constexpr const char *kEmptyResultLine = "Thickness = ";
+
+// What the readings of a page give the result line and the GPS error note.
 struct Display {
-    std::optional<QString> line;
-    std::optional<bool> noteVisible;
-    double thickness = 0; // the computed thickness; 0 while a reading is missing
+    QString line = QString::fromLatin1(kEmptyResultLine);
+    bool noteVisible = false; // with a GPS result only
+    double thickness = 0;     // what OK would store; 0 while OK would refuse
 };
 
-/// The tape result: nothing while one of the four tape readings, the strike or
-/// the dip is empty or no number; a new line when the thickness is above 0.
-Display tapeDisplay(const Readings &r, const QString &units);
-/// The GPS result: nothing while one of the six GPS readings, the strike or the
-/// dip is empty or no number. Otherwise start and end (base and top) take the
-/// positions, elevations and projections, and the line and the note show the
-/// result when it is above 0 and the top lies off latitude and longitude 0;
-/// else the note is hidden and the line kept.
-Display gpsDisplay(const Readings &r, const QString &units, model::geoPoint &start,
-                   model::geoPoint &end);
-/// The result of the page shown, after a change of the strike, the dip, or a
-/// staff or eye-height field. Every page but "Jacob Staff" needs the strike
-/// and the dip filled in.
+/// The result line of a page: the thickness OK would store on it (checkCommit),
+/// or the bare "Thickness = " while OK would refuse the readings. On the GPS
+/// page start and end are filled as checkCommit fills them, the error note
+/// comes with the result, and a top at latitude or longitude 0 (a receiver
+/// without a fix) shows no result.
 Display pageDisplay(const Readings &r, int page, const QString &units, model::geoPoint &start,
                     model::geoPoint &end);
 
@@ -100,6 +94,7 @@ struct Commit {
     std::optional<double> eyeHeight;   // from the "Eye Height" page
     std::optional<double> staffLength; // from the "Jacob Staff" page
     bool copiesPositions = false;      // from the "GPS" page
+    QString line;                      // the result line that shows it
 };
 
 struct CommitCheck {
@@ -107,11 +102,13 @@ struct CommitCheck {
     QString message; // what the user is told when there is no commit
 };
 
-/// Checks every reading of the page shown before anything is handed on:
-/// the strike and dip (not needed on "Jacob Staff"), the page's readings (tape
-/// and GPS readings, strike and dip must be numbers there), and a thickness
-/// that is finite and still above 0 at the two decimals the page stores.
-/// The GPS page fills start and end as gpsDisplay does.
+/// Checks every reading of the page shown before anything is handed on, and
+/// says what is wrong at the first fault, in this order: an empty strike or
+/// dip (not needed on "Jacob Staff"), an empty reading of the page, a strike,
+/// dip or reading that is no number or a position out of range (the message
+/// names the field), and a thickness that is not finite or is not above 0 at
+/// the two decimals the interval page stores. On the GPS page start and end
+/// take the positions, elevations and projections once every reading is read.
 CommitCheck checkCommit(const Readings &r, int page, const QString &units,
                         model::geoPoint &start, model::geoPoint &end);
 

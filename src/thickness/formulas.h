@@ -20,10 +20,11 @@ inline constexpr double kDegreesPerRadian = 57.2957795131;
 double tapeThickness(double base, double top, double azimuth, double slope, double strike,
                      double dip);
 
-/// Projects both points to UTM easting and northing (metres) in one grid: the
-/// zone of the base, with the base's hemisphere offset, so that a traverse
-/// across a zone boundary or the equator keeps its true length. Writes only
-/// utmE and utmN of each point.
+/// Projects both points to easting and northing (metres) in one grid: the
+/// base's (its zone and meridian, or its polar cap), with the base's
+/// hemisphere offset, so that a traverse across a zone boundary, the edge of
+/// a widened zone, 84°N, 80°S or the equator keeps its true length. Writes
+/// only utmE and utmN of each point.
 void projectPair(model::geoPoint &base, model::geoPoint &top);
 
 /// Metres to the section unit: "ft", "cm", "in"; anything else counts as metres.

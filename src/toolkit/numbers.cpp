@@ -208,6 +208,19 @@ QString decimalText(double value)
     return QString::fromLatin1(buf, qsizetype(res.ptr - buf));
 }
 
+double exportRounded(double value)
+{
+    if (!std::isfinite(value) || value == 0)
+        return value;
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
+                                   kExportDigits - 1);
+    double rounded = 0;
+    const auto back = std::from_chars(buf, res.ptr, rounded);
+    // A value below the normal range may not read back; it is kept as it is.
+    return back.ec == std::errc() && std::isfinite(rounded) ? rounded : value;
+}
+
 std::optional<double> parseReal(QStringView text)
 {
     const auto s = numberText(text);
@@ -293,7 +306,7 @@ std::optional<double> leadingNumber(QStringView text)
     return readDecimal(s);
 }
 
-std::optional<model::Color> parseHexColor(QStringView text)
+std::optional<Color> parseHexColor(QStringView text)
 {
     text = text.trimmed();
     if (text.startsWith(u'#'))
@@ -302,7 +315,7 @@ std::optional<model::Color> parseHexColor(QStringView text)
         text = text.mid(2);
     if (text.size() != 6 && text.size() != 8)
         return std::nullopt;
-    model::Color c = 0;
+    Color c = 0;
     for (QChar ch : text) {
         const int d = ch >= u'0' && ch <= u'9' ? ch.unicode() - u'0'
             : ch >= u'a' && ch <= u'f'         ? ch.unicode() - u'a' + 10
@@ -310,7 +323,7 @@ std::optional<model::Color> parseHexColor(QStringView text)
                                                : -1;
         if (d < 0)
             return std::nullopt;
-        c = (c << 4) | model::Color(d);
+        c = (c << 4) | Color(d);
     }
     return c;
 }

@@ -48,6 +48,8 @@ void appendDecimal(QByteArray &out, double v)
     out.append(buf, r.ptr - buf);
 }
 
+void appendExportDecimal(QByteArray &out, double v) { appendDecimal(out, exportRounded(v)); }
+
 void appendInteger(QByteArray &out, qint64 v)
 {
     char buf[24];
@@ -75,9 +77,9 @@ void appendTwoDigits(QByteArray &out, qint64 v)
     appendInteger(out, v);
 }
 
-void appendColourDigits(QByteArray &out, model::Color c)
+void appendColourDigits(QByteArray &out, Color c)
 {
-    for (int channel : {model::colorRed(c), model::colorGreen(c), model::colorBlue(c)}) {
+    for (int channel : {colorRed(c), colorGreen(c), colorBlue(c)}) {
         out.append(char('0' + channel / 100));
         out.append(char('0' + channel / 10 % 10));
         out.append(char('0' + channel % 10));

@@ -5,7 +5,7 @@
 // localDateParts) and gives the same text; every one is in the C locale.
 // Texts are appended by toolkit::appendCleanField (toolkit/text.h).
 
-#include "model/records.h"
+#include "toolkit/color.h"
 #include "toolkit/dates.h"
 
 #include <QByteArray>
@@ -15,6 +15,9 @@ namespace toolkit {
 /// decimalText(v). A value that is not finite is written as 0, so that every
 /// cell reads back as a number.
 void appendDecimal(QByteArray &out, double v);
+/// An exported number: decimalText(exportRounded(v)), 0 for a value that is
+/// not finite. Every number of the SVG and SedLog exports is written so.
+void appendExportDecimal(QByteArray &out, double v);
 /// A whole number in plain decimal digits.
 void appendInteger(QByteArray &out, qint64 v);
 /// Format(v, "#######.0"), which "#####.0" equals: .0, .5, 12.3, -3.2; the
@@ -24,7 +27,7 @@ void appendOneDecimal(QByteArray &out, double v);
 void appendTwoDigits(QByteArray &out, qint64 v);
 /// A colour as RRRGGGBBB, each channel as Format(channel, "000"); the
 /// transparency byte is not written.
-void appendColourDigits(QByteArray &out, model::Color c);
+void appendColourDigits(QByteArray &out, Color c);
 
 // Local dates for the rows of one table. The time zone in force is read once,
 // when the object is made, not once per row.

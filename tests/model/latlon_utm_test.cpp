@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct Grid {
     double northing = 0;
     qint64 zone = 0;
     qint64 band = 0;
+    qint64 grid = -1;
     double meridianDegrees = 0;
 };
 
@@ -27,13 +29,26 @@ Grid convert(double lon, double lat)
     Grid g;
     qint64 zone[3] = {-7, -7, -7};
     LatLon_UTM::ll2utm(lon, lat, g.easting, g.northing, zone, false);
-    EXPECT_EQ(zone[0], -7) << "element 0 is not used";
+    g.grid = zone[0];
     g.zone = zone[1];
     g.band = zone[2];
     double cm = -1;
     qint64 again[3] = {0, 0, 0};
     LatLon_UTM::get_grid_zone(lon, lat, again, cm, false);
     g.meridianDegrees = cm * kDegreesPerRadian;
+    return g;
+}
+
+// A point projected in the zone an earlier point (the base) was given.
+Grid convertInZoneOf(double lon, double lat, double baseLon, double baseLat)
+{
+    Grid g = convert(baseLon, baseLat);
+    qint64 zone[3] = {0, 0, 0};
+    double e = 0, n = 0;
+    LatLon_UTM::ll2utm(baseLon, baseLat, e, n, zone, false);
+    LatLon_UTM::ll2utm(lon, lat, g.easting, g.northing, zone, true);
+    EXPECT_EQ(zone[1], g.zone) << "the given zone is kept";
+    EXPECT_EQ(zone[0], g.grid) << "and so is its grid";
     return g;
 }
 
@@ -62,13 +77,17 @@ TEST(LatLonUtm, ZonesBandsAndFalseNorthing)
     EXPECT_EQ(convert(10, 88).band, 21);
     EXPECT_EQ(convert(10, -88).band, -1);
 
-    // A zone number given by the caller is kept and decides the meridian.
+    // A zone number given by the caller is kept and decides the meridian,
+    // with the UTM formulas even beyond 84°N.
     qint64 given[3] = {0, 32, 0};
     double e = 0, n = 0;
     LatLon_UTM::ll2utm(9, 10, e, n, given, true);
     EXPECT_EQ(given[1], 32);
     EXPECT_NEAR(e, 500000, 1e-6);
     EXPECT_NEAR(n, convert(3, 10).northing, 1e-6);
+    LatLon_UTM::ll2utm(9, 85, e, n, given, true);
+    EXPECT_NEAR(e, 500000, 1e-6);
+    EXPECT_GT(n, 9000000) << "UTM, not the cap's 2000000 offsets";
 }
 
 TEST(LatLonUtm, NorwayAndSvalbardMoveOnlyTheMeridian)
@@ -117,6 +136,12 @@ TEST(LatLonUtm, AgreesWithProjWithinOneMillimetre)
 
     struct Point {
         double lon, lat;
+        // Projected in the zone this point was given, when there is one.
+        double baseLon = std::nan(""), baseLat = std::nan("");
+        Grid grid() const
+        {
+            return std::isnan(baseLon) ? convert(lon, lat) : convertInZoneOf(lon, lat, baseLon, baseLat);
+        }
     };
     std::vector<Point> points;
     // Across both hemispheres, in several zones, on and off the central meridian.
@@ -138,17 +163,40 @@ TEST(LatLonUtm, AgreesWithProjWithinOneMillimetre)
     for (double lon : {-179.0, -90.0, -45.0, 0.0, 30.0, 90.0, 135.0, 180.0})
         for (double lat : {84.1, 86.0, 89.9, -80.1, -85.0, -89.9})
             points.push_back({lon, lat});
+    // Points given the zone of a base close by, across each edge where they
+    // would be given another meridian or a cap of their own: the base's
+    // projection holds for both.
+    const Point inZoneOfBase[] = {
+        {21.00028, 78.20003, 20.99972, 78.2},
+        {20.99972, 78.2, 21.00028, 78.20003},
+        {9.0003, 76.0, 8.9997, 76.0},
+        {33.0003, 79.0, 32.9997, 79.0},
+        {3.00012, 60.00003, 2.99988, 60.0},
+        {2.99988, 60.0, 3.00012, 60.00003},
+        {12.00012, 60.0, 11.99988, 60.0},
+        {5.0, 64.00005, 5.0, 63.99995},
+        {5.99988, 72.00005, 5.99988, 71.99995},
+        {30.0001, 84.00006, 30.0, 83.99994},
+        {-60.0001, 84.00006, -60.0, 83.99994},
+        {30.0, 83.99994, 30.0001, 84.00006},
+        {-60.0001, -80.00006, -60.0, -79.99994},
+        {-60.0, -79.99994, -60.0001, -80.00006},
+        {6.0004, 45.2003, 5.9995, 45.2},
+    };
+    points.insert(points.end(), std::begin(inZoneOfBase), std::end(inZoneOfBase));
 
     // Group the points by the projection PROJ must use, one cs2cs run each.
     const QString ellipsoid = QStringLiteral("+a=6378137 +b=6356752.31425 +no_defs");
     std::map<QString, std::vector<Point>> byProjection;
     for (const Point &p : points) {
-        const Grid g = convert(p.lon, p.lat);
+        const Grid g = p.grid();
+        // The latitude that chose the grid: the base's, for a given zone.
+        const double lat = std::isnan(p.baseLat) ? p.lat : p.baseLat;
         QString projection;
-        if (p.lat > 84)
+        if (lat > 84)
             projection = QStringLiteral("+proj=stere +lat_0=90 +lon_0=0 +k=0.994 "
                                         "+x_0=2000000 +y_0=2000000");
-        else if (p.lat < -80)
+        else if (lat < -80)
             projection = QStringLiteral("+proj=stere +lat_0=-90 +lon_0=0 +k=0.994 "
                                         "+x_0=2000000 +y_0=2000000");
         else
@@ -187,7 +235,7 @@ TEST(LatLonUtm, AgreesWithProjWithinOneMillimetre)
             const double projE = fields[0].toDouble(&okE);
             const double projN = fields[1].toDouble(&okN);
             ASSERT_TRUE(okE && okN) << lines[qsizetype(i)].constData();
-            const Grid g = convert(group[i].lon, group[i].lat);
+            const Grid g = group[i].grid();
             EXPECT_NEAR(g.easting, projE, 0.001)
                 << "lon " << group[i].lon << " lat " << group[i].lat << " "
                 << projection.toStdString();

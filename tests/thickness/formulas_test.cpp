@@ -113,26 +113,48 @@ TEST(ThicknessFormulas, GpsElevationDifferenceInEachUnit)
                      thickness::gpsThickness(0, 45, base, top, QStringLiteral("m")).thickness);
 }
 
-// A traverse across a zone boundary (6°E) or the equator is measured in one
-// grid. PROJ's cs2cs projects both ends with one transverse Mercator, the
-// zone of the base, and the thickness must match.
-TEST(ThicknessFormulas, GpsTraverseAcrossZoneBoundaryAndEquator)
+// A traverse across a zone boundary (6°E), the equator, the edge of a
+// widened zone or the edge of a polar cap is measured in one grid, the base's.
+// PROJ's cs2cs projects both ends with the base's projection, and the
+// thickness must match.
+TEST(ThicknessFormulas, GpsTraverseInTheGridOfItsBase)
 {
     const QString cs2cs = QStandardPaths::findExecutable(QStringLiteral("cs2cs"));
     ASSERT_FALSE(cs2cs.isEmpty()) << "cs2cs (Debian package proj-bin) is not installed; "
                                      "run scripts/deps";
 
+    const QString north = QStringLiteral("+proj=stere +lat_0=90 +lon_0=0 +k=0.994 +x_0=2000000 +y_0=2000000");
+    const QString south = QStringLiteral(
+        "+proj=stere +lat_0=-90 +lon_0=0 +k=0.994 +x_0=2000000 +y_0=2000000");
+    auto utm = [](double meridian, double falseNorthing) {
+        return QStringLiteral("+proj=tmerc +lat_0=0 +lon_0=%1 +k=0.9996 +x_0=500000 +y_0=%2")
+            .arg(meridian)
+            .arg(falseNorthing);
+    };
     struct Case {
         double baseLon, baseLat, topLon, topLat;
-        double meridian;  // of the base's zone
-        double falseNorthing;
+        QString projection; // the base's
     };
+    // clang-format off
     const Case cases[] = {
-        {5.9995, 45.2, 6.0004, 45.2003, 3, 0},        // zone 31 into 32
-        {6.0004, 45.2003, 5.9995, 45.2, 9, 0},        // and back, from zone 32
-        {-72.0003, -0.0002, -71.9996, 0.0003, -75, 10000000}, // across the equator
-        {-72.0003, 0.0003, -71.9996, -0.0002, -75, 0},
+        {5.9995, 45.2, 6.0004, 45.2003, utm(3, 0)},                 // zone 31 into 32
+        {6.0004, 45.2003, 5.9995, 45.2, utm(9, 0)},                 // and back, from zone 32
+        {-72.0003, -0.0002, -71.9996, 0.0003, utm(-75, 10000000)},  // across the equator
+        {-72.0003, 0.0003, -71.9996, -0.0002, utm(-75, 0)},
+        // Some 13 m, each across an edge where the top alone would be given
+        // another meridian or the polar cap.
+        {20.99972, 78.2, 21.00028, 78.20003, utm(15, 0)},           // Svalbard, 21°E
+        {21.00028, 78.20003, 20.99972, 78.2, utm(27, 0)},
+        {2.99988, 60.0, 3.00012, 60.00003, utm(1.5, 0)},            // south-west Norway, 3°E
+        {3.00012, 60.00003, 2.99988, 60.0, utm(7.5, 0)},
+        {11.99988, 60.0, 12.00012, 60.00003, utm(7.5, 0)},          // its east edge
+        {30.0, 83.99994, 30.0001, 84.00006, utm(27, 0)},            // 84°N
+        {-60.0, 83.99994, -60.0001, 84.00006, utm(-57, 0)},
+        {30.0001, 84.00006, 30.0, 83.99994, north},                 // from the cap
+        {-60.0, -79.99994, -60.0001, -80.00006, utm(-57, 10000000)}, // 80°S
+        {-60.0001, -80.00006, -60.0, -79.99994, south},
     };
+    // clang-format on
     for (const Case &c : cases) {
         QTemporaryFile input;
         ASSERT_TRUE(input.open());
@@ -144,11 +166,7 @@ TEST(ThicknessFormulas, GpsTraverseAcrossZoneBoundaryAndEquator)
         QStringList args{QStringLiteral("-f"), QStringLiteral("%.6f")};
         args += (QStringLiteral("+proj=longlat ") + ellipsoid).split(QLatin1Char(' '));
         args << QStringLiteral("+to");
-        args += QStringLiteral("+proj=tmerc +lat_0=0 +lon_0=%1 +k=0.9996 +x_0=500000 +y_0=%2 %3")
-                    .arg(c.meridian)
-                    .arg(c.falseNorthing)
-                    .arg(ellipsoid)
-                    .split(QLatin1Char(' '));
+        args += (c.projection + QLatin1Char(' ') + ellipsoid).split(QLatin1Char(' '));
         args << input.fileName();
         const auto [code, out] = testsupport::runTool(cs2cs, args);
         ASSERT_EQ(code, 0);
@@ -181,7 +199,7 @@ TEST(ThicknessFormulas, GpsTraverseAcrossZoneBoundaryAndEquator)
                 thickness::gpsThickness(strike, 40, projBase, projTop, QStringLiteral("m")).thickness;
             EXPECT_NEAR(ours, oracle, 0.002) << "strike " << strike << " from " << c.baseLon << ","
                                              << c.baseLat;
-            EXPECT_LT(ours, 150.0) << "a traverse of some 100 m";
+            EXPECT_LT(ours, 150.0) << "a traverse of some 100 m at most";
         }
     }
 }

@@ -42,6 +42,8 @@ TEST(TableCells, NumbersAgreeWithTheToolkitForms)
     for (double v : sampleReals()) {
         SCOPED_TRACE(testing::Message() << v);
         EXPECT_EQ(cell([&](QByteArray &o) { toolkit::appendDecimal(o, v); }), toolkit::decimalText(v));
+        EXPECT_EQ(cell([&](QByteArray &o) { toolkit::appendExportDecimal(o, v); }),
+                  toolkit::decimalText(toolkit::exportRounded(v)));
         const QString one = cell([&](QByteArray &o) { toolkit::appendOneDecimal(o, v); });
         EXPECT_EQ(one, toolkit::Format(v, "#######.0"));
         EXPECT_EQ(one, toolkit::Format(v, "#####.0"));
@@ -58,6 +60,7 @@ TEST(TableCells, NumbersAgreeWithTheToolkitForms)
     // Non-finite values keep the cell a number.
     for (double v : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
         EXPECT_EQ(cell([&](QByteArray &o) { toolkit::appendDecimal(o, v); }), "0");
+        EXPECT_EQ(cell([&](QByteArray &o) { toolkit::appendExportDecimal(o, v); }), "0");
         EXPECT_EQ(cell([&](QByteArray &o) { toolkit::appendOneDecimal(o, v); }), ".0");
     }
 }
@@ -67,7 +70,7 @@ TEST(TableCells, ColourDigitsAreEachChannelAsThreeDigits)
     for (int r : {0, 9, 51, 128, 255})
         for (int g : {0, 10, 99, 255})
             for (int b : {0, 1, 100, 254}) {
-                const model::Color c = model::makeColor(r, g, b, 255);
+                const toolkit::Color c = toolkit::makeColor(r, g, b, 255);
                 EXPECT_EQ(cell([&](QByteArray &o) { toolkit::appendColourDigits(o, c); }),
                           toolkit::Format(r, "000") + toolkit::Format(g, "000") + toolkit::Format(b, "000"));
             }

@@ -5,6 +5,7 @@
 // name or added, placed at the base of the section beneath the intervals it
 // held; then the section's tops, velocities and two-way times follow.
 
+#include "import/well_data/well_table.h"
 #include "model/section.h"
 
 #include <QLocale>
@@ -36,7 +37,7 @@ struct WellColumns {
 // What the sheet holds when OK is pressed: the grid's cells and the texts of
 // its fields as the user left them.
 struct WellSheet {
-    std::vector<QStringList> grid;
+    WellGrid grid;
     bool depths = true;        // tops are depths below the well head, else elevations
     QString longitude;         // decimal degrees; empty: not given
     QString latitude;
@@ -49,7 +50,7 @@ struct WellSheet {
 
 /// A grid cell's text; the empty text for an unassigned column (-1) and
 /// outside the rows or beyond a row's cells.
-QString gridCell(const std::vector<QStringList> &grid, qint64 row, qint64 column);
+inline QString gridCell(const WellGrid &grid, qint64 row, qint64 column) { return grid.cell(row, column); }
 
 struct WellImport {
     // The number of intervals added at the base; nothing when the rows were
@@ -64,9 +65,14 @@ struct WellImport {
 ///
 /// Lengths and velocities are given in the sheet's unit: an empty section
 /// takes that unit, a section that holds intervals or samples keeps its own
-/// and the well's values are converted into it. Tops out of order or equal,
-/// which would give an interval no thickness, are refused with a message
-/// naming the row. The samples keep their intervals.
+/// and the well's values are converted into it. Tops out of order are
+/// refused with a message naming the row; equal tops give an interval of no
+/// thickness (a formation the well does not hold, listed with the next one's
+/// top). A grid with no row below its header lines is refused with a
+/// message, and so is a row whose numbers the section table could not write
+/// and read back with the section's intervals (a thickness, height or two-way
+/// time out of range at the velocities a read would give): the message names
+/// the row. The samples keep their intervals.
 WellImport importWell(model::Section &s, const WellSheet &sheet, double now,
                       toolkit::Random &random, const QLocale &locale = QLocale());
 

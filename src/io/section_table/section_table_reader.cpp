@@ -612,22 +612,26 @@ bool TableReader::readSampleRow()
     qint64 number = 0;
     if (!integer(samplecol::IntervalNumber, "interval number", number))
         return false;
-    // The number must name one of the intervals this table brought: a sample
-    // outside them would link into nothing, or into an old interval on append.
+    // 0 is a sample not yet tied to an interval (the field app's usual case):
+    // it stays in none, also on append, and is not raised. Any other number must name one of the
+    // intervals this table brought: a sample outside them would link into
+    // nothing, or into an old interval on append.
     const qint64 read = sec_.nIntervals() - intervalsBefore_;
-    if (number < 1 || number > read)
+    if (number != 0 && (number < 1 || number > read))
         return fail(QStringLiteral("sample %1 names interval %2, but the table has %3 %4")
                         .arg(quotedCell(fields_[samplecol::SampleID]))
                         .arg(number)
                         .arg(read)
                         .arg(read == 1 ? QStringLiteral("interval") : QStringLiteral("intervals")));
-    s.Interval_num = number + intervalsBefore_;
+    s.Interval_num = number == 0 ? 0 : number + intervalsBefore_;
 
     if (!real(samplecol::HtAboveIntBase, "height above the interval base", s.distWithinInverval)
         || !real(samplecol::HtAboveSectionBase, "height above the section base", s.DistAboveBase))
         return false;
     s.distWithinInverval *= factor_;
-    s.DistAboveBase = s.DistAboveBase * factor_ + oldHeight_;
+    // A sample in no interval is not moved onto the old section, as adding
+    // intervals moves no such sample: only the unit converts its heights.
+    s.DistAboveBase = s.DistAboveBase * factor_ + (number == 0 ? 0.0 : oldHeight_);
     if (!finite(s.distWithinInverval, samplecol::HtAboveIntBase, "height above the interval base")
         || !finite(s.DistAboveBase, samplecol::HtAboveSectionBase, "height above the section base"))
         return false;
@@ -948,6 +952,14 @@ public:
         }
     }
     const QByteArray &line() const { return line_; }
+    // Whether the device starts with a UTF-16 byte-order mark.
+    bool startsWithUtf16Mark()
+    {
+        while (buf_.size() < 2 && !end_)
+            if (!fill())
+                return false;
+        return buf_.startsWith("\xFF\xFE") || buf_.startsWith("\xFE\xFF");
+    }
     // Whether every byte of the device was read and kept, reading on to the
     // end of a device that has no more than a few chunks.
     bool hasAll()
@@ -1041,6 +1053,14 @@ ReadOutcome readSectionTable(QIODevice &device, const model::Section &current, R
     // be of any length) the line after it, must be able to be a header.
     DeviceStart start(device);
     const auto cannotRead = [&] { return refused(ReadError::CannotRead, 0, device.errorString()); };
+    // UTF-16 keeps each line end in two bytes, which the check of the start
+    // below cannot find: such a file is read whole and decoded first.
+    if (start.startsWithUtf16Mark()) {
+        QByteArray bytes = start.takeRead();
+        if (!readToEnd(device, bytes))
+            return cannotRead();
+        return readSectionTable(bytes, current, mode);
+    }
     DeviceStart::Step step = start.next();
     if (step == DeviceStart::Step::Failed)
         return cannotRead();

@@ -80,8 +80,10 @@ TableHead readTableHead(QStringView text);
 /// velocities only when the table brings one above 0; Append
 /// keeps them, raises the new samples above the old section and converts the
 /// table's lengths into the section's unit (an empty section takes the
-/// table's unit). A sample whose "Int. #" names no interval of the table
-/// fails the read. `current` itself is never changed.
+/// table's unit). A sample whose "Int. #" is 0 lies in no interval and keeps
+/// 0 and its height, also on append (only the unit converts it); any other
+/// number that names no interval of the table fails the read. `current`
+/// itself is never changed.
 ReadOutcome readSectionTable(QStringView text, const model::Section &current, ReadMode mode,
                              TableSource source = TableSource::File);
 ReadOutcome readSectionTable(const QByteArray &bytes, const model::Section &current,

@@ -101,8 +101,10 @@ void PlotScaleWindow::CreateControls()
                                         "(Macs) or 96 pixels/in (Windows)]"),
                          this);
     label4_->setWordWrap(true);
+    // Size 10 in pixels, as the program's other sizes are: 10 points run to
+    // two lines taller than the label and cut off the second.
     QFont small = label4_->font();
-    small.setPointSizeF(10);
+    small.setPixelSize(10);
     label4_->setFont(small);
     place(label4_, "Label4", 20, 101, 393, 27, LockLeft | LockTop | LockRight);
 

@@ -11,14 +11,13 @@
 
 namespace toolkit {
 
-QColor toQColor(model::Color color, double percent)
+QColor toQColor(Color color, double percent)
 {
     if (!std::isfinite(percent))
         percent = 0;
     percent = std::clamp(percent, 0.0, 100.0);
-    const double alpha = (255 - model::colorTransparency(color)) * percent / 100.0;
-    return QColor(model::colorRed(color), model::colorGreen(color), model::colorBlue(color),
-                  int(std::lround(alpha)));
+    const double alpha = (255 - colorTransparency(color)) * percent / 100.0;
+    return QColor(colorRed(color), colorGreen(color), colorBlue(color), int(std::lround(alpha)));
 }
 
 QFont makeFont(const QString &name, double size, bool bold)
@@ -129,6 +128,14 @@ void StringShape::paint(QPainter &painter, double x, double y) const
 Graphics::Graphics(QPainter *painter)
     : painter_(painter)
 {
+    // A paint engine hears of a pen only when the painter's pen changes, and
+    // the PDF engine does not start from the painter's default pen: a black
+    // 1-unit line, the very pen of the axis and its ticks, drawn before any
+    // other pen was set came out as a filled 0.1-unit sliver. Setting another
+    // pen and then the default makes every engine start from the pen the
+    // painter holds, whatever was or was not drawn before.
+    painter_->setPen(Qt::NoPen);
+    painter_->setPen(QPen());
 }
 
 const QFont &Graphics::currentFont() const

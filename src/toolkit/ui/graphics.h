@@ -3,11 +3,11 @@
 // over QPainter, so the screen and the page draw the same picture.
 //
 // Coordinates are drawing units (canvas pixels, PDF points), origin top left,
-// y growing downward. Colours are model::Color, &hTTRRGGBB with a
+// y growing downward. Colours are toolkit::Color, &hTTRRGGBB with a
 // transparency byte (0 opaque, 255 invisible). Everything is painted in call
 // order.
 
-#include "model/records.h"
+#include "toolkit/color.h"
 
 #include <QColor>
 #include <QFont>
@@ -24,9 +24,9 @@ class Shape {
 public:
     virtual ~Shape() = default;
 
-    model::Color FillColor = 0;   // opaque black
+    Color FillColor = 0; // opaque black
     double Fill = 100;
-    model::Color BorderColor = 0; // opaque black
+    Color BorderColor = 0; // opaque black
     double Border = 100;
     double BorderWidth = 1;
 
@@ -88,11 +88,12 @@ protected:
 
 class Graphics {
 public:
-    // Draws through painter, which must stay active while this surface is used.
+    // Draws through painter, which must stay active while this surface is
+    // used. The painter's pen is set to the default (black, 1 unit).
     explicit Graphics(QPainter *painter);
 
     // Colour of FillRect, DrawLine and DrawString.
-    model::Color ForeColor = 0;
+    Color ForeColor = 0;
     // Font of DrawString and StringWidth; "System" is the system's general
     // font. TextSize is in drawing units.
     QString TextFont = QStringLiteral("System");
@@ -124,7 +125,7 @@ private:
 
 // The Qt colour of a program colour: alpha = 255 - transparency, scaled by an
 // opacity in percent (clamped to 0..100).
-QColor toQColor(model::Color color, double percent = 100);
+QColor toQColor(Color color, double percent = 100);
 // The font for a font name ("System" = the system's general font), a size in
 // drawing units and a weight.
 QFont makeFont(const QString &name, double size, bool bold);

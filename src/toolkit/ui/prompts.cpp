@@ -76,22 +76,26 @@ public:
     QString saveFile(QWidget *parent, const QString &fileType, const QString &proposedName) override
     {
         const QString start = QDir(fileDialogFolder()).filePath(proposedName);
-        const QString path = QFileDialog::getSaveFileName(parent, QString(), start,
-                                                          dialogFilter(fileType));
+        QFileDialog dialog(parent, QString(), start, dialogFilter(fileType));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        // A name typed without an extension gets the proposed name's, and the
+        // dialog asks before it replaces a file of that fuller name.
+        dialog.setDefaultSuffix(QFileInfo(proposedName).suffix());
+        QString path;
+        if (dialog.exec() == QDialog::Accepted)
+            path = dialog.selectedFiles().value(0);
         rememberFileFolder(path);
         return path;
     }
 
-    std::optional<model::Color> pickColor(QWidget *parent, const QString &prompt,
-                                          model::Color initial) override
+    std::optional<Color> pickColor(QWidget *parent, const QString &prompt, Color initial) override
     {
-        const QColor start(model::colorRed(initial), model::colorGreen(initial),
-                           model::colorBlue(initial));
+        const QColor start(colorRed(initial), colorGreen(initial), colorBlue(initial));
         const QColor chosen = QColorDialog::getColor(start, parent, prompt);
         if (!chosen.isValid())
             return std::nullopt;
-        return model::makeColor(chosen.red(), chosen.green(), chosen.blue(),
-                                model::colorTransparency(initial));
+        return makeColor(chosen.red(), chosen.green(), chosen.blue(), colorTransparency(initial));
     }
 
     int runModal(QDialog *dialog) override { return dialog->exec(); }

@@ -8,7 +8,7 @@
 // test queued, which fills it and accepts or rejects it, and a dialog that
 // no answer was queued for is rejected at once and fails the test.
 
-#include "model/records.h"
+#include "toolkit/color.h"
 
 #include <QString>
 
@@ -42,10 +42,12 @@ public:
     virtual ConfirmAnswer confirm(QWidget *parent, const ConfirmRequest &request) = 0;
     // Empty text when cancelled. fileType is a registered file-type name.
     virtual QString openFile(QWidget *parent, const QString &fileType) = 0;
+    // As openFile; a name chosen without an extension gets that of the
+    // proposed name ("col" becomes "col.svg" where "Brevan Vadizar.svg" was
+    // proposed).
     virtual QString saveFile(QWidget *parent, const QString &fileType,
                              const QString &proposedName) = 0;
-    virtual std::optional<model::Color> pickColor(QWidget *parent, const QString &prompt,
-                                                  model::Color initial) = 0;
+    virtual std::optional<Color> pickColor(QWidget *parent, const QString &prompt, Color initial) = 0;
     // Runs the dialog modally; returns QDialog::Accepted or QDialog::Rejected.
     // Like exec(), deletes a dialog that has Qt::WA_DeleteOnClose set.
     virtual int runModal(QDialog *dialog) = 0;

@@ -3,10 +3,11 @@
 // columns, ragged outlines from a scripted random source, awkward names and
 // the sections that have no column to export.
 
+#include "export/svg/svg_checks.h"
 #include "export/svg/svg_document.h"
 #include "export/svg/svg_elements.h"
-#include "export/svg/svg_checks.h"
 #include "model/vocabularies.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -229,6 +230,21 @@ TEST(SvgDocument, FittedSectionLineByLine)
     const QByteArray doc = build(s, fitted(600, 500));
     expectLines(doc, expected);
     svgchecks::expectOutsideToolsAccept(doc, QStringLiteral("svg-fitted"));
+}
+
+// Coordinates in thirds and sums of tenths are written rounded to 12
+// significant digits: "341.666666667", never "341.66666666666663".
+TEST(SvgDocument, NumbersCarryNoBinaryNoise)
+{
+    model::Section s = bareSection();
+    s.lithType = {type("Sand", 100.0 / 3, model::makeColor(255, 200, 0))};
+    s.intervals = {interval(1, 0, "A"), interval(1, 0, "B"), interval(0.1, 0, "C"), interval(0.2, 0, "D"),
+                   interval(0.7, 0, "E")};
+    s.samples = {sample(0.1 + 0.2, 2)};
+    const QByteArray doc = build(s, fitted(600, 500)); // 460 units for 3: 153.333... each
+    EXPECT_TRUE(doc.contains("L80,341.666666667 L"));
+    const auto [digits, number] = testsupport::longestNumber(doc);
+    EXPECT_LE(digits, 12) << number.toStdString();
 }
 
 // Not fitted and scrolled to the top: the top at 5, the base at total x scale

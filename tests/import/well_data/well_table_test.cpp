@@ -8,6 +8,14 @@ namespace {
 
 using Rows = std::vector<QStringList>;
 
+Rows rowsOf(const welldata::WellGrid &grid)
+{
+    Rows rows;
+    for (qint64 r = 0; r < grid.rowCount(); ++r)
+        rows.push_back(grid.rowCells(r));
+    return rows;
+}
+
 struct PasteCase {
     const char *what;
     QString text;
@@ -38,7 +46,8 @@ TEST(WellTable, CutsLinesIntoRowsOfCells)
     for (const PasteCase &c : cases) {
         SCOPED_TRACE(c.what);
         const welldata::PastedTable t = welldata::parseWellTable(c.text);
-        EXPECT_EQ(t.rows, c.rows);
+        EXPECT_EQ(rowsOf(t.grid), c.rows);
+        EXPECT_TRUE(t.error.isEmpty());
         EXPECT_EQ(t.firstLineCells, c.firstLineCells);
         EXPECT_EQ(t.widestCells, c.widestCells);
     }
@@ -64,5 +73,67 @@ TEST(WellTable, FirstLineSetsTheColumnsLaterLinesOnlyWiden)
         const welldata::PastedTable t = welldata::parseWellTable(QString::fromLatin1(c.text));
         EXPECT_EQ(t.columnCount(5), c.columns);
         EXPECT_EQ(t.setsColumns(5), c.sets);
+    }
+}
+
+TEST(WellTable, EachRowHoldsOnlyItsOwnCells)
+{
+    // One wide first line over many one-cell lines: the grid holds about
+    // what the text holds, not rows times the widest line.
+    QString text = QStringList(60, QStringLiteral("Formation")).join(u'\t') + u'\n';
+    for (int i = 0; i < 10000; ++i)
+        text += QStringLiteral("%1\n").arg(i * 10);
+    const welldata::PastedTable t = welldata::parseWellTable(text);
+    ASSERT_TRUE(t.error.isEmpty());
+    const welldata::WellGrid &g = t.grid;
+    ASSERT_EQ(g.rowCount(), 10001);
+    EXPECT_EQ(t.widestCells, 60);
+    EXPECT_LT(g.heldBytes(), 2 * text.toUtf8().size());
+    EXPECT_EQ(g.cellCount(5), 1);
+    EXPECT_EQ(g.cell(5, 0), "40");
+    EXPECT_EQ(g.cell(5, 59), "") << "a cell beyond a row's end is empty";
+    EXPECT_EQ(g.cell(0, 59), "Formation");
+    EXPECT_EQ(g.cell(0, 60), "");
+    EXPECT_EQ(g.cell(-1, 0), "");
+    EXPECT_EQ(g.cell(10001, 0), "");
+    EXPECT_EQ(g.cell(5, -1), "") << "an unassigned column";
+
+    // A typed cell, also beyond the row's end, is read back; a copy keeps
+    // what it was given.
+    welldata::WellGrid edited = g;
+    edited.setCell(5, 3, QStringLiteral("Mowry \u00e9"));
+    edited.setCell(5, 0, QString());
+    EXPECT_EQ(edited.rowCells(5), QStringList({"", "", "", "Mowry \u00e9"}));
+    EXPECT_EQ(g.rowCells(5), QStringList({"40"}));
+    edited.setCell(10001, 0, QStringLiteral("x"));
+    EXPECT_EQ(edited.rowCount(), 10001);
+}
+
+TEST(WellTable, LinesWiderThanTheSheetCanAssignAreRefused)
+{
+    const struct {
+        const char *what;
+        QString text;
+        const char *error; // empty: taken
+    } cases[] = {
+        {"sixty cells", QStringList(60, QStringLiteral("x")).join(u'\t'), ""},
+        {"sixty-one cells on line 3",
+         QStringLiteral("A\t1\n\n") + QStringList(61, QStringLiteral("x")).join(u'\t') + u'\n',
+         "Line 3 of the pasted text has 61 columns, but the sheet can assign at most 60. Paste only "
+         "the columns that hold the well's data. Nothing was pasted."},
+        {"a first line of ten thousand cells", QString(9999, u'\t') + QStringLiteral("\nA\t1"),
+         "Line 1 of the pasted text has 10000 columns"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const welldata::PastedTable t = welldata::parseWellTable(c.text);
+        if (*c.error == 0) {
+            EXPECT_TRUE(t.error.isEmpty());
+            EXPECT_EQ(t.grid.rowCount(), 1);
+            continue;
+        }
+        EXPECT_TRUE(t.error.startsWith(QString::fromUtf8(c.error))) << t.error.toStdString();
+        EXPECT_EQ(t.grid.rowCount(), 0);
+        EXPECT_EQ(t.widestCells, 0);
     }
 }

@@ -2,6 +2,7 @@
 // cell rules, append and replace, and the rows that make a read fail.
 
 #include "io/section_table/section_table_reader.h"
+#include "io/section_table/section_table_writer.h"
 #include "io/section_table/table_builder.h"
 #include "io/section_table/table_format.h"
 #include "model/computations.h"
@@ -574,11 +575,11 @@ TEST(SectionTableReader, BadRowsFailTheWholeRead)
     }
 }
 
-// A sample must name one of the table's own intervals; on append its number
-// is raised by the old count, so a table's 0 can never land on an old interval.
+// A sample must name one of the table's own intervals, or none (0); on
+// append its number is raised by the old count.
 TEST(SectionTableReader, SamplesThatNameNoIntervalOfTheTableFailTheRead)
 {
-    for (qint64 number : {qint64(0), qint64(-1), qint64(3), std::numeric_limits<qint64>::max()}) {
+    for (qint64 number : {qint64(-1), qint64(3), std::numeric_limits<qint64>::max()}) {
         const QString text = table({intervalRow(1, 1), intervalRow(2, 1)},
                                    {sampleRow(QStringLiteral("s"), number, 0, 0)});
         for (ReadMode mode : {ReadMode::Replace, ReadMode::Append}) {
@@ -591,6 +592,47 @@ TEST(SectionTableReader, SamplesThatNameNoIntervalOfTheTableFailTheRead)
     const ReadResult a = mustRead(text, oldSection(), ReadMode::Append);
     EXPECT_EQ(a.section.sampleAt(a.section.nSamples()).Interval_num, 5);
     EXPECT_EQ(a.section.intervalAt(5).Samples.last(), QStringLiteral("in"));
+}
+
+// "Int. #" 0 is a sample not yet tied to an interval, as field tables hold
+// them: read from a file and from the clipboard alike, kept in no interval
+// and left where it is on append (as adding intervals leaves it), linked into
+// none, and written back as it was read.
+TEST(SectionTableReader, ASampleInNoIntervalIsKeptInNone)
+{
+    const QString text = table(
+        {intervalRow(1, 1), intervalRow(2, 1)},
+        {sampleRow(QStringLiteral("S9"), 0, 0, 1.5), sampleRow(QStringLiteral("in"), 2, 0.25, 1.25)});
+    for (TableSource source : {TableSource::File, TableSource::Clipboard}) {
+        SCOPED_TRACE(source == TableSource::File ? "file" : "clipboard");
+        const ReadOutcome r = readSectionTable(QStringView(text), standardSection(), ReadMode::Replace,
+                                               source);
+        ASSERT_TRUE(r) << r.failure.reason.toStdString();
+        const model::Section &s = r.result->section;
+        ASSERT_EQ(s.nSamples(), 2);
+        EXPECT_EQ(s.sampleAt(1).Interval_num, 0);
+        EXPECT_EQ(s.sampleAt(1).DistAboveBase, 1.5);
+        EXPECT_EQ(s.sampleAt(2).Interval_num, 2);
+        for (const model::interval &iv : s.intervals)
+            EXPECT_FALSE(iv.Samples.contains(QStringLiteral("S9")));
+        // Written back as read, and read again the same.
+        model::Section toWrite = s;
+        const QString written = sectiontable::writeDataTable(toWrite);
+        EXPECT_TRUE(written.contains(QStringLiteral("\nS9\t0\t0\t1.5\t"))) << written.toStdString();
+        const model::Section again = mustRead(written).section;
+        ASSERT_EQ(again.nSamples(), 2);
+        EXPECT_EQ(again.sampleAt(1).Interval_num, 0);
+        EXPECT_EQ(again.sampleAt(1).DistAboveBase, 1.5);
+
+        const ReadOutcome a = readSectionTable(QStringView(text), oldSection(), ReadMode::Append, source);
+        ASSERT_TRUE(a) << a.failure.reason.toStdString();
+        const model::Section &as = a.result->section;
+        const model::Sample &s9 = as.sampleAt(as.nSamples() - 1);
+        EXPECT_EQ(s9.ID, QStringLiteral("S9"));
+        EXPECT_EQ(s9.Interval_num, 0);
+        EXPECT_EQ(s9.DistAboveBase, 1.5);
+        EXPECT_EQ(as.sampleAt(as.nSamples()).Interval_num, 5);
+    }
 }
 
 // A sample may well be called "Sample ID": the header is told by the lack of
@@ -668,15 +710,14 @@ TEST(PastedSectionTable, RowsTheFileReaderRefusesAreRefused)
         const char *reason;
     } bad[] = {
         // 14 fields are a row; an interval row needs 25.
-        {table({good, intervalRow(2, 1, {}, 14)}), 3, "the row has 14 fields; an interval row needs at least 25"},
+        {table({good, intervalRow(2, 1, {}, 14)}), 3,
+         "the row has 14 fields; an interval row needs at least 25"},
         {table({good, intervalRow(2, 1, {{2, QStringLiteral("1e999")}})}), 3,
          "the thickness \"1e999\" is out of range"},
         {table({good, intervalRow(2, 1, {{20, QStringLiteral("12")}})}), 3,
          "the colour \"12\" is not nine digits (RRRGGGBBB)"},
         {table({good}, {sampleRow(QStringLiteral("A"), 2, 0, 0)}), 5,
          "sample \"A\" names interval 2, but the table has 1 interval"},
-        {table({good}, {sampleRow(QStringLiteral("A"), 0, 0, 0)}), 5,
-         "sample \"A\" names interval 0, but the table has 1 interval"},
     };
     for (const auto &b : bad) {
         const ReadOutcome out = paste(b.text);

@@ -30,6 +30,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTableView>
 #include <QWheelEvent>
 
@@ -288,6 +290,55 @@ TEST_F(CanvasTest, WheelAndScrollBarMoveTheColumnOnlyWhenNotFitted)
     paint();
     EXPECT_DOUBLE_EQ(w->scrollY, 0);
     EXPECT_DOUBLE_EQ(w->scaleFactor, (H() - 40) / 100.0);
+}
+
+// The thumb shows where the view is: at the bottom of the bar while the base
+// is shown, at the top with the top of the column, and it stands out from the
+// track as the darker part.
+TEST_F(CanvasTest, TheScrollBarsThumbShowsWhereTheViewIs)
+{
+    build(100, 1);
+    unfitted(20, 100);
+    QScrollBar *bar = w->ScrollBar1();
+    bar->show();
+    auto luminance = [](const QImage &image, const QRect &r) {
+        double sum = 0;
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x, ++n)
+                sum += qGray(image.pixel(x, y));
+        return n ? sum / n : 0.0;
+    };
+    for (const bool base : {true, false}) {
+        SCOPED_TRACE(base ? "base in view" : "top in view");
+        bar->setValue(base ? bar->maximum() : 0);
+        paint();
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = Qt::Vertical;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = option.sliderValue = bar->value();
+        option.pageStep = bar->pageStep();
+        option.singleStep = bar->singleStep();
+        option.subControls = QStyle::SC_All;
+        const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                         QStyle::SC_ScrollBarSlider, bar);
+        const QRect track = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                         QStyle::SC_ScrollBarGroove, bar);
+        ASSERT_FALSE(thumb.isEmpty());
+        if (base)
+            EXPECT_GE(thumb.bottom(), track.bottom() - 2);
+        else
+            EXPECT_LE(thumb.top(), track.top() + 2);
+        // Inner pixels only: the edges belong to frames.
+        const QImage image = bar->grab().toImage();
+        const QRect inThumb = thumb.adjusted(4, 4, -4, -4);
+        const QRect inTrack = base
+            ? QRect(thumb.left(), track.top() + 4, thumb.width(), 20).adjusted(4, 0, -4, 0)
+            : QRect(thumb.left(), track.bottom() - 24, thumb.width(), 20).adjusted(4, 0, -4, 0);
+        EXPECT_LT(luminance(image, inThumb) + 40, luminance(image, inTrack));
+    }
 }
 
 TEST_F(CanvasTest, EveryHeightOfATallColumnCanBeScrolledIntoView)
@@ -554,6 +605,10 @@ TEST_F(CanvasTest, PlotScaleSheetShowsTheScaleShortAndFromItsStart)
             EXPECT_EQ(field->text(), QStringLiteral("34.7305"));
             EXPECT_EQ(field->cursorPosition(), 0);
             EXPECT_NEAR(toolkit::val(field->text()), fitted, 1e-4);
+            // The note under the fields shows both its lines whole, above the buttons.
+            QLabel *note = d->Label4();
+            EXPECT_LE(note->heightForWidth(note->width()), note->height());
+            EXPECT_LE(note->geometry().bottom(), d->PushButton1()->geometry().top());
             d->CheckBox1()->setChecked(false);
             d->PushButton1()->click();
         }));

@@ -2,6 +2,7 @@
 // page's "Calculate Thickness" button opens it, the test answers the sheet as
 // a user would, and OK hands the result to the interval being added.
 
+#include "app/doc_window_and_menu.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
 #include "support/ui_support.h"
@@ -164,6 +165,8 @@ TEST_F(CalculatorTest, OpensWithItsControlsAndTheSectionWindowsValues)
     });
 }
 
+// The line follows every keystroke and every change of page, and shows only
+// what OK would store from the page shown.
 TEST_F(CalculatorTest, LiveResultWhileTyping)
 {
     calculate([](Calc *c) {
@@ -178,13 +181,18 @@ TEST_F(CalculatorTest, LiveResultWhileTyping)
         EXPECT_EQ(c->LabelCalcThickness()->text(), "Thickness = 3.42 m");
         type(c->TextFieldTapeSlope(), QStringLiteral("10"));
         EXPECT_EQ(c->LabelCalcThickness()->text(), "Thickness = 6.43 m");
-        // Emptying or half typing a field keeps the last result.
+        // Emptying, half typing or mistyping a field takes the result away.
         type(c->TextFieldDip(), QStringLiteral("."));
-        EXPECT_EQ(c->LabelCalcThickness()->text(), "Thickness = 6.43 m");
+        EXPECT_EQ(c->LabelCalcThickness()->text(), "Thickness = ");
         type(c->TextFieldDip(), QStringLiteral("30"));
+        EXPECT_EQ(c->LabelCalcThickness()->text(), "Thickness = 6.43 m");
+        type(c->TextFieldTapeTop(), QStringLiteral("12,5"));
+        EXPECT_EQ(c->LabelCalcThickness()->text(), "Thickness = ");
+        type(c->TextFieldTapeTop(), QStringLiteral("12.5"));
 
-        // GPS: the result comes with its error note.
+        // GPS: the result comes with its error note, and goes with the page.
         c->TabPanel1()->setValue(thickness::GpsPage);
+        EXPECT_EQ(c->LabelCalcThickness()->text(), "Thickness = ") << "not the tape's result";
         type(c->TextFieldStrike(), QStringLiteral("0"));
         type(c->TextFieldGPSBaseLong(), QStringLiteral("-105.2"));
         type(c->TextFieldGPSBaseLat(), QStringLiteral("39.7"));
@@ -193,17 +201,22 @@ TEST_F(CalculatorTest, LiveResultWhileTyping)
         type(c->TextFieldGPSTopLat(), QStringLiteral("39.7"));
         EXPECT_TRUE(c->Label13()->isHidden());
         type(c->TextFieldGPSTopElev(), QStringLiteral("110"));
-        EXPECT_EQ(c->LabelCalcThickness()->text(), QString::fromUtf8("Thickness = 8.66 \u00B1 17.32 m"));
+        const QString gpsLine = QString::fromUtf8("Thickness = 8.66 \u00B1 17.32 m");
+        EXPECT_EQ(c->LabelCalcThickness()->text(), gpsLine);
         EXPECT_FALSE(c->Label13()->isHidden());
-        // Another page hides the note; coming back does not bring it back.
         c->TabPanel1()->tabBar()->setCurrentIndex(thickness::TapePage);
         EXPECT_TRUE(c->Label13()->isHidden());
+        EXPECT_EQ(c->LabelCalcThickness()->text(), "Thickness = 4.99 m") << "the tape's, at strike 0";
         c->TabPanel1()->tabBar()->setCurrentIndex(thickness::GpsPage);
+        EXPECT_FALSE(c->Label13()->isHidden());
+        EXPECT_EQ(c->LabelCalcThickness()->text(), gpsLine);
+        type(c->TextFieldGPSTopLat(), QStringLiteral("95"));
         EXPECT_TRUE(c->Label13()->isHidden());
-        EXPECT_EQ(c->LabelCalcThickness()->text(), QString::fromUtf8("Thickness = 8.66 \u00B1 17.32 m"));
+        EXPECT_EQ(c->LabelCalcThickness()->text(), "Thickness = ") << "no latitude beyond the pole";
+        type(c->TextFieldGPSTopLat(), QStringLiteral("39.7"));
         c->TextFieldGPSTopElev()->setText(QStringLiteral("100")); // one point: no result
         EXPECT_TRUE(c->Label13()->isHidden());
-        EXPECT_EQ(c->LabelCalcThickness()->text(), QString::fromUtf8("Thickness = 8.66 \u00B1 17.32 m"));
+        EXPECT_EQ(c->LabelCalcThickness()->text(), "Thickness = ");
 
         // Jacob staff needs no strike or dip.
         c->TabPanel1()->setValue(thickness::JacobStaffPage);
@@ -211,14 +224,18 @@ TEST_F(CalculatorTest, LiveResultWhileTyping)
         type(c->TextFieldStaffLength(), QStringLiteral("0.25"));
         type(c->TextFieldStaffNum(), QStringLiteral("2"));
         EXPECT_EQ(c->LabelCalcThickness()->text(), "Thickness = .5 m");
+        type(c->TextFieldStaffLength(), QStringLiteral("1,5"));
+        EXPECT_EQ(c->LabelCalcThickness()->text(), "Thickness = ");
 
         // Eye height needs both; the dip corrects it.
         c->TabPanel1()->setValue(thickness::EyeHeightPage);
         type(c->TextFieldEyeHeight(), QStringLiteral("1.6"));
         type(c->TextFieldEyeHeightNum(), QStringLiteral("10"));
-        EXPECT_EQ(c->LabelCalcThickness()->text(), "Thickness = .5 m");
+        EXPECT_EQ(c->LabelCalcThickness()->text(), "Thickness = ") << "no strike";
         type(c->TextFieldStrike(), QStringLiteral("5"));
         EXPECT_EQ(c->LabelCalcThickness()->text(), "Thickness = 13.86 m");
+        type(c->TextFieldDip(), QStringLiteral("90"));
+        EXPECT_EQ(c->LabelCalcThickness()->text(), "Thickness = ") << "OK would store 0.0";
         c->reject();
     });
 }
@@ -319,8 +336,8 @@ TEST_F(CalculatorTest, RefusedReadingsChangeNothing)
         const char *message;
     };
     const Case cases[] = {
-        {"tape without dip", thickness::TapePage,
-         [](Calc *c) { c->TextFieldDip()->clear(); }, thickness::kStrikeDipMessage},
+        {"tape without dip", thickness::TapePage, [](Calc *c) { c->TextFieldDip()->clear(); },
+         thickness::kStrikeDipMessage},
         {"GPS without top elevation", thickness::GpsPage,
          [](Calc *c) {
              type(c->TextFieldGPSBaseLong(), QStringLiteral("10"));
@@ -337,13 +354,35 @@ TEST_F(CalculatorTest, RefusedReadingsChangeNothing)
              type(c->TextFieldTapeAz(), QStringLiteral("90"));
              type(c->TextFieldTapeSlope(), QStringLiteral("-"));
          },
-         thickness::kMissingReadingsMessage},
+         "Tape slope: \"-\" is not a number."},
+        {"GPS latitude beyond the pole", thickness::GpsPage,
+         [](Calc *c) {
+             type(c->TextFieldGPSBaseLong(), QStringLiteral("10"));
+             type(c->TextFieldGPSBaseLat(), QStringLiteral("45"));
+             type(c->TextFieldGPSBaseElev(), QStringLiteral("100"));
+             type(c->TextFieldGPSTopLong(), QStringLiteral("10"));
+             type(c->TextFieldGPSTopLat(), QStringLiteral("95"));
+             type(c->TextFieldGPSTopElev(), QStringLiteral("110"));
+         },
+         "Top latitude: \"95\" is not between -90 and 90."},
+        {"staff length with a comma", thickness::JacobStaffPage,
+         [](Calc *c) {
+             type(c->TextFieldStaffLength(), QStringLiteral("1,5"));
+             type(c->TextFieldStaffNum(), QStringLiteral("4"));
+         },
+         "Length of staff: \"1,5\" is not a number."},
+        {"eye height with a comma", thickness::EyeHeightPage,
+         [](Calc *c) {
+             type(c->TextFieldEyeHeight(), QStringLiteral("1,6"));
+             type(c->TextFieldEyeHeightNum(), QStringLiteral("10"));
+         },
+         "Height of eye: \"1,6\" is not a number."},
         {"staff count a letter", thickness::JacobStaffPage,
          [](Calc *c) {
              type(c->TextFieldStaffLength(), QStringLiteral("1.5"));
              type(c->TextFieldStaffNum(), QStringLiteral("x"));
          },
-         thickness::kNoThicknessMessage},
+         "Number of staff lengths: \"x\" is not a number."},
         {"dip beyond 90", thickness::EyeHeightPage,
          [](Calc *c) {
              type(c->TextFieldDip(), QStringLiteral("100"));
@@ -356,6 +395,7 @@ TEST_F(CalculatorTest, RefusedReadingsChangeNothing)
         calculate([&](Calc *c) {
             c->TabPanel1()->setValue(k.page);
             k.fill(c);
+            EXPECT_EQ(c->LabelCalcThickness()->text(), "Thickness = ") << k.what << ": no result OK refuses";
             prompts().script.push_back(ExpectMessage{QString::fromUtf8(k.message)});
             c->PushButton1()->click();
             EXPECT_TRUE(c->isVisible()) << k.what << ": the sheet stays open";
@@ -368,5 +408,47 @@ TEST_F(CalculatorTest, RefusedReadingsChangeNothing)
         EXPECT_EQ(w->JakeStaffHeight, 0) << k.what;
         EXPECT_EQ(w->eyeHeight, 0) << k.what;
     }
-    EXPECT_EQ(prompts().messagesShown.size(), 5);
+    EXPECT_EQ(prompts().messagesShown.size(), std::size(cases));
+}
+
+// With the calculator open over one window, another window's button opens
+// that window's own calculator; each hands its result to its own window.
+// The open window's own button brings its calculator forward, nothing more.
+TEST_F(CalculatorTest, EachWindowHasItsOwnCalculator)
+{
+    Window1 *other = DocWindowAndMenu1::MakeNewWindow(QString());
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other, w);
+    calculate([&](Calc *first) {
+        EXPECT_EQ(first->w, w);
+        first->TabPanel1()->setValue(thickness::JacobStaffPage);
+        type(first->TextFieldStaffLength(), QStringLiteral("1.5"));
+        type(first->TextFieldStaffNum(), QStringLiteral("2"));
+
+        prompts().script.push_back(answerDialog<Calc>([&](Calc *second) {
+            EXPECT_NE(second, first);
+            EXPECT_EQ(second->w, other);
+            EXPECT_EQ(second->parentWidget(), other);
+            EXPECT_EQ(Calc::existing(other), second);
+            EXPECT_EQ(Calc::existing(w), first);
+            EXPECT_EQ(second->TextFieldStaffNum()->text(), "") << "a calculator of its own";
+            second->TabPanel1()->setValue(thickness::JacobStaffPage);
+            type(second->TextFieldStaffLength(), QStringLiteral("2"));
+            type(second->TextFieldStaffNum(), QStringLiteral("3"));
+            second->PushButton1()->click();
+        }));
+        other->BevelButton3()->click();
+        EXPECT_TRUE(prompts().script.empty()) << "the second window's calculator was shown";
+        EXPECT_EQ(other->TextFieldThick()->text(), "6.0");
+        EXPECT_EQ(other->JakeStaffHeight, 2);
+
+        w->BevelButton3()->click(); // no second run of the one already shown
+        EXPECT_EQ(Calc::existing(w), first);
+        EXPECT_TRUE(first->isVisible());
+        EXPECT_EQ(first->TextFieldStaffNum()->text(), "2");
+        first->PushButton1()->click();
+    });
+    EXPECT_EQ(w->TextFieldThick()->text(), "3.0");
+    EXPECT_EQ(w->JakeStaffHeight, 1.5);
+    EXPECT_EQ(other->TextFieldThick()->text(), "6.0");
 }

@@ -15,7 +15,7 @@
 
 using namespace toolkit;
 using testsupport::runTool;
-using model::makeColor;
+using toolkit::makeColor;
 
 namespace {
 

@@ -9,9 +9,12 @@
 #include "section_window/window1.h"
 #include "toolkit/dates.h"
 #include "toolkit/logging.h"
+#include "toolkit/ui/busy_cursor.h"
 #include "toolkit/ui/prompts.h"
 
 #include <QFileInfo>
+
+#include <optional>
 
 namespace {
 
@@ -41,7 +44,9 @@ bool Window1::FileParseColumn_Action()
     const QString path = toolkit::prompts().openFile(this, kPlainText);
     if (path.isEmpty())
         return false;
+    std::optional<toolkit::BusyCursor> busy(std::in_place);
     const columns::ColumnFileText file = columns::readTextFile(path);
+    busy.reset();
     switch (file.problem) {
     case columns::FileProblem::None:
         break;

@@ -5,8 +5,10 @@
 
 #include "import/well_data/ui/borehole_window.h"
 
+#include "import/well_data/ui/well_grid_model.h"
 #include "import/well_data/well_import.h"
 #include "import/well_data/well_table.h"
+#include "model/interval_editing.h"
 #include "section_window/column_canvas.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
@@ -15,7 +17,9 @@
 #include "toolkit/logging.h"
 #include "toolkit/random.h"
 #include "toolkit/ui/anchored_layout.h"
+#include "toolkit/ui/busy_cursor.h"
 #include "toolkit/ui/clipboard.h"
+#include "toolkit/ui/control_builder.h"
 #include "toolkit/ui/listbox_model.h"
 #include "toolkit/ui/prompts.h"
 #include "toolkit/ui/tab_panel.h"
@@ -36,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -235,28 +240,28 @@ void BoreholeWindow::CreateControls1()
 
 void BoreholeWindow::createControl(const ControlEntry &entry)
 {
-    const QString name = QString::fromLatin1(entry.name);
-    QWidget *parent = entry.parent[0] ? controls_.value(QString::fromLatin1(entry.parent)) : content_;
-    Q_ASSERT(parent);
-
-    QWidget *c = nullptr;
-    switch (entry.kind) {
-    case Kind::PushButton: c = new QPushButton(parent); break;
-    case Kind::Listbox: c = new QTableView(parent); break;
-    case Kind::Label: c = new QLabel(parent); break;
-    case Kind::TextField: c = new QLineEdit(parent); break;
-    case Kind::RadioButton: c = new QRadioButton(parent); break;
-    case Kind::PopupMenu: c = new QComboBox(parent); break;
-    case Kind::GroupBox: c = new QGroupBox(parent); break;
-    }
-    c->setObjectName(name);
-    controls_.insert(name, c);
-
-    // The design rectangle in the parent's coordinates.
-    const QPoint origin = parent == content_ ? QPoint(0, 0) : parent->mapTo(content_, QPoint(0, 0));
-    const QRect design = QRect(entry.left, entry.top, entry.width, entry.height).translated(-origin);
-    c->setGeometry(design);
-    anchors_->add(c, parent, design, entry.anchors);
+    const toolkit::ControlPlace place{entry.name, entry.parent, 0,
+                                      QRect(entry.left, entry.top, entry.width, entry.height), entry.anchors};
+    toolkit::ControlBuilder builder(content_, *anchors_, controls_);
+    QWidget *c = builder.add(place, [&entry](QWidget *parent) -> QWidget * {
+        switch (entry.kind) {
+        case Kind::PushButton:
+            return new QPushButton(parent);
+        case Kind::Listbox:
+            return new QTableView(parent);
+        case Kind::Label:
+            return new QLabel(parent);
+        case Kind::TextField:
+            return new QLineEdit(parent);
+        case Kind::RadioButton:
+            return new QRadioButton(parent);
+        case Kind::PopupMenu:
+            return new QComboBox(parent);
+        case Kind::GroupBox:
+            return new QGroupBox(parent);
+        }
+        return nullptr;
+    });
 
     // A group box's bold caption is not passed on to what it holds.
     QFont font = c->font();
@@ -303,11 +308,14 @@ void BoreholeWindow::createControl(const ControlEntry &entry)
 void BoreholeWindow::setUpGrid()
 {
     QTableView *view = Listbox1();
+    // Set up as every list box is, then given the grid's own model, which
+    // keeps each row only as wide as its line.
     toolkit::ListboxOptions options;
     options.headings = QStringList(5, QString());
-    toolkit::ListboxModel *model = toolkit::setUpListbox(view, options);
-    for (int c = 0; c < model->columnCount(); ++c)
-        model->setColumnEditable(c, true);
+    toolkit::ListboxModel *listbox = toolkit::setUpListbox(view, options);
+    grid_ = new welldataui::WellGridModel(5, view);
+    view->setModel(grid_);
+    delete listbox;
     // A table of any width scrolls sideways; each column keeps its own width.
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view->horizontalHeader()->setStretchLastSection(false);
@@ -396,7 +404,7 @@ QLineEdit *BoreholeWindow::TextFieldTotalDepth() const { return controlAs<QLineE
 QLabel *BoreholeWindow::Label17() const { return controlAs<QLabel>("Label17"); }
 QLineEdit *BoreholeWindow::TextFieldNheader() const { return controlAs<QLineEdit>("TextFieldNheader"); }
 
-toolkit::ListboxModel *BoreholeWindow::grid() const { return toolkit::listboxModel(Listbox1()); }
+welldataui::WellGridModel *BoreholeWindow::grid() const { return grid_; }
 
 // ---- opening, the pop-ups and the menu ------------------------------------------------
 
@@ -461,8 +469,15 @@ void BoreholeWindow::Event_EnableMenuItems()
 
 bool BoreholeWindow::EditPaste_Action()
 {
-    const welldata::PastedTable table = welldata::parseWellTable(toolkit::clipboardText());
-    toolkit::ListboxModel *model = grid();
+    std::optional<toolkit::BusyCursor> busy(std::in_place);
+    welldata::PastedTable table = welldata::parseWellTable(toolkit::clipboardText());
+    if (!table.error.isEmpty()) {
+        busy.reset();
+        qCWarning(lcImport).noquote() << "Well table not pasted:" << table.error;
+        toolkit::prompts().message(this, table.error);
+        return true;
+    }
+    welldataui::WellGridModel *model = grid();
     QHeaderView *header = Listbox1()->horizontalHeader();
     const qint64 before = model->columnCount();
     std::vector<int> widths;
@@ -470,13 +485,9 @@ bool BoreholeWindow::EditPaste_Action()
         widths.push_back(header->sectionSize(c));
 
     const qint64 columns = table.columnCount(before);
-    if (table.setsColumns(before)) {
+    if (table.setsColumns(before))
         setPopUps(columns - 1);
-        model->setHeadings(QStringList(qsizetype(columns), QString()));
-        for (int c = 0; c < columns; ++c)
-            model->setColumnEditable(c, true);
-    }
-    model->setRows(table.rows);
+    model->setGrid(std::move(table.grid), int(columns));
     // A first line sets every column to its starting width; otherwise the
     // columns keep the widths the user gave them.
     if (table.firstLineCells > 0) {
@@ -532,11 +543,9 @@ void BoreholeWindow::PushButton1_Action()
         Listbox1()->setFocus();
 
     depths = RadioButton1()->isChecked();
+    std::optional<toolkit::BusyCursor> busy(std::in_place);
     welldata::WellSheet sheet;
-    const toolkit::ListboxModel *model = grid();
-    sheet.grid.reserve(size_t(model->rowCount()));
-    for (int r = 0; r < model->rowCount(); ++r)
-        sheet.grid.push_back(model->rowCells(r));
+    sheet.grid = grid()->grid(); // shares the rows' text: no copy
     sheet.depths = depths;
     sheet.longitude = TextField2()->text();
     sheet.latitude = TextField3()->text();
@@ -552,17 +561,25 @@ void BoreholeWindow::PushButton1_Action()
     const welldata::WellImport result =
         welldata::importWell(target->section, sheet, toolkit::nowSeconds(), toolkit::randomSource());
     if (!result.added) {
+        busy.reset();
         qCWarning(lcImport).noquote() << "Well data refused:" << result.error;
         toolkit::prompts().message(this, result.error);
         return;
     }
-    // The interval shown stays the one it was, now higher up.
-    if (target->intervalToDisplay > 0)
+    // The interval shown stays the one it was, now higher up, and its page
+    // says so.
+    if (target->intervalToDisplay > 0) {
         target->intervalToDisplay += *result.added;
+        if (!target->addingInterval && target->section.hasInterval(target->intervalToDisplay))
+            target->GroupBox3()->setTitle(
+                model::intervalPageTexts(target->section, target->intervalToDisplay).caption);
+    }
     target->TabPanel1()->setValue(0);
     target->FillIntervalsListBox();
     target->FillSamplesListBox();
-    target->rebuildLithPopup();
+    // The well only appends lithology types: what the page shows or holds
+    // for an interval being added stays as it was.
+    target->rebuildLithPopupKeepingEntry(nullptr);
     Q_EMIT target->typeTablesChanged();
     target->Canvas1()->update();
     accept();

@@ -6,6 +6,8 @@
 // over its section window, carries the program's menu bar and serves
 // Edit > Paste itself. The conversion is welldata::importWell.
 
+#include "import/well_data/ui/well_grid_model.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
@@ -22,7 +24,6 @@ class QTableView;
 class Window1;
 namespace toolkit {
 class AnchoredLayout;
-class ListboxModel;
 }
 
 class BoreholeWindow : public QDialog {
@@ -81,7 +82,7 @@ public:
     QLabel *Label17() const;
     QLineEdit *TextFieldNheader() const;
     // The cells of the grid.
-    toolkit::ListboxModel *grid() const;
+    welldataui::WellGridModel *grid() const;
 
     // ---- handlers ---------------------------------------------------------------
     void PushButton1_Action();
@@ -92,7 +93,9 @@ public:
     bool Listbox1_CellClick(qint64 row, qint64 column);
     void RadioButton1_Action();
     void RadioButton2_Action();
-    // Edit > Paste while the sheet is in front: the grid from the clipboard's text.
+    // Edit > Paste while the sheet is in front: the grid from the clipboard's
+    // text. A table wider than the pop-ups can assign is refused with a
+    // message and the grid stays as it was.
     bool EditPaste_Action();
     // Before a menu opens or a shortcut is looked up while the sheet is active.
     void Event_EnableMenuItems();
@@ -119,6 +122,7 @@ private:
     void Event_Open(Window1 *target);
     void applyColumnWidths();
     void updateOkEnabled();
+    welldataui::WellGridModel *grid_ = nullptr;
     template <typename T>
     T *controlAs(const char *name) const;
 

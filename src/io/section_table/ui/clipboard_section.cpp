@@ -6,6 +6,7 @@
 #include "io/section_table/section_table_reader.h"
 #include "section_window/window1.h"
 #include "toolkit/logging.h"
+#include "toolkit/ui/busy_cursor.h"
 #include "toolkit/ui/clipboard.h"
 #include "toolkit/ui/prompts.h"
 
@@ -15,6 +16,7 @@ const QString kCannotRead = QStringLiteral("Brevan Vadizar cannot read the infor
 
 bool Window1::EditCopySection_Action()
 {
+    const toolkit::BusyCursor busy;
     toolkit::setClipboardText(writeDataTable());
     return true;
 }
@@ -42,8 +44,11 @@ void Window1::ImportFromClipboard()
     const std::optional<sectiontable::ReadMode> mode = askAppendOrReplace();
     if (!mode)
         return;
-    sectiontable::ReadOutcome outcome =
-        sectiontable::readSectionTable(text, section, *mode, sectiontable::TableSource::Clipboard);
+    sectiontable::ReadOutcome outcome;
+    {
+        const toolkit::BusyCursor busy;
+        outcome = sectiontable::readSectionTable(text, section, *mode, sectiontable::TableSource::Clipboard);
+    }
     if (!outcome) {
         // Nothing of the table is kept; the user learns where it went wrong.
         qCWarning(lcIo).noquote() << "Pasted section refused:" << sectiontable::failureText(outcome.failure);
@@ -52,5 +57,6 @@ void Window1::ImportFromClipboard()
         return;
     }
     // No file: the window keeps its title and its Windows-menu entry.
+    const toolkit::BusyCursor busy;
     commitRead(std::move(*outcome.result), *mode, QString());
 }

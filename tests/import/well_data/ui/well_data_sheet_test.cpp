@@ -14,6 +14,7 @@
 #include "support/ui_support.h"
 #include "toolkit/dates.h"
 #include "toolkit/random.h"
+#include "toolkit/ui/busy_cursor.h"
 #include "toolkit/ui/clipboard.h"
 #include "toolkit/ui/listbox_model.h"
 #include "toolkit/ui/tab_panel.h"
@@ -207,10 +208,11 @@ TEST_F(WellDataSheetTest, PasteFillsTheGridAndIsOfferedOnlyWithTextOnTheClipboar
 
     paste(sheet, QString::fromUtf8(kTops) + QStringLiteral(" \n"));
     EXPECT_TRUE(enabled("EditPaste"));
-    toolkit::ListboxModel *grid = sheet->grid();
+    welldataui::WellGridModel *grid = sheet->grid();
     ASSERT_EQ(grid->rowCount(), 4) << "blanks after the last line make no row";
     EXPECT_EQ(grid->columnCount(), 7);
-    EXPECT_EQ(grid->rowCells(2), QStringList({"Mowry", "120", "dolomite", "", "", "3000", ""}));
+    EXPECT_EQ(grid->rowCells(2), QStringList({"Mowry", "120", "dolomite", "", "", "3000"}));
+    EXPECT_EQ(grid->data(grid->index(2, 6)).toString(), "") << "beyond the row's own cells";
     EXPECT_EQ(rowsOf(sheet->PopupMenu6()), QStringList({"0", "1", "2", "3", "4", "5", "6"}));
     EXPECT_EQ(sheet->PopupMenu1()->currentIndex(), -1);
     EXPECT_EQ(columnWidths(sheet->Listbox1()), std::vector<int>(7, 110));
@@ -249,7 +251,7 @@ TEST_F(WellDataSheetTest, PasteFillsTheGridAndIsOfferedOnlyWithTextOnTheClipboar
     activate(w);
     mainMenuBar().refreshEnabling();
     EXPECT_TRUE(enabled("FileOpen"));
-    EXPECT_TRUE(enabled("EditPaste"));
+    EXPECT_TRUE(enabled("EditPasteSection"));
 }
 
 TEST_F(WellDataSheetTest, OkDrawsTheWellBeneathTheSectionInTwoWayTime)
@@ -353,4 +355,132 @@ TEST_F(WellDataSheetTest, AnOpenSheetKeepsTheWindowItWasOpenedFor)
     processEvents();
     EXPECT_EQ(w->nIntervals(), 2);
     EXPECT_EQ(other->nIntervals(), 0);
+}
+
+// The well goes in beneath the section and changes no interval above it: the
+// interval on the page keeps its entry, grain sizes included, and its number
+// in the caption follows it up; an interval being added keeps its entry too.
+TEST_F(WellDataSheetTest, TheIntervalPageKeepsItsEntry)
+{
+    for (const bool adding : {false, true}) {
+        SCOPED_TRACE(adding ? "interval being added" : "interval shown");
+        w->section.intervals.clear();
+        w->addingInterval = false;
+        model::interval old = model::newIntervalDatedAt(toolkit::nowSeconds());
+        old.thickness = 40;
+        old.type = 1;
+        old.GS_top = 3;
+        old.GS_base = 4;
+        w->section.intervals.push_back(old);
+        w->intervalToDisplay = 1;
+        w->FillIntervalsListBox();
+        w->FillIntervalDetails();
+        if (adding) {
+            w->ModifyAddInterval_Action();
+            w->PopupMenuLith()->setCurrentIndex(0);
+            w->PopupMenuLith_Change();
+            w->PopupMenuGSTop()->setCurrentIndex(5);
+            w->PopupMenuGSbase()->setCurrentIndex(6);
+            w->TextFieldThick()->setText(QStringLiteral("1.5"));
+        }
+        const int lithRow = w->PopupMenuLith()->currentIndex();
+        const int gsTop = w->PopupMenuGSTop()->currentIndex();
+        const int gsBase = w->PopupMenuGSbase()->currentIndex();
+        const QString caption = w->GroupBox3()->title();
+
+        BoreholeWindow *sheet = openSheet();
+        ASSERT_NE(sheet, nullptr);
+        paste(sheet, QStringLiteral("Dakota\t0\nMowry\t120\n"));
+        assign(sheet, {0, 1});
+        sheet->TextFieldTotalDepth()->setText(QStringLiteral("200"));
+        QTest::mouseClick(sheet->PushButton1(), Qt::LeftButton);
+        processEvents();
+        ASSERT_EQ(BoreholeWindow::existing(), nullptr);
+        ASSERT_EQ(w->nIntervals(), 3);
+
+        EXPECT_EQ(w->PopupMenuLith()->currentIndex(), lithRow);
+        EXPECT_EQ(w->PopupMenuGSTop()->currentIndex(), gsTop);
+        EXPECT_EQ(w->PopupMenuGSbase()->currentIndex(), gsBase);
+        EXPECT_EQ(w->GroupBox3()->title(), adding ? caption : QStringLiteral("Interval 3 details"));
+        w->PushButtonUpDateInt_Action();
+        ASSERT_EQ(w->nIntervals(), adding ? 4 : 3);
+        const model::interval &stored = w->section.intervalAt(w->intervalToDisplay);
+        EXPECT_EQ(stored.type, lithRow);
+        EXPECT_EQ(stored.GS_top, gsTop);
+        EXPECT_EQ(stored.GS_base, gsBase);
+        EXPECT_DOUBLE_EQ(stored.thickness, adding ? 1.5 : 40);
+    }
+}
+
+TEST_F(WellDataSheetTest, APasteTooWideForThePopUpsIsRefusedAndTheGridStays)
+{
+    BoreholeWindow *sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    paste(sheet, QString::fromUtf8(kTops));
+    assign(sheet, {0, 1});
+    welldataui::WellGridModel *grid = sheet->grid();
+    ASSERT_EQ(grid->rowCount(), 4);
+
+    // A first line of 10,000 cells: refused before anything is built.
+    prompts().script.emplace_back(std::in_place_type<ExpectMessage>,
+                                  QStringLiteral("Line 1 of the pasted text has 10000 columns, but the "
+                                                 "sheet can assign at most 60. Paste only the columns "
+                                                 "that hold the well's data. Nothing was pasted."));
+    QString wide = QString(9999, u'\t') + u'\n';
+    for (int i = 0; i < 9999; ++i)
+        wide += QStringLiteral("%1\n").arg(i);
+    paste(sheet, wide);
+    EXPECT_EQ(grid->rowCount(), 4) << "the grid keeps the table pasted before";
+    EXPECT_EQ(grid->columnCount(), 7);
+    EXPECT_EQ(grid->cell(2, 0), "Mowry");
+    EXPECT_EQ(sheet->PopupMenu1()->count(), 7);
+    EXPECT_EQ(sheet->PopupMenu2()->currentIndex(), 1) << "the columns chosen stay chosen";
+
+    // Sixty cells over many one-cell lines: taken, each row as narrow as its
+    // line, the whole not much more than the text.
+    QString tall = QStringList(60, QStringLiteral("Formation")).join(u'\t') + u'\n';
+    for (int i = 0; i < 20000; ++i)
+        tall += QStringLiteral("%1\n").arg(i);
+    paste(sheet, tall);
+    ASSERT_EQ(grid->rowCount(), 20001);
+    EXPECT_EQ(grid->columnCount(), 60);
+    EXPECT_EQ(sheet->PopupMenu6()->count(), 60);
+    EXPECT_EQ(grid->data(grid->index(20000, 0)).toString(), "19999");
+    EXPECT_EQ(grid->data(grid->index(20000, 59)).toString(), "");
+    EXPECT_LT(grid->grid().heldBytes(), 2 * tall.toUtf8().size());
+}
+
+TEST_F(WellDataSheetTest, OkWithNoRowBelowTheHeaderLinesIsRefusedAndEqualTopsAreTaken)
+{
+    BoreholeWindow *sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    paste(sheet, QStringLiteral("Formation\tTop\nDakota\t0\nMowry\t120\nMancos\t120\n"));
+    assign(sheet, {0, 1});
+    sheet->TextFieldNheader()->setText(QStringLiteral("4"));
+    prompts().script.emplace_back(std::in_place_type<ExpectMessage>,
+                                  QStringLiteral("The grid holds 4 rows and \"# of Header Lines:\" "
+                                                 "skips 4, so no well row is left. Enter fewer header "
+                                                 "lines. Nothing was added."));
+    QTest::mouseClick(sheet->PushButton1(), Qt::LeftButton);
+    processEvents();
+    ASSERT_EQ(BoreholeWindow::existing(), sheet) << "the sheet stays open with its table";
+    EXPECT_EQ(sheet->grid()->rowCount(), 4);
+    EXPECT_EQ(w->nIntervals(), 0);
+    EXPECT_TRUE(w->section.colorByLithology);
+
+    // Mowry is absent from the well: listed with Mancos's top, it becomes an
+    // interval of no thickness.
+    sheet->TextFieldNheader()->setText(QStringLiteral("1"));
+    sheet->TextFieldTotalDepth()->setText(QStringLiteral("200"));
+    const int busyBefore = toolkit::BusyCursor::shownCount();
+    QTest::mouseClick(sheet->PushButton1(), Qt::LeftButton);
+    processEvents();
+    EXPECT_EQ(BoreholeWindow::existing(), nullptr);
+    EXPECT_GT(toolkit::BusyCursor::shownCount(), busyBefore) << "the wait cursor while it imported";
+    ASSERT_EQ(w->nIntervals(), 3);
+    EXPECT_EQ(w->section.intervalAt(1).name, "Mancos");
+    EXPECT_DOUBLE_EQ(w->section.intervalAt(1).thickness, 80);
+    EXPECT_EQ(w->section.intervalAt(2).name, "Mowry");
+    EXPECT_DOUBLE_EQ(w->section.intervalAt(2).thickness, 0);
+    EXPECT_DOUBLE_EQ(w->section.intervalAt(3).thickness, 120);
 }
