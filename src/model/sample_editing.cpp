@@ -74,8 +74,9 @@ SampleListRow sampleListRow(const Section &s, qint64 n)
     const Sample &smp = s.sampleAt(n);
     // A sample in no interval (0) has an empty interval cell.
     return {QString::number(n), smp.ID,
-            smp.Interval_num == 0 ? QString()
-                                  : toolkit::FormatInLocale(double(smp.Interval_num), QStringLiteral("-########")),
+            smp.Interval_num == 0
+                ? QString()
+                : toolkit::FormatInLocale(double(smp.Interval_num), QStringLiteral("-########")),
             toolkit::FormatInLocale(smp.DistAboveBase, QStringLiteral("-########0.0")), smp.Type};
 }
 
