@@ -317,6 +317,9 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // Tab and Shift+Tab, and Qt's own move when the control with the keyboard
+    // is hidden or disabled: the latter never lands on the column.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     bool closing_ = false;

@@ -95,9 +95,10 @@ public:
     // front section window when no window of the program is active.
     static Window1 *activeSectionWindow();
 
-    // Whether the keyboard is in a text field, where the standard editing
-    // items (Undo, Cut, Copy, Paste, Delete, Select All) act.
-    static bool textFieldHasFocus();
+    // Which of the standard editing items (EditUndo, EditCut, EditCopy,
+    // EditPaste, EditClear, EditSelectAll) would act on the text field that
+    // has the keyboard: none when no text field has it.
+    static QStringList editItemsThatCanAct();
 
     // Runs the active section window's enabling (before a menu opens, before a
     // shortcut, after commands and on activation).

@@ -4,6 +4,7 @@
 
 #include "shell_support.h"
 #include "support/ui_support.h"
+#include "toolkit/ui/clipboard.h"
 #include "toolkit/ui/tab_panel.h"
 
 #include <QClipboard>
@@ -341,9 +342,9 @@ TEST_F(MenuBarTest, StandardEditItemsActOnTheFocusedField)
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("stone"));
         EXPECT_TRUE(run("EditPaste"));
         EXPECT_EQ(f.text(), QStringLiteral("sandstone"));
-        // "Delete" takes the selection only.
+        // "Delete" takes the selection only, and is not offered without one.
         f.select(4, 0);
-        EXPECT_TRUE(run("EditClear"));
+        EXPECT_FALSE(run("EditClear"));
         EXPECT_EQ(f.text(), QStringLiteral("sandstone"));
         f.select(0, 4);
         EXPECT_TRUE(run("EditClear"));
@@ -399,27 +400,49 @@ TEST_F(MenuBarTest, NoEnabledCommandSilentlyDoesNothing)
         EXPECT_EQ(w->tempSample->Interval_num, 0);
     }
 
-    // Undo, Cut, Paste, Delete and Select All act on a text field; Copy also
-    // on the column while it has the focus.
-    const char *const editing[] = {"EditUndo",  "EditCut",   "EditCopy",
-                                   "EditPaste", "EditClear", "EditSelectAll"};
+    // Extrapolate Velocities with no velocity to carry says so.
+    w->section.hasVelocity = true;
+    prompts().script.push_back(
+        ExpectMessage{QStringLiteral("No interval has a sonic velocity above 0, so there is no velocity to "
+                                     "extrapolate. Nothing was changed.")});
+    EXPECT_FALSE(mainMenuBar().dispatch(QStringLiteral("WellDataExtrapolateVelocities")));
+    w->section.intervals[1].velocity = 2000;
+    EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("WellDataExtrapolateVelocities")));
+    EXPECT_EQ(w->section.intervals[0].velocity, 2000);
+
+    // The standard editing items act on a text field, each when it has
+    // something to act on; Copy also on the column while it has the focus.
     auto offered = [&] {
         mainMenuBar().refreshEnabling();
         QStringList names;
-        for (const char *name : editing)
+        for (const char *name :
+             {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"})
             if (mainMenuBar().item(QLatin1String(name))->isEnabled())
-                names << QLatin1String(name);
+                names << QLatin1String(name).mid(4);
         return names;
     };
+    toolkit::setClipboardText(QStringLiteral("2.5"));
     w->ListboxIntervals()->setFocus();
     EXPECT_EQ(offered(), QStringList());
     w->Canvas1()->setFocus();
-    EXPECT_EQ(offered(), QStringList{QStringLiteral("EditCopy")});
+    EXPECT_EQ(offered(), QStringList{"Copy"});
     w->TabPanel1()->setValue(1);
-    w->TextFieldThick()->setFocus();
-    EXPECT_EQ(offered().size(), 6);
+    QLineEdit *field = w->TextFieldThick();
+    field->setFocus();
+    field->clear();
+    EXPECT_EQ(offered(), QStringList{"Paste"});
+    QTest::keyClicks(field, QStringLiteral("12"));
+    EXPECT_EQ(offered(), (QStringList{"Undo", "Paste", "SelectAll"}));
+    field->selectAll();
+    EXPECT_EQ(offered(), (QStringList{"Undo", "Cut", "Copy", "Paste", "Clear", "SelectAll"}));
+    toolkit::setClipboardText(QString());
+    field->setReadOnly(true);
+    EXPECT_EQ(offered(), (QStringList{"Copy", "SelectAll"}));
+    field->setReadOnly(false);
     w->TextArea1()->setFocus();
-    EXPECT_EQ(offered().size(), 6);
+    w->TextArea1()->setPlainText(QStringLiteral("coal"));
+    w->TextArea1()->selectAll();
+    EXPECT_EQ(offered(), (QStringList{"Cut", "Copy", "Clear", "SelectAll"}));
 }
 
 TEST_F(MenuBarTest, PlotMarksFollowTheActivatedWindow)

@@ -165,6 +165,7 @@ QString blockProblem(const model::Section &s, const PreviewTable &grid, const st
             return refuse(named, "is too large for the section");
         case model::LengthBudget::Problem::Total:
             return refuse(named, "would make the section's total thickness too large");
+        case model::LengthBudget::Problem::Velocity: // the block brings no velocity
         case model::LengthBudget::Problem::TwoWayTime:
             return refuse(named, "is too large for a two-way time at the section's velocities");
         }

@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTableView>
@@ -320,6 +322,24 @@ TEST_F(SavePdfTest, CtrlCCopiesThePlotOnlyOnceTheUserFocusesTheColumn)
         EXPECT_FALSE(toolkit::clipboardData(QStringLiteral("com.adobe.pdf")).startsWith("%PDF-"));
         EXPECT_TRUE(prompts().messagesShown.isEmpty());
     }
+
+    // Nor does it go there when the control that has it goes away: a field
+    // on a page turned away, or a control disabled.
+    fresh->TabPanel1()->setValue(1);
+    fresh->TextFieldThick()->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(fresh->TextFieldThick()->hasFocus());
+    fresh->TabPanel1()->setValue(0);
+    processEvents();
+    EXPECT_FALSE(fresh->cnvhasFocus);
+    EXPECT_FALSE(fresh->Canvas1()->hasFocus());
+    fresh->TabPanel1()->setValue(1);
+    fresh->PushButtonUpDateInt()->setFocus(Qt::MouseFocusReason);
+    fresh->PushButtonUpDateInt()->setEnabled(false);
+    processEvents();
+    EXPECT_FALSE(fresh->cnvhasFocus);
+    fresh->PushButtonUpDateInt()->setEnabled(true);
+    fresh->TabPanel1()->setValue(0);
+    fresh->TabPanel1()->tabBar()->setFocus(Qt::MouseFocusReason);
 
     // Shift+Tab from there reaches the column.
     QTest::keyClick(fresh->TabPanel1()->tabBar(), Qt::Key_Backtab, Qt::ShiftModifier);
