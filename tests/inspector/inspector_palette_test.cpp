@@ -3,6 +3,7 @@
 
 #include "inspector/inspector_palette.h"
 
+#include "import/columns/ui/parse_text_file_window.h"
 #include "inspector/colour_swatch.h"
 #include "inspector/name_lith_type.h"
 #include "section_window/column_canvas.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,12 +26,14 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 using testsupport::answerDialog;
 using testsupport::ExpectColor;
 using testsupport::ExpectConfirm;
 using testsupport::ExpectMessage;
+using testsupport::ExpectOpenFile;
 using toolkit::ConfirmAnswer;
 
 namespace {
@@ -898,4 +902,33 @@ TEST_F(PaletteTest, FollowsTheWindowItWasChosenInAndWhatItReads)
     EXPECT_EQ(b->section.units, QStringLiteral("ft"));
     EXPECT_GT(paints, 0);
     b->Canvas1()->removeEventFilter(&counter);
+}
+
+// A column file in feet imported into an empty section gives it feet, though
+// it brings no type the section lacks: the palette shows the unit at once.
+TEST_F(PaletteTest, ShowsTheUnitAColumnImportGivesAnEmptySection)
+{
+    InspectorPalette *p = open();
+    ASSERT_EQ(p->w, w);
+    ASSERT_EQ(p->PopupMenuUnits()->currentText(), QStringLiteral("m"));
+    const qint64 typesBefore = w->nLithologyTypes();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("column.csv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Lithology,Thickness (ft)\r\nSandstone,3\r\n");
+    file.close();
+    prompts().script.push_back(ExpectOpenFile{path});
+    prompts().script.push_back(answerDialog<ParseTextFileWindow>([](ParseTextFileWindow *d) {
+        d->PopupMenu2()->setCurrentIndex(1);
+        d->PopupMenu3()->setCurrentIndex(2);
+        d->PopupMenu17()->setCurrentIndex(d->PopupMenu17()->findText(QStringLiteral("ft")));
+        d->PushButton1()->click();
+    }));
+    ASSERT_TRUE(w->FileParseColumn_Action());
+    processEvents();
+    ASSERT_EQ(w->nIntervals(), 1);
+    ASSERT_EQ(w->nLithologyTypes(), typesBefore);
+    EXPECT_EQ(w->section.units, QStringLiteral("ft"));
+    EXPECT_EQ(p->PopupMenuUnits()->currentText(), QStringLiteral("ft"));
 }

@@ -24,7 +24,7 @@ const QString kPlainText = QStringLiteral("text/plain");
 
 namespace columnsui {
 
-void refreshAfterImport(Window1 &w, qint64 placedAtBase, bool typesAdded)
+void refreshAfterImport(Window1 &w, qint64 placedAtBase, bool typesOrUnitChanged)
 {
     // The interval on show moved up with every interval under it.
     if (placedAtBase > 0 && w.intervalToDisplay > 0)
@@ -32,7 +32,7 @@ void refreshAfterImport(Window1 &w, qint64 placedAtBase, bool typesAdded)
     w.FillIntervalsListBox();
     if (placedAtBase > 0 && w.nSamples() > 0)
         w.FillSamplesListBox();
-    if (typesAdded)
+    if (typesOrUnitChanged)
         Q_EMIT w.typeTablesChanged();
     w.Canvas1()->update();
 }

@@ -330,6 +330,8 @@ void ParseTextFileWindow::PushButton1_Action()
     settings.topToBottom = RadioButton1()->isChecked();
     settings.now = toolkit::nowSeconds();
 
+    // Only an empty section takes the file's unit; the palette then shows it.
+    const QString unitBefore = w->section.units;
     columns::ImportResult result;
     {
         const toolkit::BusyCursor busy;
@@ -342,7 +344,8 @@ void ParseTextFileWindow::PushButton1_Action()
     }
     {
         const toolkit::BusyCursor busy;
-        columnsui::refreshAfterImport(*w, result.placedAtBase, result.typesAdded > 0);
+        columnsui::refreshAfterImport(*w, result.placedAtBase,
+                                      result.typesAdded > 0 || w->section.units != unitBefore);
     }
     const QPointer<Window1> target = w;
     accept();
