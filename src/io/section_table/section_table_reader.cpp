@@ -456,10 +456,8 @@ bool TableReader::readIntervalRow()
     // Filled in place; a row that fails ends the read and the scratch section
     // is dropped with it.
     model::interval &iv = sec_.intervals.emplace_back();
-    // The number plays no part: the rows' order places the intervals.
-    qint64 number = 0;
-    if (!integer(intervalcol::Interval, "interval number", number))
-        return false;
+    // The "Interval" column is not read: the rows' order places the
+    // intervals, so a "_" or an empty number there costs no row.
 
     // Lithology type, colour and width.
     const auto colour = toColour(fields_[intervalcol::Color]);
@@ -735,6 +733,8 @@ ReadOutcome TableReader::run()
                                       * sizeof(model::interval));
     }
 
+    const qint64 samplesBefore = sec_.nSamples();
+
     // Interval rows, until an empty line, a short row or the end of the text.
     // A pasted table passes over empty lines and lines too short to be a row
     // wherever they stand; its interval rows end at the sample header.
@@ -764,13 +764,17 @@ ReadOutcome TableReader::run()
         if (line.isEmpty())
             break;
         split(line);
-        if (fields_.size() <= size_t(intervalcol::Notes)) {
-            // A line that does not reach "Notes" is no interval row. The
-            // sample header straight after the rows ends the table and is
-            // the header: the line after it is the first sample.
-            headerSeen = atSampleHeader();
+        // The sample header straight after the rows ends the table and is the
+        // header: the line after it is the first sample.
+        if (atSampleHeader()) {
+            headerSeen = true;
             break;
         }
+        // A line too short to be a row ends the table. A longer one is an
+        // interval row, as it is in a paste: one cut short is refused,
+        // naming its line, rather than dropped with the line after it.
+        if (fields_.size() < kShortestRow)
+            break;
         if (!readIntervalRow()) {
             outcome.failure = failure_;
             return outcome;
@@ -810,6 +814,14 @@ ReadOutcome TableReader::run()
     }
     if (sec_.samples.capacity() > 2 * sec_.samples.size() + 1024)
         sec_.samples.shrink_to_fit(); // lines after the samples that are none
+
+    // A paste that brought no row (a header alone, rows cut too short to be
+    // any) would only empty a section it replaces: nothing there to take.
+    if (pasted && sec_.nIntervals() == intervalsBefore_ && sec_.nSamples() == samplesBefore) {
+        outcome.failure = {ReadError::NoRows, 0,
+                           QStringLiteral("it holds no interval row and no sample row")};
+        return outcome;
+    }
 
     // Finish: velocities, links, default type, sorted sample types.
     if (sec_.hasVelocity) {

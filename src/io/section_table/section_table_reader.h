@@ -28,6 +28,10 @@ namespace sectiontable {
 // file is, except that empty lines and lines too short to be a row (fewer
 // than 14 fields) are passed over wherever they stand: its interval rows end
 // only at the sample header line, and its sample rows at the end of the text.
+// A paste that holds no row at all is refused (NoRows); a file of a header
+// alone reads as an empty section. In both, a line of 14 fields or more among
+// the interval rows is an interval row, refused when it is cut short, and the
+// "Interval" column is not read.
 // Its lithology types take the place of the section's at its first interval
 // row, when it replaces the section or is appended to one without intervals;
 // a pasted table without interval rows leaves the section's types.
@@ -52,6 +56,7 @@ enum class ReadError {
     NotATable,  // the header line matches no version (not a section data table)
     BadRow,     // a row is too short or holds a cell that cannot be read
     CannotRead, // the file could not be read; the reason is the system's
+    NoRows,     // a pasted table holds no interval row and no sample row
 };
 
 struct ReadFailure {

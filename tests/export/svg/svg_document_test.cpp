@@ -316,8 +316,16 @@ TEST(SvgDocument, PlotOptionsChooseWhatIsDrawn)
         {"everything", [](model::Section &) {}, 2, 2, 1, 1},
         {"labels on, column off", [](model::Section &s) { s.myPlot.section = false; }, 0, 0, 1, 1},
         {"no labels", [](model::Section &s) { s.myPlot.labels = false; }, 2, 0, 1, 1},
-        {"no samples, no legend", [](model::Section &s) { s.myPlot.samples = s.myPlot.legend = false; }, 2, 2, 0, 0},
+        {"no samples, no legend", [](model::Section &s) { s.myPlot.samples = s.myPlot.legend = false; }, 2, 2,
+         0, 0},
         {"by formation", [](model::Section &s) { s.colorByLithology = false; }, 2, 2, 1, 1},
+        // FMType 0 without a name is no formation: no fill, the default width
+        {"by formation, B without one",
+         [](model::Section &s) {
+             s.colorByLithology = false;
+             s.intervals[1].name.clear();
+         },
+         2, 2, 1, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -333,8 +341,11 @@ TEST(SvgDocument, PlotOptionsChooseWhatIsDrawn)
         if (!s.myPlot.section) { // the axis runs to the top edge of the document
             EXPECT_TRUE(doc.contains(line(80, 415, 80, 0)));
         }
-        if (!s.colorByLithology) { // the formation's width and colour; samples keep the lithology's
-            EXPECT_TRUE(doc.contains("fill:#090909;fill-opacity:100"));
+        if (!s.colorByLithology && s.intervals[1].name.isEmpty()) {
+            EXPECT_EQ(count(doc, "fill:#090909;fill-opacity:100"), 1);
+            EXPECT_TRUE(doc.contains("L140,35 L140,225"));
+        } else if (!s.colorByLithology) { // the formation's width and colour; samples keep the lithology's
+            EXPECT_EQ(count(doc, "fill:#090909;fill-opacity:100"), 2);
             EXPECT_TRUE(doc.contains("L176,35 L176,225"));
             EXPECT_TRUE(doc.contains("fill:#000000;fill-opacity:1;stroke:#000000;stroke-opacity:0"));
             EXPECT_TRUE(doc.contains(">\nFm\n</text>\n</g>"));

@@ -340,11 +340,27 @@ TEST(SectionTableReader, WhereTheTablesEnd)
     ASSERT_EQ(r.section.nSamples(), 2);
     EXPECT_EQ(r.section.sampleAt(1).ID, QStringLiteral("A"));
 
-    // A short row ends the intervals; the line after it is taken as the header.
-    r = mustRead(table({intervalRow(1, 2), intervalRow(2, 2, {}, 18), intervalRow(3, 2),
+    // A line too short to be a row (fewer than 14 fields) ends the
+    // intervals; the line after it is taken as the header.
+    r = mustRead(table({intervalRow(1, 2), intervalRow(2, 2, {}, 13), intervalRow(3, 2),
                         sampleRow(QStringLiteral("A"), 1, 1, 1)}));
     EXPECT_EQ(r.section.nIntervals(), 1);
     EXPECT_EQ(r.section.nSamples(), 1);
+
+    // A row cut short is no end of the table: refused, naming its line, from
+    // a file as from the clipboard, instead of dropped with the line after it.
+    for (int fields : {14, 17, 18}) {
+        const QString cut = table({intervalRow(1, 2), intervalRow(2, 2, {}, fields), intervalRow(3, 2),
+                                   sampleRow(QStringLiteral("A"), 1, 1, 1)});
+        for (TableSource source : {TableSource::File, TableSource::Clipboard}) {
+            const ReadOutcome out = readSectionTable(QStringView(cut), standardSection(), ReadMode::Replace,
+                                                     source);
+            ASSERT_FALSE(out) << fields;
+            EXPECT_EQ(out.failure.line, 3);
+            EXPECT_EQ(out.failure.reason,
+                      QStringLiteral("the row has %1 fields; an interval row needs at least 25").arg(fields));
+        }
+    }
 
     // A row of 13 fields ends the samples; rows after it are not read.
     r = mustRead(table({intervalRow(1, 2)},
@@ -552,7 +568,6 @@ TEST(SectionTableReader, BadRowsFailTheWholeRead)
         {"nan Strike", withRow(row({{4, QStringLiteral("nan")}}))},
         {"grouped Elevation", withRow(row({{11, QStringLiteral("1,600")}}))},
         {"_ in Horiz", withRow(row({{10, QStringLiteral("_")}}))},
-        {"_ Interval number", withRow(row({{0, QStringLiteral("_")}}))},
         {"month 13", withRow(row({{14, QStringLiteral("13")}}))},
         {"time 25:00", withRow(row({{16, QStringLiteral("25:00:00")}}))},
         {"8-digit Color", withRow(row({{20, QStringLiteral("25500000")}}))},
@@ -560,8 +575,10 @@ TEST(SectionTableReader, BadRowsFailTheWholeRead)
         {"letter in Color", withRow(row({{20, QStringLiteral("25500000x")}}))},
         {"_ Color", withRow(row({{20, QStringLiteral("_")}}))},
         {"bad FM Color", withRow(row({{26, QStringLiteral("red")}}))},
-        {"sample height nan", withSample(sampleRow(QStringLiteral("x"), 1, 0, 0, {{3, QStringLiteral("nan")}}))},
-        {"sample _ Elevation", withSample(sampleRow(QStringLiteral("x"), 1, 0, 0, {{7, QStringLiteral("_")}}))},
+        {"sample height nan",
+         withSample(sampleRow(QStringLiteral("x"), 1, 0, 0, {{3, QStringLiteral("nan")}}))},
+        {"sample _ Elevation",
+         withSample(sampleRow(QStringLiteral("x"), 1, 0, 0, {{7, QStringLiteral("_")}}))},
         {"sample empty Int. #", withSample(sampleRow(QStringLiteral("x"), 1, 0, 0, {{1, QString()}}))},
     };
     const model::Section old = oldSection();
@@ -725,6 +742,42 @@ TEST(PastedSectionTable, RowsTheFileReaderRefusesAreRefused)
         EXPECT_EQ(out.failure.line, b.line) << b.reason;
         EXPECT_EQ(out.failure.reason, QString::fromUtf8(b.reason));
     }
+}
+
+// The "Interval" column plays no part (the rows' order places the
+// intervals): whatever it holds, a file and a paste read the same section.
+TEST(PastedSectionTable, TheIntervalColumnIsNotRead)
+{
+    const QString numbered = table({intervalRow(1, 2), intervalRow(2, 3)});
+    for (const QString &cell : {QStringLiteral("_"), QString(), QStringLiteral("x"), QStringLiteral("-7")}) {
+        const QString text = table({intervalRow(1, 2, {{0, cell}}), intervalRow(2, 3, {{0, cell}})});
+        for (TableSource source : {TableSource::File, TableSource::Clipboard}) {
+            const ReadOutcome out = readSectionTable(QStringView(text), standardSection(), ReadMode::Replace,
+                                                     source);
+            ASSERT_TRUE(out) << out.failure.reason.toStdString();
+            model::Section read = out.result->section;
+            model::Section expected = mustRead(numbered).section;
+            EXPECT_EQ(sectiontable::writeDataTable(read), sectiontable::writeDataTable(expected));
+        }
+    }
+}
+
+// A paste that brings no row would only empty the section it replaces: it is
+// refused, whichever way it was to go in. A file of a header alone still
+// reads as an empty section.
+TEST(PastedSectionTable, APasteWithoutARowIsRefused)
+{
+    const QString cut = headerText(3, u"m") + u'\n' + intervalRow(1, 2, {}, 11) + u'\n';
+    for (const QString &text : {table({}), cut, cut + u'\n' + sampleHeaderText() + u'\n'}) {
+        for (ReadMode mode : {ReadMode::Replace, ReadMode::Append}) {
+            const ReadOutcome out = paste(text, oldSection(), mode);
+            ASSERT_FALSE(out);
+            EXPECT_EQ(out.failure.error, ReadError::NoRows);
+            EXPECT_EQ(failureText(out.failure), QStringLiteral("it holds no interval row and no sample row"));
+        }
+    }
+    EXPECT_TRUE(paste(table({}, {sampleRow(QStringLiteral("S9"), 0, 0, 1)}), oldSection()));
+    EXPECT_EQ(mustRead(table({}), oldSection()).section.nIntervals(), 0);
 }
 
 TEST(PastedSectionTable, HeadTellsNameAndVersion)

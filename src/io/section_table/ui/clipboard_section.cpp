@@ -31,24 +31,23 @@ void Window1::ImportFromClipboard()
 {
     const QString text = toolkit::clipboardText();
     const sectiontable::TableHead head = sectiontable::readTableHead(text);
-    // A section name line names the section as soon as it is seen, whether
-    // or not the rest of the text can be read.
-    if (head.sectionName)
-        section.projectTitle = *head.sectionName;
     if (head.version < 1) {
         qCWarning(lcIo) << "Pasted section refused: the clipboard holds no section data table";
         toolkit::prompts().message(this, kCannotRead);
         return;
     }
 
-    const std::optional<sectiontable::ReadMode> mode = askAppendOrReplace();
-    if (!mode)
-        return;
-    sectiontable::ReadOutcome outcome;
-    {
+    // Read first, as File > Open does: a paste that cannot be read, or that
+    // holds no row, is refused before anything is asked, and changes nothing
+    // (not even the section's name).
+    const auto readPaste = [&](sectiontable::ReadMode m) {
         const toolkit::BusyCursor busy;
-        outcome = sectiontable::readSectionTable(text, section, *mode, sectiontable::TableSource::Clipboard);
-    }
+        return sectiontable::readSectionTable(text, section, m, sectiontable::TableSource::Clipboard);
+    };
+    sectiontable::ReadOutcome outcome;
+    sectiontable::ReadMode mode = sectiontable::ReadMode::Replace;
+    if (!readThenAsk(readPaste, outcome, mode))
+        return;
     if (!outcome) {
         // Nothing of the table is kept; the user learns where it went wrong.
         qCWarning(lcIo).noquote() << "Pasted section refused:" << sectiontable::failureText(outcome.failure);
@@ -56,7 +55,10 @@ void Window1::ImportFromClipboard()
                                              + sectiontable::failureText(outcome.failure) + u'.');
         return;
     }
-    // No file: the window keeps its title and its Windows-menu entry.
+    // A section name line names the section; with no file, the window keeps
+    // its title and its Windows-menu entry.
+    if (outcome.result->sectionName)
+        outcome.result->section.projectTitle = *outcome.result->sectionName;
     const toolkit::BusyCursor busy;
-    commitRead(std::move(*outcome.result), *mode, QString());
+    commitRead(std::move(*outcome.result), mode, QString());
 }
