@@ -688,7 +688,8 @@ void InspectorPalette::PushButtonRename_Action()
     const bool formationMode = groupBox1_->title() != kLithologies;
     // The sheet offers the chosen type's own name, never an earlier answer:
     // OK at once then changes nothing, where another type's name would merge.
-    const std::optional<TypeName> named = NameLithType::ask(this, formationMode, type->name);
+    const QString ownName = type->name;
+    const std::optional<TypeName> named = NameLithType::ask(this, formationMode, ownName);
     if (!command.alive())
         return;
     if (!named) {
@@ -696,6 +697,10 @@ void InspectorPalette::PushButtonRename_Action()
         return;
     }
     newName = named->name;
+    // Its own name given back as it stood is no rename, also where another
+    // type bears that name in another letter case: it would merge with it.
+    if (named->name == ownName)
+        return;
     Window1 *t = command.target();
     const model::TypeTable table = model::colouringTable(t->section);
     const std::optional<model::RenameOutcome> outcome =

@@ -734,6 +734,30 @@ TEST_F(PaletteTest, RenameOffersTheChosenTypesOwnName)
         EXPECT_EQ(p->PopupMenu1()->currentText(), own);
     }
     EXPECT_EQ(w->section.intervals[1].type, 1);
+
+    // A type whose name another type bears too, in another letter case (an
+    // imported table, Add New with a listed name): its own name given back
+    // unchanged is no answer to merge it with the other.
+    w->section.lithType.push_back(typeNamed("b"));
+    w->section.FmType.push_back(typeNamed("KAIBAB"));
+    w->section.intervals[1].type = 5;
+    w->section.intervals[1].FMType = 2;
+    w->section.intervals[1].name = QStringLiteral("KAIBAB");
+    for (const bool byLithology : {true, false}) {
+        SCOPED_TRACE(byLithology ? "lithology named twice" : "formation named twice");
+        w->section.colorByLithology = byLithology;
+        p->LoadLith();
+        choose(p->PopupMenu1(), byLithology ? 5 : 2);
+        const QStringList before = rowsOf(p->PopupMenu1());
+        prompts().script.push_back(answerDialog<NameLithType>(
+            [](NameLithType *d) { QTest::keyClick(d->TextField1(), Qt::Key_Return); }));
+        p->PushButtonRename()->click();
+        EXPECT_EQ(rowsOf(p->PopupMenu1()), before);
+        EXPECT_EQ(p->PopupMenu1()->currentIndex(), byLithology ? 5 : 2);
+    }
+    EXPECT_EQ(w->section.intervals[1].type, 5);
+    EXPECT_EQ(w->section.intervals[1].FMType, 2);
+    EXPECT_EQ(w->section.intervals[1].name, QStringLiteral("KAIBAB"));
 }
 
 // While a modal dialog waits over the bound window (a sheet, a question, one

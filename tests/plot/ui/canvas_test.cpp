@@ -3,6 +3,7 @@
 // move the column, the readout repaints alone, the Plot menu switches, and
 // the plot-scale sheet. Set BV_RENDER_DIR to keep the rendered columns as PNG.
 
+#include "app/doc_window_and_menu.h"
 #include "model/column_tops.h"
 #include "model/vocabularies.h"
 #include "plot/column_geometry.h"
@@ -589,6 +590,44 @@ TEST_F(CanvasTest, PlotScaleSheetAcceptsRefusesZeroAndFitsAgain)
 
     answer([](PlotScaleWindow *d) { d->PushButton2()->click(); });
     EXPECT_TRUE(w->fitToScreen);
+}
+
+// With the sheet open over one window, another window's "Set Plot Scale..."
+// opens that window's own sheet (it used to reach the first one, already
+// running, and show nothing); each sets the scale of its own window. The
+// first window's command brings its open sheet forward, nothing more.
+TEST_F(CanvasTest, EachWindowHasItsOwnPlotScaleSheet)
+{
+    build(10, 2);
+    Window1 *other = DocWindowAndMenu1::MakeNewWindow(QString());
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other, w);
+    const double before = w->scaleFactor;
+    prompts().script.push_back(answerDialog<PlotScaleWindow>([&](PlotScaleWindow *first) {
+        EXPECT_EQ(first->w, w);
+        first->TextField1()->setText(QStringLiteral("50"));
+
+        prompts().script.push_back(answerDialog<PlotScaleWindow>([&](PlotScaleWindow *second) {
+            EXPECT_NE(second, first);
+            EXPECT_EQ(second->w, other);
+            EXPECT_EQ(second->parentWidget(), other);
+            second->TextField1()->setText(QStringLiteral("30"));
+            second->PushButton1()->click();
+        }));
+        EXPECT_TRUE(other->SectionSetPlotScale_Action());
+        EXPECT_TRUE(prompts().script.empty()) << "the second window's sheet was shown";
+        EXPECT_DOUBLE_EQ(other->scaleFactor, 30);
+        EXPECT_DOUBLE_EQ(w->scaleFactor, before) << "the first window is not touched";
+
+        EXPECT_TRUE(w->SectionSetPlotScale_Action()); // no second run of the one shown
+        EXPECT_TRUE(first->isVisible());
+        EXPECT_EQ(first->TextField1()->text(), QStringLiteral("50"));
+        first->PushButton1()->click();
+    }));
+    EXPECT_TRUE(w->SectionSetPlotScale_Action());
+    EXPECT_TRUE(prompts().script.empty());
+    EXPECT_DOUBLE_EQ(w->scaleFactor, 50);
+    EXPECT_DOUBLE_EQ(other->scaleFactor, 30);
 }
 
 TEST_F(CanvasTest, PlotScaleSheetShowsTheScaleShortAndFromItsStart)

@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QPushButton>
+#include <QStringEncoder>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -233,6 +234,35 @@ TEST_F(ClipboardSectionTest, AnyLineEndAndNoneAfterTheLastLine)
             paste();
             EXPECT_EQ(tableOf(w), copied);
         }
+    }
+}
+
+// A spreadsheet's "Unicode text" comes onto the clipboard as the bytes of
+// UTF-16 after a byte-order mark, either order, and some programs put a
+// mark before UTF-8: each pastes as the text itself (they used to be refused).
+TEST_F(ClipboardSectionTest, UnicodeTextWithAByteOrderMarkPastesAsTheText)
+{
+    Window1 *a = frontWindow();
+    open(QStringLiteral("section_v3.txt"));
+    const QString copied = tableOf(a);
+    ASSERT_TRUE(copied.contains(QChar(0x00B1))) << "a character beyond ASCII is in the table";
+    auto utf16 = [&](QStringConverter::Encoding order, const char *mark) {
+        return QByteArray(mark) + QStringEncoder(order).encode(copied);
+    };
+    const struct {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-16 little endian", utf16(QStringConverter::Utf16LE, "\xFF\xFE")},
+        {"UTF-16 big endian", utf16(QStringConverter::Utf16BE, "\xFE\xFF")},
+        {"UTF-8 after a mark", "\xEF\xBB\xBF" + copied.toUtf8()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        toolkit::setClipboardData(c.bytes, QStringLiteral("text/plain"));
+        Window1 *w = newWindow();
+        paste();
+        EXPECT_EQ(tableOf(w), copied);
     }
 }
 
