@@ -31,6 +31,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,14 @@ void showSample(Window1 *w, qint64 k)
     settle();
 }
 
+// What a round found wrong: the command did not do its work.
+const char *g_wrong = nullptr;
+void expect(bool ok, const char *what)
+{
+    if (!ok && !g_wrong)
+        g_wrong = what;
+}
+
 // Runs the command; its CPU time is the round's.
 template <typename F>
 double timed(F &&command)
@@ -154,16 +163,21 @@ double timed(F &&command)
     return cpuSeconds() - t0;
 }
 
-bool dispatch(const char *item) { return mainMenuBar().dispatch(QString::fromLatin1(item)); }
+// The menu item chosen in the window: the menu bar sends it to the front one.
+bool dispatch(Window1 *w, const char *item)
+{
+    DocWindowAndMenu1::noteActivated(w);
+    return mainMenuBar().dispatch(QString::fromLatin1(item));
+}
 
 void addIntervalThroughPage(Window1 *w, const char *item)
 {
-    dispatch(item);
+    dispatch(w, item);
     w->TextFieldThick()->setText(QStringLiteral("1.25"));
     w->PushButtonUpDateInt()->click();
 }
 
-void deleteSelectedInterval() { dispatch("ModifyDeleteSelectedInterval"); }
+void deleteSelectedInterval(Window1 *w) { dispatch(w, "ModifyDeleteSelectedInterval"); }
 
 // The commands, each one round with its set-up and the undoing after it
 // (neither timed).
@@ -183,18 +197,22 @@ double updateInterval(Window1 *w)
 double addIntervalToTop(Window1 *w)
 {
     showInterval(w, w->nIntervals() / 2);
+    const qint64 n = w->nIntervals();
     const double t = timed([w] { addIntervalThroughPage(w, "ModifyAddInterval"); });
+    expect(w->nIntervals() == n + 1, "Add Interval to Top added no interval");
     showInterval(w, w->nIntervals());
-    deleteSelectedInterval();
+    deleteSelectedInterval(w);
     return t;
 }
 
 double addIntervalToBase(Window1 *w)
 {
     showInterval(w, w->nIntervals() / 2);
+    const qint64 n = w->nIntervals();
     const double t = timed([w] { addIntervalThroughPage(w, "ModifyAddIntervaltoBase"); });
+    expect(w->nIntervals() == n + 1, "Add Interval to Base added no interval");
     showInterval(w, 1);
-    deleteSelectedInterval();
+    deleteSelectedInterval(w);
     return t;
 }
 
@@ -202,9 +220,11 @@ double insertBelowSelected(Window1 *w)
 {
     const qint64 k = w->nIntervals() / 2;
     showInterval(w, k);
+    const qint64 n = w->nIntervals();
     const double t = timed([w] { addIntervalThroughPage(w, "ModifyInsertInterval"); });
+    expect(w->nIntervals() == n + 1, "Insert Below Selected added no interval");
     showInterval(w, k);
-    deleteSelectedInterval();
+    deleteSelectedInterval(w);
     return t;
 }
 
@@ -212,7 +232,9 @@ double deleteInterval(Window1 *w)
 {
     const qint64 k = w->nIntervals() / 2;
     showInterval(w, k + 1);
-    const double t = timed([] { deleteSelectedInterval(); });
+    const qint64 n = w->nIntervals();
+    const double t = timed([w] { deleteSelectedInterval(w); });
+    expect(w->nIntervals() == n - 1, "Delete Selected Interval deleted no interval");
     showInterval(w, k + 1);
     addIntervalThroughPage(w, "ModifyInsertInterval");
     return t;
@@ -220,7 +242,7 @@ double deleteInterval(Window1 *w)
 
 void addSampleThroughPage(Window1 *w)
 {
-    dispatch("ModifyAddSample");
+    dispatch(w, "ModifyAddSample");
     w->TextFieldDistFromIntBase()->setText(QStringLiteral("0.2"));
     w->TextFieldSampID()->setText(QStringLiteral("new"));
     w->PushButtonUpDateSample()->click();
@@ -229,8 +251,10 @@ void addSampleThroughPage(Window1 *w)
 double addSample(Window1 *w)
 {
     showInterval(w, w->nIntervals() / 2 + 3);
+    const qint64 samples = w->nSamples();
     const double t = timed([w] { addSampleThroughPage(w); });
-    dispatch("ModifyDeleteSelectedSample");
+    expect(w->nSamples() == samples + 1, "Add Sample added no sample");
+    dispatch(w, "ModifyDeleteSelectedSample");
     return t;
 }
 
@@ -245,9 +269,11 @@ double updateSample(Window1 *w)
 double deleteSample(Window1 *w)
 {
     const qint64 k = w->nSamples() / 2;
+    const qint64 samples = w->nSamples();
     showSample(w, k);
     const qint64 interval = w->section.sampleAt(k).Interval_num;
-    const double t = timed([] { dispatch("ModifyDeleteSelectedSample"); });
+    const double t = timed([w] { dispatch(w, "ModifyDeleteSelectedSample"); });
+    expect(w->nSamples() == samples - 1, "Delete Selected Sample deleted no sample");
     showInterval(w, interval);
     addSampleThroughPage(w);
     return t;
@@ -264,6 +290,8 @@ const Command kCommands[] = {
     {"DeleteSelectedSample", deleteSample},
 };
 
+std::set<int> shown;
+
 // Median CPU seconds of each command at each size.
 std::map<std::string, std::map<int, double>> g_median;
 
@@ -276,9 +304,15 @@ double median(std::vector<double> t)
 
 void run(benchmark::State &state, const Command &command, int n)
 {
+    // Only this window is on the screen, in front.
     Window1 *w = windowOf(n);
-    // The menu commands go to the front window.
+    for (int other : kSizes)
+        if (other != n && shown.count(other))
+            windowOf(other)->hide();
+    shown.insert(n);
+    w->show();
     DocWindowAndMenu1::noteActivated(w);
+    settle();
     const qint64 intervals = w->nIntervals();
     const qint64 samples = w->nSamples();
     const int unexpected = g_prompts->unexpected;
@@ -288,6 +322,8 @@ void run(benchmark::State &state, const Command &command, int n)
         rounds.push_back(t);
         state.SetIterationTime(t);
     }
+    if (g_wrong)
+        return state.SkipWithError(g_wrong);
     if (g_prompts->unexpected != unexpected)
         return state.SkipWithError("the command asked something unexpected");
     if (w->nIntervals() != intervals || w->nSamples() != samples)

@@ -22,6 +22,8 @@ struct KeptTops {
     // element after the last is +infinity. Finds the highest interval whose
     // base lies below a height without walking the intervals.
     std::vector<double> lowestBaseFrom;
+    // Element i: the height in use of interval i + 1, as the tops sum it.
+    std::vector<double> heights;
     double total() const { return tops.back(); }
 };
 
@@ -30,8 +32,10 @@ struct KeptTops {
 /// axis changed since the last call: thicknesses, two-way times, velocities
 /// and units all live in the intervals, whose list gives itself a new
 /// revision whenever it can have changed (interval_list.h), and the axis is
-/// asked of the section each time. What a call returns stays as it is for as
-/// long as it is held, whatever happens to the section after.
+/// asked of the section each time. When the list can tell which intervals
+/// changed since (an edit of a few), only their heights are read again and
+/// the sums are redone from the lowest of them. What a call returns stays as
+/// it is for as long as it is held, whatever happens to the section after.
 ///
 /// For code that reads the section (paint, hit tests, exports). Code that is
 /// changing intervals sums afresh: a reference to an interval taken before a

@@ -364,7 +364,7 @@ std::optional<AddedInterval> addInterval(Section &s, const interval &fresh, AddP
         n = selected;
         break;
     }
-    s.intervals.insert(s.intervals.begin() + (n - 1), fresh);
+    s.intervals.insert(s.intervals.cbegin() + (n - 1), fresh);
     AddedInterval added;
     added.number = n;
     added.contact = storeValues(s, n, values, random);
@@ -395,7 +395,7 @@ std::optional<qint64> deleteInterval(Section &s, qint64 k)
             sample.Interval_num -= 1;
         }
     }
-    s.intervals.erase(s.intervals.begin() + (k - 1));
+    s.intervals.erase(s.intervals.cbegin() + (k - 1));
     return removed;
 }
 
@@ -407,7 +407,7 @@ qint64 insertIntervalsAtBase(Section &s, std::vector<interval> block)
     double added = 0;
     for (const interval &iv : block)
         added += iv.thickness;
-    s.intervals.insert(s.intervals.begin(), std::make_move_iterator(block.begin()),
+    s.intervals.insert(s.intervals.cbegin(), std::make_move_iterator(block.begin()),
                        std::make_move_iterator(block.end()));
     for (Sample &sample : s.samples) {
         // A sample in no interval is left where it is, as addInterval leaves it.

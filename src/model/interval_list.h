@@ -11,7 +11,10 @@
 
 #include "model/records.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -52,8 +55,9 @@ public:
     IntervalList(IntervalList &&other) noexcept
         : v_(std::move(other.v_))
         , revision_(other.revision_)
+        , journal_(other.journal_)
     {
-        other.changed();
+        other.changedWhole();
     }
     IntervalList &operator=(const IntervalList &other) = default;
     IntervalList &operator=(IntervalList &&other) noexcept
@@ -61,20 +65,21 @@ public:
         if (this != &other) {
             v_ = std::move(other.v_);
             revision_ = other.revision_;
-            other.changed();
+            journal_ = other.journal_;
+            other.changedWhole();
         }
         return *this;
     }
     IntervalList &operator=(Vector items)
     {
         v_ = std::move(items);
-        changed();
+        changedWhole();
         return *this;
     }
     IntervalList &operator=(std::initializer_list<interval> items)
     {
         v_ = items;
-        changed();
+        changedWhole();
         return *this;
     }
 
@@ -99,56 +104,131 @@ public:
     /// The revision of what the list holds: equal revisions, equal intervals.
     quint64 revision() const { return revision_; }
 
-    // ---- changing: each gives the list a new revision ----
-    interval &operator[](size_type i) { return changed(), v_[i]; }
-    interval &at(size_type i) { return changed(), v_.at(i); }
-    interval &front() { return changed(), v_.front(); }
-    interval &back() { return changed(), v_.back(); }
-    iterator begin() { return changed(), v_.begin(); }
-    iterator end() { return changed(), v_.end(); }
-    reverse_iterator rbegin() { return changed(), v_.rbegin(); }
-    reverse_iterator rend() { return changed(), v_.rend(); }
-    interval *data() { return changed(), v_.data(); }
+    /// Where the list may differ from what it held at an earlier revision:
+    /// the elements below `from` are the same, and so is every element from
+    /// `to` on, which stood `shift` places lower then (higher for a negative
+    /// shift). Between the two anything may have changed.
+    struct Change {
+        size_type from = 0;
+        size_type to = 0;
+        std::ptrdiff_t shift = 0;
+    };
+    /// The change since revision `since` when the list kept track of it:
+    /// since the last restartJournal(), if that was at `since`, and only
+    /// through calls that name the elements they reach (element access,
+    /// insert, erase, push and pop). Nothing when it cannot tell.
+    std::optional<Change> changeSince(quint64 since) const
+    {
+        if (!journal_.kept || journal_.base != since)
+            return std::nullopt;
+        if (journal_.change.from > journal_.change.to)
+            return Change{v_.size(), v_.size(), 0}; // nothing changed
+        return journal_.change;
+    }
+    /// Starts keeping track of changes from the revision the list has now.
+    /// One reader keeps the journal (the column's tops); another one that
+    /// restarted it would leave the first one to recompute in full.
+    void restartJournal() const { journal_ = {true, revision_, {size_type(-1), 0, 0}}; }
 
-    void push_back(const interval &item) { changed(), v_.push_back(item); }
-    void push_back(interval &&item) { changed(), v_.push_back(std::move(item)); }
+    // ---- changing: each gives the list a new revision ----
+    interval &operator[](size_type i) { return touched(i), v_[i]; }
+    interval &at(size_type i) { return touched(i), v_.at(i); }
+    interval &front() { return touched(0), v_.front(); }
+    interval &back() { return touched(v_.empty() ? 0 : v_.size() - 1), v_.back(); }
+    iterator begin() { return changedWhole(), v_.begin(); }
+    iterator end() { return changedWhole(), v_.end(); }
+    reverse_iterator rbegin() { return changedWhole(), v_.rbegin(); }
+    reverse_iterator rend() { return changedWhole(), v_.rend(); }
+    interval *data() { return changedWhole(), v_.data(); }
+
+    void push_back(const interval &item) { v_.push_back(item), inserted(v_.size() - 1, 1); }
+    void push_back(interval &&item) { v_.push_back(std::move(item)), inserted(v_.size() - 1, 1); }
     template <typename... Args>
     interval &emplace_back(Args &&...args)
     {
-        return changed(), v_.emplace_back(std::forward<Args>(args)...);
+        interval &added = v_.emplace_back(std::forward<Args>(args)...);
+        inserted(v_.size() - 1, 1);
+        return added;
     }
-    void pop_back() { changed(), v_.pop_back(); }
+    void pop_back() { v_.pop_back(), erased(v_.size(), 1); }
     template <typename... Args>
     iterator insert(const_iterator pos, Args &&...args)
     {
-        return changed(), v_.insert(pos, std::forward<Args>(args)...);
+        const size_type at = size_type(pos - v_.cbegin());
+        const size_type before = v_.size();
+        const iterator it = v_.insert(pos, std::forward<Args>(args)...);
+        inserted(at, v_.size() - before);
+        return it;
     }
-    iterator erase(const_iterator pos) { return changed(), v_.erase(pos); }
-    iterator erase(const_iterator first, const_iterator last) { return changed(), v_.erase(first, last); }
-    void resize(size_type n) { changed(), v_.resize(n); }
-    void resize(size_type n, const interval &item) { changed(), v_.resize(n, item); }
+    iterator erase(const_iterator pos) { return erase(pos, pos + 1); }
+    iterator erase(const_iterator first, const_iterator last)
+    {
+        const size_type at = size_type(first - v_.cbegin());
+        const size_type count = size_type(last - first);
+        const iterator it = v_.erase(first, last);
+        erased(at, count);
+        return it;
+    }
+    void resize(size_type n) { changedWhole(), v_.resize(n); }
+    void resize(size_type n, const interval &item) { changedWhole(), v_.resize(n, item); }
     template <typename... Args>
     void assign(Args &&...args)
     {
-        changed(), v_.assign(std::forward<Args>(args)...);
+        changedWhole(), v_.assign(std::forward<Args>(args)...);
     }
-    void clear() { changed(), v_.clear(); }
+    void clear() { changedWhole(), v_.clear(); }
     void swap(IntervalList &other) noexcept
     {
         v_.swap(other.v_);
-        changed();
-        other.changed();
+        changedWhole();
+        other.changedWhole();
     }
     // Room only: what the list holds stays as it was.
     void reserve(size_type n) { v_.reserve(n); }
     void shrink_to_fit() { v_.shrink_to_fit(); }
 
 private:
+    struct Journal {
+        bool kept = false;
+        quint64 base = 0;
+        Change change; // from above to: nothing changed yet
+    };
+
     void changed() { revision_ = nextRevision(); }
+    void changedWhole() { changed(), journal_.kept = false; }
+    // Element i (of the list as it is now) may change.
+    void touched(size_type i)
+    {
+        changed();
+        Change &c = journal_.change;
+        c.from = std::min(c.from, i);
+        c.to = std::max(c.to, i + 1);
+    }
+    // `count` elements came in at `at`; those above moved up.
+    void inserted(size_type at, size_type count)
+    {
+        changed();
+        Change &c = journal_.change;
+        c.to = c.to > at ? c.to + count : at + count;
+        c.from = std::min(c.from, at);
+        c.shift += std::ptrdiff_t(count);
+    }
+    // `count` elements went from `at`; those above moved down.
+    void erased(size_type at, size_type count)
+    {
+        changed();
+        Change &c = journal_.change;
+        c.to = c.to > at + count ? c.to - count : at;
+        c.from = std::min(c.from, at);
+        c.shift -= std::ptrdiff_t(count);
+    }
     static quint64 nextRevision();
 
     Vector v_;
     quint64 revision_ = nextRevision();
+    // What changed since journal_.base, kept while only calls that name
+    // their elements changed the list.
+    mutable Journal journal_;
 };
 
 } // namespace model

@@ -56,7 +56,7 @@ public:
     std::string edit(model::Section &s)
     {
         const qint64 n = s.nIntervals();
-        switch (pick(16)) {
+        switch (pick(18)) {
         case 0: {
             if (n == 0)
                 return "update (none)";
@@ -139,6 +139,42 @@ public:
             if (n > 1)
                 std::reverse(s.intervals.begin(), s.intervals.end());
             return "reversed";
+        case 15: {
+            // Several edits of a few intervals between two paints.
+            for (int k = pick(4); k >= 0; --k) {
+                const size_t size = s.intervals.size();
+                const size_t at = size_t(pick(int(size) + 1));
+                switch (pick(5)) {
+                case 0:
+                    if (at < size)
+                        s.intervals[at].thickness = length();
+                    break;
+                case 1: {
+                    std::vector<model::interval> block(size_t(1 + pick(3)));
+                    for (model::interval &iv : block)
+                        iv.thickness = length();
+                    s.intervals.insert(s.intervals.cbegin() + std::ptrdiff_t(at), block.begin(), block.end());
+                    break;
+                }
+                case 2:
+                    if (at < size)
+                        s.intervals.erase(s.intervals.cbegin() + std::ptrdiff_t(at),
+                                          s.intervals.cbegin()
+                                              + std::ptrdiff_t(std::min(size, at + 1 + pick(3))));
+                    break;
+                case 3:
+                    s.intervals.push_back(model::interval());
+                    s.intervals.back().thickMS = length();
+                    s.intervals.back().thickness = length();
+                    break;
+                default:
+                    if (size > 0)
+                        s.intervals.pop_back();
+                    break;
+                }
+            }
+            return "edits of a few intervals";
+        }
         default:
             s.intervals.resize(size_t(pick(int(n) + 2)));
             return "resized";
@@ -192,6 +228,11 @@ TEST(KeptTops, EqualAFreshSumAfterEveryChange)
             const std::shared_ptr<const model::KeptTops> kept = model::keptTops(s);
             ASSERT_TRUE(sameBits(kept->tops, fresh));
             ASSERT_EQ(kept->ascending, std::is_sorted(fresh.begin(), fresh.end()));
+            std::vector<double> lowest(fresh.size() + 1, HUGE_VAL);
+            for (size_t i = fresh.size() - 1; i >= 1; --i)
+                lowest[i] = std::min(fresh[i] - model::heightInUse(s, std::as_const(s).intervals[i - 1]),
+                                     lowest[i + 1]);
+            ASSERT_TRUE(sameBits(kept->lowestBaseFrom, lowest));
             // What an earlier call gave stays as it was.
             ASSERT_TRUE(sameBits(before->tops, beforeTops));
         }

@@ -329,7 +329,7 @@ ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::
 
     result.imported = qint64(block.size());
     if (s.intervals.empty() || !settings.topToBottom) {
-        s.intervals.insert(s.intervals.end(), std::make_move_iterator(block.begin()),
+        s.intervals.insert(s.intervals.cend(), std::make_move_iterator(block.begin()),
                            std::make_move_iterator(block.end()));
     } else {
         result.placedAtBase = model::insertIntervalsAtBase(s, std::move(block));
