@@ -797,16 +797,16 @@ TEST(PastedSectionTable, ARowOfEmptyCellsIsABlankLine)
                                padded(sampleHeaderText()),
                                padded(sampleRow(QStringLiteral("A"), 1, 1, 1)),
                                padded(sampleRow(QStringLiteral("S9"), 0, 0.5, 0.5))};
-    const QString plain = table({intervalRow(1, 2, {{25, QStringLiteral("Alder Fm")}}), intervalRow(2, 3)},
-                                {sampleRow(QStringLiteral("A"), 1, 1, 1),
-                                 sampleRow(QStringLiteral("S9"), 0, 0.5, 0.5)});
+    const QString plain = table(
+        {intervalRow(1, 2, {{25, QStringLiteral("Alder Fm")}}), intervalRow(2, 3)},
+        {sampleRow(QStringLiteral("A"), 1, 1, 1), sampleRow(QStringLiteral("S9"), 0, 0.5, 0.5)});
     model::Section plainSection = mustRead(plain).section;
     const QString expected = writeDataTable(plainSection);
     for (const QString &end : {QStringLiteral("\r\n"), QStringLiteral("\n")}) {
         for (const QString &text : {lines.join(end) + end, lines.join(end) + end + padded(QString()) + end}) {
             for (TableSource source : {TableSource::File, TableSource::Clipboard}) {
-                const ReadOutcome out =
-                    readSectionTable(QStringView(text), standardSection(), ReadMode::Replace, source);
+                const ReadOutcome out = readSectionTable(QStringView(text), standardSection(),
+                                                         ReadMode::Replace, source);
                 ASSERT_TRUE(out) << "line " << out.failure.line << ": " << out.failure.reason.toStdString();
                 model::Section read = out.result->section;
                 EXPECT_EQ(writeDataTable(read), expected);
