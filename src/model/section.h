@@ -22,6 +22,12 @@ struct TopsCache {
     bool twoWayTime = false;
 };
 
+// What keptThicknessTops computed last while the plot showed two-way time.
+struct ThicknessTopsCache {
+    std::shared_ptr<const std::vector<double>> tops;
+    quint64 revision = 0;
+};
+
 class Section {
 public:
     // Intervals from the base upward and samples, stored 0-based. Every
@@ -74,8 +80,9 @@ public:
     std::vector<bool> filterIntervals = std::vector<bool>(5, false);
     std::vector<bool> filterLines = std::vector<bool>(5, false);
 
-    // Kept by keptTops; nothing else touches it.
+    // Kept by keptTops and keptThicknessTops; nothing else touches them.
     mutable TopsCache topsCache;
+    mutable ThicknessTopsCache thicknessTopsCache;
 };
 
 /// The formation type of an interval, or -1 for none. An interval whose

@@ -4,6 +4,7 @@
 
 #include "model/computations.h"
 #include "section_window/column_canvas.h"
+#include "section_window/list_models.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
 #include "support/ui_support.h"
@@ -92,7 +93,10 @@ protected:
         AppFixture::TearDown();
     }
 
-    toolkit::ListboxModel *sampleRows() const { return toolkit::listboxModel(w->ListboxSamples()); }
+    sectionlists::RecordListModel *sampleRows() const
+    {
+        return sectionlists::recordListModel(w->ListboxSamples());
+    }
     void chooseSampleRow(int row)
     {
         w->TabPanel1()->setValue(0);
