@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -54,6 +55,18 @@ QStringList intervalRows(qint64 n)
     for (qint64 k = 1; k <= n; ++k)
         rows << QString::number(k);
     return rows;
+}
+
+// Shows the interval pop-up's rows for n intervals with `row` chosen. The rows
+// depend on n alone, so a pop-up that holds them already only changes its
+// choice: moving through the samples of a million intervals must not build a
+// million rows at each step.
+void showIntervalRows(QComboBox *box, qint64 n, qint64 row)
+{
+    if (box->count() == n + 1)
+        selectRow(box, row);
+    else
+        fillRows(box, intervalRows(n), row);
 }
 
 QString thicknessHint(double thickness)
@@ -111,7 +124,7 @@ void Window1::FillSampleDetails()
 {
     if (!section.hasSample(sampleToDisplay))
         return;
-    const model::Sample s = section.sampleAt(sampleToDisplay);
+    const model::Sample s = std::as_const(section).sampleAt(sampleToDisplay);
 
     GroupBox4()->setTitle(QStringLiteral("Sample %1 details").arg(sampleToDisplay));
     for (QLineEdit *field : {TextFieldLongSamp(), TextFieldLatSamp(), TextFieldTimeSamp(), TextFieldSampID(),
@@ -131,7 +144,7 @@ void Window1::FillSampleDetails()
     selectRow(PopupMenuDaySamp(), s.day >= 1 ? s.day - 1 : -1);
     selectRow(PopupMenuMonthSamp(), s.month >= 1 ? s.month - 1 : -1);
     fillRows(PopupMenuYearSamp(), model::yearRows(s.year), model::yearRow(s.year));
-    fillRows(PopupMenuInterval(), intervalRows(nIntervals()), addingSample ? 0 : s.Interval_num);
+    showIntervalRows(PopupMenuInterval(), nIntervals(), addingSample ? 0 : s.Interval_num);
     if (addingSample)
         PopupMenuInterval_Change();
 
@@ -203,7 +216,7 @@ bool Window1::ModifyAddSample_Action()
     TextFieldTimeSamp()->setText(model::timeOfDayText(nowSeconds));
     selectRow(PopupMenuDaySamp(), tempSample->day - 1);
     selectRow(PopupMenuMonthSamp(), tempSample->month - 1);
-    fillRows(PopupMenuInterval(), intervalRows(nIntervals()), interval);
+    showIntervalRows(PopupMenuInterval(), nIntervals(), interval);
     // Choosing the interval starts the section height at its base.
     PopupMenuInterval_Change();
     fillRows(PopupMenuYearSamp(), model::yearRows(tempSample->year), 10);
@@ -271,7 +284,7 @@ void Window1::PushButtonUpDateSample_Action()
         break;
     }
     if (addingSample)
-        tempSample = section.sampleAt(sampleToDisplay);
+        tempSample = std::as_const(section).sampleAt(sampleToDisplay);
 
     PushButtonUpDateSample()->setText(QStringLiteral("Update Sample"));
     addingSample = false;
@@ -298,7 +311,8 @@ void Window1::TextFieldDistFromSectionBase_LostFocus()
     if (!typed)
         return;
     const double d = *typed;
-    if (!section.hasSample(sampleToDisplay) || d == section.sampleAt(sampleToDisplay).DistAboveBase)
+    if (!section.hasSample(sampleToDisplay)
+        || d == std::as_const(section).sampleAt(sampleToDisplay).DistAboveBase)
         return;
 
     const auto found = model::locateHeight(section, d);
@@ -358,7 +372,7 @@ void Window1::TextFieldDistFromIntBase_TextChange()
 
     if (!section.hasSample(sampleToDisplay) || changedText)
         return;
-    const model::Sample &s = section.sampleAt(sampleToDisplay);
+    const model::Sample &s = std::as_const(section).sampleAt(sampleToDisplay);
     // The bound is the interval the page now places the sample in, the one
     // the hint names; the stored interval while none is chosen.
     const qint64 chosen = PopupMenuInterval()->currentIndex();
@@ -388,7 +402,7 @@ void Window1::PopupMenuInterval_Change()
 
     if (!section.hasSample(sampleToDisplay))
         return;
-    if (k == section.sampleAt(sampleToDisplay).Interval_num || changedText)
+    if (k == std::as_const(section).sampleAt(sampleToDisplay).Interval_num || changedText)
         return;
     // A row that names no interval (blank, none, or one left from before
     // intervals were removed) moves nothing.
