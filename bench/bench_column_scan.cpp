@@ -1,13 +1,21 @@
 // File > Parse Column on a field spreadsheet of 20,000 lines and 30
-// comma-separated columns: the scan and the fill of the dialog's preview
-// model, against merely splitting the same text into its lines and fields
-// (views of the text, nothing kept) in the same run. Target: at most 3 times
-// the split. The model keeps its cells as places in the text; the view makes
-// texts only of the cells it shows.
+// comma-separated columns, against merely splitting the same text into its
+// lines and fields (views of the text, nothing kept) in the same run:
+// - the scan and the fill of the dialog's preview model: at most 3 times the
+//   split. The model keeps its cells as places in the text; the view makes
+//   texts only of the cells it shows;
+// - "Okay": the import of every row into an empty section (lithology,
+//   thickness, grain size, date and two notes columns): at most 6 times the
+//   split. Each row makes one interval of a few cells; the lithology texts
+//   and the dates, which repeat from row to row, are each looked up or
+//   reckoned once.
+// Each fails visibly (SkipWithError) when it misses its target.
 
+#include "import/columns/column_import.h"
 #include "import/columns/column_scan.h"
-#include "toolkit/text.h"
 #include "import/columns/ui/preview_model.h"
+#include "model/vocabularies.h"
+#include "toolkit/text.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -23,6 +31,8 @@ namespace {
 
 constexpr int kLines = 20000;
 constexpr int kColumns = 30;
+constexpr double kFillTarget = 3;
+constexpr double kImportTarget = 6;
 
 // A heading and rows as a spreadsheet exports them: numbers, words, a date
 // and time, empty cells.
@@ -73,6 +83,25 @@ void scanAndFill(const QString &text, columnsui::PreviewModel &model)
     model.setTable(columns::PreviewTable(text, scan));
 }
 
+// What "Okay" does with the filled dialog: every row after the heading into
+// an empty section.
+qint64 importAll(const columnsui::PreviewModel &model)
+{
+    model::Section s;
+    model::StandardDataTypes(s);
+    columns::ImportSettings settings;
+    settings.columns.lithology = 2;
+    settings.columns.thickness = 3;
+    settings.columns.grainSizeTop = 2;
+    settings.columns.day = 33; // the date parts after the 30 fields
+    settings.columns.month = 32;
+    settings.columns.year = 31;
+    settings.notesText = QStringLiteral("1,7");
+    settings.now = 1.5e9;
+    const columns::ImportResult r = columns::importRows(s, model.table(), model.checks(), settings);
+    return r.imported;
+}
+
 template <typename F>
 double bestSeconds(int reps, F &&f)
 {
@@ -85,20 +114,47 @@ double bestSeconds(int reps, F &&f)
     return best;
 }
 
+// The ratios both benchmarks report, measured once in one run: the best of
+// many rounds of each, the three taken in turn within every round, so that
+// a busy machine slows them alike.
+struct Ratios {
+    double splitMs = 1e300, fillMs = 1e300, importMs = 1e300;
+    double fill() const { return fillMs / splitMs; }
+    double import() const { return importMs / splitMs; }
+};
+
+const Ratios &ratios()
+{
+    static const Ratios r = [] {
+        const QString &text = fieldFile();
+        columnsui::PreviewModel model;
+        scanAndFill(text, model); // first use of the code and the allocator
+        importAll(model);
+        Ratios out;
+        const auto split = [&] { benchmark::DoNotOptimize(splitToViews(text)); };
+        const auto fill = [&] {
+            columnsui::PreviewModel fresh;
+            scanAndFill(text, fresh);
+            benchmark::DoNotOptimize(fresh.rowCount());
+        };
+        const auto import = [&] { benchmark::DoNotOptimize(importAll(model)); };
+        for (int round = 0; round < 15; ++round) {
+            out.splitMs = std::min(out.splitMs, 1e3 * bestSeconds(1, split));
+            out.fillMs = std::min(out.fillMs, 1e3 * bestSeconds(1, fill));
+            out.importMs = std::min(out.importMs, 1e3 * bestSeconds(1, import));
+        }
+        return out;
+    }();
+    return r;
+}
+
 void printSummary()
 {
-    const QString &text = fieldFile();
-    columnsui::PreviewModel model;
-    scanAndFill(text, model); // first use of the code and the allocator
-    const double views = bestSeconds(9, [&] { benchmark::DoNotOptimize(splitToViews(text)); });
-    const double fill = bestSeconds(7, [&] {
-        columnsui::PreviewModel fresh;
-        scanAndFill(text, fresh);
-        benchmark::DoNotOptimize(fresh.rowCount());
-    });
-    std::printf("scan + preview model of %d lines x %d columns %.1f ms, split only %.1f ms, "
-                "ratio %.2f (target <= 3)\n",
-                kLines, kColumns, fill * 1e3, views * 1e3, fill / views);
+    const Ratios &r = ratios();
+    std::printf("%d lines x %d columns: split only %.1f ms; scan + preview model %.1f ms, ratio %.2f "
+                "(target <= %.0f); import %.1f ms, ratio %.2f (target <= %.0f)\n",
+                kLines, kColumns, r.splitMs, r.fillMs, r.fill(), kFillTarget, r.importMs, r.import(),
+                kImportTarget);
     std::fflush(stdout);
 }
 
@@ -115,10 +171,29 @@ void BM_ScanAndFillPreview(benchmark::State &state)
         scanAndFill(fieldFile(), model);
         benchmark::DoNotOptimize(model.rowCount());
     }
+    state.counters["fill_over_split"] = ratios().fill();
+    if (ratios().fill() > kFillTarget)
+        state.SkipWithError("the scan and the preview take more than 3x the time of splitting the text");
+}
+
+void BM_Import(benchmark::State &state)
+{
+    columnsui::PreviewModel model;
+    scanAndFill(fieldFile(), model);
+    for (auto _ : state) {
+        if (importAll(model) != kLines - 1) {
+            state.SkipWithError("the import did not take every data row");
+            return;
+        }
+    }
+    state.counters["import_over_split"] = ratios().import();
+    if (ratios().import() > kImportTarget)
+        state.SkipWithError("the import takes more than 6x the time of splitting the text");
 }
 
 BENCHMARK(BM_SplitToViews)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanAndFillPreview)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

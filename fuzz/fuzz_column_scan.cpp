@@ -1,13 +1,17 @@
 // The column file scan and the preview rows on arbitrary bytes, then the
 // import of those rows and the unit file reader into a small section. The
 // grid must be as wide as the scan says, every imported interval must name a
-// lithology type of the section, and every sample must stay on an interval.
+// lithology type of the section, every sample must stay on an interval, a
+// refused import must change nothing, and what an import stored must write
+// and read back.
 
 #include "import/columns/column_import.h"
 #include "import/columns/column_scan.h"
 #include "import/columns/unit_file.h"
-#include "toolkit/text.h"
+#include "io/section_table/section_table_reader.h"
+#include "io/section_table/section_table_writer.h"
 #include "model/vocabularies.h"
+#include "toolkit/text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -89,6 +93,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (s.nIntervals() != 2 + r.imported)
         __builtin_trap();
     checkSection(s, r.placedAtBase);
+    if (!r.error.isEmpty()) {
+        // A refusal changes nothing.
+        const model::Section before = smallSection();
+        if (r.imported != 0 || s.lithType.size() != before.lithType.size() || s.units != before.units
+            || s.baseBoundaryTypes != before.baseBoundaryTypes)
+            __builtin_trap();
+    } else {
+        // What the import stored, the table writes and reads back.
+        const QString table = sectiontable::writeDataTable(s);
+        if (!sectiontable::readSectionTable(QStringView(table), model::Section(),
+                                            sectiontable::ReadMode::Replace))
+            __builtin_trap();
+    }
 
     if (const auto units = columns::readUnitFile(text)) {
         model::Section u = smallSection();

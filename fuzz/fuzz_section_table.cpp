@@ -2,7 +2,7 @@
 // pasted text, replacing an empty section and appending onto a small one in
 // another unit. A read either fails or gives a section whose numbers are
 // finite and whose indexes point where they should: every sample the table
-// brought names one of its intervals.
+// brought names one of its intervals, or none (0).
 // Read from a file, the same bytes give the same outcome.
 
 #include "io/section_table/section_table_reader.h"
@@ -68,9 +68,11 @@ void checkSection(const model::Section &s, const model::Section *before = nullpt
     const qint64 oldIntervals = before ? before->nIntervals() : 0;
     for (qint64 j = before ? before->nSamples() + 1 : 1; j <= s.nSamples(); ++j) {
         const model::Sample &sm = s.sampleAt(j);
+        check(std::isfinite(sm.DistAboveBase) && std::isfinite(sm.distWithinInverval));
+        if (sm.Interval_num == 0)
+            continue; // a sample in no interval, linked into none
         check(sm.Interval_num > oldIntervals && s.hasInterval(sm.Interval_num));
         check(s.intervalAt(sm.Interval_num).Samples.contains(sm.ID, Qt::CaseInsensitive));
-        check(std::isfinite(sm.DistAboveBase) && std::isfinite(sm.distWithinInverval));
     }
 }
 

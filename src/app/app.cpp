@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QFileOpenEvent>
 
+#include <csignal>
+
 namespace {
 QString &resourceFolderOverride()
 {
@@ -27,6 +29,12 @@ App::App(int &argc, char **argv)
     setApplicationName(QStringLiteral("Brevan Vadizar"));
     setApplicationVersion(ShortVersion());
     setOrganizationName(QStringLiteral("Brevan Vadizar"));
+#ifdef SIGXFSZ
+    // A write past the file-size limit (ulimit -f) is refused and reported
+    // like a full disk: by default the system would end the program, and
+    // every unsaved window with it.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 App *theApp() { return qobject_cast<App *>(QCoreApplication::instance()); }

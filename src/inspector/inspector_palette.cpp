@@ -11,9 +11,11 @@
 #include "shell/shared_windows.h"
 #include "toolkit/numbers.h"
 #include "toolkit/ui/anchored_layout.h"
+#include "toolkit/ui/modal_sheets.h"
 #include "toolkit/ui/prompts.h"
 #include "toolkit/ui/tab_panel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -33,12 +35,13 @@
 
 // One command of the palette: it takes its section window once, at its start,
 // and while it runs the palette does not rebind, even when one of the
-// command's own dialogs takes the activation from it.
+// command's own dialogs takes the activation from it. A window under a modal
+// dialog is no target.
 class PaletteCommand {
 public:
     explicit PaletteCommand(InspectorPalette *palette)
         : palette_(palette)
-        , target_(palette->w)
+        , target_(palette->editableTarget())
     {
         ++palette->busy_;
     }
@@ -52,8 +55,11 @@ public:
 
     // The section window, or nullptr once it is gone.
     Window1 *target() const { return target_; }
-    // Whether the palette and its window are both still there (after a dialog).
-    bool alive() const { return palette_ && target_; }
+    // Whether the palette is still there (after a dialog).
+    bool paletteAlive() const { return palette_; }
+    // Whether the palette and its window are both still there, and the window
+    // free of modal dialogs (after one of the command's own).
+    bool alive() const { return palette_ && target_ && !toolkit::modalDialogOver(target_); }
 
 private:
     QPointer<InspectorPalette> palette_;
@@ -124,6 +130,8 @@ InspectorPalette *InspectorPalette::instance()
         openPalette() = palette;
         palette->Event_Open();
         palette->show();
+        // Shown, it has its frame: place it again with the frame counted.
+        palette->placeBeside(palette->w);
     }
     return openPalette();
 }
@@ -140,10 +148,13 @@ InspectorPalette::InspectorPalette()
     bindMenuCommands();
 }
 
-void SharedWindows::showInspectorPalette()
+void SharedWindows::showInspectorPalette(Window1 *chosenIn)
 {
     const bool wasOpen = InspectorPalette::existing() != nullptr;
     InspectorPalette *palette = InspectorPalette::instance();
+    // The palette serves the window the user asked for it in.
+    if (chosenIn && palette->w != chosenIn)
+        palette->bindTo(chosenIn);
     if (wasOpen) {
         palette->show();
         palette->raise();
@@ -377,8 +388,9 @@ void InspectorPalette::bindMenuCommands()
                 continue;
             const QString name = e.name;
             mainMenuBar().bindWindowCommand(this, name, [this, name] {
+                // A window waiting on a modal dialog takes no command from here.
                 Window1 *t = w;
-                return t && t->handleMenuCommand(name);
+                return t && !toolkit::modalDialogOver(t) && t->handleMenuCommand(name);
             });
         }
     };
@@ -444,18 +456,30 @@ void InspectorPalette::Event_Deactivate()
 
 // ---- binding and the type list --------------------------------------------------------------
 
-qint64 InspectorPalette::paletteLeft(qint64 available, qint64 paletteWidth, qint64 left, qint64 width)
+QPoint InspectorPalette::palettePlace(const QRect &available, const QSize &palette, const QRect &window,
+                                      int top)
 {
-    if (available - 10 - paletteWidth < width)
-        return left + width - paletteWidth - 10;
-    return left + width + 10;
+    const qint64 besideLeft = qint64(window.right()) + 1 + 10;
+    const qint64 availableRight = qint64(available.right()) + 1;
+    qint64 left = besideLeft + palette.width() <= availableRight
+        ? besideLeft
+        : qint64(window.right()) + 1 - palette.width() - 10;
+    // A palette larger than the area keeps its top-left corner in it.
+    left = std::clamp<qint64>(left, available.left(),
+                              std::max<qint64>(available.left(), availableRight - palette.width()));
+    const qint64 bottom = qint64(available.bottom()) + 1;
+    const qint64 y = std::clamp<qint64>(top, available.top(),
+                                        std::max<qint64>(available.top(), bottom - palette.height()));
+    return {int(left), int(y)};
 }
 
-void InspectorPalette::RefreshMe()
+void InspectorPalette::RefreshMe() { bindTo(DocWindowAndMenu1::getFrontWindow()); }
+
+void InspectorPalette::bindTo(Window1 *target)
 {
     if (typesChanged_)
         disconnect(typesChanged_);
-    w = DocWindowAndMenu1::getFrontWindow();
+    w = target;
     Window1 *t = w;
     for (QWidget *page : {static_cast<QWidget *>(popupMenuUnits_), static_cast<QWidget *>(groupBox1_),
                           static_cast<QWidget *>(groupBox2_), static_cast<QWidget *>(checkBox1_),
@@ -467,15 +491,32 @@ void InspectorPalette::RefreshMe()
         return;
     }
     t->inspectorIsVisible = true;
-    // Types replaced or merged by the window's own commands show at once.
-    typesChanged_ = connect(t, &Window1::typeTablesChanged, this, [this] { refreshPopup(theLithology); });
+    // Types replaced or merged by the window's own commands show at once, and
+    // so do the unit and colouring that a read or an import brings along.
+    typesChanged_ = connect(t, &Window1::typeTablesChanged, this, [this] {
+        LoadLith();
+        showWindowSettings();
+    });
 
-    const QScreen *screen0 = QGuiApplication::screens().value(0);
-    const qint64 available = screen0 ? screen0->availableGeometry().width() : 0;
-    move(int(paletteLeft(available, width(), t->x(), t->width())), y());
-
+    placeBeside(t);
     LoadLith();
+    showWindowSettings();
+}
 
+void InspectorPalette::placeBeside(Window1 *t)
+{
+    if (!t)
+        return;
+    // Beside the window on the screen it stands on, and wholly visible.
+    if (const QScreen *screen = t->screen() ? t->screen() : QGuiApplication::primaryScreen())
+        move(palettePlace(screen->availableGeometry(), frameGeometry().size(), t->frameGeometry(), y()));
+}
+
+void InspectorPalette::showWindowSettings()
+{
+    Window1 *t = w;
+    if (!t)
+        return;
     // The controls show the window's settings; showing them changes nothing.
     const model::Section &s = t->section;
     setChecked(checkBox1_, s.blackBorder);
@@ -536,6 +577,19 @@ void InspectorPalette::showSelectedType()
     label2_->setText(toolkit::decimalText(type.width));
 }
 
+Window1 *InspectorPalette::editableTarget()
+{
+    Window1 *t = w;
+    if (t && toolkit::modalDialogOver(t)) {
+        // The user's change did not take: the controls go back to the window's state.
+        QApplication::beep();
+        showWindowSettings();
+        showSelectedType();
+        return nullptr;
+    }
+    return t;
+}
+
 void InspectorPalette::setTypeControlsEnabled(bool enabled)
 {
     for (QWidget *c : {static_cast<QWidget *>(rectangle13_), static_cast<QWidget *>(slider1_),
@@ -556,7 +610,7 @@ void InspectorPalette::PopupMenu1_Change()
 
 void InspectorPalette::Slider1_ValueChanged()
 {
-    Window1 *t = w;
+    Window1 *t = editableTarget();
     if (!t)
         return;
     const model::TypeTable table = model::colouringTable(t->section);
@@ -625,10 +679,17 @@ void InspectorPalette::PushButtonRename_Action()
 {
     PaletteCommand command(this);
     const qint64 chosen = popupMenu1_->currentIndex();
-    if (!command.target() || chosen < 0)
+    if (!command.target())
+        return;
+    const model::Lithology *type = model::typeAt(command.target()->section,
+                                                 model::colouringTable(command.target()->section), chosen);
+    if (!type)
         return;
     const bool formationMode = groupBox1_->title() != kLithologies;
-    const std::optional<TypeName> named = NameLithType::ask(this, formationMode, newName);
+    // The sheet offers the chosen type's own name, never an earlier answer:
+    // OK at once then changes nothing, where another type's name would merge.
+    const QString ownName = type->name;
+    const std::optional<TypeName> named = NameLithType::ask(this, formationMode, ownName);
     if (!command.alive())
         return;
     if (!named) {
@@ -636,6 +697,10 @@ void InspectorPalette::PushButtonRename_Action()
         return;
     }
     newName = named->name;
+    // Its own name given back as it stood is no rename, also where another
+    // type bears that name in another letter case: it would merge with it.
+    if (named->name == ownName)
+        return;
     Window1 *t = command.target();
     const model::TypeTable table = model::colouringTable(t->section);
     const std::optional<model::RenameOutcome> outcome =
@@ -702,7 +767,7 @@ void InspectorPalette::BevelButtonDelete_Action()
 
 void InspectorPalette::CheckBoxRaggedEdge_Action()
 {
-    Window1 *t = w;
+    Window1 *t = editableTarget();
     if (!t)
         return;
     t->section.raggedEdge = checkBoxRaggedEdge_->isChecked();
@@ -716,7 +781,7 @@ void InspectorPalette::CheckBoxRaggedEdge_Action()
 
 void InspectorPalette::SliderRoughness_ValueChanged()
 {
-    if (Window1 *t = w) {
+    if (Window1 *t = editableTarget()) {
         t->section.roughness = sliderRoughness_->value();
         repaintColumn(t);
     }
@@ -724,7 +789,7 @@ void InspectorPalette::SliderRoughness_ValueChanged()
 
 void InspectorPalette::SliderThickness_ValueChanged()
 {
-    if (Window1 *t = w) {
+    if (Window1 *t = editableTarget()) {
         t->section.thVar = sliderThickness_->value();
         repaintColumn(t);
     }
@@ -732,7 +797,7 @@ void InspectorPalette::SliderThickness_ValueChanged()
 
 void InspectorPalette::CheckBox2_Action()
 {
-    Window1 *t = w;
+    Window1 *t = editableTarget();
     if (!t)
         return;
     t->section.plotSchematic = checkBox2_->isChecked();
@@ -746,7 +811,7 @@ void InspectorPalette::CheckBox2_Action()
 
 void InspectorPalette::CheckBox1_Action()
 {
-    Window1 *t = w;
+    Window1 *t = editableTarget();
     if (!t)
         return;
     t->section.blackBorder = checkBox1_->isChecked();
@@ -759,7 +824,7 @@ void InspectorPalette::CheckBox1_Action()
 
 void InspectorPalette::CheckBoxOutlineOnly_Action()
 {
-    if (Window1 *t = w) {
+    if (Window1 *t = editableTarget()) {
         t->section.outlineOnly = checkBoxOutlineOnly_->isChecked();
         repaintColumn(t);
     }
@@ -785,13 +850,18 @@ void InspectorPalette::PopupMenuUnits_Change()
     request.actionButton = QStringLiteral("Convert");
     request.cancelButton = QStringLiteral("Cancel");
     const toolkit::ConfirmAnswer answer = toolkit::prompts().confirm(nullptr, request);
-    if (!command.alive())
-        return;
-    if (answer == toolkit::ConfirmAnswer::Action) {
+    if (answer == toolkit::ConfirmAnswer::Action && command.alive()) {
         t->convertUnits(oldUnit, newUnit);
         return;
     }
-    t->section.units = oldUnit;
+    // The data stay in the old unit: so does the section. The column may have
+    // been drawn in the new unit while the question was up.
+    if (Window1 *target = command.target()) {
+        target->section.units = oldUnit;
+        repaintColumn(target);
+    }
+    if (!command.paletteAlive())
+        return;
     if (const int row = unitRow(oldUnit); row >= 0) {
         const QSignalBlocker quiet(popupMenuUnits_);
         popupMenuUnits_->setCurrentIndex(row);
@@ -802,7 +872,7 @@ void InspectorPalette::PopupMenuUnits_Change()
 
 void InspectorPalette::RadioButton1_Action()
 {
-    Window1 *t = w;
+    Window1 *t = editableTarget();
     if (!t || !radioButton1_->isChecked())
         return;
     t->section.colorByLithology = true;
@@ -852,7 +922,7 @@ void InspectorPalette::showVelocityControls(bool on)
 
 void InspectorPalette::CheckBox5_Action()
 {
-    Window1 *t = w;
+    Window1 *t = editableTarget();
     if (!t)
         return;
     const bool on = checkBox5_->isChecked();

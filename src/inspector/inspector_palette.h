@@ -4,8 +4,10 @@
 // options, its unit, whether it is coloured by lithology or by formation, and
 // its sonic velocities and two-way time. It holds no section data: every
 // command reads and writes the section window it is bound to. At most one is
-// open; it binds to the front section window when it opens, and again when it
-// loses activation while another section window is in front.
+// open; it binds to the front section window when it opens, to the window the
+// Inspector Palette command is chosen in, and again when it loses activation
+// while another section window is in front. While a modal dialog is open over
+// its window (a sheet or a question), it changes nothing there.
 
 #include <QPointer>
 #include <QString>
@@ -35,16 +37,18 @@ public:
 
     // The section window every command acts on; empty when there is none.
     QPointer<Window1> w;
-    // The name the last naming handed back ("" after a cancel): Rename offers it.
+    // The name the last naming handed back ("" after a cancel).
     QString newName;
     // The type the list shows when it is next loaded, an index into the
     // table the section is coloured by. The chosen type of every command is
     // the pop-up's selected row, which each refill sets from this.
     qint64 theLithology = 0;
 
-    // Where the palette's left edge goes beside a section window at `left`,
-    // `width` wide, on a screen `available` wide.
-    static qint64 paletteLeft(qint64 available, qint64 paletteWidth, qint64 left, qint64 width);
+    // Where the palette (its frame `palette` in size, its top now at `top`)
+    // goes beside a section window whose frame is `window`: 10 to the right
+    // of it when it fits there, else over its right part, 10 inside its right
+    // edge; always wholly inside `available`, the screen's available area.
+    static QPoint palettePlace(const QRect &available, const QSize &palette, const QRect &window, int top);
 
     toolkit::TabPanel *TabPanel1() const { return tabPanel1_; }
     QComboBox *PopupMenuUnits() const { return popupMenuUnits_; }
@@ -110,6 +114,8 @@ public:
     void LoadLith();
     // Binds to the front section window, stands beside it and shows its settings.
     void RefreshMe();
+    // The same for `target`, the window a command chose the palette in.
+    void bindTo(Window1 *target);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -122,6 +128,13 @@ private:
     void CreateControls0();
     void bindMenuCommands();
     void showSelectedType();
+    void placeBeside(Window1 *t);
+    // The bound window's drawing options, unit, colouring and velocity switch.
+    void showWindowSettings();
+    // The bound window when the palette may change it; nullptr when there is
+    // none or a modal dialog is open over it (the controls then show the
+    // window's settings again).
+    Window1 *editableTarget();
     void setTypeControlsEnabled(bool enabled);
     void showVelocityControls(bool on);
 

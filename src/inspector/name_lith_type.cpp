@@ -2,6 +2,7 @@
 
 #include "model/lithology_lists.h"
 #include "toolkit/random.h"
+#include "toolkit/text.h"
 #include "toolkit/ui/anchored_layout.h"
 #include "toolkit/ui/prompts.h"
 
@@ -11,6 +12,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace {
 
@@ -141,12 +144,18 @@ void NameLithType::CreateControls()
 
 void NameLithType::Event_Open(const QString &initial)
 {
+    // The field starts with the name given (a type's own name when it is
+    // renamed), selected, so that OK at once hands that very name back and
+    // typing replaces it. It is the user's own text: no built-in name is
+    // looked up for it until the user edits it.
+    textField1_->setText(toolkit::asTabField(initial));
+    textField1_->selectAll();
+    textField1_->setFocus();
     if (formationMode_) {
-        // A formation is named by the user alone: no built-in list, an empty field.
+        // A formation is named by the user alone: no built-in list.
         for (QWidget *w : std::initializer_list<QWidget *>{popupMenuGroup_, popupMenuName_, popupMenuType_,
                                                            label2_, label3_, label4_})
             w->hide();
-        textField1_->setFocus();
         return;
     }
     const QStringList types = typeArray();
@@ -155,13 +164,9 @@ void NameLithType::Event_Open(const QString &initial)
     fillPicker(popupMenuGroup_, groupArray(), 0);
     theGroup = popupMenuGroup_->currentText();
     fillPicker(popupMenuName_, nameArray(), 0);
-    theName = popupMenuName_->currentText();
-    textField1_->setText(initial);
     // The first row only shows where the list starts; the sheet holds no
     // built-in name until the user picks or types one.
-    theName = initial;
-    FindSetSpinners();
-    textField1_->setFocus();
+    theName.clear();
 }
 
 QStringList NameLithType::typeArray()
@@ -198,6 +203,16 @@ void NameLithType::fillNames()
 
 void NameLithType::TextField1_TextChange()
 {
+    // A name is one line of a TAB-separated table: a TAB or a line break typed
+    // or pasted into it becomes a blank here, so that the name the section
+    // keeps is the name a saved file gives back.
+    const QString typed = textField1_->text();
+    const QString clean = toolkit::asTabField(typed);
+    if (clean != typed) {
+        const int cursor = textField1_->cursorPosition() - int(typed.size() - clean.size());
+        textField1_->setText(clean);
+        textField1_->setCursorPosition(std::max(0, cursor));
+    }
     // A formation's name is the typed text itself, never a lithology's.
     if (!formationMode_)
         FindSetSpinners();
@@ -206,8 +221,11 @@ void NameLithType::TextField1_TextChange()
 void NameLithType::FindSetSpinners()
 {
     const QString typed = textField1_->text();
-    if (typed.isEmpty())
-        return; // a previous choice stays
+    // An emptied field holds no name, whatever was picked or found before.
+    if (typed.isEmpty()) {
+        theName.clear();
+        return;
+    }
     const std::optional<model::BuiltInChoice> hit = model::firstLithologyStartingWith(typed);
     if (!hit) {
         theName.clear();

@@ -31,9 +31,9 @@ class NameLithType : public QDialog {
 
 public:
     // Shows the sheet modally over `over` and returns the name; nothing for
-    // Cancel or any close without OK. In formation mode only the name field
-    // shows and the typed text is the name; in lithology mode the field starts
-    // with `initial`.
+    // Cancel or any close without OK. The field starts with `initial`,
+    // selected, taken as the user's own name until it is edited. In formation
+    // mode only the name field shows and the typed text is the name.
     static std::optional<TypeName> ask(QWidget *over, bool formationMode, const QString &initial);
     // The open sheet, or nullptr.
     static NameLithType *existing();

@@ -1,6 +1,7 @@
 #include "model/interval_editing.h"
 
 #include "model/computations.h"
+#include "model/length_limits.h"
 #include "model/page_fields.h"
 #include "model/type_editing.h"
 #include "toolkit/dates.h"
@@ -89,7 +90,7 @@ std::vector<IntervalListRow> intervalListRows(const Section &s)
         row.number = QString::number(i);
         row.thickness = toolkit::Format(iv.thickness, QStringLiteral("-######0.0"));
         row.cumulative = toolkit::Format(tops[size_t(i)], QStringLiteral("-########0.0"));
-        row.typeName = s.colorByLithology ? typeName(s.lithType, iv.type) : typeName(s.FmType, iv.FMType);
+        row.typeName = typeName(colouringTypes(s), colouringTypeIndex(s, iv));
         rows.push_back(std::move(row));
     }
     return rows;
@@ -219,37 +220,22 @@ IntervalPageCheck checkIntervalPage(const Section &s, const IntervalPageEntry &p
     if (!ok)
         return check;
 
-    // Every height of the column, and the total the table writes, must stay
-    // a number: the sum of the sizes bounds every partial sum. So must every
-    // two-way time, and a read gives an interval without a velocity the
-    // velocity of a neighbour: any thickness may meet any positive velocity.
-    double total = std::abs(v.thickness);
-    double thickest = std::abs(v.thickness);
-    double slowest = std::numeric_limits<double>::infinity();
-    for (qint64 i = 1; i <= s.nIntervals(); ++i) {
-        if (i == edited)
-            continue;
-        const interval &other = s.intervalAt(i);
-        total += std::abs(other.thickness);
-        thickest = std::max(thickest, std::abs(other.thickness));
-        if (other.velocity > 0)
-            slowest = std::min(slowest, other.velocity);
-    }
-    if (!std::isfinite(total)) {
+    // Every height of the column and every two-way time must stay a number,
+    // also the times a read completes from a neighbour's velocity.
+    const double velocity = v.velocity.value_or(s.hasInterval(edited) ? s.intervalAt(edited).velocity : 0.0);
+    switch (LengthBudget(s, edited).add(v.thickness, velocity)) {
+    case LengthBudget::Problem::None:
+        break;
+    case LengthBudget::Problem::NotFinite: // both fields were read as finite numbers
+    case LengthBudget::Problem::Total:
         error = QStringLiteral("%1: \"%2\" would make the section's total thickness too large.")
                     .arg(thicknessLabel, page.thickness);
         return check;
-    }
-    // The times are reckoned as a read reckons them (twoWayTimeMs).
-    const double velocity = v.velocity.value_or(s.hasInterval(edited) ? s.intervalAt(edited).velocity : 0.0);
-    if (!std::isfinite(twoWayTimeMs(thickest, velocity))) {
+    case LengthBudget::Problem::Velocity:
         error = QStringLiteral("%1: \"%2\" is too small for a two-way time of the section's thicknesses.")
                     .arg(velocityLabel, page.velocity);
         return check;
-    }
-    if (velocity > 0)
-        slowest = std::min(slowest, velocity);
-    if (std::isfinite(slowest) && !std::isfinite(twoWayTimeMs(std::abs(v.thickness), slowest))) {
+    case LengthBudget::Problem::TwoWayTime:
         error = QStringLiteral("%1: \"%2\" is too large for a two-way time at the section's velocities.")
                     .arg(thicknessLabel, page.thickness);
         return check;
@@ -300,6 +286,9 @@ IntervalPageCheck checkIntervalPage(const Section &s, const IntervalPageEntry &p
 
 qint64 findOrAddFormationType(Section &s, const QString &name, toolkit::Random &random)
 {
+    // No name is no formation: no type is looked for or made for it.
+    if (name.isEmpty())
+        return 0;
     qint64 found = -1;
     for (size_t i = 0; i < s.FmType.size(); ++i)
         if (toolkit::sameText(s.FmType[i].name, name))
@@ -416,6 +405,9 @@ qint64 insertIntervalsAtBase(Section &s, std::vector<interval> block)
     s.intervals.insert(s.intervals.begin(), std::make_move_iterator(block.begin()),
                        std::make_move_iterator(block.end()));
     for (Sample &sample : s.samples) {
+        // A sample in no interval is left where it is, as addInterval leaves it.
+        if (sample.Interval_num == 0)
+            continue;
         sample.Interval_num += count;
         sample.DistAboveBase += added;
     }

@@ -122,6 +122,7 @@ IntervalPageCheck checkIntervalPage(const Section &s, const IntervalPageEntry &p
 
 /// Index of the formation type with this name (the highest one when several
 /// bear it), creating an opaque one of width 50 and a random colour when none does.
+/// An empty name is no formation: 0 is returned and nothing is made.
 qint64 findOrAddFormationType(Section &s, const QString &name, toolkit::Random &random);
 /// Index of a basal contact by its text, appending a text the vocabulary lacks.
 qint64 findOrAddContact(Section &s, const QString &text);
@@ -159,7 +160,8 @@ std::optional<qint64> deleteInterval(Section &s, qint64 k);
 /// interval in one splice. Every sample keeps its interval: its number rises
 /// by the block's count and its height above the base by the block's
 /// thickness sum. The caller shifts its own interval numbers (the displayed
-/// interval) by the returned count.
+/// interval) by the returned count. A sample in no interval (0) is left as
+/// it is.
 qint64 insertIntervalsAtBase(Section &s, std::vector<interval> block);
 
 } // namespace model

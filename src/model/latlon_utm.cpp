@@ -118,7 +118,11 @@ void ll2utm(double longitude, double latitude, double &easting, double &northing
     const double N = a / std::sqrt(1.0 - e2 * sinPhi * sinPhi);
     const double T = tanPhi * tanPhi;
     const double C = ep2 * cosPhi * cosPhi;
-    const double A = (lambda - lambda0) * cosPhi;
+    // Measured the short way round: a point given the zone of a base on the
+    // other side of the 180th meridian lies a few degrees from that zone's
+    // meridian, not nearly 360. Within half a turn the remainder is exact,
+    // so every other point keeps its value to the last bit.
+    const double A = std::remainder(lambda - lambda0, 360.0 / kDegreesPerRadian) * cosPhi;
     const double M = a
         * ((1.0 - e2 / 4.0 - 3.0 * e4 / 64.0 - 5.0 * e6 / 256.0) * phi
            - (3.0 * e2 / 8.0 + 3.0 * e4 / 32.0 + 45.0 * e6 / 1024.0) * std::sin(2.0 * phi)

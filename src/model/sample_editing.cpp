@@ -74,8 +74,11 @@ std::vector<SampleListRow> sampleListRows(const Section &s)
     qint64 i = 0;
     for (const Sample &smp : s.samples) {
         ++i;
+        // A sample in no interval (0) has an empty interval cell.
         rows.push_back({QString::number(i), smp.ID,
-                        toolkit::FormatInLocale(double(smp.Interval_num), QStringLiteral("-########")),
+                        smp.Interval_num == 0
+                            ? QString()
+                            : toolkit::FormatInLocale(double(smp.Interval_num), QStringLiteral("-########")),
                         toolkit::FormatInLocale(smp.DistAboveBase, QStringLiteral("-########0.0")),
                         smp.Type});
     }
@@ -170,8 +173,12 @@ CommitOutcome commitSample(Section &s, qint64 &sampleToDisplay, const std::optio
     if (!newSample && !s.hasSample(sampleToDisplay))
         return CommitOutcome::NoSample;
     // A sample must lie in an interval of the section: a blank or missing
-    // interval choice would link its ID into no real interval.
-    if (!s.hasInterval(entry.Interval_num))
+    // interval choice would link its ID into no real interval. A stored
+    // sample in no interval (0, as field tables hold them) may be updated
+    // and stay in none, its blank interval row left as it is.
+    const bool staysInNone = !newSample && entry.Interval_num == 0 && s.hasSample(sampleToDisplay)
+        && s.sampleAt(sampleToDisplay).Interval_num == 0;
+    if (!s.hasInterval(entry.Interval_num) && !staysInNone)
         return CommitOutcome::NoInterval;
 
     // What the sample was before, so that its old link can be dropped.
@@ -207,10 +214,12 @@ CommitOutcome commitSample(Section &s, qint64 &sampleToDisplay, const std::optio
 
     addSampleType(s, target.Type);
 
-    QStringList &ids = s.intervalAt(target.Interval_num).Samples;
-    const auto sameId = [&](const QString &id) { return toolkit::sameText(id, target.ID); };
-    if (!std::any_of(ids.begin(), ids.end(), sameId))
-        ids.append(target.ID);
+    if (s.hasInterval(target.Interval_num)) {
+        QStringList &ids = s.intervalAt(target.Interval_num).Samples;
+        const auto sameId = [&](const QString &id) { return toolkit::sameText(id, target.ID); };
+        if (!std::any_of(ids.begin(), ids.end(), sameId))
+            ids.append(target.ID);
+    }
 
     const bool moved = formerInterval != target.Interval_num;
     const bool renamed = !toolkit::sameText(formerID, target.ID);

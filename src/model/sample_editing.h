@@ -47,7 +47,7 @@ double heightAboveSectionBase(const Section &s, qint64 k, double within);
 struct SampleListRow {
     QString number;   // "1", "2", ...
     QString ID;
-    QString interval; // "-########"
+    QString interval; // "-########", empty for a sample in no interval
     QString height;   // above the section base, "-########0.0"
     QString Type;
 };
@@ -130,8 +130,9 @@ enum class CommitOutcome {
 ///   sampleToDisplay when that names a sample, else at the end, and
 ///   sampleToDisplay becomes its number.
 /// - newSample empty: the entry goes into sample sampleToDisplay.
-/// The entry's interval must be one of the section's; otherwise nothing is
-/// inserted or written. Then the type joins SampleTypes, the ID is linked into
+/// The entry's interval must be one of the section's, or 0 for a stored
+/// sample that already lies in no interval; otherwise nothing is inserted or
+/// written. Then the type joins SampleTypes, the ID is linked into
 /// its interval, and when the sample left an interval or changed its ID, the
 /// old ID leaves the former interval's list unless another sample there
 /// still has it.

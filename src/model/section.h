@@ -91,4 +91,30 @@ public:
     mutable SampleOrderCache sampleOrderCache;
 };
 
+/// The formation type of an interval, or -1 for none. An interval whose
+/// formation name is empty has no formation, whatever its FMType holds (0 by
+/// default); neither has one whose FMType is outside the formation types.
+inline qint64 formationIndex(const Section &s, const interval &iv)
+{
+    if (iv.name.isEmpty() || iv.FMType < 0 || iv.FMType >= qint64(s.FmType.size()))
+        return -1;
+    return iv.FMType;
+}
+
+/// The types that colour the column, its legend and the interval list: the
+/// lithology types, or the formation types while the section is coloured by
+/// formation.
+inline const std::vector<Lithology> &colouringTypes(const Section &s)
+{
+    return s.colorByLithology ? s.lithType : s.FmType;
+}
+
+/// The index into colouringTypes of the type that colours an interval: its
+/// lithology type, or its formation (formationIndex, -1 for none). The caller
+/// checks the index against the table.
+inline qint64 colouringTypeIndex(const Section &s, const interval &iv)
+{
+    return s.colorByLithology ? iv.type : formationIndex(s, iv);
+}
+
 } // namespace model

@@ -172,7 +172,7 @@ qint64 typeUseCount(const Section &s, TypeTable table, qint64 index)
 {
     qint64 n = 0;
     for (const interval &iv : s.intervals)
-        n += (table == TypeTable::Lithology ? iv.type : iv.FMType) == index ? 1 : 0;
+        n += (table == TypeTable::Lithology ? iv.type : formationIndex(s, iv)) == index ? 1 : 0;
     return n;
 }
 

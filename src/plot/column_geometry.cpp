@@ -184,10 +184,13 @@ std::optional<double> sampleHeightInUse(const model::Section &s, const std::vect
                                         qint64 j)
 {
     const model::Sample &smp = s.sampleAt(j);
+    // A sample in no interval (0) is drawn nowhere, so nothing can hit it.
+    const qint64 n = smp.Interval_num;
+    if (!s.hasInterval(n))
+        return std::nullopt;
     if (!model::drawsTwoWayTime(s))
         return smp.DistAboveBase;
-    const qint64 n = smp.Interval_num;
-    if (!s.hasInterval(n) || size_t(n) >= tops.size())
+    if (size_t(n) >= tops.size())
         return std::nullopt;
     const model::interval &iv = s.intervalAt(n);
     const double base = tops[size_t(n - 1)];

@@ -106,8 +106,8 @@ inline std::vector<double> columnTops(const model::Section &s) { return model::c
 /// Height of sample j (1-based, must exist) on the vertical axis in use: its
 /// height above base in height mode; in two-way time, the time to its
 /// interval's base plus its height within the interval scaled by the interval's
-/// thickMS / thickness. Empty when the sample has no interval to place it in
-/// (two-way time only).
+/// thickMS / thickness. Empty when the sample lies in no interval of the
+/// section (Interval_num 0): such a sample is neither drawn nor hit.
 std::optional<double> sampleHeightInUse(const model::Section &s, const std::vector<double> &tops,
                                         qint64 j);
 

@@ -61,14 +61,8 @@ struct Builder {
     double surfaceHeight() const { return view.pageHeight.value_or(double(view.H)); }
     bool onView(double a, double b) const { return page() || spanVisible(a, b, surfaceHeight()); }
 
-    const std::vector<model::Lithology> &table() const
-    {
-        return s.colorByLithology ? s.lithType : s.FmType;
-    }
-    qint64 typeIndex(const model::interval &iv) const
-    {
-        return s.colorByLithology ? iv.type : iv.FMType;
-    }
+    const std::vector<model::Lithology> &table() const { return model::colouringTypes(s); }
+    qint64 typeIndex(const model::interval &iv) const { return model::colouringTypeIndex(s, iv); }
 
     ShapeStyle boxStyle(model::Color fill) const
     {
@@ -146,9 +140,8 @@ struct Builder {
         for (size_t k = 0; k < types.size(); ++k)
             typeWidths[k] = types[k].width * half / 100;
         const double fallbackWidth = fallbackType().width * half / 100;
-        const bool byLithology = s.colorByLithology;
         auto widthOf = [&](const model::interval &iv) {
-            const qint64 k = byLithology ? iv.type : iv.FMType;
+            const qint64 k = typeIndex(iv);
             return (k >= 0 && k < qint64(typeWidths.size())) ? typeWidths[size_t(k)] : fallbackWidth;
         };
         // A run of consecutive boxes thinner than a pixel whose tops share a row.

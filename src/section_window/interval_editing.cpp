@@ -8,6 +8,7 @@
 #include "section_window/window1.h"
 #include "toolkit/dates.h"
 #include "toolkit/random.h"
+#include "toolkit/ui/busy_cursor.h"
 #include "toolkit/ui/prompts.h"
 #include "toolkit/ui/tab_panel.h"
 
@@ -16,6 +17,17 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+
+namespace {
+
+const QString kNoPlaceBelow = QStringLiteral(
+    "No interval is selected, so there is no place for the new interval. Select the interval it is "
+    "to go below, then press Add Interval again, or press Cancel.");
+const QString kNoIntervalToDelete = QStringLiteral(
+    "No interval is selected. Select the interval to delete in the list or on the column, then "
+    "choose Delete Selected Interval again.");
+
+} // namespace
 
 void Window1::AddInsetInterval(const QString &where)
 {
@@ -61,9 +73,13 @@ void Window1::PushButtonUpDateInt_Action()
     std::optional<model::AddPlace> place;
     if (addingInterval) {
         place = model::addPlaceFromText(addWhere);
-        // Below the selection needs a selection; the add mode stays on.
-        if (!place || (*place == model::AddPlace::Below && !section.hasInterval(intervalToDisplay)))
+        if (!place)
             return;
+        // Below the selection needs a selection; the add mode stays on.
+        if (*place == model::AddPlace::Below && !section.hasInterval(intervalToDisplay)) {
+            toolkit::prompts().message(this, kNoPlaceBelow);
+            return;
+        }
     } else if (!section.hasInterval(intervalToDisplay)) {
         return;
     }
@@ -96,6 +112,9 @@ void Window1::PushButtonUpDateInt_Action()
         return;
     }
 
+    // An added or resized interval moves the samples above it and refills
+    // both lists: seconds in a large section.
+    const toolkit::BusyCursor busy;
     qint64 contact = 0;
     if (place) {
         const auto added = model::addInterval(section, tempInterval.value_or(model::interval{}), *place,
@@ -130,10 +149,12 @@ void Window1::PushButtonUpDateInt_Action()
 bool Window1::ModifyDeleteSelectedInterval_Action()
 {
     // The item is enabled whenever the section has an interval, selected or
-    // not: with none selected there is nothing to delete and nothing to ask.
+    // not: with none selected there is nothing to delete.
     const qint64 k = intervalToDisplay;
-    if (!section.hasInterval(k))
+    if (!section.hasInterval(k)) {
+        toolkit::prompts().message(this, kNoIntervalToDelete);
         return false;
+    }
     toolkit::ConfirmRequest request;
     request.icon = toolkit::ConfirmIcon::Caution;
     request.message = QStringLiteral("Are you sure that you want to delete this Interval?");

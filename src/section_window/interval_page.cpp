@@ -120,17 +120,11 @@ void Window1::rebuildLithPopupKeepingEntry(const std::vector<qint64> *typeMap)
 {
     QComboBox *lith = PopupMenuLith();
     const qint64 pending = lith->currentIndex();
-    struct Chosen {
-        QComboBox *box;
-        QStringList rows;
-        int row;
-    };
-    Chosen grain[] = {{PopupMenuGSTop(), {}, 0}, {PopupMenuGSbase(), {}, 0}};
-    for (Chosen &g : grain) {
-        for (int i = 0; i < g.box->count(); ++i)
-            g.rows << g.box->itemText(i);
-        g.row = g.box->currentIndex();
-    }
+    // Grain sizes are kept as positions in the list of the lithology's class,
+    // as a stored interval keeps them: the same positions are the same entry,
+    // also when the table gave that lithology another class.
+    const int gsTop = PopupMenuGSTop()->currentIndex();
+    const int gsBase = PopupMenuGSbase()->currentIndex();
 
     rebuildLithPopup();
     const qint64 row = typeMap ? model::remappedIndex(*typeMap, pending) : pending;
@@ -138,13 +132,8 @@ void Window1::rebuildLithPopupKeepingEntry(const std::vector<qint64> *typeMap)
         selectRow(lith, row);
         PopupMenuLith_Change();
     }
-    for (const Chosen &g : grain) {
-        QStringList now;
-        for (int i = 0; i < g.box->count(); ++i)
-            now << g.box->itemText(i);
-        if (now == g.rows)
-            selectRow(g.box, g.row);
-    }
+    selectRow(PopupMenuGSTop(), gsTop);
+    selectRow(PopupMenuGSbase(), gsBase);
 }
 
 void Window1::rebuildGrainSzPopups()

@@ -16,6 +16,7 @@
 #include "section_window/column_canvas.h"
 #include "shell/main_menu_bar.h"
 #include "toolkit/ui/anchored_layout.h"
+#include "toolkit/ui/control_builder.h"
 #include "toolkit/ui/listbox_model.h"
 #include "toolkit/ui/tab_panel.h"
 
@@ -299,49 +300,36 @@ void Window1::createControls(const ControlEntry *first, const ControlEntry *last
 
 void Window1::createControl(const ControlEntry &entry)
 {
-    QWidget *content = centralWidget();
-    const QString name = QString::fromLatin1(entry.name);
-    QWidget *container = entry.parent[0] ? controls_.value(QString::fromLatin1(entry.parent)) : content;
-    Q_ASSERT(container);
-    auto *panel = qobject_cast<toolkit::TabPanel *>(container);
-    // The pages' group boxes stand beside the tab panel, in the content.
-    QWidget *parent = panel ? content : container;
-
-    QWidget *w = nullptr;
-    switch (entry.kind) {
-    case Kind::Canvas: w = new ColumnCanvas(this, parent); break;
-    case Kind::TabPanel: w = new toolkit::TabPanel(parent); break;
-    case Kind::GroupBox: w = new QGroupBox(parent); break;
-    case Kind::Listbox: w = new QTableView(parent); break;
-    case Kind::TextField: w = new QLineEdit(parent); break;
-    case Kind::TextArea: w = new QPlainTextEdit(parent); break;
-    case Kind::Label: w = new QLabel(parent); break;
-    case Kind::PopupMenu:
-    case Kind::ComboBox: w = new QComboBox(parent); break;
-    case Kind::PushButton:
-    case Kind::BevelButton: w = new QPushButton(parent); break;
-    case Kind::ScrollBar: w = new QScrollBar(Qt::Vertical, parent); break;
-    }
-
-    // Register, then take the control from the registry from here on.
-    w->setObjectName(name);
-    controls_.insert(name, w);
-    w = controls_.value(name);
-
-    // Place: the design rectangle in the container's coordinates; the window
-    // is at its design size while the controls are created.
-    const QPoint containerOrigin = container == content ? QPoint(0, 0) : container->mapTo(content, QPoint(0, 0));
-    const QRect design = QRect(entry.left, entry.top, entry.width, entry.height).translated(-containerOrigin);
-    w->setGeometry(panel ? design.translated(containerOrigin) : design);
-    anchors_->add(w, container, design, entry.anchors);
-    if (panel)
-        panel->addToPage(entry.page - 1, w);
-    if (qobject_cast<QGroupBox *>(container)) {
-        // Group box captions are bold; what is inside them is not.
-        QFont f = w->font();
-        f.setBold(false);
-        w->setFont(f);
-    }
+    const toolkit::ControlPlace place{entry.name, entry.parent, entry.page,
+                                      QRect(entry.left, entry.top, entry.width, entry.height), entry.anchors};
+    toolkit::ControlBuilder builder(centralWidget(), *anchors_, controls_);
+    QWidget *w = builder.add(place, [this, &entry](QWidget *parent) -> QWidget * {
+        switch (entry.kind) {
+        case Kind::Canvas:
+            return new ColumnCanvas(this, parent);
+        case Kind::TabPanel:
+            return new toolkit::TabPanel(parent);
+        case Kind::GroupBox:
+            return new QGroupBox(parent);
+        case Kind::Listbox:
+            return new QTableView(parent);
+        case Kind::TextField:
+            return new QLineEdit(parent);
+        case Kind::TextArea:
+            return new QPlainTextEdit(parent);
+        case Kind::Label:
+            return new QLabel(parent);
+        case Kind::PopupMenu:
+        case Kind::ComboBox:
+            return new QComboBox(parent);
+        case Kind::PushButton:
+        case Kind::BevelButton:
+            return new QPushButton(parent);
+        case Kind::ScrollBar:
+            return new QScrollBar(Qt::Vertical, parent);
+        }
+        return nullptr;
+    });
 
     const QString text = QString::fromUtf8(entry.text);
     switch (entry.kind) {
@@ -350,14 +338,9 @@ void Window1::createControl(const ControlEntry &entry)
     case Kind::TabPanel:
         static_cast<toolkit::TabPanel *>(w)->setPageCaptions(text.split(QLatin1Char('\t')));
         break;
-    case Kind::GroupBox: {
-        auto *box = static_cast<QGroupBox *>(w);
-        box->setTitle(text);
-        QFont f = box->font();
-        f.setBold(true);
-        box->setFont(f);
+    case Kind::GroupBox:
+        static_cast<QGroupBox *>(w)->setTitle(text);
         break;
-    }
     case Kind::Listbox: {
         toolkit::ListboxOptions options;
         options.headings = text.split(QLatin1Char('\t'));
@@ -436,6 +419,20 @@ void Window1::createControl(const ControlEntry &entry)
         bar->setTracking(true);
         bar->setValue(100);
         bar->setFocusPolicy(Qt::StrongFocus);
+        // The thumb is the dark part on a light track, so that it shows where
+        // the view is: the usual style draws a light thumb on a grey track,
+        // and a thumb at the bottom (the base in view) reads as one at the top.
+        bar->setStyleSheet(QStringLiteral(
+            "QScrollBar:vertical { background: palette(base); width: 15px; margin: 15px 0 15px 0;"
+            " border: 1px solid palette(mid); }"
+            "QScrollBar::handle:vertical { background: palette(mid); min-height: 20px;"
+            " border-radius: 2px; margin: 1px; }"
+            "QScrollBar::handle:vertical:hover, QScrollBar::handle:vertical:pressed {"
+            " background: palette(dark); }"
+            "QScrollBar::add-line:vertical { height: 15px; subcontrol-position: bottom;"
+            " subcontrol-origin: margin; }"
+            "QScrollBar::sub-line:vertical { height: 15px; subcontrol-position: top;"
+            " subcontrol-origin: margin; }"));
         break;
     }
     }
@@ -509,6 +506,13 @@ void Window1::setUpFocusOrder()
     walk(QString());
     for (size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
+
+    // Left alone, Qt would give a new window's focus to the first control of
+    // the chain, the column, and Copy would then replace the clipboard with a
+    // picture nobody asked for. The column takes the focus only from the user
+    // (a click, or Tab); the window opens with the keyboard on the next
+    // control, the tab panel's tabs.
+    TabPanel1()->tabBar()->setFocus(Qt::OtherFocusReason);
 }
 
 void Window1::setUpPageButtons()

@@ -7,6 +7,7 @@
 #include "model/vocabularies.h"
 #include "section_window/column_canvas.h"
 #include "section_window/window1.h"
+#include "toolkit/ui/busy_cursor.h"
 
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -39,6 +40,8 @@ double Window1::CummThicknessToInt(qint64 n) const
 
 void Window1::convertUnits(const QString &oldUnit, const QString &newUnit)
 {
+    // Every length of the section and both lists: seconds for a large one.
+    const toolkit::BusyCursor busy;
     model::convertUnits(section, oldUnit, newUnit);
     // Every length the window holds outside the section follows: the
     // calculator's heights and the interval and sample being added.

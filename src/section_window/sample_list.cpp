@@ -52,9 +52,14 @@ void Window1::ListboxSamples_Change()
 bool Window1::ModifyDeleteSelectedSample_Action()
 {
     // The item is enabled whenever the section has a sample, selected or
-    // not: with none selected there is nothing to delete and nothing to ask.
-    if (!section.hasSample(sampleToDisplay))
+    // not: with none selected there is nothing to delete.
+    if (!section.hasSample(sampleToDisplay)) {
+        toolkit::prompts().message(
+            this,
+            QStringLiteral("No sample is selected. Select the sample to delete in the list or "
+                           "on the column, then choose Delete Selected Sample again."));
         return false;
+    }
 
     toolkit::ConfirmRequest request;
     request.icon = toolkit::ConfirmIcon::Caution;

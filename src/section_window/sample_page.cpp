@@ -188,11 +188,9 @@ void Window1::ClearSampleDetails()
 
 bool Window1::ModifyAddSample_Action()
 {
-    // The item is enabled whenever the section has an interval, selected or
-    // not: a new sample begins in the selected interval, so with none selected
-    // nothing is begun.
-    if (!section.hasInterval(intervalToDisplay))
-        return false;
+    // A new sample begins in the selected interval; with none selected it
+    // begins on the empty interval row, and the height typed or the interval
+    // chosen on the page places it.
     const double nowSeconds = toolkit::nowSeconds();
     const toolkit::DateParts now = toolkit::localDateParts(nowSeconds).value_or(toolkit::DateParts{});
     tempSample = model::Sample{};

@@ -4,6 +4,7 @@
 #include "section_window/column_canvas.h"
 #include "shell/main_menu_bar.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QMenu>
@@ -35,6 +36,23 @@ void Window1::closeEvent(QCloseEvent *event)
         Event_Close();
     }
     event->accept();
+}
+
+bool Window1::focusNextPrevChild(bool next)
+{
+    // Qt moves the keyboard on when the control that has it is hidden (its
+    // page turned away) or disabled; only the user gives the column the
+    // focus, since Copy then copies the plot.
+    const QWidget *from = QApplication::focusWidget();
+    const bool userMove = !from || (from->isVisible() && from->isEnabled());
+    if (userMove)
+        return QMainWindow::focusNextPrevChild(next);
+    QWidget *canvas = Canvas1();
+    const Qt::FocusPolicy policy = canvas->focusPolicy();
+    canvas->setFocusPolicy(Qt::NoFocus);
+    const bool moved = QMainWindow::focusNextPrevChild(next);
+    canvas->setFocusPolicy(policy);
+    return moved;
 }
 
 void Window1::changeEvent(QEvent *event)

@@ -29,6 +29,7 @@ struct ColumnPicture;
 }
 namespace sectiontable {
 enum class ReadMode;
+struct ReadOutcome;
 struct ReadResult;
 }
 namespace toolkit {
@@ -260,6 +261,12 @@ public:
     // name titles the window and its Windows-menu entry; an empty name leaves
     // both alone.
     std::optional<sectiontable::ReadMode> askAppendOrReplace();
+    // Reads first and asks only then, so that a table that cannot be read is
+    // refused before the user decides anything: `read` reads the table in a
+    // mode. False when the user cancelled the question; otherwise `outcome`
+    // holds the read in the mode that `mode` then names.
+    bool readThenAsk(const std::function<sectiontable::ReadOutcome(sectiontable::ReadMode)> &read,
+                     sectiontable::ReadOutcome &outcome, sectiontable::ReadMode &mode);
     void commitRead(sectiontable::ReadResult &&read, sectiontable::ReadMode mode,
                     const QString &fileName);
     double CummThicknessToInt(qint64 n) const;
@@ -310,6 +317,9 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // Tab and Shift+Tab, and Qt's own move when the control with the keyboard
+    // is hidden or disabled: the latter never lands on the column.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     bool closing_ = false;

@@ -1,12 +1,15 @@
 #include "shell/about_window.h"
 
 #include "app/app.h"
+#include "section_window/window1.h"
+#include "shell/main_menu_bar.h"
 #include "toolkit/logging.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <QPixmap>
 #include <QPointer>
 
@@ -44,8 +47,8 @@ AboutWindow *AboutWindow::instance()
 }
 
 AboutWindow::AboutWindow()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                           | Qt::WindowCloseButtonHint)
+    : QMainWindow(nullptr,
+                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
@@ -57,11 +60,22 @@ void AboutWindow::Layout()
 {
     setObjectName(QStringLiteral("AboutWindow"));
     setWindowTitle(QStringLiteral("About Brevan Vadizar"));
-    setFixedSize(514, 380);
+    // The sizes are those of the content area; the menu bar stands above it.
+    content_ = new QWidget(this);
+    content_->setObjectName(QStringLiteral("ContentArea"));
+    content_->setFixedSize(514, 380);
+    setCentralWidget(content_);
+    MainMenuBar &bar = mainMenuBar();
+    bar.installOn(this);
+    // The section windows' commands do not reach past this window: only the
+    // program's own (New, About, Help, Exit) are offered while it is in front.
+    bar.bindWindowEnabling(this, [] { mainMenuBar().disableItemsExcept({}); });
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     // Centred on the window in front when it opens.
     if (QWidget *front = QApplication::activeWindow()) {
+        const QSize size = sizeHint();
         const QPoint centre = front->frameGeometry().center();
-        move(centre - QPoint(width() / 2, height() / 2));
+        move(centre - QPoint(size.width() / 2, size.height() / 2));
     }
 }
 
@@ -103,7 +117,7 @@ void shrinkToFit(QLabel *label)
 
 void AboutWindow::CreateControls0()
 {
-    imageWell1_ = new QLabel(this);
+    imageWell1_ = new QLabel(content_);
     imageWell1_->setObjectName(QStringLiteral("ImageWell1"));
     const QImage picture = x_BrevanVadizar256::BrevanVadizar256();
     if (!picture.isNull())
@@ -112,13 +126,13 @@ void AboutWindow::CreateControls0()
     imageWell1_->setAlignment(Qt::AlignCenter);
 
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
-    label1_ = makeLabel(this, "Label1", QStringLiteral("Brevan Vadizar"), QRect(288, 91, 206, 40),
-                        24, true, centred, false);
+    label1_ = makeLabel(content_, "Label1", QStringLiteral("Brevan Vadizar"), QRect(288, 91, 206, 40), 24,
+                        true, centred, false);
     shrinkToFit(label1_);
-    label2_ = makeLabel(this, "Label2", QString(), QRect(288, 143, 206, 20), 0, true, centred, false);
-    label3_ = makeLabel(this, "Label3", QStringLiteral("by the Brevan Vadizar developers"),
+    label2_ = makeLabel(content_, "Label2", QString(), QRect(288, 143, 206, 20), 0, true, centred, false);
+    label3_ = makeLabel(content_, "Label3", QStringLiteral("by the Brevan Vadizar developers"),
                         QRect(288, 175, 206, 39), 0, true, centred, true);
-    label4_ = makeLabel(this, "Label4",
+    label4_ = makeLabel(content_, "Label4",
                         QStringLiteral("A program for viewing, editing, and exporting graphics from data "
                                        "files created by Brevan Mobile for iOS.\n\nThis program can also "
                                        "be used to build stratigraphic columns from scratch."),

@@ -1,9 +1,10 @@
 #pragma once
 // The About window: the program's picture, name, version and purpose. One
-// shared window at most; it only informs.
+// shared window at most; it only informs. It shows the program's menu bar,
+// whose section commands wait while it is in front.
 
 #include <QImage>
-#include <QWidget>
+#include <QMainWindow>
 
 class QLabel;
 
@@ -13,7 +14,7 @@ namespace x_BrevanVadizar256 {
 QImage BrevanVadizar256();
 } // namespace x_BrevanVadizar256
 
-class AboutWindow : public QWidget {
+class AboutWindow : public QMainWindow {
     Q_OBJECT
 
 public:
@@ -40,4 +41,5 @@ private:
     QLabel *label2_ = nullptr;
     QLabel *label3_ = nullptr;
     QLabel *label4_ = nullptr;
+    QWidget *content_ = nullptr; // the area below the menu bar that holds the controls
 };

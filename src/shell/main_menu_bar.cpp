@@ -5,6 +5,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QFontMetrics>
@@ -18,6 +19,8 @@
 #include <QProxyStyle>
 #include <QSignalBlocker>
 #include <QStyleOptionMenuItem>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -389,6 +392,43 @@ void MainMenuBar::itemChosen(MenuItem *action, const QString &name, bool checked
         return;
     }
     dispatch(name);
+}
+
+namespace {
+
+// What the standard editing items can do in a field, given what it holds.
+QStringList editItemsFor(bool undo, bool selection, bool readOnly, bool empty)
+{
+    QStringList items;
+    if (undo && !readOnly)
+        items << QStringLiteral("EditUndo");
+    if (selection) {
+        if (!readOnly)
+            items << QStringLiteral("EditCut") << QStringLiteral("EditClear");
+        items << QStringLiteral("EditCopy");
+    }
+    if (!readOnly && !QGuiApplication::clipboard()->text().isEmpty())
+        items << QStringLiteral("EditPaste");
+    if (!empty)
+        items << kSelectAll;
+    return items;
+}
+
+} // namespace
+
+QStringList MainMenuBar::editItemsThatCanAct()
+{
+    QWidget *field = focusedTextField();
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        return editItemsFor(line->isUndoAvailable(), line->hasSelectedText(), line->isReadOnly(),
+                            line->text().isEmpty());
+    if (auto *text = qobject_cast<QPlainTextEdit *>(field))
+        return editItemsFor(text->document()->isUndoAvailable(), text->textCursor().hasSelection(),
+                            text->isReadOnly(), text->document()->isEmpty());
+    if (auto *text = qobject_cast<QTextEdit *>(field))
+        return editItemsFor(text->document()->isUndoAvailable(), text->textCursor().hasSelection(),
+                            text->isReadOnly(), text->document()->isEmpty());
+    return {};
 }
 
 Window1 *MainMenuBar::activeSectionWindow()

@@ -95,6 +95,11 @@ public:
     // front section window when no window of the program is active.
     static Window1 *activeSectionWindow();
 
+    // Which of the standard editing items (EditUndo, EditCut, EditCopy,
+    // EditPaste, EditClear, EditSelectAll) would act on the text field that
+    // has the keyboard: none when no text field has it.
+    static QStringList editItemsThatCanAct();
+
     // Runs the active section window's enabling (before a menu opens, before a
     // shortcut, after commands and on activation).
     void refreshEnabling();

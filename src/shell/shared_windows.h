@@ -7,9 +7,9 @@ class Window1;
 
 namespace SharedWindows {
 
-// Shows the shared inspector palette, creating it when none is open (a new
-// palette binds itself to the front section window), and brings it to the front.
-void showInspectorPalette();
+// Shows the shared inspector palette, creating it when none is open, bound to
+// `chosenIn` (the window the command was chosen in), and brings it to the front.
+void showInspectorPalette(Window1 *chosenIn);
 // Closes the shared inspector palette when one is open, and creates none when
 // none is; true when a palette was closed.
 bool closeInspectorPalette();

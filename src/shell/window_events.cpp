@@ -5,11 +5,13 @@
 #include "section_window/window1.h"
 
 #include "app/doc_window_and_menu.h"
+#include "model/computations.h"
 #include "section_window/column_canvas.h"
 #include "shell/find_window.h"
 #include "shell/main_menu_bar.h"
 #include "shell/shared_windows.h"
 #include "toolkit/text.h"
+#include "toolkit/ui/prompts.h"
 
 #include <QMenu>
 #include <QScreen>
@@ -118,11 +120,19 @@ void Window1::Event_EnableMenuItems()
 
     enableItem("ModifyDeleteSelectedSample", nSamples() >= 1);
     enableItem("WellDataExtrapolateVelocities", section.hasVelocity);
+
+    // The standard editing items act on the text field being typed in, each
+    // when it has something to act on; Copy also copies the column while the
+    // user has given it the focus. Elsewhere they would do nothing.
+    const QStringList canAct = MainMenuBar::editItemsThatCanAct();
+    for (const char *name : {"EditUndo", "EditCut", "EditPaste", "EditClear", "EditSelectAll"})
+        enableItem(name, canAct.contains(QLatin1String(name)));
+    enableItem("EditCopy", canAct.contains(QLatin1String("EditCopy")) || cnvhasFocus);
 }
 
 bool Window1::WindowsInspectorPalette_Action()
 {
-    SharedWindows::showInspectorPalette();
+    SharedWindows::showInspectorPalette(this);
     return true;
 }
 
@@ -140,10 +150,9 @@ bool Window1::ModifyAddIntervaltoBase_Action()
 
 bool Window1::ModifyInsertInterval_Action()
 {
-    // The item is enabled whenever the section has an interval, selected or
-    // not: with none selected there is no place below which to insert.
-    if (!section.hasInterval(intervalToDisplay))
-        return false;
+    // With no interval selected the entry begins all the same: the user
+    // selects the interval it goes below before pressing Add Interval, which
+    // says so when none is selected.
     AddInsetInterval(QStringLiteral("i"));
     return true;
 }
@@ -157,6 +166,14 @@ bool Window1::ModifyAddWellData_Action()
 
 bool Window1::WellDataExtrapolateVelocities_Action()
 {
+    // Missing velocities are taken from their neighbours: with none above 0
+    // there is nothing to take them from.
+    if (model::intervalsWithVelocity(section) == 0) {
+        toolkit::prompts().message(this,
+                                   QStringLiteral("No interval has a sonic velocity above 0, so there "
+                                                  "is no velocity to extrapolate. Nothing was changed."));
+        return false;
+    }
     extrapolateVelocities();
     return true;
 }

@@ -208,6 +208,19 @@ QString decimalText(double value)
     return QString::fromLatin1(buf, qsizetype(res.ptr - buf));
 }
 
+double exportRounded(double value)
+{
+    if (!std::isfinite(value) || value == 0)
+        return value;
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
+                                   kExportDigits - 1);
+    double rounded = 0;
+    const auto back = std::from_chars(buf, res.ptr, rounded);
+    // A value below the normal range may not read back; it is kept as it is.
+    return back.ec == std::errc() && std::isfinite(rounded) ? rounded : value;
+}
+
 std::optional<double> parseReal(QStringView text)
 {
     const auto s = numberText(text);

@@ -43,6 +43,18 @@ QString FormatInLocale(double value, const QString &pattern, const QLocale &loca
 /// 1e-5 up to 1e16 are written without an exponent; others as "1.5e+20".
 QString decimalText(double value);
 
+/// Significant digits kept by every export (SVG, SedLog): more than any
+/// measurement or drawing carries, fewer than a double's 15 to 17, so that
+/// the noise of binary arithmetic (2.22 m in centimetres is
+/// 221.99999999999997) never reaches a file.
+constexpr int kExportDigits = 12;
+
+/// The value rounded to the nearest number of kExportDigits significant
+/// digits; 0, -0 and values that are not finite are returned as they are.
+/// Written with decimalText, it gives the shortest text of the rounded value:
+/// 221.99999999999997 -> "222", 421.66666666666663 -> "421.666666667".
+double exportRounded(double value);
+
 /// Strict reading (C locale): the whole text, apart from surrounding blanks,
 /// must be one decimal number ("12", "-1.5", ".5", "1e3", "+2"). Text that is no
 /// number, has trailing characters, uses a comma ("1,5") or is not finite

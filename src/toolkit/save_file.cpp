@@ -1,16 +1,53 @@
 #include "toolkit/save_file.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
 
 namespace toolkit {
 
 namespace {
 
-QString givenUp(QSaveFile &file)
+// The file's error text, or the system's reason where Qt has none to give:
+// the new file is made unnamed and named only at the commit, and a name too
+// long for that reaches the user as "Unknown error".
+QString reason(const QSaveFile &file, int error)
 {
-    const QString error = file.errorString();
+    const QString why = file.errorString();
+    if (error != 0 && (why.isEmpty() || why == QFile().errorString()))
+        return qt_error_string(error);
+    return why;
+}
+
+// Why the new file could not be begun. It is made beside the old one and
+// replaces it at the end, so a folder that allows no new files refuses the
+// save even where the file itself could be written, and the system's
+// "Permission denied" sends the user to the file. Writing over the old file
+// in place instead would lose it when the write fails, so the save is
+// refused and the folder named.
+QString notBegun(const QSaveFile &file, const QString &path, int error)
+{
+    if (error == EACCES || error == EPERM) {
+        QFile existing(path);
+        // Opened to append, the file is not changed; closed at once.
+        if (existing.exists() && existing.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            return QStringLiteral("the folder \"%1\" does not allow new files: the file itself could "
+                                  "be written, but a save writes the new file beside it first and "
+                                  "replaces the old one only when the new one is whole")
+                .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+        }
+    }
+    return reason(file, error);
+}
+
+QString givenUp(QSaveFile &file, int error)
+{
+    const QString why = reason(file, error);
     file.cancelWriting();
-    return error;
+    return why;
 }
 
 } // namespace
@@ -21,17 +58,22 @@ std::optional<QString> saveWholeFile(const QString &path, const QByteArray &byte
     // nothing, and only the write after it is refused, with the system's
     // reason (a buffer would hide that reason behind "Unknown error"). So the
     // bytes go straight to the file until all are written or one is refused.
+    // errno is cleared before each step and read just after it: a step that
+    // fails leaves the system's reason there.
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
+        return notBegun(file, path, errno);
     for (qint64 done = 0; done < bytes.size();) {
+        errno = 0;
         const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
         if (n <= 0)
-            return givenUp(file);
+            return givenUp(file, errno);
         done += n;
     }
+    errno = 0;
     if (!file.commit())
-        return file.errorString();
+        return reason(file, errno);
     return std::nullopt;
 }
 

@@ -48,6 +48,8 @@ void appendDecimal(QByteArray &out, double v)
     out.append(buf, r.ptr - buf);
 }
 
+void appendExportDecimal(QByteArray &out, double v) { appendDecimal(out, exportRounded(v)); }
+
 void appendInteger(QByteArray &out, qint64 v)
 {
     char buf[24];

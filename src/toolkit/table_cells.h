@@ -15,6 +15,9 @@ namespace toolkit {
 /// decimalText(v). A value that is not finite is written as 0, so that every
 /// cell reads back as a number.
 void appendDecimal(QByteArray &out, double v);
+/// An exported number: decimalText(exportRounded(v)), 0 for a value that is
+/// not finite. Every number of the SVG and SedLog exports is written so.
+void appendExportDecimal(QByteArray &out, double v);
 /// A whole number in plain decimal digits.
 void appendInteger(QByteArray &out, qint64 v);
 /// Format(v, "#######.0"), which "#####.0" equals: .0, .5, 12.3, -3.2; the

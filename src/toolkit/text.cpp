@@ -70,6 +70,13 @@ QString decodeWindows1252(QByteArrayView bytes)
 
 QString decodeOutsideText(QByteArrayView bytes)
 {
+    // Spreadsheets save "Unicode text" as UTF-16 with a byte-order mark.
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringDecoder::Utf16LE, QStringConverter::Flag::Stateless)
+            .decode(bytes.sliced(2));
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringDecoder::Utf16BE, QStringConverter::Flag::Stateless)
+            .decode(bytes.sliced(2));
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);

@@ -49,9 +49,11 @@ Lines splitLines(QStringView text);
 /// when sameText holds for them.
 QString nameKey(QStringView name);
 
-/// Decodes text that a user brings from outside (files, pastes): UTF-8 with a
-/// byte-order mark skipped; bytes that are not valid UTF-8 are read as
-/// Windows-1252, as older files and other programs write them.
+/// Decodes text that a user brings from outside (files, pastes): UTF-16
+/// (little or big endian) when it starts with its byte-order mark, else UTF-8
+/// with a byte-order mark skipped; bytes that are not valid UTF-8 are read as
+/// Windows-1252, as older files and other programs write them. Every reader
+/// of outside bytes decodes through this one rule.
 QString decodeOutsideText(QByteArrayView bytes);
 /// The Windows-1252 half of that rule alone, for a reader that must judge a
 /// first line before it has the whole text.

@@ -88,15 +88,11 @@ TEST_F(WarningsTest, EachRefusedReadOrWriteLogsOneWarningWithItsReason)
         QString mentions;
     };
     // Each case queues the prompts it meets, its refusal message last.
-    auto replace = [this] {
-        prompts().script.push_back(ExpectConfirm{QString(), toolkit::ConfirmAnswer::Alternate});
-    };
     auto refused = [this] { prompts().script.push_back(ExpectMessage{}); };
     const std::vector<Case> cases = {
         {"a file that is no table",
          [&] {
-             replace();
-             refused();
+             refused(); // before any question
              w->ReadData(fileWith("notes.txt", "just some notes\n"));
          },
          "bv.io", QStringLiteral("notes.txt")},

@@ -3,30 +3,37 @@
 
 #include "inspector/inspector_palette.h"
 
+#include "import/columns/ui/parse_text_file_window.h"
 #include "inspector/colour_swatch.h"
 #include "inspector/name_lith_type.h"
+#include "section_window/column_canvas.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
 #include "shell/shared_windows.h"
 #include "support/ui_support.h"
+#include "thickness/ui/calculate_thickness_window.h"
 #include "toolkit/ui/tab_panel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 using testsupport::answerDialog;
 using testsupport::ExpectColor;
 using testsupport::ExpectConfirm;
 using testsupport::ExpectMessage;
+using testsupport::ExpectOpenFile;
 using toolkit::ConfirmAnswer;
 
 namespace {
@@ -186,14 +193,40 @@ TEST_F(PaletteTest, OpensBoundToTheFrontWindowShowingItsSettingsWithoutChangingT
     EXPECT_EQ(InspectorPalette::existing(), nullptr);
 }
 
-TEST_F(PaletteTest, StandsBesideOrOverTheRightOfItsWindow)
+TEST_F(PaletteTest, StandsBesideOrOverTheRightOfItsWindowAndOnTheScreen)
 {
+    const QSize palette(292, 440);
+    const QRect wide(0, 0, 1920, 1080);
     const struct {
-        qint64 left, width, expected;
-    } cases[] = {{100, 880, 990}, {100, 1700, 1498}, {100, 1618, 1728}, {100, 1619, 1417}, {1500, 880, 2390}};
+        const char *what;
+        QRect available;
+        QRect window;
+        int top;
+        QPoint expected;
+    } cases[] = {
+        {"room beside", wide, {100, 100, 880, 600}, 50, {990, 50}},
+        {"exactly room beside", wide, {100, 100, 1518, 600}, 50, {1628, 50}},
+        {"one pixel short: over its right part", wide, {100, 100, 1519, 600}, 50, {1317, 50}},
+        {"wide window", wide, {100, 100, 1700, 600}, 50, {1498, 50}},
+        {"window far right on a narrower screen", {0, 0, 1600, 1000}, {700, 100, 880, 600}, 50, {1278, 50}},
+        {"window running off the right", wide, {1500, 100, 880, 600}, 50, {1628, 50}},
+        {"window running off the left", wide, {-500, 100, 400, 600}, 50, {0, 50}},
+        {"second screen under a panel", {1920, 30, 1280, 994}, {2000, 100, 600, 600}, 0, {2610, 30}},
+        {"top too low for the palette", wide, {100, 100, 880, 600}, 900, {990, 640}},
+    };
     for (const auto &c : cases)
-        EXPECT_EQ(InspectorPalette::paletteLeft(1920, 292, c.left, c.width), c.expected)
-            << c.left << " " << c.width;
+        EXPECT_EQ(InspectorPalette::palettePlace(c.available, palette, c.window, c.top), c.expected)
+            << c.what;
+
+    // The real palette beside a window near the screen's right edge.
+    const QRect available = w->screen()->availableGeometry();
+    w->move(available.right() - 200, available.top() + 40);
+    processEvents();
+    InspectorPalette *p = open();
+    ASSERT_NE(p, nullptr);
+    const QRect frame = p->frameGeometry();
+    EXPECT_TRUE(available.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
 }
 
 TEST_F(PaletteTest, StaysWithItsWindowUntilItLosesTheActivationToAnother)
@@ -246,6 +279,7 @@ TEST_F(PaletteTest, ACommandKeepsItsWindowWhileItsDialogIsUp)
     prompts().script.push_back(answerDialog<NameLithType>([b](NameLithType *d) {
         activate(b);
         QTest::qWait(20);
+        d->TextField1()->clear();
         QTest::keyClicks(d->TextField1(), QStringLiteral("Bee"));
         d->PushButtonOkay()->click();
     }));
@@ -670,4 +704,255 @@ TEST_F(PaletteTest, RendersBothPages)
     EXPECT_EQ(p->Rectangle13()->geometry(), swatch.translated(50, 0));
     EXPECT_EQ(p->PopupMenu1()->geometry().width(), list.width() + 50);
     EXPECT_EQ(p->TabPanel1()->width(), 342);
+}
+
+// Rename offers the chosen type's own name, whatever was named before, so
+// that OK or Return at once changes nothing.
+TEST_F(PaletteTest, RenameOffersTheChosenTypesOwnName)
+{
+    giveTypes(w, {0, 1});
+    w->section.FmType = {typeNamed("Kaibab"), typeNamed("Toroweap")};
+    InspectorPalette *p = open();
+    nameWith(QStringLiteral("Tuffite X"));
+    p->PushButtonNew()->click();
+    ASSERT_EQ(rowsOf(p->PopupMenu1()), (QStringList{"A", "B", "C", "D", "Tuffite X"}));
+
+    for (const bool byLithology : {true, false}) {
+        SCOPED_TRACE(byLithology ? "lithologies" : "formations");
+        w->section.colorByLithology = byLithology;
+        p->LoadLith();
+        choose(p->PopupMenu1(), 1);
+        const QString own = p->PopupMenu1()->currentText();
+        const QStringList before = rowsOf(p->PopupMenu1());
+        prompts().script.push_back(answerDialog<NameLithType>([own](NameLithType *d) {
+            EXPECT_EQ(d->TextField1()->text(), own);
+            EXPECT_EQ(d->TextField1()->selectedText(), own);
+            QTest::keyClick(d->TextField1(), Qt::Key_Return);
+        }));
+        p->PushButtonRename()->click();
+        EXPECT_EQ(rowsOf(p->PopupMenu1()), before);
+        EXPECT_EQ(p->PopupMenu1()->currentText(), own);
+    }
+    EXPECT_EQ(w->section.intervals[1].type, 1);
+
+    // A type whose name another type bears too, in another letter case (an
+    // imported table, Add New with a listed name): its own name given back
+    // unchanged is no answer to merge it with the other.
+    w->section.lithType.push_back(typeNamed("b"));
+    w->section.FmType.push_back(typeNamed("KAIBAB"));
+    w->section.intervals[1].type = 5;
+    w->section.intervals[1].FMType = 2;
+    w->section.intervals[1].name = QStringLiteral("KAIBAB");
+    for (const bool byLithology : {true, false}) {
+        SCOPED_TRACE(byLithology ? "lithology named twice" : "formation named twice");
+        w->section.colorByLithology = byLithology;
+        p->LoadLith();
+        choose(p->PopupMenu1(), byLithology ? 5 : 2);
+        const QStringList before = rowsOf(p->PopupMenu1());
+        prompts().script.push_back(answerDialog<NameLithType>(
+            [](NameLithType *d) { QTest::keyClick(d->TextField1(), Qt::Key_Return); }));
+        p->PushButtonRename()->click();
+        EXPECT_EQ(rowsOf(p->PopupMenu1()), before);
+        EXPECT_EQ(p->PopupMenu1()->currentIndex(), byLithology ? 5 : 2);
+    }
+    EXPECT_EQ(w->section.intervals[1].type, 5);
+    EXPECT_EQ(w->section.intervals[1].FMType, 2);
+    EXPECT_EQ(w->section.intervals[1].name, QStringLiteral("KAIBAB"));
+}
+
+// While a modal dialog waits over the bound window (a sheet, a question, one
+// opened from a sheet), the palette changes nothing there and forwards no
+// command to it; its controls go back to what the window holds.
+TEST_F(PaletteTest, ChangesNothingUnderAModalDialogOfItsWindow)
+{
+    giveTypes(w, {0});
+    w->section.FmType = {typeNamed("Kaibab")};
+    bool saved = false;
+    w->menuHandlers.insert(QStringLiteral("FileSave"), [&] {
+        saved = true;
+        return true;
+    });
+    InspectorPalette *p = open();
+    choose(p->PopupMenu1(), 2);
+
+    // Every path of the palette that writes to the window, none of which may
+    // ask anything while the dialog is up: the script holds no prompt.
+    const auto tryEverything = [&] {
+        choose(p->PopupMenuUnits(), 2);
+        for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
+                 p->CheckBoxRaggedEdge(), p->CheckBox2(), p->CheckBox1(), p->CheckBoxOutlineOnly(),
+                 p->RadioButton2(), p->CheckBox5(), p->PushButtonNew(), p->PushButtonRename(),
+                 p->BevelButtonDelete()})
+            b->click();
+        p->CheckBox3()->show();
+        p->CheckBox3()->click();
+        p->SliderRoughness()->setValue(3);
+        p->SliderThickness()->setValue(45);
+        p->Slider1()->setValue(77);
+        QTest::mouseClick(p->Rectangle13(), Qt::LeftButton);
+        activate(p);
+        QTest::keyClick(p, Qt::Key_S, Qt::ControlModifier);
+    };
+    const model::Section before = w->section;
+    const auto expectUnchanged = [&] {
+        const model::Section &s = w->section;
+        EXPECT_EQ(s.units, before.units);
+        EXPECT_EQ(s.raggedEdge, before.raggedEdge);
+        EXPECT_EQ(s.plotSchematic, before.plotSchematic);
+        EXPECT_EQ(s.blackBorder, before.blackBorder);
+        EXPECT_EQ(s.outlineOnly, before.outlineOnly);
+        EXPECT_EQ(s.colorByLithology, before.colorByLithology);
+        EXPECT_EQ(s.hasVelocity, before.hasVelocity);
+        EXPECT_EQ(s.myPlot.twoWayTime, before.myPlot.twoWayTime);
+        EXPECT_EQ(s.roughness, before.roughness);
+        EXPECT_EQ(s.thVar, before.thVar);
+        ASSERT_EQ(s.lithType.size(), 4u);
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(s.lithType[i].width, before.lithType[i].width);
+        EXPECT_FALSE(saved) << "no command forwarded";
+        // The controls show the window, not the refused change.
+        EXPECT_EQ(p->PopupMenuUnits()->currentText(), before.units);
+        EXPECT_EQ(p->CheckBoxOutlineOnly()->isChecked(), before.outlineOnly);
+        EXPECT_EQ(p->SliderRoughness()->value(), int(before.roughness));
+        EXPECT_EQ(p->Slider1()->value(), int(before.lithType[size_t(p->PopupMenu1()->currentIndex())].width));
+    };
+
+    const struct {
+        const char *what;
+        std::function<QWidget *()> open;
+    } dialogs[] = {
+        {"sheet",
+         [this]() -> QWidget * {
+             auto *d = new QDialog(w);
+             d->setWindowModality(Qt::WindowModal);
+             d->show();
+             return d;
+         }},
+        {"question",
+         [this]() -> QWidget * {
+             auto *m = new QMessageBox(QMessageBox::Question, QStringLiteral("?"), QStringLiteral("?"),
+                                       QMessageBox::Ok | QMessageBox::Cancel, w);
+             m->open();
+             return m;
+         }},
+        {"question over a sheet",
+         [this]() -> QWidget * {
+             auto *d = new QDialog(w);
+             d->setWindowModality(Qt::WindowModal);
+             d->show();
+             auto *m = new QMessageBox(QMessageBox::Question, QStringLiteral("?"), QStringLiteral("?"),
+                                       QMessageBox::Ok, d);
+             d->hide(); // only the question still waits, over the hidden sheet
+             d->setWindowModality(Qt::NonModal);
+             m->open();
+             return d;
+         }},
+    };
+    for (const auto &dialog : dialogs) {
+        SCOPED_TRACE(dialog.what);
+        QWidget *up = dialog.open();
+        processEvents();
+        tryEverything();
+        expectUnchanged();
+        delete up;
+        processEvents();
+    }
+
+    // The calculator as the user meets it: the unit does not change under it.
+    prompts().script.push_back(answerDialog<CalculateThicknessWindow>([&](CalculateThicknessWindow *d) {
+        choose(p->PopupMenuUnits(), 2);
+        expectUnchanged();
+        d->reject();
+    }));
+    w->BevelButton3_Action();
+
+    // With the dialogs gone the palette acts again.
+    p->CheckBoxOutlineOnly()->click();
+    EXPECT_TRUE(w->section.outlineOnly);
+    activate(p);
+    QTest::keyClick(p, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(saved);
+}
+
+// The palette serves the window the command was chosen in; what a read brings
+// (types, unit) shows at once; a declined unit change is drawn again.
+TEST_F(PaletteTest, FollowsTheWindowItWasChosenInAndWhatItReads)
+{
+    giveTypes(w, {0});
+    InspectorPalette *p = open();
+    ASSERT_EQ(p->w, w);
+    Window1 *b = newWindow();
+    activate(w);
+    p = open();
+    ASSERT_EQ(p->w, w);
+    activate(w); // the offscreen platform activates the palette as it shows it
+    activate(b);
+    EXPECT_EQ(p->w, w) << "going to another window leaves it bound";
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("WindowsInspectorPalette")));
+    EXPECT_EQ(p->w, b) << "chosen in b, it serves b";
+    EXPECT_EQ(InspectorPalette::existing(), p);
+    p->CheckBoxOutlineOnly()->click();
+    EXPECT_TRUE(b->section.outlineOnly);
+    EXPECT_FALSE(w->section.outlineOnly);
+
+    // A read that brings another unit and other types.
+    b->section.units = QStringLiteral("ft");
+    b->section.lithType = {typeNamed("Tuff")};
+    Q_EMIT b->typeTablesChanged();
+    EXPECT_EQ(p->PopupMenuUnits()->currentText(), QStringLiteral("ft"));
+    EXPECT_EQ(rowsOf(p->PopupMenu1()), QStringList{QStringLiteral("Tuff")});
+
+    // Declining a unit change repaints the column in the unit kept.
+    giveTypes(b, {0});
+    int paints = 0;
+    struct PaintCounter : QObject {
+        int *count;
+        explicit PaintCounter(int *c)
+            : count(c)
+        {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++*count;
+            return false;
+        }
+    } counter(&paints);
+    b->Canvas1()->installEventFilter(&counter);
+    processEvents();
+    paints = 0;
+    prompts().script.push_back(ExpectConfirm{QString(), ConfirmAnswer::Cancel});
+    choose(p->PopupMenuUnits(), 0);
+    processEvents();
+    EXPECT_EQ(b->section.units, QStringLiteral("ft"));
+    EXPECT_GT(paints, 0);
+    b->Canvas1()->removeEventFilter(&counter);
+}
+
+// A column file in feet imported into an empty section gives it feet, though
+// it brings no type the section lacks: the palette shows the unit at once.
+TEST_F(PaletteTest, ShowsTheUnitAColumnImportGivesAnEmptySection)
+{
+    InspectorPalette *p = open();
+    ASSERT_EQ(p->w, w);
+    ASSERT_EQ(p->PopupMenuUnits()->currentText(), QStringLiteral("m"));
+    const qint64 typesBefore = w->nLithologyTypes();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("column.csv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Lithology,Thickness (ft)\r\nSandstone,3\r\n");
+    file.close();
+    prompts().script.push_back(ExpectOpenFile{path});
+    prompts().script.push_back(answerDialog<ParseTextFileWindow>([](ParseTextFileWindow *d) {
+        d->PopupMenu2()->setCurrentIndex(1);
+        d->PopupMenu3()->setCurrentIndex(2);
+        d->PopupMenu17()->setCurrentIndex(d->PopupMenu17()->findText(QStringLiteral("ft")));
+        d->PushButton1()->click();
+    }));
+    ASSERT_TRUE(w->FileParseColumn_Action());
+    processEvents();
+    ASSERT_EQ(w->nIntervals(), 1);
+    ASSERT_EQ(w->nLithologyTypes(), typesBefore);
+    EXPECT_EQ(w->section.units, QStringLiteral("ft"));
+    EXPECT_EQ(p->PopupMenuUnits()->currentText(), QStringLiteral("ft"));
 }

@@ -129,12 +129,7 @@ TEST_F(NamingSheetTest, OkWithoutANameAsksAgainAndCancelGivesNothing)
 
 TEST_F(NamingSheetTest, PickersWalkClassGroupAndName)
 {
-    const auto result = ask(false, QStringLiteral("sand"), [this](NameLithType *d) {
-        // Opening with a name shows it in the field and in the pickers.
-        EXPECT_EQ(d->TextField1()->text(), QStringLiteral("sand"));
-        EXPECT_EQ(d->PopupMenuGroup()->currentText(), QStringLiteral("unconsolidated"));
-        EXPECT_EQ(d->PopupMenuName()->currentText(), QStringLiteral("sand"));
-
+    const auto result = ask(false, QString(), [this](NameLithType *d) {
         choose(d->PopupMenuType(), QStringLiteral("carbonate"));
         EXPECT_EQ(rowsOf(d->PopupMenuGroup()), (QStringList{"", "Dunham", "Folk"}));
         EXPECT_EQ(d->PopupMenuGroup()->currentIndex(), 0);
@@ -146,10 +141,6 @@ TEST_F(NamingSheetTest, PickersWalkClassGroupAndName)
         choose(d->PopupMenuGroup(), QStringLiteral("conglomerates"));
         choose(d->PopupMenuName(), QStringLiteral("breccia"));
         EXPECT_EQ(d->TextField1()->text(), QStringLiteral("breccia"));
-        // The whole field selected and deleted: the pick stays the name.
-        d->TextField1()->selectAll();
-        QTest::keyClick(d->TextField1(), Qt::Key_Backspace);
-        EXPECT_EQ(d->chosenName(), QStringLiteral("breccia"));
         d->PushButtonOkay()->click();
     });
     ASSERT_TRUE(result);
@@ -176,8 +167,8 @@ TEST_F(NamingSheetTest, FormationModeKeepsTheTypedText)
     auto random = std::make_unique<toolkit::ScriptedRandom>();
     random->integers = {1, 2, 3};
     toolkit::setRandomSource(std::move(random));
-    const auto result = ask(true, QStringLiteral("sand"), [](NameLithType *d) {
-        EXPECT_EQ(d->TextField1()->text(), QString()) << "a formation name starts empty";
+    const auto result = ask(true, QString(), [](NameLithType *d) {
+        EXPECT_EQ(d->TextField1()->text(), QString());
         for (QWidget *hidden : std::initializer_list<QWidget *>{
                  d->PopupMenuType(), d->PopupMenuGroup(), d->PopupMenuName(), d->Label2(), d->Label3(),
                  d->Label4()})
@@ -214,4 +205,85 @@ TEST_F(NamingSheetTest, KeepsItsControlsOnTheirEdgesAndRenders)
         EXPECT_EQ(d->PopupMenuName()->geometry(), QRect(99, 118, 215, 20));
         d->PushButtonCancel()->click();
     });
+}
+
+// A name given to the sheet (a type's own name, when it is renamed) is
+// offered as it stands, selected, and handed back unchanged by OK: no
+// built-in name that begins with it takes its place.
+TEST_F(NamingSheetTest, AGivenNameIsOfferedAsItStands)
+{
+    for (const bool formationMode : {false, true}) {
+        SCOPED_TRACE(formationMode ? "formation" : "lithology");
+        const auto result = ask(formationMode, QStringLiteral("Lime"), [](NameLithType *d) {
+            EXPECT_EQ(d->TextField1()->text(), QStringLiteral("Lime"));
+            EXPECT_EQ(d->TextField1()->selectedText(), QStringLiteral("Lime"));
+            EXPECT_EQ(d->chosenName(), QString());
+            QTest::keyClick(d->TextField1(), Qt::Key_Return);
+        });
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->name, QStringLiteral("Lime"));
+    }
+    // Typing replaces it and looks the typed text up as usual.
+    const auto typed = ask(false, QStringLiteral("Tuffite X"), [](NameLithType *d) {
+        QTest::keyClicks(d->TextField1(), QStringLiteral("sandst"));
+        d->PushButtonOkay()->click();
+    });
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->name, QStringLiteral("sandstone"));
+}
+
+// An emptied field holds no name, whatever was found or picked before it was
+// emptied: OK asks for one.
+TEST_F(NamingSheetTest, AnEmptiedFieldHoldsNoName)
+{
+    const QString noName = QStringLiteral("No lithology name has been entered. If you do not want to enter a "
+                                          "lithology, click the Cancel Button");
+    const struct {
+        const char *what;
+        std::function<void(NameLithType *)> fill;
+    } cases[] = {
+        {"typed, deleted letter by letter",
+         [](NameLithType *d) {
+             QTest::keyClicks(d->TextField1(), QStringLiteral("LiMe"));
+             for (int i = 0; i < 4; ++i)
+                 QTest::keyClick(d->TextField1(), Qt::Key_Backspace);
+         }},
+        {"picked, deleted at once",
+         [](NameLithType *d) {
+             choose(d->PopupMenuName(), QStringLiteral("siliciclastic"));
+             d->TextField1()->selectAll();
+             QTest::keyClick(d->TextField1(), Qt::Key_Delete);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(ask(false, QString(), [&](NameLithType *d) {
+            c.fill(d);
+            EXPECT_EQ(d->TextField1()->text(), QString());
+            EXPECT_EQ(d->chosenName(), QString());
+            prompts().script.push_back(ExpectMessage{noName});
+            d->PushButtonOkay()->click();
+            EXPECT_TRUE(d->isVisible());
+            d->PushButtonCancel()->click();
+        }));
+    }
+}
+
+// A TAB or a line break pasted into a name becomes a blank as it comes in, so
+// the name reads back unchanged from a saved table.
+TEST_F(NamingSheetTest, TabsAndLineBreaksBecomeBlanks)
+{
+    for (const bool formationMode : {false, true}) {
+        SCOPED_TRACE(formationMode ? "formation" : "lithology");
+        QGuiApplication::clipboard()->setText(QStringLiteral("Upper\tDakota\r\nSs\nx\ry"));
+        const auto result = ask(formationMode, QString(), [](NameLithType *d) {
+            d->TextField1()->setFocus();
+            d->TextField1()->paste();
+            EXPECT_EQ(d->TextField1()->text(), QStringLiteral("Upper Dakota Ss x y"));
+            EXPECT_EQ(d->TextField1()->cursorPosition(), 19);
+            d->PushButtonOkay()->click();
+        });
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->name, QStringLiteral("Upper Dakota Ss x y"));
+    }
 }

@@ -77,6 +77,8 @@ TEST(IntervalList, RowsSumThicknessesAndNameTheTypeByColouringMode)
         iv.thickness = thick[i];
         iv.type = i == 4 ? 99 : qint64(i % 2); // the last names no lithology type
         iv.FMType = i == 1 ? 7 : 0;             // the second names no formation type
+        // The third has no formation: FMType 0 without a name is none.
+        iv.name = i == 2 ? QString() : QStringLiteral("Navajo");
         s.intervals.push_back(iv);
     }
     const QString lith0 = s.lithType[0].name, lith1 = s.lithType[1].name;
@@ -100,6 +102,7 @@ TEST(IntervalList, RowsSumThicknessesAndNameTheTypeByColouringMode)
     EXPECT_EQ(typeColumnHeading(s), QStringLiteral("Formations"));
     EXPECT_EQ(rows[0].typeName, QStringLiteral("Navajo"));
     EXPECT_EQ(rows[1].typeName, QString());
+    EXPECT_EQ(rows[2].typeName, QString());
 }
 
 TEST(IntervalList, CumulativeColumnSumsThicknessEvenInTwoWayTime)
@@ -438,12 +441,14 @@ TEST(IntervalUpdate, FormationTypesAndContactsAreFoundOrAddedOnce)
     EXPECT_EQ(s.FmType.size(), 4u);
     EXPECT_EQ(s.baseBoundaryTypes.size(), contacts + 1);
 
-    // An empty name is a name like any other; an empty contact is contact 0.
+    // An empty name is no formation: no type is made for it, and the index
+    // stays 0. An empty contact is contact 0.
     p.name.clear();
     p.contact.clear();
     ASSERT_EQ(updateInterval(s, 2, valuesOf(s, p), random), 0);
-    EXPECT_EQ(s.FmType.back().name, QString());
-    EXPECT_EQ(s.intervalAt(2).FMType, 4);
+    EXPECT_EQ(s.FmType.size(), 4u);
+    EXPECT_EQ(s.intervalAt(2).FMType, 0);
+    EXPECT_EQ(formationIndex(s, s.intervalAt(2)), -1);
 }
 
 TEST(IntervalAdd, PlacesTheIntervalAndMovesTheSamplesInOrAboveIt)

@@ -182,6 +182,11 @@ TEST(LatLonUtm, AgreesWithProjWithinOneMillimetre)
         {-60.0001, -80.00006, -60.0, -79.99994},
         {-60.0, -79.99994, -60.0001, -80.00006},
         {6.0004, 45.2003, 5.9995, 45.2},
+        // Across the 180th meridian, where zone 60 meets zone 1.
+        {-179.9997, 10.0, 179.9997, 10.0},
+        {179.9997, -17.0, -179.9997, -17.0},
+        {180.0, 65.0, 179.9997, 65.0},
+        {-179.9997, 65.0, 180.0, 65.0},
     };
     points.insert(points.end(), std::begin(inZoneOfBase), std::end(inZoneOfBase));
 

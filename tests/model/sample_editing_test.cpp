@@ -238,6 +238,32 @@ TEST_F(SampleCommit, RefusesWithoutTargetOrInterval)
         EXPECT_EQ(s.intervalAt(i).Samples, before.intervalAt(i).Samples);
 }
 
+// A sample in no interval, as field tables hold them: listed with an empty
+// interval cell, updated in place while its interval row stays blank, and
+// linked into no interval; it can be placed in one like any other.
+TEST_F(SampleCommit, ASampleInNoIntervalCanBeUpdatedAndStaysInNone)
+{
+    s.samples.push_back(sampleIn(0, QStringLiteral("S9")));
+    const auto rows = model::sampleListRows(s);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[3].interval, QString());
+    EXPECT_EQ(rows[1].interval, QStringLiteral("2"));
+
+    qint64 selected = 4;
+    model::SampleEntry e = entry(0, QStringLiteral("S9"));
+    e.description = QStringLiteral("not yet placed");
+    ASSERT_EQ(model::commitSample(s, selected, std::nullopt, e), model::CommitOutcome::Committed);
+    EXPECT_EQ(s.sampleAt(4).Interval_num, 0);
+    EXPECT_EQ(s.sampleAt(4).description, QStringLiteral("not yet placed"));
+    for (qint64 i = 1; i <= 3; ++i)
+        EXPECT_FALSE(s.intervalAt(i).Samples.contains(QStringLiteral("S9")));
+
+    ASSERT_EQ(model::commitSample(s, selected, std::nullopt, entry(3, QStringLiteral("S9"))),
+              model::CommitOutcome::Committed);
+    EXPECT_EQ(s.sampleAt(4).Interval_num, 3);
+    EXPECT_EQ(s.intervalAt(3).Samples, QStringList{"S9"});
+}
+
 TEST_F(SampleCommit, MovingOrRenamingDropsTheOldLink)
 {
     qint64 selected = 1;

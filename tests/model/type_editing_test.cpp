@@ -27,7 +27,9 @@ TEST(IntervalBlocks, InsertingAtTheBaseKeepsEverySampleOnItsInterval)
     Sample sample;
     sample.Interval_num = 1;
     sample.DistAboveBase = 1.5;
-    s.samples = {sample};
+    Sample inNone; // in no interval: left where it is, as adding an interval leaves it
+    inNone.DistAboveBase = 0.5;
+    s.samples = {sample, inNone};
 
     interval a, b;
     a.thickness = 2;
@@ -37,6 +39,8 @@ TEST(IntervalBlocks, InsertingAtTheBaseKeepsEverySampleOnItsInterval)
     EXPECT_EQ(s.intervalAt(3).name, QStringLiteral("old"));
     EXPECT_EQ(s.sampleAt(1).Interval_num, 3);
     EXPECT_DOUBLE_EQ(s.sampleAt(1).DistAboveBase, 6.5);
+    EXPECT_EQ(s.sampleAt(2).Interval_num, 0);
+    EXPECT_DOUBLE_EQ(s.sampleAt(2).DistAboveBase, 0.5);
     EXPECT_EQ(insertIntervalsAtBase(s, {}), 0);
     EXPECT_EQ(s.sampleAt(1).Interval_num, 3);
 }

@@ -282,6 +282,23 @@ TEST(ColumnTops, SameNumbersAsTheModelAndNonFiniteCountsAsZero)
     EXPECT_TRUE(std::isfinite(tops.back()));
 }
 
+// FMType 0 is where an interval without a formation keeps its index: with no
+// formation name it is no formation's, neither in colour nor in width.
+TEST(ColumnPicture, AnIntervalWithoutAFormationNameHasNoFormation)
+{
+    model::Section s = smallSection(); // every FMType 0; the top interval has no name
+    s.colorByLithology = false;
+    s.FmType = {lith("Alder Fm", 100, 0x00FF00)};
+    const ColumnPicture pic = buildColumn(s, ColumnView{}, zeroRandom());
+    const auto boxes = itemsOf<FigureItem>(pic);
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].style.fill, 0x00FF00u);
+    EXPECT_GT(boxes[0].figure.segments[1].x2, 71.f);
+    EXPECT_EQ(boxes[2].style.fill, fallbackType().kolor);
+    EXPECT_FLOAT_EQ(boxes[2].figure.segments[1].x2, 71.f);
+    EXPECT_EQ(itemsOf<RectShapeItem>(pic).size(), 1u); // the legend lists the types
+}
+
 TEST(ColumnPicture, FittedSmallSectionBoxesAndLabels)
 {
     model::Section s = smallSection();

@@ -55,8 +55,13 @@ TEST(ColumnHit, SamplesWithinFivePixelsAndThroughTheirIntervalInTwoWayTime)
     model::Section s = threeByTwo();
     s.samples = {sampleAt(1, 1, 1.0), sampleAt(2, 0.5, 2.5), sampleAt(0, 0, 2.7)};
     auto tops = columnTops(s);
-    // scale 10: 5 pixels are 0.5 units; v = 2.6 reaches samples 2 and 3, the later wins.
-    EXPECT_EQ(plot::sampleAt(s, tops, 2.6, 10), 3);
+    // scale 10: 5 pixels are 0.5 units; v = 2.6 reaches samples 2 and 3, but
+    // sample 3 lies in no interval and is drawn nowhere: it is never hit.
+    EXPECT_EQ(plot::sampleAt(s, tops, 2.6, 10), 2);
+    EXPECT_EQ(plot::sampleAt(s, tops, 3.1, 10), 0); // only sample 3 within reach
+    s.samples[2].Interval_num = 3;
+    EXPECT_EQ(plot::sampleAt(s, tops, 2.6, 10), 3); // the later of two wins
+    s.samples[2].Interval_num = 0;
     EXPECT_EQ(plot::sampleAt(s, tops, 1.5, 10), 1); // upper edge included
     EXPECT_EQ(plot::sampleAt(s, tops, 0.5, 10), 0); // lower edge excluded
 

@@ -281,24 +281,39 @@ TEST_F(IntervalWindowTest, GuardsChangeNothing)
     const auto before = listRows(w);
     const auto fmTypes = w->section.FmType.size();
 
-    // Update with nothing selected, or with a selection beyond the section.
+    // Update with nothing selected, or with a selection beyond the section;
+    // Delete asks nothing and says why it cannot act.
+    const QString noneToDelete = QStringLiteral(
+        "No interval is selected. Select the interval to delete in the list or on the column, then "
+        "choose Delete Selected Interval again.");
     for (qint64 selection : {qint64(0), qint64(4), qint64(-1)}) {
         w->intervalToDisplay = selection;
         w->TextFieldThick()->setText(QStringLiteral("7"));
         w->PushButtonUpDateInt()->click();
-        EXPECT_FALSE(w->ModifyDeleteSelectedInterval_Action()); // asks nothing
+        prompts().script.push_back(ExpectMessage{noneToDelete});
+        EXPECT_FALSE(w->ModifyDeleteSelectedInterval_Action());
     }
     EXPECT_EQ(listRows(w), before);
     EXPECT_EQ(w->section.FmType.size(), fmTypes);
 
-    // Insert below with nothing selected: nothing happens, the mode stays on.
+    // Insert below with nothing selected begins the entry; Add Interval then
+    // says why it cannot place it, and the mode stays on with what was typed.
     w->intervalToDisplay = 0;
-    w->AddInsetInterval(QStringLiteral("i"));
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyInsertInterval")));
+    EXPECT_TRUE(w->addingInterval);
+    EXPECT_EQ(w->addWhere, QStringLiteral("i"));
+    EXPECT_EQ(w->TabPanel1()->value(), 1);
     w->TextFieldThick()->setText(QStringLiteral("1"));
+    prompts().script.push_back(ExpectMessage{QStringLiteral(
+        "No interval is selected, so there is no place for the new interval. Select the interval it is "
+        "to go below, then press Add Interval again, or press Cancel.")});
     w->PushButtonUpDateInt()->click();
     EXPECT_EQ(w->nIntervals(), 3);
     EXPECT_TRUE(w->addingInterval);
     EXPECT_FALSE(w->PushButtonCancel()->isHidden());
+    EXPECT_EQ(w->TextFieldThick()->text(), QStringLiteral("1"));
+    EXPECT_EQ(prompts().messagesShown.size(), 4);
+    prompts().messagesShown.clear();
     w->PushButtonCancel()->click();
 
     // A field that is no number, or a date that does not exist, is refused
@@ -372,7 +387,8 @@ TEST_F(IntervalWindowTest, DeletesWithAndWithoutSamples)
     EXPECT_EQ(samplePlaces(w), (std::vector<std::pair<qint64, double>>{{1, 1.0}}));
     EXPECT_EQ(w->sampleToDisplay, 1);
 
-    // With nothing selected the command asks nothing and deletes nothing.
+    // With nothing selected the command asks nothing, deletes nothing and says why.
+    prompts().script.push_back(ExpectMessage{});
     EXPECT_FALSE(w->ModifyDeleteSelectedInterval_Action());
     EXPECT_EQ(w->nIntervals(), 1);
 }

@@ -5,6 +5,7 @@
 #include "model/computations.h"
 #include "section_window/column_canvas.h"
 #include "section_window/window1.h"
+#include "shell/main_menu_bar.h"
 #include "support/ui_support.h"
 #include "toolkit/dates.h"
 #include "toolkit/ui/listbox_model.h"
@@ -337,16 +338,36 @@ TEST_F(SamplePageTest, ListAndHintUseTheUsersNumberFormat)
     EXPECT_EQ(sectionHeight(), QStringLiteral("2")) << "page heights are plain decimal text";
 }
 
-TEST_F(SamplePageTest, AddSampleBeginsInTheSelectedIntervalOnly)
+TEST_F(SamplePageTest, AddSampleBeginsInTheSelectedIntervalOrOnTheEmptyRow)
 {
-    // Nothing selected, or a selection the section does not have: nothing begins.
+    // Nothing selected, or a selection the section does not have: the sample
+    // begins on the empty interval row, and the height typed places it.
     for (const qint64 selection : {qint64(0), qint64(4), qint64(-1)}) {
+        SCOPED_TRACE(selection);
+        w->TabPanel1()->setValue(0);
         w->intervalToDisplay = selection;
-        EXPECT_FALSE(w->ModifyAddSample_Action());
-        EXPECT_FALSE(w->addingSample);
-        EXPECT_FALSE(w->tempSample.has_value());
-        EXPECT_EQ(w->TabPanel1()->value(), 0);
+        ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyAddSample")));
+        EXPECT_TRUE(w->addingSample);
+        ASSERT_TRUE(w->tempSample.has_value());
+        EXPECT_EQ(w->tempSample->Interval_num, 0);
+        EXPECT_EQ(w->TabPanel1()->value(), 2);
+        EXPECT_EQ(w->PushButtonUpDateSample()->text(), QStringLiteral("Add Sample"));
+        EXPECT_EQ(w->PopupMenuInterval()->count(), 4);
+        EXPECT_EQ(w->PopupMenuInterval()->currentIndex(), 0);
+        EXPECT_TRUE(sectionHeight().isEmpty());
+        EXPECT_EQ(w->nSamples(), 3);
     }
+    w->TextFieldSampID()->setText(QStringLiteral("N"));
+    typeSectionHeightAndLeave(QStringLiteral("6"));
+    EXPECT_EQ(w->PopupMenuInterval()->currentIndex(), 3);
+    w->PushButtonUpDateSample()->click();
+    ASSERT_EQ(w->nSamples(), 4);
+    EXPECT_TRUE(idsIn(3).contains(QStringLiteral("N")));
+    EXPECT_FALSE(w->addingSample);
+    w->section.samples.pop_back();
+    model::CoordinateSamplesIntervals(w->section);
+    w->sampleToDisplay = 0;
+    w->FillSamplesListBox();
 
     // From the "Data" page with sample S3 selected and then interval 1 picked
     // in the list: turning to the sample page shows S3, so the new sample
@@ -624,13 +645,19 @@ TEST_F(SamplePageTest, HeightsIgnoreTwoWayTime)
     EXPECT_EQ(sectionHeight(), QStringLiteral("5"));
 }
 
-TEST_F(SamplePageTest, UpdateAndDeleteDoNothingWithoutASelection)
+TEST_F(SamplePageTest, WithoutASelectionUpdateDoesNothingAndDeleteSaysWhy)
 {
     w->sampleToDisplay = 0;
     w->PushButtonUpDateSample()->click();
     EXPECT_EQ(w->nSamples(), 3);
+    // Delete asks nothing and says why it cannot act.
+    const QString noneToDelete = QStringLiteral(
+        "No sample is selected. Select the sample to delete in the list "
+        "or on the column, then choose Delete Selected Sample again.");
+    prompts().script.push_back(ExpectMessage{noneToDelete});
     EXPECT_FALSE(w->ModifyDeleteSelectedSample_Action());
     w->sampleToDisplay = 7;
+    prompts().script.push_back(ExpectMessage{noneToDelete});
     EXPECT_FALSE(w->ModifyDeleteSelectedSample_Action());
     EXPECT_TRUE(prompts().confirmsShown.isEmpty());
     EXPECT_EQ(w->nSamples(), 3);

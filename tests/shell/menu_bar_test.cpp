@@ -4,16 +4,21 @@
 
 #include "shell_support.h"
 #include "support/ui_support.h"
+#include "toolkit/ui/clipboard.h"
+#include "toolkit/ui/tab_panel.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSet>
+#include <QTableView>
 #include <QTextCursor>
 
 using testsupport::AppFixture;
+using testsupport::ExpectMessage;
 using namespace shelltest;
 
 namespace {
@@ -48,19 +53,19 @@ const Row kBar[] = {
     {"UntitledSeparator0", "", "", true, true},
     {"FileQuit", "E&xit", "", true, true},
     {"EditMenu", "&Edit", "", true, true},
-    {"EditUndo", "&Undo", "Ctrl+Z", true, true},
+    {"EditUndo", "&Undo", "Ctrl+Z", false, false},
     {"EditSeparator1", "", "", true, true},
-    {"EditCut", "Cu&t", "Ctrl+X", true, true},
-    {"EditCopy", "&Copy", "Ctrl+C", true, true},
+    {"EditCut", "Cu&t", "Ctrl+X", false, false},
+    {"EditCopy", "&Copy", "Ctrl+C", false, false},
     {"EditCopySection", "Copy Section", "Ctrl+Shift+C", false, true},
     {"EditCopyLithologies", "Copy Lithologies", "", true, true},
     {"UntitledSeparator7", "", "", true, true},
-    {"EditPaste", "&Paste", "Ctrl+V", true, true},
+    {"EditPaste", "&Paste", "Ctrl+V", false, false},
     {"EditPasteSection", "Paste Section", "Ctrl+Shift+V", true, true},
     {"EditPasteLithologies", "Paste Lithologies", "", true, true},
-    {"EditClear", "&Delete", "", true, true},
+    {"EditClear", "&Delete", "", false, false},
     {"EditSeparator2", "", "", true, true},
-    {"EditSelectAll", "Select &All", "Ctrl+A", true, true},
+    {"EditSelectAll", "Select &All", "Ctrl+A", false, false},
     {"UntitledSeparator4", "", "", true, true},
     {"EditFindinNotes", "Find in Notes", "Ctrl+F", true, true},
     {"EditFindAgain", "Find Again", "Ctrl+G", true, true},
@@ -295,6 +300,8 @@ TEST_F(MenuBarTest, RoutingFocusedFieldThenActiveWindowThenApplication)
     activate(second);
     int secondCopies = 0;
     second->menuHandlers.insert(QStringLiteral("EditCopy"), [&] { ++secondCopies; return true; });
+    second->Canvas1()->setFocus();
+    mainMenuBar().refreshEnabling();
     mainMenuBar().item(QStringLiteral("EditCopy"))->trigger();
     EXPECT_EQ(secondCopies, 1);
     EXPECT_EQ(windowCopies, 1);
@@ -335,9 +342,9 @@ TEST_F(MenuBarTest, StandardEditItemsActOnTheFocusedField)
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("stone"));
         EXPECT_TRUE(run("EditPaste"));
         EXPECT_EQ(f.text(), QStringLiteral("sandstone"));
-        // "Delete" takes the selection only.
+        // "Delete" takes the selection only, and is not offered without one.
         f.select(4, 0);
-        EXPECT_TRUE(run("EditClear"));
+        EXPECT_FALSE(run("EditClear"));
         EXPECT_EQ(f.text(), QStringLiteral("sandstone"));
         f.select(0, 4);
         EXPECT_TRUE(run("EditClear"));
@@ -347,31 +354,95 @@ TEST_F(MenuBarTest, StandardEditItemsActOnTheFocusedField)
     }
 }
 
-TEST_F(MenuBarTest, SelectionCommandsNeedASelectionInRange)
+// No item is offered that would then do nothing: a selection command without
+// a selection says why, Add Sample and Insert Below Selected begin their entry
+// all the same, and the standard editing items wait for something to act on.
+TEST_F(MenuBarTest, NoEnabledCommandSilentlyDoesNothing)
 {
     Window1 *w = frontWindow();
     activate(w);
     w->section.intervals = {intervalWithNotes(QStringLiteral("a")), intervalWithNotes(QStringLiteral("b"))};
     w->section.samples = {sampleWithDescription(QString(), 1)};
-    // Enabled by the counts, but nothing (or nothing real) is selected: no
-    // confirmation is asked and nothing changes.
     for (const qint64 selection : {qint64(0), qint64(3), qint64(-1)}) {
+        SCOPED_TRACE(selection);
         w->intervalToDisplay = selection;
         w->sampleToDisplay = selection == 3 ? 2 : selection;
+        w->addingInterval = false;
+        w->addingSample = false;
+        // Enabled by the counts, whatever is selected.
         mainMenuBar().refreshEnabling();
         for (const char *name : {"ModifyInsertInterval", "ModifyDeleteSelectedInterval",
-                                 "ModifyDeleteSelectedSample", "ModifyAddSample"}) {
-            SCOPED_TRACE(name);
-            EXPECT_TRUE(mainMenuBar().item(QLatin1String(name))->isEnabled());
-            EXPECT_FALSE(mainMenuBar().dispatch(QLatin1String(name)));
-        }
+                                 "ModifyDeleteSelectedSample", "ModifyAddSample"})
+            EXPECT_TRUE(mainMenuBar().item(QLatin1String(name))->isEnabled()) << name;
+
+        const qsizetype told = prompts().messagesShown.size();
+        prompts().script.push_back(
+            ExpectMessage{QStringLiteral("No interval is selected. Select the interval to "
+                                         "delete in the list or on the column, then "
+                                         "choose Delete Selected Interval again.")});
+        EXPECT_FALSE(mainMenuBar().dispatch(QStringLiteral("ModifyDeleteSelectedInterval")));
+        prompts().script.push_back(ExpectMessage{QStringLiteral("No sample is selected. Select the sample to "
+                                                                "delete in the list or on the column, then "
+                                                                "choose Delete Selected Sample again.")});
+        EXPECT_FALSE(mainMenuBar().dispatch(QStringLiteral("ModifyDeleteSelectedSample")));
+        EXPECT_EQ(prompts().messagesShown.size(), told + 2);
+        EXPECT_TRUE(prompts().confirmsShown.isEmpty());
         EXPECT_EQ(w->nIntervals(), 2);
         EXPECT_EQ(w->nSamples(), 1);
-        EXPECT_FALSE(w->addingInterval);
-        EXPECT_FALSE(w->addingSample);
+
+        EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyInsertInterval")));
+        EXPECT_TRUE(w->addingInterval);
+        EXPECT_EQ(w->addWhere, QStringLiteral("i"));
+        w->PushButtonCancel()->click();
+        w->intervalToDisplay = selection;
+        EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyAddSample")));
+        EXPECT_TRUE(w->addingSample);
+        EXPECT_EQ(w->tempSample->Interval_num, 0);
     }
-    w->intervalToDisplay = 1;
-    EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyInsertInterval")));
+
+    // Extrapolate Velocities with no velocity to carry says so.
+    w->section.hasVelocity = true;
+    prompts().script.push_back(
+        ExpectMessage{QStringLiteral("No interval has a sonic velocity above 0, so there is no velocity to "
+                                     "extrapolate. Nothing was changed.")});
+    EXPECT_FALSE(mainMenuBar().dispatch(QStringLiteral("WellDataExtrapolateVelocities")));
+    w->section.intervals[1].velocity = 2000;
+    EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("WellDataExtrapolateVelocities")));
+    EXPECT_EQ(w->section.intervals[0].velocity, 2000);
+
+    // The standard editing items act on a text field, each when it has
+    // something to act on; Copy also on the column while it has the focus.
+    auto offered = [&] {
+        mainMenuBar().refreshEnabling();
+        QStringList names;
+        for (const char *name :
+             {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"})
+            if (mainMenuBar().item(QLatin1String(name))->isEnabled())
+                names << QLatin1String(name).mid(4);
+        return names;
+    };
+    toolkit::setClipboardText(QStringLiteral("2.5"));
+    w->ListboxIntervals()->setFocus();
+    EXPECT_EQ(offered(), QStringList());
+    w->Canvas1()->setFocus();
+    EXPECT_EQ(offered(), QStringList{"Copy"});
+    w->TabPanel1()->setValue(1);
+    QLineEdit *field = w->TextFieldThick();
+    field->setFocus();
+    field->clear();
+    EXPECT_EQ(offered(), QStringList{"Paste"});
+    QTest::keyClicks(field, QStringLiteral("12"));
+    EXPECT_EQ(offered(), (QStringList{"Undo", "Paste", "SelectAll"}));
+    field->selectAll();
+    EXPECT_EQ(offered(), (QStringList{"Undo", "Cut", "Copy", "Paste", "Clear", "SelectAll"}));
+    toolkit::setClipboardText(QString());
+    field->setReadOnly(true);
+    EXPECT_EQ(offered(), (QStringList{"Copy", "SelectAll"}));
+    field->setReadOnly(false);
+    w->TextArea1()->setFocus();
+    w->TextArea1()->setPlainText(QStringLiteral("coal"));
+    w->TextArea1()->selectAll();
+    EXPECT_EQ(offered(), (QStringList{"Cut", "Copy", "Clear", "SelectAll"}));
 }
 
 TEST_F(MenuBarTest, PlotMarksFollowTheActivatedWindow)
@@ -400,12 +471,18 @@ TEST_F(MenuBarTest, AnotherActiveWindowServesItsOwnBindingsAndEnabling)
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     int pastes = 0;
     int enablings = 0;
-    mainMenuBar().bindWindowCommand(sheet, QStringLiteral("EditPaste"), [&] { ++pastes; return true; });
+    mainMenuBar().bindWindowCommand(sheet, QStringLiteral("EditPasteLithologies"), [&] {
+        ++pastes;
+        return true;
+    });
     mainMenuBar().bindWindowEnabling(sheet, [&] { ++enablings; });
     bool sectionPasted = false;
-    w->menuHandlers.insert(QStringLiteral("EditPaste"), [&] { sectionPasted = true; return true; });
+    w->menuHandlers.insert(QStringLiteral("EditPasteLithologies"), [&] {
+        sectionPasted = true;
+        return true;
+    });
     activate(sheet);
-    EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditPaste")));
+    EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditPasteLithologies")));
     EXPECT_EQ(pastes, 1);
     EXPECT_GT(enablings, 0);
     EXPECT_FALSE(sectionPasted) << "the section window behind does not receive the command";
@@ -413,7 +490,7 @@ TEST_F(MenuBarTest, AnotherActiveWindowServesItsOwnBindingsAndEnabling)
     sheet->close();
     processEvents();
     activate(w);
-    EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditPaste")));
+    EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditPasteLithologies")));
     EXPECT_TRUE(sectionPasted);
 }
 

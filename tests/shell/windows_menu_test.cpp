@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenuBar>
 
 using testsupport::AppFixture;
 using namespace shelltest;
@@ -113,9 +114,20 @@ TEST_F(WindowsMenuTest, AboutTwiceGivesOneFixedSizeWindow)
     EXPECT_EQ(shown, 1);
 
     EXPECT_EQ(about->windowTitle(), QStringLiteral("About Brevan Vadizar"));
-    EXPECT_EQ(about->size(), QSize(514, 380));
-    EXPECT_EQ(about->minimumSize(), QSize(514, 380));
-    EXPECT_EQ(about->maximumSize(), QSize(514, 380));
+    // The program's menu bar above a fixed content area of 514 x 380.
+    QMenuBar *bar = about->menuBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    QStringList menus;
+    for (QAction *menu : bar->actions())
+        menus << menu->text();
+    EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "Section", "Plot", "Windows", "Help"}));
+    QWidget *content = about->centralWidget();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->size(), QSize(514, 380));
+    EXPECT_EQ(about->size(), QSize(514, 380 + bar->height()));
+    EXPECT_EQ(about->minimumSize(), about->maximumSize());
+    EXPECT_EQ(about->Label4()->parentWidget(), content);
     EXPECT_FALSE(about->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_FALSE(about->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(about->Label2()->text(), QStringLiteral("v. 2.6.8  (64-bit)"));
@@ -137,6 +149,12 @@ TEST_F(WindowsMenuTest, AboutTwiceGivesOneFixedSizeWindow)
     w->menuHandlers.insert(QStringLiteral("EditFindAgain"), [&] { ran = true; return true; });
     EXPECT_FALSE(mainMenuBar().dispatch(QStringLiteral("EditFindAgain")));
     EXPECT_FALSE(ran);
+    // Its bar offers only what can act there: the program's own commands.
+    mainMenuBar().refreshEnabling();
+    for (const char *name : {"EditFindAgain", "FileOpen", "FileSave", "EditPasteSection", "PlotLegend"})
+        EXPECT_FALSE(mainMenuBar().item(QLatin1String(name))->isEnabled()) << name;
+    for (const char *name : {"FileNew", "WindowsAboutBrevanVadizar", "HelpBrevanVadizarHelp", "FileQuit"})
+        EXPECT_TRUE(mainMenuBar().item(QLatin1String(name))->isEnabled()) << name;
 
     about->close();
     processEvents();

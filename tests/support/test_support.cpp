@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace testsupport {
 
@@ -29,3 +30,21 @@ std::pair<int, QString> runTool(const QString &program, const QStringList &args)
 }
 
 } // namespace testsupport
+
+std::pair<int, QString> testsupport::longestNumber(const QByteArray &text)
+{
+    static const QRegularExpression number(QStringLiteral(R"re([0-9]+(?:\.[0-9]+)?)re"));
+    std::pair<int, QString> longest{0, QString()};
+    for (auto it = number.globalMatch(QString::fromUtf8(text)); it.hasNext();) {
+        const QString found = it.next().captured();
+        QString digits = found;
+        digits.remove(u'.');
+        while (digits.startsWith(u'0'))
+            digits.remove(0, 1);
+        while (digits.endsWith(u'0'))
+            digits.chop(1);
+        if (digits.size() > longest.first)
+            longest = {int(digits.size()), found};
+    }
+    return longest;
+}

@@ -18,4 +18,9 @@ QByteArray readFixture(const QString &name);
 // within 30 seconds.
 std::pair<int, QString> runTool(const QString &program, const QStringList &args);
 
+// The longest number in the text, counted in significant digits ("0.000125"
+// and "125000" have 3), and that number: an export that lets binary noise
+// through shows "221.99999999999997" (17).
+std::pair<int, QString> longestNumber(const QByteArray &text);
+
 } // namespace testsupport

@@ -113,7 +113,7 @@ TEST(ThicknessFormulas, GpsElevationDifferenceInEachUnit)
                      thickness::gpsThickness(0, 45, base, top, QStringLiteral("m")).thickness);
 }
 
-// A traverse across a zone boundary (6°E), the equator, the edge of a
+// A traverse across a zone boundary (6°E, 180°), the equator, the edge of a
 // widened zone or the edge of a polar cap is measured in one grid, the base's.
 // PROJ's cs2cs projects both ends with the base's projection, and the
 // thickness must match.
@@ -153,6 +153,8 @@ TEST(ThicknessFormulas, GpsTraverseInTheGridOfItsBase)
         {30.0001, 84.00006, 30.0, 83.99994, north},                 // from the cap
         {-60.0, -79.99994, -60.0001, -80.00006, utm(-57, 10000000)}, // 80°S
         {-60.0001, -80.00006, -60.0, -79.99994, south},
+        {179.9997, -16.8, -179.9997, -16.80003, utm(177, 10000000)}, // Fiji, across 180°
+        {-179.9997, 65.5, 179.9997, 65.50003, utm(-177, 0)},         // the Bering Strait
     };
     // clang-format on
     for (const Case &c : cases) {

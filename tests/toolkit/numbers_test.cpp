@@ -122,6 +122,38 @@ TEST(DecimalText, ShortestRoundTripWithAPointAndNoExponentForOrdinaryValues)
         EXPECT_EQ(parseReal(decimalText(v)), v) << decimalText(v).toStdString();
 }
 
+// Exports write the value rounded to 12 significant digits: the noise of
+// binary arithmetic goes, the digits the data has stay.
+TEST(ExportRounded, DropsBinaryNoiseAndKeepsRealDigits)
+{
+    const std::pair<double, const char *> cases[] = {
+        {2.22 * 100, "222"}, // 221.99999999999997
+        {0.58 * 100, "58"},  // 57.99999999999999
+        {9.2 * 100, "920"},  // 919.9999999999999
+        {1265.0 / 3, "421.666666667"},
+        {0.1 + 0.2, "0.3"},
+        {-(0.1 + 0.2), "-0.3"},
+        {-0.0, "0"},
+        {0, "0"},
+        {-122.419415612345, "-122.419415612"},
+        {37.7749295, "37.7749295"},
+        {0.0001234567890123, "0.000123456789012"},
+        {99999999999.95, "99999999999.9"}, // 12 digits, the last rounded
+        {999999999999.5, "1000000000000"},
+        {1e20 / 3, "3.33333333333e+19"},
+        {1e-7 / 3, "3.33333333333e-08"},
+    };
+    for (const auto &[value, text] : cases)
+        EXPECT_EQ(decimalText(exportRounded(value)), QString::fromLatin1(text))
+            << decimalText(value).toStdString();
+
+    // The largest, the smallest and the non-finite values stay numbers as they were.
+    EXPECT_TRUE(std::isfinite(exportRounded(DBL_MAX)));
+    EXPECT_EQ(exportRounded(5e-324), 5e-324);
+    EXPECT_TRUE(std::isnan(exportRounded(std::nan(""))));
+    EXPECT_EQ(exportRounded(HUGE_VAL), HUGE_VAL);
+}
+
 TEST(ParseReal, AcceptsOneWholeNumberAndNothingElse)
 {
     const std::pair<const char *, std::optional<double>> cases[] = {

@@ -2,6 +2,8 @@
 // the system's reason, and the old file as it was. A limit on the size of
 // the files the test may write stands in for the full disk: the system
 // refuses the write past it as it refuses a write past the free space.
+// A folder that allows no new files refuses a save even of a writable file,
+// and the reason names the folder.
 
 #include "toolkit/save_file.h"
 
@@ -10,6 +12,11 @@
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <sys/fsuid.h>
+#endif
 
 #include <cerrno>
 #include <csignal>
@@ -37,6 +44,50 @@ public:
 private:
     rlimit old_{};
     void (*oldSignal_)(int) = nullptr;
+};
+
+// File permissions as an ordinary user meets them. The superuser passes
+// every permission check, so a test run as root checks files as "nobody"
+// (Linux changes the file-system user of this thread only).
+class AsOrdinaryUser {
+public:
+    AsOrdinaryUser()
+    {
+#ifdef __linux__
+        if (geteuid() == 0) {
+            setfsgid(65534);
+            setfsuid(65534);
+            changed_ = true;
+        }
+#endif
+    }
+    ~AsOrdinaryUser()
+    {
+#ifdef __linux__
+        if (changed_) {
+            setfsuid(0);
+            setfsgid(0);
+        }
+#endif
+    }
+    bool works() const { return changed_ || geteuid() != 0; }
+
+private:
+    bool changed_ = false;
+};
+
+// Takes the write permission off a folder for the life of the object.
+class FolderWithoutNewFiles {
+public:
+    explicit FolderWithoutNewFiles(const QString &folder)
+        : path_(QFile::encodeName(folder))
+    {
+        EXPECT_EQ(chmod(path_.constData(), 0555), 0);
+    }
+    ~FolderWithoutNewFiles() { chmod(path_.constData(), 0755); }
+
+private:
+    QByteArray path_;
 };
 
 QByteArray contentOf(const QString &path)
@@ -73,4 +124,47 @@ TEST(SaveWholeFile, AWriteTheSystemRefusesKeepsTheOldFileAndSaysWhy)
     // Without the limit the same bytes are written whole.
     EXPECT_EQ(toolkit::saveWholeFile(path, QByteArray(5000, 'x')), std::nullopt);
     EXPECT_EQ(contentOf(path), QByteArray(5000, 'x'));
+}
+
+// The file may be written but its folder allows no new file: the save, which
+// writes the new file beside the old one first, is refused with a reason that
+// says so, and the old file stays as it was.
+TEST(SaveWholeFile, AFolderWithoutNewFilesIsNamedAsTheReason)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("kept")));
+    const QString folder = dir.filePath(QStringLiteral("kept"));
+    const QString path = folder + QStringLiteral("/log.csv");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old content\n");
+    }
+    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0666), 0);
+    const FolderWithoutNewFiles closed(folder);
+    std::optional<QString> error;
+    {
+        AsOrdinaryUser user;
+        if (!user.works())
+            GTEST_SKIP() << "permissions cannot be checked as an ordinary user here";
+        error = toolkit::saveWholeFile(path, "new content\n");
+    }
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->toStdString(),
+              QStringLiteral("the folder \"%1\" does not allow new files: the file itself could be "
+                             "written, but a save writes the new file beside it first and "
+                             "replaces the old one only when the new one is whole")
+                  .arg(folder)
+                  .toStdString());
+    EXPECT_EQ(contentOf(path), QByteArray("old content\n"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    // A file that is not there gets the system's own reason.
+    {
+        AsOrdinaryUser user;
+        error = toolkit::saveWholeFile(folder + QStringLiteral("/new.csv"), "new content\n");
+    }
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(*error, qt_error_string(EACCES));
 }

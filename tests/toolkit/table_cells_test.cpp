@@ -42,6 +42,8 @@ TEST(TableCells, NumbersAgreeWithTheToolkitForms)
     for (double v : sampleReals()) {
         SCOPED_TRACE(testing::Message() << v);
         EXPECT_EQ(cell([&](QByteArray &o) { toolkit::appendDecimal(o, v); }), toolkit::decimalText(v));
+        EXPECT_EQ(cell([&](QByteArray &o) { toolkit::appendExportDecimal(o, v); }),
+                  toolkit::decimalText(toolkit::exportRounded(v)));
         const QString one = cell([&](QByteArray &o) { toolkit::appendOneDecimal(o, v); });
         EXPECT_EQ(one, toolkit::Format(v, "#######.0"));
         EXPECT_EQ(one, toolkit::Format(v, "#####.0"));
@@ -58,6 +60,7 @@ TEST(TableCells, NumbersAgreeWithTheToolkitForms)
     // Non-finite values keep the cell a number.
     for (double v : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
         EXPECT_EQ(cell([&](QByteArray &o) { toolkit::appendDecimal(o, v); }), "0");
+        EXPECT_EQ(cell([&](QByteArray &o) { toolkit::appendExportDecimal(o, v); }), "0");
         EXPECT_EQ(cell([&](QByteArray &o) { toolkit::appendOneDecimal(o, v); }), ".0");
     }
 }

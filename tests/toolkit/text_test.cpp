@@ -6,21 +6,40 @@
 
 namespace {
 
-TEST(OutsideText, Utf8FirstElseWindows1252AndNoByteOrderMark)
+TEST(OutsideText, Utf16ByItsMarkElseUtf8ElseWindows1252AndNoByteOrderMark)
 {
     const struct {
         const char *what;
         QByteArray bytes;
         const char *text; // UTF-8
     } cases[] = {
-        {"UTF-8", "Kalk \xC2\xB1 \xE2\x80\x93 \xF0\x9F\x98\x80", "Kalk \xC2\xB1 \xE2\x80\x93 \xF0\x9F\x98\x80"},
-        {"UTF-8 after a mark", "\xEF\xBB\xBF" "a\xC3\xA9", "a\xC3\xA9"},
+        {"UTF-8", "Kalk \xC2\xB1 \xE2\x80\x93 \xF0\x9F\x98\x80",
+         "Kalk \xC2\xB1 \xE2\x80\x93 \xF0\x9F\x98\x80"},
+        {"UTF-8 after a mark",
+         "\xEF\xBB\xBF"
+         "a\xC3\xA9",
+         "a\xC3\xA9"},
         {"Windows-1252", "\xB1 \x96 \x80 \xE9", "\xC2\xB1 \xE2\x80\x93 \xE2\x82\xAC \xC3\xA9"},
-        {"Windows-1252 after a mark", "\xEF\xBB\xBF" "\xE9", "\xC3\xA9"},
+        {"Windows-1252 after a mark",
+         "\xEF\xBB\xBF"
+         "\xE9",
+         "\xC3\xA9"},
         {"bytes Windows-1252 leaves open", "\x81\x9D\xFF", "\xC2\x81\xC2\x9D\xC3\xBF"},
         {"a UTF-8 sequence cut short", "ab\xC3", "ab\xC3\x83"},
         {"a mark alone", "\xEF\xBB\xBF", ""},
         {"nothing", "", ""},
+        // A spreadsheet's "Unicode text": UTF-16 after its mark, either order.
+        {"UTF-16 little endian",
+         QByteArray("\xFF\xFE"
+                    "a\0\t\0\xE9\0\n\0",
+                    10),
+         "a\t\xC3\xA9\n"},
+        {"UTF-16 big endian",
+         QByteArray("\xFE\xFF"
+                    "\0a\0\t\x20\xAC",
+                    8),
+         "a\t\xE2\x82\xAC"},
+        {"a UTF-16 mark alone", "\xFF\xFE", ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(toolkit::decodeOutsideText(c.bytes), QString::fromUtf8(c.text)) << c.what;

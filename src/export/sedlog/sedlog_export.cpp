@@ -87,12 +87,12 @@ void appendRow(QByteArray &out, RowContext &c, qint64 n, double cumulative)
         appendCell(out, c.cell);
     }
     out.append(kComma);
-    appendDecimal(out, iv.thickness * c.toCentimetres);
+    appendExportDecimal(out, iv.thickness * c.toCentimetres);
     out.append(kComma);
-    appendDecimal(out, cumulative * c.toCentimetres);
+    appendExportDecimal(out, cumulative * c.toCentimetres);
     for (double v : {iv.strike, iv.dip, iv.Long_base, iv.Lat_base, iv.Long_top, iv.Lat_top}) {
         out.append(kComma);
-        appendDecimal(out, v);
+        appendExportDecimal(out, v);
     }
     for (double v : {iv.HzAccuracy, iv.elevation, iv.VtAccuracy}) {
         out.append(kComma);
@@ -148,7 +148,7 @@ void appendRow(QByteArray &out, RowContext &c, qint64 n, double cumulative)
     out.append(kComma);
     appendColourDigits(out, lith ? lith->kolor : iv.kolor);
     out.append(kComma);
-    appendDecimal(out, iv.weight);
+    appendExportDecimal(out, iv.weight);
 
     // The contact: "_" for an empty entry as for none.
     out.append(kComma);

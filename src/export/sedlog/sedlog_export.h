@@ -7,7 +7,8 @@
 // Thickness and cumulative thickness are written in centimetres whatever the
 // section unit (the cumulative one is always the sum of thicknesses, also
 // while the plot shows two-way time); every other value as the section holds
-// it. Numbers, dates and colours are the shared table cells (C locale). A
+// it. Numbers, dates and colours are the shared table cells (C locale), the
+// numbers rounded to toolkit::kExportDigits significant digits. A
 // text field holding a comma or a double quote is quoted, its quotes doubled;
 // TABs become blanks, and line ends become "|" in the notes and blanks
 // elsewhere, so that no text can shift the columns.

@@ -37,12 +37,11 @@ struct Frame {
 void column(QByteArray &t, const model::Section &s, const Frame &f, const std::vector<double> &tops,
             const plot::RandomInt &random, double &columnTop)
 {
-    const auto &table = s.colorByLithology ? s.lithType : s.FmType;
+    const auto &table = model::colouringTypes(s);
     const double band = f.W * 0.5 - s.leftSide;
     for (qint64 i = 1; i <= s.nIntervals(); ++i) {
         const model::interval &iv = s.intervalAt(i);
-        const model::Lithology &type
-            = plot::typeOrFallback(table, s.colorByLithology ? iv.type : iv.FMType);
+        const model::Lithology &type = plot::typeOrFallback(table, model::colouringTypeIndex(s, iv));
         const double boxWidth = (type.width * band) / 100;
         const double boxHeight = plot::heightInUse(s, iv) * f.scale;
         const double topY = plot::heightToY(tops[size_t(i)], f.H, f.scale, f.scrollY);
@@ -108,7 +107,7 @@ void legend(QByteArray &t, const model::Section &s, const Frame &f)
 {
     t.append("<g>\n");
     const double x0 = f.W * 0.5 + kLegendOffset;
-    const auto &table = s.colorByLithology ? s.lithType : s.FmType;
+    const auto &table = model::colouringTypes(s);
     double top = 40;
     for (const model::Lithology &type : table) {
         // The black border wins over outline only, unlike on the canvas.

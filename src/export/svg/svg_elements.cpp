@@ -16,10 +16,7 @@ void lit(QByteArray &t, const char (&s)[N])
 
 // SVG's number syntax has no infinity or NaN; such a value, which only an
 // overflow can make, is written as 0 so that the document stays readable.
-void num(QByteArray &t, double v)
-{
-    toolkit::appendDecimal(t, v);
-}
+void num(QByteArray &t, double v) { toolkit::appendExportDecimal(t, v); }
 
 void colour(QByteArray &t, model::Color c)
 {

@@ -2,7 +2,7 @@
 // The elements of the SVG document of File > "Save SVG file", each appended
 // as text to the document being built. Every element name and attribute
 // stands on a line of its own (lines end in LF), numbers are the plain
-// decimal text of a double, colours "#RRGGBB" without their transparency
+// decimal text of a double rounded to toolkit::kExportDigits, colours "#RRGGBB" without their transparency
 // byte, and free texts are escaped for XML.
 
 #include "model/section.h"

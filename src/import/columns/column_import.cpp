@@ -3,14 +3,19 @@
 #include "import/columns/lithology_lookup.h"
 #include "model/computations.h"
 #include "model/interval_editing.h"
+#include "model/length_limits.h"
 #include "model/type_editing.h"
 #include "model/vocabularies.h"
 #include "toolkit/dates.h"
 #include "toolkit/numbers.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
 
 namespace columns {
@@ -80,13 +85,13 @@ QString notesOf(const PreviewTable &grid, qint64 row, const std::vector<qint64> 
     return notes;
 }
 
-// The index of the row's lithology type, found by name or added.
-qint64 lithologyTypeOf(model::Section &s, const PreviewTable &grid, qint64 row, qint64 column,
-                       qint64 &typesAdded)
+// The index of the lithology type a row's lithology cell names (empty when
+// no column is assigned), found by name or added.
+qint64 lithologyTypeOf(model::Section &s, const QString &text, qint64 &typesAdded)
 {
     LithologyMatch match;
-    if (column > 0)
-        match = lithologyContaining(grid.cell(row, column));
+    if (!text.isEmpty())
+        match = lithologyContaining(text);
     if (match.name.isEmpty()) {
         const qint64 before = s.nLithologyTypes();
         const qint64 unspecified = model::unspecifiedLithologyType(s);
@@ -108,6 +113,89 @@ qint64 lithologyTypeOf(model::Section &s, const PreviewTable &grid, qint64 row, 
 
 } // namespace
 
+void RowList::add(qint64 rowNumber)
+{
+    ++count;
+    if (first.size() < kRowsNamed)
+        first.push_back(rowNumber);
+}
+
+namespace {
+
+// A row that becomes an interval: its grid row and its length (thickness or
+// top) in the section's unit.
+struct RowLength {
+    qint64 row = 0;
+    double length = 0;
+};
+
+// Why the block cannot be stored, naming the grid row; empty when it can.
+// Each row's thickness is what the block will hold: in tops mode the
+// distance to the next row's top, 0 for the last row in either direction.
+QString blockProblem(const model::Section &s, const PreviewTable &grid, const std::vector<RowLength> &rows,
+                     qint64 lengthColumn, bool topsMode)
+{
+    model::LengthBudget budget(s);
+    const QString what = topsMode ? QStringLiteral("top") : QStringLiteral("thickness");
+    const auto refuse = [&](size_t i, const char *why) {
+        return QStringLiteral("Row %1: the %2 \"%3\" %4. Nothing was imported.")
+            .arg(rows[i].row + 1)
+            .arg(what, grid.cell(rows[i].row, lengthColumn), QString::fromLatin1(why));
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        // The row whose top is out of range, or whose top lies too far from
+        // the one before it, is the one named.
+        if (!std::isfinite(rows[i].length))
+            return refuse(i, "is too large for the section");
+        double thickness = rows[i].length;
+        if (topsMode) {
+            if (i + 1 >= rows.size())
+                break; // the last row keeps a thickness of 0
+            if (!std::isfinite(rows[i + 1].length))
+                return refuse(i + 1, "is too large for the section");
+            thickness = std::fabs(rows[i + 1].length - rows[i].length);
+            if (!std::isfinite(thickness))
+                return refuse(i + 1, "lies too far from the top before it");
+        }
+        const size_t named = topsMode ? i + 1 : i;
+        switch (budget.add(thickness)) {
+        case model::LengthBudget::Problem::None:
+            break;
+        case model::LengthBudget::Problem::NotFinite:
+            return refuse(named, "is too large for the section");
+        case model::LengthBudget::Problem::Total:
+            return refuse(named, "would make the section's total thickness too large");
+        case model::LengthBudget::Problem::Velocity: // the block brings no velocity
+        case model::LengthBudget::Problem::TwoWayTime:
+            return refuse(named, "is too large for a two-way time at the section's velocities");
+        }
+    }
+    return QString();
+}
+
+// "row 4", "rows 4, 7 and 9", "rows 4, 5, ... 13 and 20 more".
+QString rowNumbers(const RowList &rows)
+{
+    QStringList numbers;
+    for (qint64 n : rows.first)
+        numbers << QString::number(n);
+    const qint64 more = rows.count - qint64(rows.first.size());
+    if (more > 0)
+        numbers << QStringLiteral("%1 more").arg(more);
+    QString text = numbers.size() == 1 ? QStringLiteral("row ") : QStringLiteral("rows ");
+    text += numbers.size() == 1 ? numbers.front()
+                                : numbers.mid(0, numbers.size() - 1).join(QStringLiteral(", "))
+            + QStringLiteral(" and ") + numbers.back();
+    return text;
+}
+
+QString rowsText(qint64 count)
+{
+    return count == 1 ? QStringLiteral("1 row was") : QStringLiteral("%1 rows were").arg(count);
+}
+
+} // namespace
+
 ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::vector<bool> &checked,
                         const ImportSettings &settings)
 {
@@ -119,22 +207,47 @@ ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::
 
     // A section that holds data keeps its unit and the file's lengths are
     // converted into it; only an empty section takes the file's unit.
-    const double factor = model::takeIncomingUnit(s, settings.unit);
+    const double factor = model::incomingUnitFactor(s, settings.unit);
 
     const bool topsMode = a.thickness <= 0 && a.tops > 0;
     const qint64 lengthColumn = topsMode ? a.tops : a.thickness;
+    result.topsMode = topsMode;
 
-    // The imported rows in grid order.
-    std::vector<model::interval> rows;
+    // The rows that become intervals, in grid order, and their lengths:
+    // everything that can refuse the import is settled before the section
+    // changes.
+    std::vector<RowLength> lengths;
     for (qint64 r = firstDataRow(settings.firstRowText); r < grid.rowCount(); ++r) {
-        if (size_t(r) >= checked.size() || !checked[size_t(r)] || lengthColumn <= 0)
+        if (size_t(r) >= checked.size() || !checked[size_t(r)])
             continue;
+        if (lengthColumn <= 0) {
+            result.noLengthColumn = true;
+            result.skipped.add(r + 1);
+            continue;
+        }
         // A row without a length (an empty row, a repeated heading, an error
         // cell) would become an interval of nothing: it is passed over.
         const std::optional<double> length = toolkit::leadingNumber(grid.cell(r, lengthColumn));
-        if (!length)
+        if (!length) {
+            result.skipped.add(r + 1);
             continue;
+        }
+        lengths.push_back({r, *length * factor});
+    }
+    result.error = blockProblem(s, grid, lengths, lengthColumn, topsMode);
+    if (!result.error.isEmpty()) {
+        result.skipped = {};
+        return result;
+    }
+    model::takeIncomingUnit(s, settings.unit);
 
+    // The imported rows in grid order.
+    std::vector<model::interval> rows;
+    rows.reserve(lengths.size());
+    QHash<QString, qint64> typeByText;
+    std::map<std::array<qint64, 3>, std::optional<double>> midnightByDate;
+    for (const RowLength &row : lengths) {
+        const qint64 r = row.row;
         model::interval iv;
         const auto number = [&](qint64 column) { return toolkit::val(grid.cell(r, column)); };
         if (a.longitude > 0)
@@ -150,16 +263,37 @@ ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::
         iv.month = a.month > 0 ? wholeNumber(number(a.month)) : today.month;
         iv.year = a.year > 0 ? wholeNumber(number(a.year)) : today.year;
         // The written table takes the date from the seconds alone.
-        iv.seconds = midnightOf(iv.year, iv.month, iv.day).value_or(settings.now);
+        // Local time is costly to reckon (the system reads its zone each
+        // time) and a file holds few dates: each is reckoned once.
+        const std::array<qint64, 3> date{iv.year, iv.month, iv.day};
+        auto knownDate = midnightByDate.find(date);
+        if (knownDate == midnightByDate.end())
+            knownDate = midnightByDate.emplace(date, midnightOf(iv.year, iv.month, iv.day)).first;
+        const std::optional<double> midnight = knownDate->second;
+        iv.seconds = midnight.value_or(settings.now);
+        if (!midnight) {
+            // The interval is dated at the start of the import, in its parts
+            // as in its moment, so that the page shows what is written.
+            iv.day = today.day;
+            iv.month = today.month;
+            iv.year = today.year;
+            result.redated.add(r + 1);
+        }
 
         if (topsMode)
-            iv.top = *length * factor;
+            iv.top = row.length;
         else
-            iv.thickness = *length * factor;
+            iv.thickness = row.length;
         if (!settings.notesText.isEmpty())
             iv.notes = notesOf(grid, r, notes);
 
-        iv.type = lithologyTypeOf(s, grid, r, a.lithology, result.typesAdded);
+        // A file names few lithologies in many rows: each text is looked up
+        // once. Types are only appended, so a text keeps finding its type.
+        const QString lithology = a.lithology > 0 ? grid.cell(r, a.lithology) : QString();
+        auto known = typeByText.constFind(lithology);
+        if (known == typeByText.constEnd())
+            known = typeByText.insert(lithology, lithologyTypeOf(s, lithology, result.typesAdded));
+        iv.type = *known;
         const model::Lithology &type = s.lithType[size_t(iv.type)];
         iv.GS_top = a.grainSizeTop > 0
                         ? model::extractGrainSize(s, grid.cell(r, a.grainSizeTop), type.type)
@@ -210,6 +344,25 @@ ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::
     }
     result.contactsAdded = qint64(s.baseBoundaryTypes.size() - contactsBefore);
     return result;
+}
+
+QString importReport(const ImportResult &result)
+{
+    QStringList parts;
+    if (result.noLengthColumn) {
+        parts << QStringLiteral("No row was imported: no column is assigned to \"Thickness:\" or \"Tops:\".");
+    } else if (result.skipped.count > 0) {
+        parts << QStringLiteral("%1 not imported because the %2 column holds no number there (%3).")
+                     .arg(rowsText(result.skipped.count),
+                          result.topsMode ? QStringLiteral("tops") : QStringLiteral("thickness"),
+                          rowNumbers(result.skipped));
+    }
+    if (result.redated.count > 0) {
+        parts << QStringLiteral("%1 given the date of the import because the day, month and year "
+                                "name no date (%2).")
+                     .arg(rowsText(result.redated.count), rowNumbers(result.redated));
+    }
+    return parts.join(u'\n');
 }
 
 } // namespace columns

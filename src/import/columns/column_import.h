@@ -56,23 +56,54 @@ qint64 firstDataRow(const QString &text);
 /// (no number: 0). Never empty.
 std::vector<qint64> notesColumns(const QString &text);
 
+// The rows of an import that a report names: how many, and the first few
+// of them by the number the grid shows (from 1).
+struct RowList {
+    qint64 count = 0;
+    std::vector<qint64> first; // at most kRowsNamed
+    static constexpr size_t kRowsNamed = 10;
+    void add(qint64 rowNumber);
+};
+
 struct ImportResult {
+    // Not empty when the import was refused: what the user is told, naming
+    // the row. The section is then exactly as it was.
+    QString error;
     qint64 imported = 0;      // intervals added
     qint64 placedAtBase = 0;  // of them, placed under the old intervals: every
                               // old interval's number rose by this much
     qint64 typesAdded = 0;    // lithology types appended
     qint64 contactsAdded = 0; // basal-contact names appended
+    // Checked rows from the first data row on that became no interval: their
+    // thickness (or top) cell holds no number, or no column is assigned to
+    // either (noLengthColumn).
+    RowList skipped;
+    bool noLengthColumn = false;
+    bool topsMode = false; // the lengths were tops, not thicknesses
+    // Imported rows whose day, month and year name no date: they are dated
+    // at the start of the import (day, month, year and moment alike).
+    RowList redated;
 };
 
 /// Imports the preview grid into the section: the rows from the first data
 /// row on whose check box is set (`checked`, one per row). A row is passed
 /// over when it is unchecked, when neither a thickness nor a tops column is
 /// assigned, or when its thickness (or top) cell holds no number (an empty
-/// row, a heading, an error cell such as "#VALUE!"). Lengths are converted
-/// from the file's unit into the section's; only a section without intervals
-/// and samples takes the file's unit. Samples stay on their intervals.
+/// row, a heading, an error cell such as "#VALUE!"); the result counts the
+/// checked ones. Lengths are converted from the file's unit into the
+/// section's; only a section without intervals and samples takes the file's
+/// unit. Samples stay on their intervals. Before anything changes the block
+/// is held to the section table reader's limits: a thickness or top that is
+/// out of range once converted, or that takes the section's total thickness
+/// or a two-way time out of range, refuses the whole import (error, naming
+/// the row) and the section is left as it was.
 ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::vector<bool> &checked,
                         const ImportSettings &settings);
+
+/// What the user is told after an import that passed over checked rows or
+/// redated intervals: how many and which (the first few row numbers), in
+/// one text. Empty when every row was taken as it was.
+QString importReport(const ImportResult &result);
 
 /// The first lithology type whose name holds `name` (letter case ignored,
 /// anywhere in it: "Sandstone" holds "sand"); -1 when none does.

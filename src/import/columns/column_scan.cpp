@@ -18,17 +18,122 @@ constexpr qint64 kDateColumns = 4;
 // its year, month and day but not its time.
 constexpr qsizetype kMaxTexts = 63;
 
-// What one pass over a line's characters tells about its possible splits.
+// The closing quote of the quoted cell whose opening quote is at `open`:
+// the next quote not doubled ("" inside is one quote); -1 when the line ends
+// first. A cell whose quote is never closed is no quoted cell but text as it
+// stands, such as a ditto mark.
+qsizetype closingQuote(const QChar *p, qsizetype open, qsizetype n)
+{
+    for (qsizetype j = open + 1; j < n; ++j) {
+        if (p[j].unicode() != u'"')
+            continue;
+        if (j + 1 < n && p[j + 1].unicode() == u'"') {
+            ++j;
+            continue;
+        }
+        return j;
+    }
+    return -1;
+}
+
+// Where the field that starts at i ends: at the next delimiter d, or at n.
+// A field whose first character past blanks is a double quote runs to its
+// closing quote, so the delimiters within it do not split; what follows the
+// closing quote up to the next delimiter still belongs to the field.
+qsizetype fieldEnd(const QChar *p, qsizetype i, qsizetype n, char16_t d)
+{
+    qsizetype j = i;
+    while (j < n && (p[j].unicode() == u' ' || p[j].unicode() == u'\t') && p[j].unicode() != d)
+        ++j;
+    const qsizetype close = j < n && p[j].unicode() == u'"' ? closingQuote(p, j, n) : -1;
+    j = close < 0 ? i : close + 1;
+    while (j < n && p[j].unicode() != d)
+        ++j;
+    return j;
+}
+
+// Calls add(field, number from 1) for every field of the line split at d:
+// at TAB and comma every field, empty ones included; at blanks only the
+// non-empty ones. Fields keep their quotes and blanks (cellText removes
+// them). Returns how many delimiters split the line.
+template <typename Add>
+qsizetype splitLine(QStringView line, char16_t d, Add &&add)
+{
+    const qsizetype n = line.size();
+    const QChar *p = line.data();
+    qsizetype splits = 0;
+    qint64 number = 0;
+    qsizetype i = 0;
+    if (d == u' ') {
+        for (;;) {
+            for (; i < n && p[i].unicode() == u' '; ++i)
+                ++splits;
+            if (i >= n)
+                return splits;
+            const qsizetype start = i;
+            i = fieldEnd(p, i, n, d);
+            add(line.sliced(start, i - start), ++number);
+        }
+    }
+    for (;;) {
+        const qsizetype start = i;
+        i = fieldEnd(p, i, n, d);
+        add(line.sliced(start, i - start), ++number);
+        if (i >= n)
+            return splits;
+        ++splits;
+        ++i;
+    }
+}
+
+// What one line tells about its possible splits.
 struct LineCounts {
     qsizetype tabs = 0;
     qsizetype commas = 0;
     qsizetype blanks = 0;
     qsizetype words = 0; // non-empty blank-separated fields
+    char16_t own = 0;    // the delimiter the line would choose for itself; 0 none
 };
+
+// The delimiter a line holds outside its quoted cells: TAB before comma
+// before blank. Any of them may begin a cell, so a quote after one (and
+// blanks) opens a quoted cell, whichever the line is split at: the commas
+// of a quoted note do not make a blank-separated line comma-separated.
+char16_t ownDelimiter(QStringView line)
+{
+    bool tab = false, comma = false, blank = false;
+    bool cellStart = true;
+    const qsizetype n = line.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = line[i].unicode();
+        if (u == u'\t' || u == u',' || u == u' ') {
+            tab = tab || u == u'\t';
+            comma = comma || u == u',';
+            blank = blank || u == u' ';
+            cellStart = true;
+            continue;
+        }
+        if (u == u'"' && cellStart) {
+            if (const qsizetype close = closingQuote(line.data(), i, n); close >= 0)
+                i = close;
+        }
+        cellStart = false;
+    }
+    return tab ? u'\t' : comma ? u',' : blank ? u' ' : 0;
+}
 
 LineCounts countLine(QStringView line)
 {
     LineCounts c;
+    if (line.contains(u'"')) {
+        // Quoted cells decide where a line splits: the width each delimiter
+        // gives is counted as the grid will split the line.
+        c.tabs = splitLine(line, u'\t', [](QStringView, qint64) {});
+        c.commas = splitLine(line, u',', [](QStringView, qint64) {});
+        c.blanks = splitLine(line, u' ', [&](QStringView, qint64) { ++c.words; });
+        c.own = ownDelimiter(line);
+        return c;
+    }
     bool inWord = false;
     for (const QChar ch : line) {
         const char16_t u = ch.unicode();
@@ -46,38 +151,42 @@ LineCounts countLine(QStringView line)
             inWord = true;
         }
     }
+    c.own = c.tabs > 0 ? u'\t' : c.commas > 0 ? u',' : c.blanks > 0 ? u' ' : 0;
     return c;
 }
 
 // Calls add(field, number from 1) for every field of the line as the
-// delimiter splits it: at TAB and comma every field, empty ones included;
-// at blanks only the non-empty ones.
+// delimiter splits it (splitLine); nothing without a delimiter.
 template <typename Add>
 void forEachField(QStringView line, const QString &delimiter, Add &&add)
 {
-    if (delimiter.isEmpty())
-        return;
-    const char16_t d = delimiter.at(0).unicode();
-    qsizetype start = 0;
-    qint64 number = 0;
-    const qsizetype n = line.size();
-    const QChar *p = line.data();
-    if (d == u' ') {
-        for (qsizetype i = 0; i <= n; ++i) {
-            if (i == n || p[i].unicode() == u' ') {
-                if (i > start)
-                    add(line.sliced(start, i - start), ++number);
-                start = i + 1;
-            }
-        }
-        return;
-    }
-    for (qsizetype i = 0; i <= n; ++i) {
-        if (i == n || p[i].unicode() == d) {
-            add(line.sliced(start, i - start), ++number);
-            start = i + 1;
-        }
-    }
+    if (!delimiter.isEmpty())
+        splitLine(line, delimiter.at(0).unicode(), add);
+}
+
+// The text a field shows, trimmed. A field that begins with a double quote
+// shows what stands between its quotes, with "" read as one quote: a view
+// of the line where the text stands in it as it is, else a text built into
+// `built`.
+QStringView cellText(QStringView field, QString &built)
+{
+    const QStringView t = field.trimmed();
+    if (t.isEmpty() || t.front().unicode() != u'"')
+        return t;
+    const qsizetype close = closingQuote(t.data(), 0, t.size());
+    if (close < 0)
+        return t;
+    const QStringView inner = t.sliced(1, close - 1);
+    const bool doubled = inner.contains(u'"');
+    const QStringView after = t.sliced(close + 1);
+    if (!doubled && after.isEmpty())
+        return inner.trimmed();
+    built = inner.toString();
+    if (doubled)
+        built.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    built += after;
+    built = built.trimmed();
+    return built;
 }
 
 // Every line of the text; an empty text is one empty line.
@@ -109,11 +218,11 @@ ColumnScan scanColumns(QStringView text)
         if (r == 0)
             firstLine = line;
         const LineCounts c = countLine(line);
-        if (c.tabs > 0)
+        if (c.own == u'\t')
             ++tabLines;
-        else if (c.commas > 0)
+        else if (c.own == u',')
             ++commaLines;
-        else if (c.blanks > 0)
+        else if (c.own == u' ')
             ++blankLines;
         maxTabs = std::max(maxTabs, c.tabs);
         maxCommas = std::max(maxCommas, c.commas);
@@ -224,9 +333,16 @@ PreviewTable::PreviewTable(QString text, const ColumnScan &scan)
     const QStringView all(text_);
     const qsizetype dataCells = qsizetype(columns_ - 1);
     const qsizetype shown = std::min(dataCells, kMaxTexts);
-    // Where a view of the text begins within it.
+    // Where a cell's text is kept: a view of the text as a place in it, a
+    // text built from a quoted cell as its own entry.
+    QString built;
     const auto at = [&](QStringView v) -> Span {
-        return v.isEmpty() ? Span{} : Span{qsizetype(v.data() - all.data()), v.size()};
+        if (v.isEmpty())
+            return Span{};
+        if (v.data() >= all.data() && v.data() < all.data() + all.size())
+            return Span{qsizetype(v.data() - all.data()), v.size()};
+        built_.push_back(v.toString());
+        return Span{kFirstBuilt - qsizetype(built_.size() - 1), v.size()};
     };
     spans_.reserve(size_t(std::max<qint64>(scan.lines, 1)) * size_t(dataCells));
     forEachLine(all, [&](QStringView line, qint64 r) {
@@ -237,11 +353,11 @@ PreviewTable::PreviewTable(QString text, const ColumnScan &scan)
                 ++filled;
             }
         };
-        QStringView dateText;
+        QStringView dateField;
         forEachField(line, scan.delimiter, [&](QStringView field, qint64 number) {
             if (number == scan.dateTimeField)
-                dateText = field;
-            add(at(field.trimmed()));
+                dateField = field;
+            add(at(cellText(field, built)));
         });
         if (scan.hasDateTime) {
             // The date parts follow the line's own last field.
@@ -249,7 +365,8 @@ PreviewTable::PreviewTable(QString text, const ColumnScan &scan)
                 for (qsizetype k = 0; k < 4; ++k)
                     add(Span{-1 - k, 0});
             } else {
-                const DateViews parts = cutDate(dateText);
+                QString builtDate;
+                const DateViews parts = cutDate(cellText(dateField, builtDate));
                 for (QStringView part : {parts.year, parts.month, parts.day, parts.time})
                     add(at(part));
             }
@@ -267,6 +384,8 @@ QString PreviewTable::cell(qint64 row, qint64 column) const
     if (column == 0)
         return QString::number(row + 1);
     const Span &span = spans_[size_t(row * (columns_ - 1) + column - 1)];
+    if (span.start <= kFirstBuilt)
+        return built_[size_t(kFirstBuilt - span.start)];
     if (span.start < 0)
         return kDateHeadings[-1 - span.start];
     return span.length == 0 ? QString() : text_.sliced(span.start, span.length);
@@ -299,13 +418,14 @@ ColumnFileText readTextFile(const QString &path)
         out.problem = FileProblem::CannotOpen;
         return out;
     }
-    if (bytes.contains('\0')) {
-        qCWarning(lcImport).noquote()
-            << "Column file" << path << "refused: it holds NUL bytes, so it is no text";
-        out.problem = FileProblem::NotText;
-        return out;
-    }
     out.text = toolkit::decodeOutsideText(bytes);
+    // Text has no NUL character: a file that decodes to one is binary.
+    if (out.text.contains(QChar(u'\0'))) {
+        qCWarning(lcImport).noquote()
+            << "Column file" << path << "refused: it holds NUL characters, so it is no text";
+        out.text.clear();
+        out.problem = FileProblem::NotText;
+    }
     return out;
 }
 

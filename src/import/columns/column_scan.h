@@ -15,6 +15,8 @@ namespace columns {
 // The fields of a line that the dialog offers at most.
 constexpr qint64 kMaxFields = 60;
 
+// A delimiter within a quoted cell (see PreviewTable) splits nothing, in
+// the scan as in the grid.
 struct ColumnScan {
     // "\t", "," or " ": the delimiter most lines use (ties go to TAB, then
     // comma, then blank); empty when no line has one.
@@ -53,7 +55,10 @@ DateTextParts cutDateText(QStringView dateText);
 // The preview grid: every line of the text as one row, each
 // gridColumnCount() cells wide: the row number in cell 0, then the line's
 // fields split at the scan's delimiter and trimmed, then the date parts, at
-// most 63 texts. An empty text still gives one (empty) row.
+// most 63 texts. A field that begins with a double quote runs to its closing
+// quote, delimiters within it included, and shows without its enclosing
+// quotes, "" inside read as one quote, as spreadsheets write a cell that
+// holds the delimiter. An empty text still gives one (empty) row.
 //
 // The cells are kept as places in the text and made into texts only when
 // read, so that a file of many thousand lines is ready at once.
@@ -69,7 +74,9 @@ public:
     QStringList rowCells(qint64 row) const;
 
 private:
-    // A cell's text in text_; a negative start names a fixed heading.
+    // A cell's text in text_; a start from -1 to -4 names a fixed heading,
+    // one at or below kFirstBuilt an entry of built_.
+    static constexpr qsizetype kFirstBuilt = -5;
     struct Span {
         qsizetype start = 0;
         qsizetype length = 0;
@@ -78,6 +85,9 @@ private:
     qint64 rows_ = 0;
     qint64 columns_ = 1;
     std::vector<Span> spans_; // columns_ - 1 per row
+    // Texts of quoted cells that do not stand in the text as they show
+    // ("" inside, or text after the closing quote).
+    std::vector<QString> built_;
 };
 
 // ---- reading the file --------------------------------------------------------
@@ -85,7 +95,7 @@ private:
 enum class FileProblem {
     None,
     CannotOpen, // missing, unreadable or a folder
-    NotText,    // holds NUL bytes: a binary file or UTF-16 text
+    NotText,    // decodes to NUL characters: a binary file
 };
 
 struct ColumnFileText {
@@ -93,7 +103,7 @@ struct ColumnFileText {
     FileProblem problem = FileProblem::None;
 };
 
-/// Reads a whole file a user picked as text (UTF-8, else Windows-1252).
+/// Reads a whole file a user picked as text (toolkit::decodeOutsideText).
 ColumnFileText readTextFile(const QString &path);
 
 } // namespace columns

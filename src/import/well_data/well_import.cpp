@@ -2,6 +2,7 @@
 
 #include "model/computations.h"
 #include "model/interval_editing.h"
+#include "model/length_limits.h"
 #include "model/type_editing.h"
 #include "model/vocabularies.h"
 #include "toolkit/numbers.h"
@@ -59,11 +60,10 @@ QString rowLabel(const WellSheet &sheet, qint64 row, double top)
 
 // Thickness, elevation and velocity of every well row in the section's unit
 // (the sheet's times `factor`), or why the rows give none: no row below the
-// header lines, tops out of order or numbers too large for a section, which
-// already is `height` high.
-std::optional<std::vector<RowLengths>> rowLengths(const WellSheet &sheet, double factor,
-                                                  double height, const QLocale &locale,
-                                                  QString &error)
+// header lines, tops out of order, or numbers that s with the well could not
+// store.
+std::optional<std::vector<RowLengths>> rowLengths(const model::Section &s, const WellSheet &sheet,
+                                                  double factor, const QLocale &locale, QString &error)
 {
     const qint64 rowCount = sheet.grid.rowCount();
     const qint64 first = firstWellRow(sheet.headerLines, rowCount);
@@ -115,18 +115,38 @@ std::optional<std::vector<RowLengths>> rowLengths(const WellSheet &sheet, double
             last.thickness = !sheet.totalDepth.isEmpty() && bottom < last.top ? last.top - bottom
                                                                               : kFallbackThickness;
     }
+    // Held to the reader's limits with the section's intervals, so that
+    // what the well adds is written and read back.
+    model::LengthBudget budget(s);
     for (RowLengths &row : rows) {
         row.thickness *= factor;
         row.elevation *= factor;
-        height += row.thickness;
         if (const QString v = gridCell(sheet.grid, row.gridRow, sheet.columns.velocity); !v.isEmpty())
             row.velocity = toolkit::val(v) * factor;
-        if (!std::isfinite(row.elevation) || !std::isfinite(height)
-            || !std::isfinite(row.velocity.value_or(0))) {
+        const QString label = rowLabel(sheet, row.gridRow, row.top);
+        const auto problem = std::isfinite(row.elevation)
+            ? budget.add(row.thickness, row.velocity.value_or(0))
+            : model::LengthBudget::Problem::NotFinite;
+        switch (problem) {
+        case model::LengthBudget::Problem::None:
+            continue;
+        case model::LengthBudget::Problem::NotFinite:
+        case model::LengthBudget::Problem::Total:
             error = QStringLiteral("The numbers in %1 are too large for a section. Nothing was added.")
-                        .arg(rowLabel(sheet, row.gridRow, row.top));
-            return std::nullopt;
+                        .arg(label);
+            break;
+        case model::LengthBudget::Problem::Velocity:
+            error = QStringLiteral("The velocity in %1 is too slow for a two-way time of the "
+                                   "section's thicknesses. Nothing was added.")
+                        .arg(label);
+            break;
+        case model::LengthBudget::Problem::TwoWayTime:
+            error = QStringLiteral("The interval of %1 is too thick for a two-way time at the "
+                                   "section's velocities. Nothing was added.")
+                        .arg(label);
+            break;
         }
+        return std::nullopt;
     }
     return rows;
 }
@@ -176,8 +196,7 @@ WellImport importWell(model::Section &s, const WellSheet &sheet, double now,
     const double factor = model::incomingUnitFactor(s, sheet.unit);
 
     // Everything that can refuse the rows is settled before the section changes.
-    const auto lengths = rowLengths(sheet, factor, model::thicknessToTop(s, s.nIntervals()),
-                                    locale, result.error);
+    const auto lengths = rowLengths(s, sheet, factor, locale, result.error);
     if (!lengths)
         return result;
     model::takeIncomingUnit(s, sheet.unit);
@@ -219,8 +238,11 @@ WellImport importWell(model::Section &s, const WellSheet &sheet, double now,
         if (!lithology.isEmpty() || !hadLithologyTypes)
             iv.kolor = s.lithType[size_t(iv.type)].kolor;
 
-        iv.FMType = formationTypeNamed(s, iv.name, random);
-        iv.name = s.FmType[size_t(iv.FMType)].name;
+        // A row without a formation name has no formation.
+        if (!iv.name.isEmpty()) {
+            iv.FMType = formationTypeNamed(s, iv.name, random);
+            iv.name = s.FmType[size_t(iv.FMType)].name;
+        }
         block.push_back(std::move(iv));
     }
     std::reverse(block.begin(), block.end());

@@ -69,7 +69,10 @@ struct WellImport {
 /// refused with a message naming the row; equal tops give an interval of no
 /// thickness (a formation the well does not hold, listed with the next one's
 /// top). A grid with no row below its header lines is refused with a
-/// message. The samples keep their intervals.
+/// message, and so is a row whose numbers the section table could not write
+/// and read back with the section's intervals (a thickness, height or two-way
+/// time out of range at the velocities a read would give): the message names
+/// the row. The samples keep their intervals.
 WellImport importWell(model::Section &s, const WellSheet &sheet, double now,
                       toolkit::Random &random, const QLocale &locale = QLocale());
 

@@ -456,10 +456,8 @@ bool TableReader::readIntervalRow()
     // Filled in place; a row that fails ends the read and the scratch section
     // is dropped with it.
     model::interval &iv = sec_.intervals.emplace_back();
-    // The number plays no part: the rows' order places the intervals.
-    qint64 number = 0;
-    if (!integer(intervalcol::Interval, "interval number", number))
-        return false;
+    // The "Interval" column is not read: the rows' order places the
+    // intervals, so a "_" or an empty number there costs no row.
 
     // Lithology type, colour and width.
     const auto colour = toColour(fields_[intervalcol::Color]);
@@ -612,22 +610,26 @@ bool TableReader::readSampleRow()
     qint64 number = 0;
     if (!integer(samplecol::IntervalNumber, "interval number", number))
         return false;
-    // The number must name one of the intervals this table brought: a sample
-    // outside them would link into nothing, or into an old interval on append.
+    // 0 is a sample not yet tied to an interval (the field app's usual case):
+    // it stays in none, also on append, and is not raised. Any other number must name one of the
+    // intervals this table brought: a sample outside them would link into
+    // nothing, or into an old interval on append.
     const qint64 read = sec_.nIntervals() - intervalsBefore_;
-    if (number < 1 || number > read)
+    if (number != 0 && (number < 1 || number > read))
         return fail(QStringLiteral("sample %1 names interval %2, but the table has %3 %4")
                         .arg(quotedCell(fields_[samplecol::SampleID]))
                         .arg(number)
                         .arg(read)
                         .arg(read == 1 ? QStringLiteral("interval") : QStringLiteral("intervals")));
-    s.Interval_num = number + intervalsBefore_;
+    s.Interval_num = number == 0 ? 0 : number + intervalsBefore_;
 
     if (!real(samplecol::HtAboveIntBase, "height above the interval base", s.distWithinInverval)
         || !real(samplecol::HtAboveSectionBase, "height above the section base", s.DistAboveBase))
         return false;
     s.distWithinInverval *= factor_;
-    s.DistAboveBase = s.DistAboveBase * factor_ + oldHeight_;
+    // A sample in no interval is not moved onto the old section, as adding
+    // intervals moves no such sample: only the unit converts its heights.
+    s.DistAboveBase = s.DistAboveBase * factor_ + (number == 0 ? 0.0 : oldHeight_);
     if (!finite(s.distWithinInverval, samplecol::HtAboveIntBase, "height above the interval base")
         || !finite(s.DistAboveBase, samplecol::HtAboveSectionBase, "height above the section base"))
         return false;
@@ -731,6 +733,8 @@ ReadOutcome TableReader::run()
                                       * sizeof(model::interval));
     }
 
+    const qint64 samplesBefore = sec_.nSamples();
+
     // Interval rows, until an empty line, a short row or the end of the text.
     // A pasted table passes over empty lines and lines too short to be a row
     // wherever they stand; its interval rows end at the sample header.
@@ -760,13 +764,17 @@ ReadOutcome TableReader::run()
         if (line.isEmpty())
             break;
         split(line);
-        if (fields_.size() <= size_t(intervalcol::Notes)) {
-            // A line that does not reach "Notes" is no interval row. The
-            // sample header straight after the rows ends the table and is
-            // the header: the line after it is the first sample.
-            headerSeen = atSampleHeader();
+        // The sample header straight after the rows ends the table and is the
+        // header: the line after it is the first sample.
+        if (atSampleHeader()) {
+            headerSeen = true;
             break;
         }
+        // A line too short to be a row ends the table. A longer one is an
+        // interval row, as it is in a paste: one cut short is refused,
+        // naming its line, rather than dropped with the line after it.
+        if (fields_.size() < kShortestRow)
+            break;
         if (!readIntervalRow()) {
             outcome.failure = failure_;
             return outcome;
@@ -806,6 +814,14 @@ ReadOutcome TableReader::run()
     }
     if (sec_.samples.capacity() > 2 * sec_.samples.size() + 1024)
         sec_.samples.shrink_to_fit(); // lines after the samples that are none
+
+    // A paste that brought no row (a header alone, rows cut too short to be
+    // any) would only empty a section it replaces: nothing there to take.
+    if (pasted && sec_.nIntervals() == intervalsBefore_ && sec_.nSamples() == samplesBefore) {
+        outcome.failure = {ReadError::NoRows, 0,
+                           QStringLiteral("it holds no interval row and no sample row")};
+        return outcome;
+    }
 
     // Finish: velocities, links, default type, sorted sample types.
     if (sec_.hasVelocity) {
@@ -948,6 +964,14 @@ public:
         }
     }
     const QByteArray &line() const { return line_; }
+    // Whether the device starts with a UTF-16 byte-order mark.
+    bool startsWithUtf16Mark()
+    {
+        while (buf_.size() < 2 && !end_)
+            if (!fill())
+                return false;
+        return buf_.startsWith("\xFF\xFE") || buf_.startsWith("\xFE\xFF");
+    }
     // Whether every byte of the device was read and kept, reading on to the
     // end of a device that has no more than a few chunks.
     bool hasAll()
@@ -1041,6 +1065,14 @@ ReadOutcome readSectionTable(QIODevice &device, const model::Section &current, R
     // be of any length) the line after it, must be able to be a header.
     DeviceStart start(device);
     const auto cannotRead = [&] { return refused(ReadError::CannotRead, 0, device.errorString()); };
+    // UTF-16 keeps each line end in two bytes, which the check of the start
+    // below cannot find: such a file is read whole and decoded first.
+    if (start.startsWithUtf16Mark()) {
+        QByteArray bytes = start.takeRead();
+        if (!readToEnd(device, bytes))
+            return cannotRead();
+        return readSectionTable(bytes, current, mode);
+    }
     DeviceStart::Step step = start.next();
     if (step == DeviceStart::Step::Failed)
         return cannotRead();

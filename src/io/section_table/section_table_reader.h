@@ -28,6 +28,10 @@ namespace sectiontable {
 // file is, except that empty lines and lines too short to be a row (fewer
 // than 14 fields) are passed over wherever they stand: its interval rows end
 // only at the sample header line, and its sample rows at the end of the text.
+// A paste that holds no row at all is refused (NoRows); a file of a header
+// alone reads as an empty section. In both, a line of 14 fields or more among
+// the interval rows is an interval row, refused when it is cut short, and the
+// "Interval" column is not read.
 // Its lithology types take the place of the section's at its first interval
 // row, when it replaces the section or is appended to one without intervals;
 // a pasted table without interval rows leaves the section's types.
@@ -52,6 +56,7 @@ enum class ReadError {
     NotATable,  // the header line matches no version (not a section data table)
     BadRow,     // a row is too short or holds a cell that cannot be read
     CannotRead, // the file could not be read; the reason is the system's
+    NoRows,     // a pasted table holds no interval row and no sample row
 };
 
 struct ReadFailure {
@@ -80,8 +85,10 @@ TableHead readTableHead(QStringView text);
 /// velocities only when the table brings one above 0; Append
 /// keeps them, raises the new samples above the old section and converts the
 /// table's lengths into the section's unit (an empty section takes the
-/// table's unit). A sample whose "Int. #" names no interval of the table
-/// fails the read. `current` itself is never changed.
+/// table's unit). A sample whose "Int. #" is 0 lies in no interval and keeps
+/// 0 and its height, also on append (only the unit converts it); any other
+/// number that names no interval of the table fails the read. `current`
+/// itself is never changed.
 ReadOutcome readSectionTable(QStringView text, const model::Section &current, ReadMode mode,
                              TableSource source = TableSource::File);
 ReadOutcome readSectionTable(const QByteArray &bytes, const model::Section &current,

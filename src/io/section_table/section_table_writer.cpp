@@ -57,8 +57,8 @@ const model::Lithology *lithologyOf(const model::Section &s, const model::interv
 
 const model::Lithology *formationOf(const model::Section &s, const model::interval &iv)
 {
-    return iv.FMType >= 0 && iv.FMType < qint64(s.FmType.size()) ? &s.FmType[size_t(iv.FMType)]
-                                                                  : nullptr;
+    const qint64 k = model::formationIndex(s, iv);
+    return k >= 0 ? &s.FmType[size_t(k)] : nullptr;
 }
 
 // A grain size: "_" for none and for an index outside the list that the
@@ -155,8 +155,8 @@ void appendIntervalRow(QByteArray &out, const model::Section &s, const toolkit::
         out.append(kTab);
         toolkit::appendDecimal(out, formation->width);
     } else {
-        // No formation type at this index (for instance after a table that
-        // carried none): black and the default width keep the row readable.
+        // No formation (an empty name), or no formation type at its index:
+        // black and the default width keep the row readable.
         out.append("000000000\t50");
     }
     out.append(kTab);

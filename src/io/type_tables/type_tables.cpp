@@ -115,11 +115,12 @@ bool applyTypeTable(model::Section &s, const TypeTable &table, const ComponentSo
 {
     if (table.kind == TableKind::Lithology) {
         // Intervals refer to lithology types by position: every index in use
-        // must still name a type once the table is in place.
+        // must still name a type once the table is in place. A section without
+        // intervals uses none, so it may take an empty table.
         qint64 highestInUse = -1;
         for (const model::interval &iv : s.intervals)
             highestInUse = std::max(highestInUse, iv.type);
-        if (table.types.empty() || qint64(table.types.size()) <= highestInUse)
+        if (qint64(table.types.size()) <= highestInUse)
             return false;
         s.lithType = table.types;
         return true;
@@ -131,6 +132,8 @@ bool applyTypeTable(model::Section &s, const TypeTable &table, const ComponentSo
     for (qint64 i = qint64(s.FmType.size()) - 1; i >= 0; --i)
         firstOfName.insert(toolkit::nameKey(s.FmType[size_t(i)].name), i);
     for (model::interval &iv : s.intervals) {
+        if (iv.name.isEmpty())
+            continue; // no formation: none is looked for or made
         const auto found = firstOfName.constFind(toolkit::nameKey(iv.name));
         if (found != firstOfName.constEnd()) {
             iv.FMType = *found;

@@ -59,10 +59,10 @@ int randomComponent();
 
 /// Replaces the section's lithology or formation types by the table. A
 /// lithology table must hold a type for every lithology index the intervals
-/// use (so it is never empty); otherwise the section is left unchanged and the
-/// result is false. A formation table gives every interval the first formation
-/// type of its formation name, appending a new type (width 50, opaque random
-/// colour) for each name the table lacks, in order of first use from the base.
+/// use (so it is empty only for a section without intervals); otherwise the
+/// section is left unchanged and the result is false. A formation table gives every interval the first
+/// formation type of its formation name, appending a new type (width 50, opaque random colour) for each name
+/// the table lacks, in order of first use from the base.
 bool applyTypeTable(model::Section &s, const TypeTable &table,
                     const ComponentSource &component = randomComponent);
 

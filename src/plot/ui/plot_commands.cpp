@@ -44,7 +44,14 @@ bool Window1::PlotLegend_Action()
 
 bool Window1::SectionSetPlotScale_Action()
 {
+    // Each section window has its own sheet; one already shown over this
+    // window is brought forward rather than run a second time.
     PlotScaleWindow *dialog = PlotScaleWindow::instance(this);
+    if (dialog->isVisible()) {
+        dialog->raise();
+        dialog->activateWindow();
+        return true;
+    }
     toolkit::runModal(dialog);
     return true;
 }

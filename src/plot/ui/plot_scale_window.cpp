@@ -21,7 +21,13 @@
 
 namespace {
 
-QPointer<PlotScaleWindow> openDialog;
+// The open sheets, at most one over each section window: a second window's
+// command must not reach the sheet of the first, which is already running.
+QList<QPointer<PlotScaleWindow>> &openSheets()
+{
+    static QList<QPointer<PlotScaleWindow>> open;
+    return open;
+}
 
 // Sets a field's text only when it differs, so that its change handler runs
 // only for a real change.
@@ -48,9 +54,21 @@ QString scaleText(double scale)
 
 PlotScaleWindow *PlotScaleWindow::instance(Window1 *over)
 {
-    if (!openDialog)
-        openDialog = new PlotScaleWindow(over ? over : DocWindowAndMenu1::getFrontWindow());
-    return openDialog;
+    Window1 *target = over ? over : DocWindowAndMenu1::getFrontWindow();
+    if (!target)
+        return nullptr;
+    for (const QPointer<PlotScaleWindow> &sheet : std::as_const(openSheets()))
+        if (sheet && sheet->w == target)
+            return sheet;
+    auto *sheet = new PlotScaleWindow(target);
+    openSheets().append(sheet);
+    return sheet;
+}
+
+void PlotScaleWindow::done(int result)
+{
+    openSheets().removeIf([this](const QPointer<PlotScaleWindow> &sheet) { return !sheet || sheet == this; });
+    QDialog::done(result);
 }
 
 PlotScaleWindow::PlotScaleWindow(Window1 *over)
@@ -101,8 +119,10 @@ void PlotScaleWindow::CreateControls()
                                         "(Macs) or 96 pixels/in (Windows)]"),
                          this);
     label4_->setWordWrap(true);
+    // Size 10 in pixels, as the program's other sizes are: 10 points run to
+    // two lines taller than the label and cut off the second.
     QFont small = label4_->font();
-    small.setPointSizeF(10);
+    small.setPixelSize(10);
     label4_->setFont(small);
     place(label4_, "Label4", 20, 101, 393, 27, LockLeft | LockTop | LockRight);
 

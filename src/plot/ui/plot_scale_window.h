@@ -15,8 +15,9 @@ class PlotScaleWindow : public QDialog {
     Q_OBJECT
 
 public:
-    // The open dialog, or a new one over the given window (nullptr: the
-    // front section window).
+    // The sheet open over the given window (nullptr: the front section
+    // window), or a new one; each section window has its own. Nothing
+    // without a section window.
     static PlotScaleWindow *instance(Window1 *over = nullptr);
     explicit PlotScaleWindow(Window1 *over);
 
@@ -38,6 +39,7 @@ public:
     void TextField2_TextChange();
     void CheckBox1_Action();
     void Event_Open();
+    void done(int result) override;
 
 private:
     void CreateControls();

@@ -7,6 +7,15 @@
 void Window1::BevelButton3_Action()
 {
     // The calculator writes its result into this window itself, from its OK.
-    if (CalculateThicknessWindow *calculator = CalculateThicknessWindow::instance(this))
-        toolkit::runModal(calculator);
+    // Each section window has its own; one already shown over this window is
+    // brought forward rather than run a second time.
+    CalculateThicknessWindow *calculator = CalculateThicknessWindow::instance(this);
+    if (!calculator)
+        return;
+    if (calculator->isVisible()) {
+        calculator->raise();
+        calculator->activateWindow();
+        return;
+    }
+    toolkit::runModal(calculator);
 }

@@ -9,6 +9,7 @@
 #include "section_window/window1.h"
 #include "thickness/calculator.h"
 #include "toolkit/ui/anchored_layout.h"
+#include "toolkit/ui/control_builder.h"
 #include "toolkit/ui/prompts.h"
 #include "toolkit/ui/tab_panel.h"
 
@@ -23,10 +24,11 @@
 
 namespace {
 
-QPointer<CalculateThicknessWindow> &shared()
+// The open calculators, at most one over each section window.
+QList<QPointer<CalculateThicknessWindow>> &openCalculators()
 {
-    static QPointer<CalculateThicknessWindow> dialog;
-    return dialog;
+    static QList<QPointer<CalculateThicknessWindow>> open;
+    return open;
 }
 
 enum class Kind { TabPanel, GroupBox, Label, TextField, PushButton };
@@ -72,24 +74,24 @@ struct CalculateThicknessWindow::ControlEntry {
 // clang-format off
 static const CalculateThicknessWindow::ControlEntry kControls0[] = {
     {Kind::TabPanel,  "TabPanel1",            "",          0,  20,  52, 464, 204, LTRB, "Tape\tGPS\tJacob Staff\tEye Height"},
-    {Kind::GroupBox,  "GroupBox1",            "TabPanel1", 1,  40,  90, 424,  70, LTR,  "Tape Orientation"},
+    {Kind::GroupBox,  "GroupBox1",            "TabPanel1", 1,  40,  90, 424,  70, LTR,  "Tape Orientation", Bold},
     {Kind::Label,     "Label4",               "GroupBox1", 1, 270, 126, 100,  20, LT,   "Slope = "},
     {Kind::Label,     "Label3",               "GroupBox1", 1,  60, 126,  70,  20, LT,   "Azimuth ="},
     {Kind::TextField, "TextFieldTapeAz",      "GroupBox1", 1, 138, 125, 120,  22, LT,   ""},
     {Kind::TextField, "TextFieldTapeSlope",   "GroupBox1", 1, 322, 126, 120,  22, LT,   ""},
-    {Kind::GroupBox,  "GroupBox2",            "TabPanel1", 1,  40, 172, 424,  70, LTR,  "Reading on Tape at the..."},
+    {Kind::GroupBox,  "GroupBox2",            "TabPanel1", 1,  40, 172, 424,  70, LTR,  "Reading on Tape at the...", Bold},
     {Kind::Label,     "Label6",               "GroupBox2", 1, 270, 208, 100,  20, LT,   "Top = "},
     {Kind::Label,     "Label5",               "GroupBox2", 1,  60, 208, 100,  20, LT,   "Base ="},
     {Kind::TextField, "TextFieldTapeTop",     "GroupBox2", 1, 321, 208, 120,  22, LT,   ""},
     {Kind::TextField, "TextFieldTapeBase",    "GroupBox2", 1, 137, 207, 120,  22, LT,   ""},
-    {Kind::GroupBox,  "GroupBox3",            "TabPanel1", 2,  40,  90, 424,  70, LTR,  "Base of Section"},
+    {Kind::GroupBox,  "GroupBox3",            "TabPanel1", 2,  40,  90, 424,  70, LTR,  "Base of Section", Bold},
     {Kind::TextField, "TextFieldGPSBaseLong", "GroupBox3", 2, 102, 126,  90,  22, LT,   ""},
     {Kind::Label,     "Label7",               "GroupBox3", 2, 204, 126,  41,  20, LT,   "Lat. = "},
     {Kind::TextField, "TextFieldGPSBaseLat",  "GroupBox3", 2, 244, 126,  90,  22, LT,   ""},
     {Kind::TextField, "TextFieldGPSBaseElev", "GroupBox3", 2, 393, 126,  60,  22, LT,   ""},
     {Kind::Label,     "Label9",               "GroupBox3", 2, 346, 126,  43,  20, LT,   "Elev. = "},
     {Kind::Label,     "Label8",               "TabPanel1", 2,  51, 126,  48,  20, LT,   "Long. ="},
-    {Kind::GroupBox,  "GroupBox4",            "TabPanel1", 2,  40, 172, 424,  70, LTR,  "Top of Section"},
+    {Kind::GroupBox,  "GroupBox4",            "TabPanel1", 2,  40, 172, 424,  70, LTR,  "Top of Section", Bold},
     {Kind::TextField, "TextFieldGPSTopElev",  "GroupBox4", 2, 393, 208,  60,  22, LT,   ""},
     {Kind::TextField, "TextFieldGPSTopLat",   "GroupBox4", 2, 244, 208,  90,  22, LT,   ""},
     {Kind::TextField, "TextFieldGPSTopLong",  "GroupBox4", 2, 102, 208,  90,  22, LT,   ""},
@@ -125,17 +127,24 @@ static const CalculateThicknessWindow::ControlEntry kControls1[] = {
 
 // ---- the shared instance -----------------------------------------------------------
 
-CalculateThicknessWindow *CalculateThicknessWindow::existing() { return shared(); }
+CalculateThicknessWindow *CalculateThicknessWindow::existing(Window1 *over)
+{
+    for (const QPointer<CalculateThicknessWindow> &calculator : openCalculators())
+        if (calculator && (!over || calculator->w == over))
+            return calculator;
+    return nullptr;
+}
 
 CalculateThicknessWindow *CalculateThicknessWindow::instance(Window1 *over)
 {
-    if (!shared()) {
-        Window1 *target = over ? over : DocWindowAndMenu1::getFrontWindow();
-        if (!target)
-            return nullptr;
-        shared() = new CalculateThicknessWindow(target);
-    }
-    return shared();
+    Window1 *target = over ? over : DocWindowAndMenu1::getFrontWindow();
+    if (!target)
+        return nullptr;
+    if (CalculateThicknessWindow *open = existing(target))
+        return open;
+    auto *calculator = new CalculateThicknessWindow(target);
+    openCalculators().append(calculator);
+    return calculator;
 }
 
 CalculateThicknessWindow::CalculateThicknessWindow(Window1 *target)
@@ -152,8 +161,9 @@ CalculateThicknessWindow::CalculateThicknessWindow(Window1 *target)
 
 void CalculateThicknessWindow::done(int result)
 {
-    if (shared() == this)
-        shared() = nullptr;
+    openCalculators().removeIf([this](const QPointer<CalculateThicknessWindow> &calculator) {
+        return !calculator || calculator == this;
+    });
     QDialog::done(result);
 }
 
@@ -195,34 +205,26 @@ void CalculateThicknessWindow::CreateControls1()
 
 void CalculateThicknessWindow::createControl(const ControlEntry &entry)
 {
-    const QString name = QString::fromLatin1(entry.name);
-    QWidget *container = entry.parent[0] ? controls_.value(QString::fromLatin1(entry.parent)) : this;
-    Q_ASSERT(container);
-    auto *panel = qobject_cast<toolkit::TabPanel *>(container);
-    // The tab panel draws only its tabs and pane: a page's controls stand
-    // beside it in the window and are shown while their page is.
-    QWidget *parent = panel ? static_cast<QWidget *>(this) : container;
+    const toolkit::ControlPlace place{entry.name, entry.parent, entry.page,
+                                      QRect(entry.left, entry.top, entry.width, entry.height), entry.anchors};
+    toolkit::ControlBuilder builder(this, *anchors_, controls_);
+    QWidget *w = builder.add(place, [&entry](QWidget *parent) -> QWidget * {
+        switch (entry.kind) {
+        case Kind::TabPanel:
+            return new toolkit::TabPanel(parent);
+        case Kind::GroupBox:
+            return new QGroupBox(parent);
+        case Kind::Label:
+            return new QLabel(parent);
+        case Kind::TextField:
+            return new QLineEdit(parent);
+        case Kind::PushButton:
+            return new QPushButton(parent);
+        }
+        return nullptr;
+    });
 
-    QWidget *w = nullptr;
-    switch (entry.kind) {
-    case Kind::TabPanel: w = new toolkit::TabPanel(parent); break;
-    case Kind::GroupBox: w = new QGroupBox(parent); break;
-    case Kind::Label: w = new QLabel(parent); break;
-    case Kind::TextField: w = new QLineEdit(parent); break;
-    case Kind::PushButton: w = new QPushButton(parent); break;
-    }
-    w->setObjectName(name);
-    controls_.insert(name, w);
-
-    // The design rectangle in the container's coordinates; the window is at
-    // its design size while the controls are created.
-    const QPoint origin = container == this ? QPoint(0, 0) : container->mapTo(this, QPoint(0, 0));
-    const QRect design = QRect(entry.left, entry.top, entry.width, entry.height).translated(-origin);
-    w->setGeometry(panel ? design.translated(origin) : design);
-    anchors_->add(w, container, design, entry.anchors);
-    if (panel)
-        panel->addToPage(entry.page - 1, w);
-
+    // Every control's weight comes from its row, the group boxes' captions too.
     QFont font = w->font();
     font.setBold(entry.flags & Bold);
     if (entry.flags & SmallFont)
@@ -234,14 +236,9 @@ void CalculateThicknessWindow::createControl(const ControlEntry &entry)
     case Kind::TabPanel:
         static_cast<toolkit::TabPanel *>(w)->setPageCaptions(text.split(QLatin1Char('\t')));
         break;
-    case Kind::GroupBox: {
-        auto *box = static_cast<QGroupBox *>(w);
-        box->setTitle(text);
-        QFont bold = box->font();
-        bold.setBold(true);
-        box->setFont(bold);
+    case Kind::GroupBox:
+        static_cast<QGroupBox *>(w)->setTitle(text);
         break;
-    }
     case Kind::Label: {
         auto *label = static_cast<QLabel *>(w);
         label->setTextFormat(Qt::PlainText);

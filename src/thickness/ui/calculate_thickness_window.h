@@ -1,7 +1,7 @@
 #pragma once
 // The "Calculate Thickness" sheet: the thickness of the interval being added
 // in a section window from tape, GPS, Jacob-staff or eye-height readings.
-// At most one exists; it acts on the section window it was opened for, shows
+// At most one is open over each section window; it acts on that window, shows
 // the result of the page while the readings are typed, and its OK writes the
 // thickness and the method into that window's interval page and the interval
 // being added, starting an add at the top of the section when none is under way.
@@ -30,11 +30,11 @@ class CalculateThicknessWindow : public QDialog {
     Q_OBJECT
 
 public:
-    // The open calculator, or a new one over `over` (nullptr: the front
-    // section window). Nothing when there is no section window to act on.
+    // The calculator open over `over` (nullptr: the front section window),
+    // or a new one over it. Nothing when there is no section window to act on.
     static CalculateThicknessWindow *instance(Window1 *over = nullptr);
-    // The open calculator, or nullptr.
-    static CalculateThicknessWindow *existing();
+    // The calculator open over `over` (nullptr: any open calculator), or nullptr.
+    static CalculateThicknessWindow *existing(Window1 *over = nullptr);
 
     // The section window the calculator acts on; empty once that window is gone.
     QPointer<Window1> w;
@@ -118,7 +118,8 @@ public:
     // The result of the page shown.
     void writeThicknessLabel();
 
-    // Closing ends the shared instance at once.
+    // Closing takes the calculator off its window at once, so that the next
+    // press of the button opens a fresh one.
     void done(int result) override;
 
     struct ControlEntry; // one row of a creation table

@@ -1,5 +1,7 @@
 #include "toolkit/ui/clipboard.h"
 
+#include "toolkit/text.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -9,11 +11,23 @@ namespace {
 
 const QString kPdfType = QStringLiteral("com.adobe.pdf");
 const QString kPdfMime = QStringLiteral("application/pdf");
+const QString kPlainTextMime = QStringLiteral("text/plain");
 
 } // namespace
 
 QString clipboardText()
 {
+    // Plain text is read from its bytes by the one rule for outside text:
+    // another program may offer "Unicode text" as UTF-16 after a byte-order
+    // mark, or UTF-8 after one, which Qt's own reading takes for UTF-8 and
+    // keeps the mark (and for UTF-16 every NUL). Text Qt converted itself
+    // comes as UTF-8 and reads the same either way.
+    if (const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        data && data->hasFormat(kPlainTextMime)) {
+        const QByteArray bytes = data->data(kPlainTextMime);
+        if (!bytes.isEmpty())
+            return decodeOutsideText(bytes);
+    }
     return QGuiApplication::clipboard()->text();
 }
 

@@ -6,6 +6,9 @@
 
 namespace toolkit {
 
+// The plain text on the clipboard, decoded as every outside text is
+// (decodeOutsideText): UTF-16 or UTF-8 after a byte-order mark, UTF-8, else
+// Windows-1252; no byte-order mark is kept.
 QString clipboardText();
 void setClipboardText(const QString &text);
 bool clipboardHasText();

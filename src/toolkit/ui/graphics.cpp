@@ -128,6 +128,14 @@ void StringShape::paint(QPainter &painter, double x, double y) const
 Graphics::Graphics(QPainter *painter)
     : painter_(painter)
 {
+    // A paint engine hears of a pen only when the painter's pen changes, and
+    // the PDF engine does not start from the painter's default pen: a black
+    // 1-unit line, the very pen of the axis and its ticks, drawn before any
+    // other pen was set came out as a filled 0.1-unit sliver. Setting another
+    // pen and then the default makes every engine start from the pen the
+    // painter holds, whatever was or was not drawn before.
+    painter_->setPen(Qt::NoPen);
+    painter_->setPen(QPen());
 }
 
 const QFont &Graphics::currentFont() const

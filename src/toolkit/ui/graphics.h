@@ -88,7 +88,8 @@ protected:
 
 class Graphics {
 public:
-    // Draws through painter, which must stay active while this surface is used.
+    // Draws through painter, which must stay active while this surface is
+    // used. The painter's pen is set to the default (black, 1 unit).
     explicit Graphics(QPainter *painter);
 
     // Colour of FillRect, DrawLine and DrawString.

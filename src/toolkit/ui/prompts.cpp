@@ -76,8 +76,15 @@ public:
     QString saveFile(QWidget *parent, const QString &fileType, const QString &proposedName) override
     {
         const QString start = QDir(fileDialogFolder()).filePath(proposedName);
-        const QString path = QFileDialog::getSaveFileName(parent, QString(), start,
-                                                          dialogFilter(fileType));
+        QFileDialog dialog(parent, QString(), start, dialogFilter(fileType));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        // A name typed without an extension gets the proposed name's, and the
+        // dialog asks before it replaces a file of that fuller name.
+        dialog.setDefaultSuffix(QFileInfo(proposedName).suffix());
+        QString path;
+        if (dialog.exec() == QDialog::Accepted)
+            path = dialog.selectedFiles().value(0);
         rememberFileFolder(path);
         return path;
     }

@@ -42,6 +42,9 @@ public:
     virtual ConfirmAnswer confirm(QWidget *parent, const ConfirmRequest &request) = 0;
     // Empty text when cancelled. fileType is a registered file-type name.
     virtual QString openFile(QWidget *parent, const QString &fileType) = 0;
+    // As openFile; a name chosen without an extension gets that of the
+    // proposed name ("col" becomes "col.svg" where "Brevan Vadizar.svg" was
+    // proposed).
     virtual QString saveFile(QWidget *parent, const QString &fileType,
                              const QString &proposedName) = 0;
     virtual std::optional<Color> pickColor(QWidget *parent, const QString &prompt, Color initial) = 0;

@@ -3,6 +3,7 @@
 // CSV reader, and indices outside their lists.
 
 #include "export/sedlog/sedlog_export.h"
+#include "support/test_support.h"
 #include "support/time_zone_guard.h"
 
 #include <QLocale>
@@ -185,6 +186,48 @@ TEST(SedLogExport, CentimetresFromEveryUnitAndNeverTwoWayTime)
         EXPECT_EQ(plain[2].at(3), c.cumulative);
         EXPECT_EQ(plain[2].at(11), "1234.6");
     }
+}
+
+// Thicknesses as typed give centimetres as typed: the products and sums of
+// binary numbers lose their noise (2.22 m is 221.99999999999997 cm before
+// rounding), and no number of the file carries more than 12 digits.
+TEST(SedLogExport, NumbersCarryNoBinaryNoise)
+{
+    model::Section s = builtInSection();
+    const struct {
+        double thickness;
+        const char *cm;
+        const char *cumulative;
+    } rows[] = {{2.22, "222", "222"},
+                {0.58, "58", "280"},
+                {9.2, "920", "1200"},
+                {0.1, "10", "1210"},
+                {0.2, "20", "1230"}};
+    for (const auto &r : rows) {
+        model::interval iv;
+        iv.type = 0;
+        iv.thickness = r.thickness;
+        iv.Long_base = -122.41941561234567;
+        iv.Lat_base = 37.7749295;
+        iv.strike = 0.1 + 0.2;
+        iv.weight = 200.0 / 3;
+        s.intervals.push_back(iv);
+    }
+    const QByteArray bytes = sedlog::formatSedLog(s);
+    const std::vector<QStringList> csv = readCsv(bytes);
+    ASSERT_EQ(csv.size(), std::size(rows) + 2);
+    for (size_t k = 0; k < std::size(rows); ++k) {
+        SCOPED_TRACE(k);
+        const QStringList &row = csv[k + 1];
+        EXPECT_EQ(row.at(2).toStdString(), rows[k].cm);
+        EXPECT_EQ(row.at(3).toStdString(), rows[k].cumulative);
+        EXPECT_EQ(row.at(4).toStdString(), "0.3");
+        EXPECT_EQ(row.at(6).toStdString(), "-122.419415612");
+        EXPECT_EQ(row.at(7).toStdString(), "37.7749295");
+        EXPECT_EQ(row.at(21).toStdString(), "66.6666666667");
+    }
+    const auto [digits, number] = testsupport::longestNumber(bytes);
+    EXPECT_LE(digits, 12) << number.toStdString();
 }
 
 // The sample text and the notes built from it, cleaned of line ends and TABs.

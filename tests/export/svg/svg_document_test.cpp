@@ -3,10 +3,11 @@
 // columns, ragged outlines from a scripted random source, awkward names and
 // the sections that have no column to export.
 
+#include "export/svg/svg_checks.h"
 #include "export/svg/svg_document.h"
 #include "export/svg/svg_elements.h"
-#include "export/svg/svg_checks.h"
 #include "model/vocabularies.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,21 @@ TEST(SvgDocument, FittedSectionLineByLine)
     svgchecks::expectOutsideToolsAccept(doc, QStringLiteral("svg-fitted"));
 }
 
+// Coordinates in thirds and sums of tenths are written rounded to 12
+// significant digits: "341.666666667", never "341.66666666666663".
+TEST(SvgDocument, NumbersCarryNoBinaryNoise)
+{
+    model::Section s = bareSection();
+    s.lithType = {type("Sand", 100.0 / 3, model::makeColor(255, 200, 0))};
+    s.intervals = {interval(1, 0, "A"), interval(1, 0, "B"), interval(0.1, 0, "C"), interval(0.2, 0, "D"),
+                   interval(0.7, 0, "E")};
+    s.samples = {sample(0.1 + 0.2, 2)};
+    const QByteArray doc = build(s, fitted(600, 500)); // 460 units for 3: 153.333... each
+    EXPECT_TRUE(doc.contains("L80,341.666666667 L"));
+    const auto [digits, number] = testsupport::longestNumber(doc);
+    EXPECT_LE(digits, 12) << number.toStdString();
+}
+
 // Not fitted and scrolled to the top: the top at 5, the base at total x scale
 // + 5, the document 40 higher than the column, taller or shorter than the canvas.
 TEST(SvgDocument, ScrolledColumnStandsFromItsTop)
@@ -300,8 +316,16 @@ TEST(SvgDocument, PlotOptionsChooseWhatIsDrawn)
         {"everything", [](model::Section &) {}, 2, 2, 1, 1},
         {"labels on, column off", [](model::Section &s) { s.myPlot.section = false; }, 0, 0, 1, 1},
         {"no labels", [](model::Section &s) { s.myPlot.labels = false; }, 2, 0, 1, 1},
-        {"no samples, no legend", [](model::Section &s) { s.myPlot.samples = s.myPlot.legend = false; }, 2, 2, 0, 0},
+        {"no samples, no legend", [](model::Section &s) { s.myPlot.samples = s.myPlot.legend = false; }, 2, 2,
+         0, 0},
         {"by formation", [](model::Section &s) { s.colorByLithology = false; }, 2, 2, 1, 1},
+        // FMType 0 without a name is no formation: no fill, the default width
+        {"by formation, B without one",
+         [](model::Section &s) {
+             s.colorByLithology = false;
+             s.intervals[1].name.clear();
+         },
+         2, 2, 1, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -317,8 +341,11 @@ TEST(SvgDocument, PlotOptionsChooseWhatIsDrawn)
         if (!s.myPlot.section) { // the axis runs to the top edge of the document
             EXPECT_TRUE(doc.contains(line(80, 415, 80, 0)));
         }
-        if (!s.colorByLithology) { // the formation's width and colour; samples keep the lithology's
-            EXPECT_TRUE(doc.contains("fill:#090909;fill-opacity:100"));
+        if (!s.colorByLithology && s.intervals[1].name.isEmpty()) {
+            EXPECT_EQ(count(doc, "fill:#090909;fill-opacity:100"), 1);
+            EXPECT_TRUE(doc.contains("L140,35 L140,225"));
+        } else if (!s.colorByLithology) { // the formation's width and colour; samples keep the lithology's
+            EXPECT_EQ(count(doc, "fill:#090909;fill-opacity:100"), 2);
             EXPECT_TRUE(doc.contains("L176,35 L176,225"));
             EXPECT_TRUE(doc.contains("fill:#000000;fill-opacity:1;stroke:#000000;stroke-opacity:0"));
             EXPECT_TRUE(doc.contains(">\nFm\n</text>\n</g>"));

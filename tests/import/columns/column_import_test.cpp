@@ -1,6 +1,9 @@
 #include "import/columns/column_import.h"
 #include "import/columns/column_scan.h"
 #include "import/columns/lithology_lookup.h"
+#include "io/section_table/section_table_reader.h"
+#include "io/section_table/section_table_writer.h"
+#include "model/computations.h"
 #include "model/vocabularies.h"
 #include "support/time_zone_guard.h"
 #include "toolkit/dates.h"
@@ -337,6 +340,122 @@ TEST(ColumnImport, PassesOverRowsThatHoldNoInterval)
     EXPECT_EQ(topsOf(s), (std::vector<double>{0, 1.5}));
 }
 
+TEST(ColumnImport, ABlockTheTableCannotHoldIsRefusedWholeAndWhatIsTakenReadsBack)
+{
+    // A section kept in cm with one interval, whose velocity is slow.
+    const auto section = [](double velocity) {
+        model::Section s = standardSection();
+        s.units = QStringLiteral("cm");
+        model::interval iv = intervalOf(100, "old");
+        iv.velocity = velocity;
+        iv.thickMS = model::twoWayTimeMs(iv.thickness, velocity);
+        s.intervals.push_back(iv);
+        s.hasVelocity = velocity > 0;
+        return s;
+    };
+    const struct {
+        const char *what;
+        const char *file;
+        bool tops;
+        const char *unit;
+        double velocity;
+        const char *error; // empty: imported
+    } cases[] = {
+        {"sum overflows", "Lith,Thick\nsand,1e308\nshale,1e308\n", false, "cm", 0,
+         "Row 3: the thickness \"1e308\" would make the section's total thickness too large. Nothing was "
+         "imported."},
+        {"out of range once converted", "Lith,Thick\nsand,1\nsand,1e307\n", false, "m", 0,
+         "Row 3: the thickness \"1e307\" is too large for the section. Nothing was imported."},
+        {"top out of range once converted", "Lith,Top\nsand,1\nsand,1e307\n", true, "m", 0,
+         "Row 3: the top \"1e307\" is too large for the section. Nothing was imported."},
+        {"tops too far apart", "Lith,Top\nsand,1e308\nsand,-1e308\n", true, "cm", 0,
+         "Row 3: the top \"-1e308\" lies too far from the top before it. Nothing was imported."},
+        {"no two-way time at the section's velocity", "Lith,Thick\nsand,1e300\n", false, "cm", 1e-10,
+         "Row 2: the thickness \"1e300\" is too large for a two-way time at the section's velocities. "
+         "Nothing was imported."},
+        {"large but storable", "Lith,Thick\nsand,1e302\nshale,-2e302\n", false, "m", 2, ""},
+        {"large tops", "Lith,Top\nsand,1e305\nshale,-1e305\n", true, "m", 0, ""},
+    };
+    for (const auto &c : cases) {
+        model::Section s = section(c.velocity);
+        const model::Section before = s;
+        ImportSettings settings;
+        settings.columns.lithology = 1;
+        (c.tops ? settings.columns.tops : settings.columns.thickness) = 2;
+        settings.unit = QString::fromLatin1(c.unit);
+        const ImportResult r = importText(s, QString::fromLatin1(c.file), settings);
+        EXPECT_EQ(r.error.toStdString(), std::string(c.error)) << c.what;
+        if (*c.error) {
+            EXPECT_EQ(r.imported, 0) << c.what;
+            EXPECT_EQ(s.nIntervals(), 1) << c.what;
+            EXPECT_EQ(s.lithType.size(), before.lithType.size()) << c.what;
+            EXPECT_EQ(s.units, QStringLiteral("cm")) << c.what;
+            EXPECT_EQ(s.intervals[0].top, before.intervals[0].top) << c.what;
+            continue;
+        }
+        // What the import stored, the table writes and reads back.
+        EXPECT_EQ(r.imported, 2) << c.what;
+        const QString table = sectiontable::writeDataTable(s);
+        const sectiontable::ReadOutcome back = sectiontable::readSectionTable(
+            QStringView(table), model::Section(), sectiontable::ReadMode::Replace);
+        ASSERT_TRUE(back) << c.what << ": " << sectiontable::failureText(back.failure).toStdString();
+        EXPECT_EQ(thicknessesOf(back.result->section), thicknessesOf(s)) << c.what;
+    }
+}
+
+TEST(ColumnImport, ReportsTheRowsItPassedOverAndTheDatesItReplaced)
+{
+    const QString file = QStringLiteral("T,D,M,Y\n"
+                                        "1,30,4,2019\n"
+                                        "#VALUE!,1,1,2019\n"
+                                        "1,31,4,2019\n"
+                                        "\n"
+                                        "1,,,\n");
+    ImportSettings settings;
+    settings.columns.thickness = 1;
+    settings.columns.day = 2;
+    settings.columns.month = 3;
+    settings.columns.year = 4;
+    model::Section s = standardSection();
+    ImportResult r = importText(s, file, settings);
+    EXPECT_EQ(r.imported, 3);
+    EXPECT_EQ(
+        importReport(r),
+        QStringLiteral("2 rows were not imported because the thickness column holds no number there "
+                       "(rows 3 and 5).\n"
+                       "2 rows were given the date of the import because the day, month and year name no "
+                       "date (rows 4 and 6)."));
+
+    // Every row taken as it was: nothing to tell.
+    s = standardSection();
+    settings.firstRowText = QStringLiteral("2");
+    Grid grid = gridOf(file);
+    grid.checked = {true, true, false, false, false, false};
+    EXPECT_EQ(importReport(importRows(s, grid.table, grid.checked, settings)), QString());
+
+    // Many rows: the first ten are named. Tops that hold no number.
+    QString many = QStringLiteral("Top,Lith\n");
+    for (int i = 0; i < 14; ++i)
+        many += QStringLiteral("x,sand\n");
+    many += QStringLiteral("5,sand\n");
+    settings = ImportSettings();
+    settings.columns.tops = 1;
+    s = standardSection();
+    EXPECT_EQ(importReport(importText(s, many, settings)),
+              QStringLiteral("14 rows were not imported because the tops column holds no number there "
+                             "(rows 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 and 4 more)."));
+
+    // One row, and no length column at all.
+    s = standardSection();
+    EXPECT_EQ(
+        importReport(importText(s, QStringLiteral("Top,Lith\nx,sand\n5,sand\n"), settings)),
+        QStringLiteral("1 row was not imported because the tops column holds no number there (row 2)."));
+    settings.columns.tops = 0;
+    s = standardSection();
+    EXPECT_EQ(importReport(importText(s, QStringLiteral("Top,Lith\n4,sand\n5,sand\n"), settings)),
+              QStringLiteral("No row was imported: no column is assigned to \"Thickness:\" or \"Tops:\"."));
+}
+
 TEST(ColumnImport, NotesJoinTheNonEmptyCellsOfTheirColumns)
 {
     const QString file = QStringLiteral("h,h,h,h\n5,A,,B\n");
@@ -378,10 +497,15 @@ TEST(ColumnImport, DatesComeFromTheirColumnsOrTheStartDate)
     const model::interval *iv = s.intervals.data();
     EXPECT_EQ((std::array<qint64, 3>{iv[0].day, iv[0].month, iv[0].year}), (std::array<qint64, 3>{7, 4, 2019}));
     EXPECT_EQ(iv[0].seconds, *toolkit::secondsFromLocalParts({2019, 4, 7, 0, 0, 0}));
-    EXPECT_EQ(iv[1].seconds, now); // 31 February is no date
-    EXPECT_EQ((std::array<qint64, 3>{iv[2].day, iv[2].month, iv[2].year}), (std::array<qint64, 3>{0, 0, 0}));
-    EXPECT_EQ(iv[3].year, std::numeric_limits<qint64>::max());
-    EXPECT_EQ(iv[3].seconds, now);
+    // 31 February, empty cells and a year past the limits name no date: such
+    // an interval is dated at the start of the import, in its parts as in
+    // its moment, so that its page shows the date that is written.
+    for (int i : {1, 2, 3}) {
+        EXPECT_EQ((std::array<qint64, 3>{iv[i].day, iv[i].month, iv[i].year}),
+                  (std::array<qint64, 3>{7, 3, 2021}))
+            << i;
+        EXPECT_EQ(iv[i].seconds, now) << i;
+    }
 
     // Unassigned parts come from the start date.
     model::Section t = standardSection();

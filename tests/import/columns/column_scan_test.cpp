@@ -136,6 +136,55 @@ TEST(PreviewTable, OneNumberedRowPerLineWithTrimmedFields)
     EXPECT_EQ(rows[0], QStringList{"1"});
 }
 
+TEST(PreviewTable, QuotedCellsHoldTheirDelimitersAndQuotes)
+{
+    // As spreadsheets write them: a cell that begins with a double quote runs
+    // to its closing quote, "" inside is one quote, the enclosing quotes go.
+    // One line per case, each alone in its file, so that the scan's width
+    // shows the split as well as the cells.
+    const struct {
+        const char *line;
+        QStringList cells; // after the row number
+    } cases[] = {
+        {"A,\"Sandstone, fine\",2.5", {"A", "Sandstone, fine", "2.5"}},
+        {"\"cross-bedded, \"\"herringbone\"\"\",x", {"cross-bedded, \"herringbone\"", "x"}},
+        {"\"\"\"\",\"\"", {"\"", ""}},
+        {"1, \"a,b\" ,c", {"1", "a,b", "c"}},                  // blanks round the quotes
+        {"5\" core,x\"y", {"5\" core", "x\"y"}},               // no leading quote: as it stands
+        {"\"ab\"c,d", {"abc", "d"}},                           // text after the closing quote stays
+        {"x,\"never closed, y", {"x", "\"never closed", "y"}}, // no closing quote: as it stands
+        {"\",2,sand", {"\"", "2", "sand"}},                    // a ditto mark
+        {"a\t\"b\tc\"\td", {"a", "b\tc", "d"}},                // TAB files alike
+        {"1.5 \"fine sand\"  x", {"1.5", "fine sand", "x"}},   // and blank-separated ones
+    };
+    for (const auto &c : cases) {
+        const QString text = QString::fromUtf8(c.line);
+        const ColumnScan scan = scanColumns(text);
+        EXPECT_EQ(scan.nColumns, c.cells.size() + 1) << c.line;
+        const auto rows = rowsOf(text, scan);
+        ASSERT_EQ(rows.size(), 1u) << c.line;
+        EXPECT_EQ(rows[0].mid(1), c.cells) << c.line;
+    }
+
+    // A line chooses its delimiter by what stands outside quoted cells: the
+    // commas of quoted notes do not make a blank-separated file
+    // comma-separated, nor TABs in them a comma-separated file TAB-separated.
+    const QString blanks = QStringLiteral("1 \"fine sand, laminated\"\n2 \"silt, \"\"varved\"\"\"\n3 clay\n");
+    EXPECT_EQ(scanColumns(blanks).delimiter, QStringLiteral(" "));
+    EXPECT_EQ(rowsOf(blanks)[1], (QStringList{"2", "2", "silt, \"varved\""}));
+    const QString commas = QStringLiteral("1,\"a\tb\"\n2,\"c\td\"\n3,e\n");
+    EXPECT_EQ(scanColumns(commas).delimiter, QStringLiteral(","));
+    EXPECT_EQ(rowsOf(commas)[1], (QStringList{"2", "2", "c\td"}));
+
+    // A quoted date keeps its parts.
+    const QString dated = QStringLiteral("T,\"Date & time\"\n1,\"2015-06-01 10:22:33\"\n");
+    EXPECT_EQ(rowsOf(dated)[1],
+              (QStringList{"2", "1", "2015-06-01 10:22:33", "2015", "06", "01", "10:22:33"}));
+    const QString quotedQuote = QStringLiteral("T\t\"Date & time\"\n1\t\"2015-06-01 \"\"x\"\"\"\n");
+    EXPECT_EQ(rowsOf(quotedQuote)[1],
+              (QStringList{"2", "1", "2015-06-01 \"x\"", "2015", "06", "01", "\"x\""}));
+}
+
 TEST(PreviewTable, DatePartsFollowEachLinesOwnFields)
 {
     const QString text = QStringLiteral("Thick\tLith\tDate & time\n"
@@ -186,8 +235,14 @@ TEST(ReadTextFile, ReportsWhatCannotBeShown)
     };
     EXPECT_EQ(readTextFile(dir.filePath(QStringLiteral("missing.txt"))).problem, FileProblem::CannotOpen);
     EXPECT_EQ(readTextFile(dir.path()).problem, FileProblem::CannotOpen);
-    EXPECT_EQ(readTextFile(write("utf16.txt", QByteArray("\xFF\xFE" "a\0,\0b\0", 8))).problem,
-              FileProblem::NotText);
+    EXPECT_EQ(readTextFile(write("nul.txt", QByteArray("a\0,\0b\0", 6))).problem, FileProblem::NotText);
+    // A spreadsheet's "Unicode text": UTF-16 after its byte-order mark.
+    const ColumnFileText utf16 = readTextFile(write("unicode.txt",
+                                                    QByteArray("\xFF\xFE"
+                                                               "a\0\t\0b\0\r\0\n\0",
+                                                               12)));
+    EXPECT_EQ(utf16.problem, FileProblem::None);
+    EXPECT_EQ(utf16.text, QStringLiteral("a\tb\r\n"));
     // Old spreadsheets write Windows-1252; a byte-order mark is dropped.
     const ColumnFileText cp = readTextFile(write("cp1252.csv", QByteArray("Gr\xFCn,\x80\n")));
     EXPECT_EQ(cp.problem, FileProblem::None);

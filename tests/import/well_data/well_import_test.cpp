@@ -4,6 +4,9 @@
 
 #include "import/well_data/well_import.h"
 
+#include "io/section_table/section_table_reader.h"
+#include "io/section_table/section_table_writer.h"
+#include "model/computations.h"
 #include "model/interval_editing.h"
 #include "model/vocabularies.h"
 #include "support/time_zone_guard.h"
@@ -362,5 +365,68 @@ TEST_F(WellImportTest, EqualTopsGiveAnIntervalOfNoThickness)
         for (const model::interval &iv : s.intervals)
             got.push_back(iv.thickness);
         EXPECT_EQ(got, c.thicknesses);
+    }
+}
+
+TEST_F(WellImportTest, WhatTheTableCannotReadBackIsRefusedWholeAndWhatIsTakenReadsBack)
+{
+    // A read gives an interval without a velocity its neighbour's, so every
+    // thickness of the section may meet every velocity, old or new.
+    const struct {
+        const char *what;
+        double oldThickness, oldVelocity; // the section's one interval
+        std::vector<QStringList> rows;    // formation, depth, velocity
+        const char *totalDepth;
+        const char *error; // empty: imported
+    } cases[] = {
+        {"a thick interval beside a slow velocity of the well", 1, 0, grid({"A\t0\t0.001", "B\t1\t"}),
+         "1e306",
+         "The interval of row 2 (\"B\", top 1) is too thick for a two-way time at the section's "
+         "velocities. Nothing was added."},
+        {"a thick interval of the well beside the section's slow velocity", 1, 1e-9,
+         grid({"A\t0", "B\t1e300"}), "",
+         "The interval of row 1 (\"A\", top 0) is too thick for a two-way time at the section's "
+         "velocities. Nothing was added."},
+        {"a slow velocity of the well beside a thick interval of the section", 1e300, 0,
+         grid({"A\t0\t1e-10", "B\t5\t"}), "",
+         "The velocity in row 1 (\"A\", top 0) is too slow for a two-way time of the section's "
+         "thicknesses. Nothing was added."},
+        {"a well deeper than a section can be", 1e308, 0, grid({"A\t0", "B\t1e308"}), "",
+         "The numbers in row 1 (\"A\", top 0) are too large for a section. Nothing was added."},
+        {"large but storable", 1, 2, grid({"A\t0\t3000", "B\t1e302\t"}), "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        model::Section s = standardSection();
+        model::interval old;
+        old.thickness = c.oldThickness;
+        old.velocity = c.oldVelocity;
+        old.top = c.oldThickness;
+        old.year = 2024;
+        old.month = old.day = 1;
+        s.intervals.push_back(old);
+        s.hasVelocity = c.oldVelocity > 0;
+        model::extrapolateVelocities(s);
+        WellSheet sheet = twoColumnSheet(c.rows);
+        sheet.columns.velocity = c.rows.front().size() > 2 ? 2 : -1;
+        sheet.totalDepth = QString::fromLatin1(c.totalDepth);
+        const welldata::WellImport result = welldata::importWell(s, sheet, now, random);
+        EXPECT_EQ(result.error.toStdString(), std::string(c.error));
+        if (*c.error) {
+            EXPECT_FALSE(result.added.has_value());
+            EXPECT_EQ(s.nIntervals(), 1);
+            EXPECT_TRUE(s.FmType.empty());
+            EXPECT_EQ(s.intervalAt(1).velocity, c.oldVelocity);
+        } else {
+            EXPECT_EQ(result.added, 2);
+        }
+        // What the section holds, the table writes and reads back.
+        const QString table = sectiontable::writeDataTable(s);
+        const sectiontable::ReadOutcome back = sectiontable::readSectionTable(
+            QStringView(table), model::Section(), sectiontable::ReadMode::Replace);
+        EXPECT_TRUE(back) << sectiontable::failureText(back.failure).toStdString();
+        if (back) {
+            EXPECT_EQ(back.result->section.nIntervals(), s.nIntervals());
+        }
     }
 }

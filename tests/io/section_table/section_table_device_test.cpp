@@ -9,6 +9,7 @@
 #include "support/test_support.h"
 
 #include <QBuffer>
+#include <QStringEncoder>
 
 #include <cstring>
 
@@ -75,6 +76,13 @@ std::string summary(const ReadOutcome &out)
         + (r.section.nIntervals() ? r.section.lithType[0].name.toStdString() : "-");
 }
 
+// The text as UTF-16 after its byte-order mark.
+QByteArray utf16(const QString &text, QStringEncoder::Encoding encoding)
+{
+    QStringEncoder encode(encoding, QStringConverter::Flag::WriteBom);
+    return encode.encode(text);
+}
+
 } // namespace
 
 // Whatever the bytes, a file and a pipe give what the bytes give: the check
@@ -118,8 +126,15 @@ TEST(SectionTableDevice, SameOutcomeAsTheBytes)
         {"header with a blank", header + " \n" + rows.mid(rows.indexOf('\n') + 1)},
         {"bad row", table({intervalRow(1, 2), intervalRow(2, 1, {{2, QStringLiteral("abc")}})}).toUtf8()},
         {"binary", QByteArray("\x00\x01\xFF\xFE\r\n\x00", 7)},
+        {"UTF-16", utf16(QString::fromUtf8(v3), QStringDecoder::Utf16LE)},
+        {"UTF-16 big endian, name line",
+         utf16(QString::fromUtf8("section name:\tRidge\r\n" + rows), QStringDecoder::Utf16BE)},
+        {"UTF-16, no table", utf16(QStringLiteral("Interval\tLithology\n1\t2\n"), QStringDecoder::Utf16LE)},
     };
     const model::Section start = standardSection();
+    // A spreadsheet's "Unicode text" reads as the same text in UTF-8 does.
+    EXPECT_EQ(summary(readSectionTable(cases[std::size(cases) - 3].second, start, ReadMode::Replace)),
+              summary(readSectionTable(v3, start, ReadMode::Replace)));
     for (const auto &[what, bytes] : cases) {
         SCOPED_TRACE(what);
         const std::string expected = summary(readSectionTable(bytes, start, ReadMode::Replace));

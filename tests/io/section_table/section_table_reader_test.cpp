@@ -2,6 +2,7 @@
 // cell rules, append and replace, and the rows that make a read fail.
 
 #include "io/section_table/section_table_reader.h"
+#include "io/section_table/section_table_writer.h"
 #include "io/section_table/table_builder.h"
 #include "io/section_table/table_format.h"
 #include "model/computations.h"
@@ -339,11 +340,27 @@ TEST(SectionTableReader, WhereTheTablesEnd)
     ASSERT_EQ(r.section.nSamples(), 2);
     EXPECT_EQ(r.section.sampleAt(1).ID, QStringLiteral("A"));
 
-    // A short row ends the intervals; the line after it is taken as the header.
-    r = mustRead(table({intervalRow(1, 2), intervalRow(2, 2, {}, 18), intervalRow(3, 2),
+    // A line too short to be a row (fewer than 14 fields) ends the
+    // intervals; the line after it is taken as the header.
+    r = mustRead(table({intervalRow(1, 2), intervalRow(2, 2, {}, 13), intervalRow(3, 2),
                         sampleRow(QStringLiteral("A"), 1, 1, 1)}));
     EXPECT_EQ(r.section.nIntervals(), 1);
     EXPECT_EQ(r.section.nSamples(), 1);
+
+    // A row cut short is no end of the table: refused, naming its line, from
+    // a file as from the clipboard, instead of dropped with the line after it.
+    for (int fields : {14, 17, 18}) {
+        const QString cut = table({intervalRow(1, 2), intervalRow(2, 2, {}, fields), intervalRow(3, 2),
+                                   sampleRow(QStringLiteral("A"), 1, 1, 1)});
+        for (TableSource source : {TableSource::File, TableSource::Clipboard}) {
+            const ReadOutcome out = readSectionTable(QStringView(cut), standardSection(), ReadMode::Replace,
+                                                     source);
+            ASSERT_FALSE(out) << fields;
+            EXPECT_EQ(out.failure.line, 3);
+            EXPECT_EQ(out.failure.reason,
+                      QStringLiteral("the row has %1 fields; an interval row needs at least 25").arg(fields));
+        }
+    }
 
     // A row of 13 fields ends the samples; rows after it are not read.
     r = mustRead(table({intervalRow(1, 2)},
@@ -551,7 +568,6 @@ TEST(SectionTableReader, BadRowsFailTheWholeRead)
         {"nan Strike", withRow(row({{4, QStringLiteral("nan")}}))},
         {"grouped Elevation", withRow(row({{11, QStringLiteral("1,600")}}))},
         {"_ in Horiz", withRow(row({{10, QStringLiteral("_")}}))},
-        {"_ Interval number", withRow(row({{0, QStringLiteral("_")}}))},
         {"month 13", withRow(row({{14, QStringLiteral("13")}}))},
         {"time 25:00", withRow(row({{16, QStringLiteral("25:00:00")}}))},
         {"8-digit Color", withRow(row({{20, QStringLiteral("25500000")}}))},
@@ -559,8 +575,10 @@ TEST(SectionTableReader, BadRowsFailTheWholeRead)
         {"letter in Color", withRow(row({{20, QStringLiteral("25500000x")}}))},
         {"_ Color", withRow(row({{20, QStringLiteral("_")}}))},
         {"bad FM Color", withRow(row({{26, QStringLiteral("red")}}))},
-        {"sample height nan", withSample(sampleRow(QStringLiteral("x"), 1, 0, 0, {{3, QStringLiteral("nan")}}))},
-        {"sample _ Elevation", withSample(sampleRow(QStringLiteral("x"), 1, 0, 0, {{7, QStringLiteral("_")}}))},
+        {"sample height nan",
+         withSample(sampleRow(QStringLiteral("x"), 1, 0, 0, {{3, QStringLiteral("nan")}}))},
+        {"sample _ Elevation",
+         withSample(sampleRow(QStringLiteral("x"), 1, 0, 0, {{7, QStringLiteral("_")}}))},
         {"sample empty Int. #", withSample(sampleRow(QStringLiteral("x"), 1, 0, 0, {{1, QString()}}))},
     };
     const model::Section old = oldSection();
@@ -574,11 +592,11 @@ TEST(SectionTableReader, BadRowsFailTheWholeRead)
     }
 }
 
-// A sample must name one of the table's own intervals; on append its number
-// is raised by the old count, so a table's 0 can never land on an old interval.
+// A sample must name one of the table's own intervals, or none (0); on
+// append its number is raised by the old count.
 TEST(SectionTableReader, SamplesThatNameNoIntervalOfTheTableFailTheRead)
 {
-    for (qint64 number : {qint64(0), qint64(-1), qint64(3), std::numeric_limits<qint64>::max()}) {
+    for (qint64 number : {qint64(-1), qint64(3), std::numeric_limits<qint64>::max()}) {
         const QString text = table({intervalRow(1, 1), intervalRow(2, 1)},
                                    {sampleRow(QStringLiteral("s"), number, 0, 0)});
         for (ReadMode mode : {ReadMode::Replace, ReadMode::Append}) {
@@ -591,6 +609,47 @@ TEST(SectionTableReader, SamplesThatNameNoIntervalOfTheTableFailTheRead)
     const ReadResult a = mustRead(text, oldSection(), ReadMode::Append);
     EXPECT_EQ(a.section.sampleAt(a.section.nSamples()).Interval_num, 5);
     EXPECT_EQ(a.section.intervalAt(5).Samples.last(), QStringLiteral("in"));
+}
+
+// "Int. #" 0 is a sample not yet tied to an interval, as field tables hold
+// them: read from a file and from the clipboard alike, kept in no interval
+// and left where it is on append (as adding intervals leaves it), linked into
+// none, and written back as it was read.
+TEST(SectionTableReader, ASampleInNoIntervalIsKeptInNone)
+{
+    const QString text = table(
+        {intervalRow(1, 1), intervalRow(2, 1)},
+        {sampleRow(QStringLiteral("S9"), 0, 0, 1.5), sampleRow(QStringLiteral("in"), 2, 0.25, 1.25)});
+    for (TableSource source : {TableSource::File, TableSource::Clipboard}) {
+        SCOPED_TRACE(source == TableSource::File ? "file" : "clipboard");
+        const ReadOutcome r = readSectionTable(QStringView(text), standardSection(), ReadMode::Replace,
+                                               source);
+        ASSERT_TRUE(r) << r.failure.reason.toStdString();
+        const model::Section &s = r.result->section;
+        ASSERT_EQ(s.nSamples(), 2);
+        EXPECT_EQ(s.sampleAt(1).Interval_num, 0);
+        EXPECT_EQ(s.sampleAt(1).DistAboveBase, 1.5);
+        EXPECT_EQ(s.sampleAt(2).Interval_num, 2);
+        for (const model::interval &iv : s.intervals)
+            EXPECT_FALSE(iv.Samples.contains(QStringLiteral("S9")));
+        // Written back as read, and read again the same.
+        model::Section toWrite = s;
+        const QString written = sectiontable::writeDataTable(toWrite);
+        EXPECT_TRUE(written.contains(QStringLiteral("\nS9\t0\t0\t1.5\t"))) << written.toStdString();
+        const model::Section again = mustRead(written).section;
+        ASSERT_EQ(again.nSamples(), 2);
+        EXPECT_EQ(again.sampleAt(1).Interval_num, 0);
+        EXPECT_EQ(again.sampleAt(1).DistAboveBase, 1.5);
+
+        const ReadOutcome a = readSectionTable(QStringView(text), oldSection(), ReadMode::Append, source);
+        ASSERT_TRUE(a) << a.failure.reason.toStdString();
+        const model::Section &as = a.result->section;
+        const model::Sample &s9 = as.sampleAt(as.nSamples() - 1);
+        EXPECT_EQ(s9.ID, QStringLiteral("S9"));
+        EXPECT_EQ(s9.Interval_num, 0);
+        EXPECT_EQ(s9.DistAboveBase, 1.5);
+        EXPECT_EQ(as.sampleAt(as.nSamples()).Interval_num, 5);
+    }
 }
 
 // A sample may well be called "Sample ID": the header is told by the lack of
@@ -668,15 +727,14 @@ TEST(PastedSectionTable, RowsTheFileReaderRefusesAreRefused)
         const char *reason;
     } bad[] = {
         // 14 fields are a row; an interval row needs 25.
-        {table({good, intervalRow(2, 1, {}, 14)}), 3, "the row has 14 fields; an interval row needs at least 25"},
+        {table({good, intervalRow(2, 1, {}, 14)}), 3,
+         "the row has 14 fields; an interval row needs at least 25"},
         {table({good, intervalRow(2, 1, {{2, QStringLiteral("1e999")}})}), 3,
          "the thickness \"1e999\" is out of range"},
         {table({good, intervalRow(2, 1, {{20, QStringLiteral("12")}})}), 3,
          "the colour \"12\" is not nine digits (RRRGGGBBB)"},
         {table({good}, {sampleRow(QStringLiteral("A"), 2, 0, 0)}), 5,
          "sample \"A\" names interval 2, but the table has 1 interval"},
-        {table({good}, {sampleRow(QStringLiteral("A"), 0, 0, 0)}), 5,
-         "sample \"A\" names interval 0, but the table has 1 interval"},
     };
     for (const auto &b : bad) {
         const ReadOutcome out = paste(b.text);
@@ -684,6 +742,42 @@ TEST(PastedSectionTable, RowsTheFileReaderRefusesAreRefused)
         EXPECT_EQ(out.failure.line, b.line) << b.reason;
         EXPECT_EQ(out.failure.reason, QString::fromUtf8(b.reason));
     }
+}
+
+// The "Interval" column plays no part (the rows' order places the
+// intervals): whatever it holds, a file and a paste read the same section.
+TEST(PastedSectionTable, TheIntervalColumnIsNotRead)
+{
+    const QString numbered = table({intervalRow(1, 2), intervalRow(2, 3)});
+    for (const QString &cell : {QStringLiteral("_"), QString(), QStringLiteral("x"), QStringLiteral("-7")}) {
+        const QString text = table({intervalRow(1, 2, {{0, cell}}), intervalRow(2, 3, {{0, cell}})});
+        for (TableSource source : {TableSource::File, TableSource::Clipboard}) {
+            const ReadOutcome out = readSectionTable(QStringView(text), standardSection(), ReadMode::Replace,
+                                                     source);
+            ASSERT_TRUE(out) << out.failure.reason.toStdString();
+            model::Section read = out.result->section;
+            model::Section expected = mustRead(numbered).section;
+            EXPECT_EQ(sectiontable::writeDataTable(read), sectiontable::writeDataTable(expected));
+        }
+    }
+}
+
+// A paste that brings no row would only empty the section it replaces: it is
+// refused, whichever way it was to go in. A file of a header alone still
+// reads as an empty section.
+TEST(PastedSectionTable, APasteWithoutARowIsRefused)
+{
+    const QString cut = headerText(3, u"m") + u'\n' + intervalRow(1, 2, {}, 11) + u'\n';
+    for (const QString &text : {table({}), cut, cut + u'\n' + sampleHeaderText() + u'\n'}) {
+        for (ReadMode mode : {ReadMode::Replace, ReadMode::Append}) {
+            const ReadOutcome out = paste(text, oldSection(), mode);
+            ASSERT_FALSE(out);
+            EXPECT_EQ(out.failure.error, ReadError::NoRows);
+            EXPECT_EQ(failureText(out.failure), QStringLiteral("it holds no interval row and no sample row"));
+        }
+    }
+    EXPECT_TRUE(paste(table({}, {sampleRow(QStringLiteral("S9"), 0, 0, 1)}), oldSection()));
+    EXPECT_EQ(mustRead(table({}), oldSection()).section.nIntervals(), 0);
 }
 
 TEST(PastedSectionTable, HeadTellsNameAndVersion)

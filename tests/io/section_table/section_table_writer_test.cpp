@@ -64,6 +64,7 @@ model::Section knownSection()
     a.baseBoundary = 0;
     a.GS_top = 3;
     a.GS_base = -1;
+    // No formation name: its FMType 0 (Kaibab) is no formation of it.
 
     model::interval b;
     b.type = 1;

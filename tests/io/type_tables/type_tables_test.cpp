@@ -181,11 +181,15 @@ TEST(TypeTableApply, LithologyTableMustCoverEveryIndexInUse)
     EXPECT_EQ(describe(s.lithType), describe(table.types));
     EXPECT_EQ(s.intervals[1].type, 3); // intervals keep their positions
 
-    // An empty table is refused, with or without intervals.
+    // An empty table leaves intervals without a type: refused while there are
+    // intervals, taken by a section that has none.
+    EXPECT_FALSE(typetables::applyTypeTable(s, {TableKind::Lithology, {}}));
+    EXPECT_EQ(describe(s.lithType), describe(table.types));
     model::Section empty;
     empty.lithType = defaultTypes();
-    EXPECT_FALSE(typetables::applyTypeTable(empty, {TableKind::Lithology, {}}));
-    EXPECT_EQ(empty.lithType.size(), 5u);
+    EXPECT_TRUE(typetables::applyTypeTable(empty, {TableKind::Lithology, {}}));
+    EXPECT_TRUE(empty.lithType.empty());
+    EXPECT_EQ(empty.nLithologyTypes(), 0);
 }
 
 TEST(TypeTableApply, FormationTableRemapsIntervalsByName)
@@ -201,15 +205,15 @@ TEST(TypeTableApply, FormationTableRemapsIntervalsByName)
     QStringList names;
     for (const auto &t : s.FmType)
         names << t.name;
-    // Missing names get one new type each, in order of first use from the base.
-    EXPECT_EQ(names, (QStringList{"Upper", "Lower", "Upper", "", "Lost"}));
+    // Missing names get one new type each, in order of first use from the
+    // base; intervals without a name have no formation and get none.
+    EXPECT_EQ(names, (QStringList{"Upper", "Lower", "Upper", "Lost"}));
     std::vector<qint64> fm;
     for (const auto &iv : s.intervals)
-        fm.push_back(iv.FMType);
-    EXPECT_EQ(fm, (std::vector<qint64>{1, 3, 0, 4, 4, 3}));
+        fm.push_back(model::formationIndex(s, iv));
+    EXPECT_EQ(fm, (std::vector<qint64>{1, -1, 0, 3, 3, -1}));
     EXPECT_EQ(s.FmType[3].width, 50);
     EXPECT_EQ(s.FmType[3].kolor, model::makeColor(0, 1, 2));
-    EXPECT_EQ(s.FmType[4].kolor, model::makeColor(3, 4, 5));
     EXPECT_EQ(s.lithType.size(), 5u);
 
     // Random components stay below 255.

@@ -3,6 +3,7 @@
 // move the column, the readout repaints alone, the Plot menu switches, and
 // the plot-scale sheet. Set BV_RENDER_DIR to keep the rendered columns as PNG.
 
+#include "app/doc_window_and_menu.h"
 #include "model/column_tops.h"
 #include "model/vocabularies.h"
 #include "plot/column_geometry.h"
@@ -30,6 +31,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTableView>
 #include <QWheelEvent>
 
@@ -290,6 +293,55 @@ TEST_F(CanvasTest, WheelAndScrollBarMoveTheColumnOnlyWhenNotFitted)
     EXPECT_DOUBLE_EQ(w->scaleFactor, (H() - 40) / 100.0);
 }
 
+// The thumb shows where the view is: at the bottom of the bar while the base
+// is shown, at the top with the top of the column, and it stands out from the
+// track as the darker part.
+TEST_F(CanvasTest, TheScrollBarsThumbShowsWhereTheViewIs)
+{
+    build(100, 1);
+    unfitted(20, 100);
+    QScrollBar *bar = w->ScrollBar1();
+    bar->show();
+    auto luminance = [](const QImage &image, const QRect &r) {
+        double sum = 0;
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x, ++n)
+                sum += qGray(image.pixel(x, y));
+        return n ? sum / n : 0.0;
+    };
+    for (const bool base : {true, false}) {
+        SCOPED_TRACE(base ? "base in view" : "top in view");
+        bar->setValue(base ? bar->maximum() : 0);
+        paint();
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = Qt::Vertical;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = option.sliderValue = bar->value();
+        option.pageStep = bar->pageStep();
+        option.singleStep = bar->singleStep();
+        option.subControls = QStyle::SC_All;
+        const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                         QStyle::SC_ScrollBarSlider, bar);
+        const QRect track = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                         QStyle::SC_ScrollBarGroove, bar);
+        ASSERT_FALSE(thumb.isEmpty());
+        if (base)
+            EXPECT_GE(thumb.bottom(), track.bottom() - 2);
+        else
+            EXPECT_LE(thumb.top(), track.top() + 2);
+        // Inner pixels only: the edges belong to frames.
+        const QImage image = bar->grab().toImage();
+        const QRect inThumb = thumb.adjusted(4, 4, -4, -4);
+        const QRect inTrack = base
+            ? QRect(thumb.left(), track.top() + 4, thumb.width(), 20).adjusted(4, 0, -4, 0)
+            : QRect(thumb.left(), track.bottom() - 24, thumb.width(), 20).adjusted(4, 0, -4, 0);
+        EXPECT_LT(luminance(image, inThumb) + 40, luminance(image, inTrack));
+    }
+}
+
 TEST_F(CanvasTest, EveryHeightOfATallColumnCanBeScrolledIntoView)
 {
     // 300 intervals at 96 pixels a metre: a column of 72,000 pixels.
@@ -540,6 +592,44 @@ TEST_F(CanvasTest, PlotScaleSheetAcceptsRefusesZeroAndFitsAgain)
     EXPECT_TRUE(w->fitToScreen);
 }
 
+// With the sheet open over one window, another window's "Set Plot Scale..."
+// opens that window's own sheet (it used to reach the first one, already
+// running, and show nothing); each sets the scale of its own window. The
+// first window's command brings its open sheet forward, nothing more.
+TEST_F(CanvasTest, EachWindowHasItsOwnPlotScaleSheet)
+{
+    build(10, 2);
+    Window1 *other = DocWindowAndMenu1::MakeNewWindow(QString());
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other, w);
+    const double before = w->scaleFactor;
+    prompts().script.push_back(answerDialog<PlotScaleWindow>([&](PlotScaleWindow *first) {
+        EXPECT_EQ(first->w, w);
+        first->TextField1()->setText(QStringLiteral("50"));
+
+        prompts().script.push_back(answerDialog<PlotScaleWindow>([&](PlotScaleWindow *second) {
+            EXPECT_NE(second, first);
+            EXPECT_EQ(second->w, other);
+            EXPECT_EQ(second->parentWidget(), other);
+            second->TextField1()->setText(QStringLiteral("30"));
+            second->PushButton1()->click();
+        }));
+        EXPECT_TRUE(other->SectionSetPlotScale_Action());
+        EXPECT_TRUE(prompts().script.empty()) << "the second window's sheet was shown";
+        EXPECT_DOUBLE_EQ(other->scaleFactor, 30);
+        EXPECT_DOUBLE_EQ(w->scaleFactor, before) << "the first window is not touched";
+
+        EXPECT_TRUE(w->SectionSetPlotScale_Action()); // no second run of the one shown
+        EXPECT_TRUE(first->isVisible());
+        EXPECT_EQ(first->TextField1()->text(), QStringLiteral("50"));
+        first->PushButton1()->click();
+    }));
+    EXPECT_TRUE(w->SectionSetPlotScale_Action());
+    EXPECT_TRUE(prompts().script.empty());
+    EXPECT_DOUBLE_EQ(w->scaleFactor, 50);
+    EXPECT_DOUBLE_EQ(other->scaleFactor, 30);
+}
+
 TEST_F(CanvasTest, PlotScaleSheetShowsTheScaleShortAndFromItsStart)
 {
     build(1, 16.7); // fitted: 580 / 16.7 = 34.730538922155688 pixels a metre
@@ -554,6 +644,10 @@ TEST_F(CanvasTest, PlotScaleSheetShowsTheScaleShortAndFromItsStart)
             EXPECT_EQ(field->text(), QStringLiteral("34.7305"));
             EXPECT_EQ(field->cursorPosition(), 0);
             EXPECT_NEAR(toolkit::val(field->text()), fitted, 1e-4);
+            // The note under the fields shows both its lines whole, above the buttons.
+            QLabel *note = d->Label4();
+            EXPECT_LE(note->heightForWidth(note->width()), note->height());
+            EXPECT_LE(note->geometry().bottom(), d->PushButton1()->geometry().top());
             d->CheckBox1()->setChecked(false);
             d->PushButton1()->click();
         }));

@@ -2,6 +2,7 @@
 // page's "Calculate Thickness" button opens it, the test answers the sheet as
 // a user would, and OK hands the result to the interval being added.
 
+#include "app/doc_window_and_menu.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
 #include "support/ui_support.h"
@@ -408,4 +409,46 @@ TEST_F(CalculatorTest, RefusedReadingsChangeNothing)
         EXPECT_EQ(w->eyeHeight, 0) << k.what;
     }
     EXPECT_EQ(prompts().messagesShown.size(), std::size(cases));
+}
+
+// With the calculator open over one window, another window's button opens
+// that window's own calculator; each hands its result to its own window.
+// The open window's own button brings its calculator forward, nothing more.
+TEST_F(CalculatorTest, EachWindowHasItsOwnCalculator)
+{
+    Window1 *other = DocWindowAndMenu1::MakeNewWindow(QString());
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other, w);
+    calculate([&](Calc *first) {
+        EXPECT_EQ(first->w, w);
+        first->TabPanel1()->setValue(thickness::JacobStaffPage);
+        type(first->TextFieldStaffLength(), QStringLiteral("1.5"));
+        type(first->TextFieldStaffNum(), QStringLiteral("2"));
+
+        prompts().script.push_back(answerDialog<Calc>([&](Calc *second) {
+            EXPECT_NE(second, first);
+            EXPECT_EQ(second->w, other);
+            EXPECT_EQ(second->parentWidget(), other);
+            EXPECT_EQ(Calc::existing(other), second);
+            EXPECT_EQ(Calc::existing(w), first);
+            EXPECT_EQ(second->TextFieldStaffNum()->text(), "") << "a calculator of its own";
+            second->TabPanel1()->setValue(thickness::JacobStaffPage);
+            type(second->TextFieldStaffLength(), QStringLiteral("2"));
+            type(second->TextFieldStaffNum(), QStringLiteral("3"));
+            second->PushButton1()->click();
+        }));
+        other->BevelButton3()->click();
+        EXPECT_TRUE(prompts().script.empty()) << "the second window's calculator was shown";
+        EXPECT_EQ(other->TextFieldThick()->text(), "6.0");
+        EXPECT_EQ(other->JakeStaffHeight, 2);
+
+        w->BevelButton3()->click(); // no second run of the one already shown
+        EXPECT_EQ(Calc::existing(w), first);
+        EXPECT_TRUE(first->isVisible());
+        EXPECT_EQ(first->TextFieldStaffNum()->text(), "2");
+        first->PushButton1()->click();
+    });
+    EXPECT_EQ(w->TextFieldThick()->text(), "3.0");
+    EXPECT_EQ(w->JakeStaffHeight, 1.5);
+    EXPECT_EQ(other->TextFieldThick()->text(), "6.0");
 }

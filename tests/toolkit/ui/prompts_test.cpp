@@ -144,4 +144,56 @@ TEST(FileDialogTest, StartInTheLastFilesFolderElseHomeAndOfferDataFiles)
     EXPECT_EQ(toolkit::fileDialogFolder(), QDir(work.path()).absolutePath());
 }
 
+// Types a name into the next file dialog's name field, as the user does,
+// and presses Save.
+void typeIntoFileDialog(const QString &name)
+{
+    QTimer::singleShot(0, [name] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QFileDialog *>(top);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!field) {
+                ADD_FAILURE() << "the file dialog has no name field";
+                dialog->reject();
+                return;
+            }
+            field->setText(name);
+            QMetaObject::invokeMethod(dialog, &QDialog::accept);
+            return;
+        }
+        ADD_FAILURE() << "no file dialog is open";
+    });
+}
+
+// The exports' save dialogs: a name typed without an extension gets the
+// format's, the one of the proposed name; a name with one keeps it.
+TEST(FileDialogTest, ANameTypedWithoutAnExtensionGetsTheFormatsOne)
+{
+    toolkit::setPrompts(nullptr); // the real dialogs
+    FileTypes1::Initialize();
+    toolkit::setFileDialogFilters(&FileTypes1::dialogFilter);
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    toolkit::rememberFileFolder(QDir(work.path()).filePath(QStringLiteral("any.txt")));
+    const struct {
+        const char *fileType, *proposed, *typed, *saved;
+    } cases[] = {
+        {"image/svg", "Brevan Vadizar.svg", "col", "col.svg"},
+        {"application/pdf", "My Brevan Section.pdf", "col", "col.pdf"},
+        {"text/plain", "Sedlog Export.csv", "col", "col.csv"},
+        {"text/plain", "Sedlog Export.csv", "col.txt", "col.txt"},
+        {"image/svg", "Brevan Vadizar.svg", "col.v2.svg", "col.v2.svg"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        typeIntoFileDialog(QString::fromLatin1(c.typed));
+        EXPECT_EQ(toolkit::prompts()
+                      .saveFile(nullptr, QString::fromLatin1(c.fileType), QString::fromLatin1(c.proposed))
+                      .toStdString(),
+                  QDir(work.path()).filePath(QString::fromLatin1(c.saved)).toStdString());
+    }
+}
+
 } // namespace

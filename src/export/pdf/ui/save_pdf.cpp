@@ -32,8 +32,10 @@ bool Window1::FileSavePDF_Action()
 
 bool Window1::EditCopy_Action()
 {
-    if (cnvhasFocus)
-        SavePDF(false);
+    // Enabled for the column only while it holds the focus.
+    if (!cnvhasFocus)
+        return false;
+    SavePDF(false);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "section_window/window1.h"
 #include "toolkit/logging.h"
 #include "toolkit/save_file.h"
+#include "toolkit/ui/busy_cursor.h"
 #include "toolkit/ui/prompts.h"
 
 #include <QFileInfo>
@@ -23,8 +24,12 @@ bool Window1::FileExportforSedLog_Action()
 
     // The whole text exists before the file is touched, and the old file is
     // replaced only once every byte is on disk.
-    const QByteArray bytes = sedlog::writeSedLog(section);
-    if (const auto error = toolkit::saveWholeFile(path, bytes)) {
+    std::optional<QString> error;
+    {
+        const toolkit::BusyCursor busy;
+        error = toolkit::saveWholeFile(path, sedlog::writeSedLog(section));
+    }
+    if (error) {
         qCWarning(lcExport).noquote() << "SedLog export not saved to" << path << "-" << *error;
         toolkit::prompts().message(this, QStringLiteral("The SedLog export could not be saved to \"%1\" (%2). "
                                                         "Any file already there was left unchanged.")

@@ -8,6 +8,7 @@
 #include "toolkit/ui/busy_cursor.h"
 #include "toolkit/ui/prompts.h"
 
+#include <QFileInfo>
 #include <QScrollBar>
 
 namespace svg_Module {
@@ -44,8 +45,10 @@ void SaveSVG(Window1 &w)
     }
     if (failed) {
         qCWarning(lcExport).noquote() << "SVG not saved to" << path << "-" << *failed;
-        toolkit::prompts().message(&w, QStringLiteral("The file is already in use or you do not "
-                                                      "have permission to write to that directory"));
+        toolkit::prompts().message(&w,
+                                   QStringLiteral("The SVG file could not be saved to \"%1\" (%2). "
+                                                  "Any file already there was left unchanged.")
+                                       .arg(QFileInfo(path).fileName(), *failed));
     }
 }
 

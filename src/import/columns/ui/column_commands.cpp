@@ -9,9 +9,12 @@
 #include "section_window/window1.h"
 #include "toolkit/dates.h"
 #include "toolkit/logging.h"
+#include "toolkit/ui/busy_cursor.h"
 #include "toolkit/ui/prompts.h"
 
 #include <QFileInfo>
+
+#include <optional>
 
 namespace {
 
@@ -21,7 +24,7 @@ const QString kPlainText = QStringLiteral("text/plain");
 
 namespace columnsui {
 
-void refreshAfterImport(Window1 &w, qint64 placedAtBase, bool typesAdded)
+void refreshAfterImport(Window1 &w, qint64 placedAtBase, bool typesOrUnitChanged)
 {
     // The interval on show moved up with every interval under it.
     if (placedAtBase > 0 && w.intervalToDisplay > 0)
@@ -29,7 +32,7 @@ void refreshAfterImport(Window1 &w, qint64 placedAtBase, bool typesAdded)
     w.FillIntervalsListBox();
     if (placedAtBase > 0 && w.nSamples() > 0)
         w.FillSamplesListBox();
-    if (typesAdded)
+    if (typesOrUnitChanged)
         Q_EMIT w.typeTablesChanged();
     w.Canvas1()->update();
 }
@@ -41,7 +44,9 @@ bool Window1::FileParseColumn_Action()
     const QString path = toolkit::prompts().openFile(this, kPlainText);
     if (path.isEmpty())
         return false;
+    std::optional<toolkit::BusyCursor> busy(std::in_place);
     const columns::ColumnFileText file = columns::readTextFile(path);
+    busy.reset();
     switch (file.problem) {
     case columns::FileProblem::None:
         break;

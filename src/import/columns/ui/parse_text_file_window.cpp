@@ -6,6 +6,8 @@
 #include "section_window/window1.h"
 #include "toolkit/dates.h"
 #include "toolkit/ui/anchored_layout.h"
+#include "toolkit/ui/busy_cursor.h"
+#include "toolkit/ui/control_builder.h"
 #include "toolkit/ui/prompts.h"
 
 #include <QComboBox>
@@ -17,6 +19,8 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTableView>
+
+#include <optional>
 
 namespace {
 
@@ -181,73 +185,50 @@ ParseTextFileWindow::ParseTextFileWindow(Window1 *over)
 void ParseTextFileWindow::CreateControls()
 {
     auto *layout = new toolkit::AnchoredLayout(this);
-    QGroupBox *group = nullptr;
+    toolkit::ControlBuilder::Registry controls;
+    toolkit::ControlBuilder builder(this, *layout, controls);
     for (const Control &c : kControls) {
-        QWidget *parent = c.inGroup ? static_cast<QWidget *>(group) : this;
-        QWidget *control = nullptr;
         const QString text = QString::fromUtf8(c.text);
-        switch (c.kind) {
-        case Kind::Label: {
-            auto *label = new QLabel(text, parent);
-            if (qstrcmp(c.name, "Label1") == 0) {
-                label->setWordWrap(true);
-                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-                label->setFont(smallerFont(label->font()));
+        const toolkit::ControlPlace place{c.name, c.inGroup ? "GroupBox1" : "", 0,
+                                          QRect(c.left, c.top, c.width, c.height), c.anchors};
+        builder.add(place, [this, &c, &text](QWidget *parent) -> QWidget * {
+            switch (c.kind) {
+            case Kind::Label: {
+                auto *label = new QLabel(text, parent);
+                if (qstrcmp(c.name, "Label1") == 0) {
+                    label->setWordWrap(true);
+                    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                    label->setFont(smallerFont(label->font()));
+                }
+                return label;
             }
-            control = label;
-            break;
-        }
-        case Kind::PushButton: {
-            auto *button = new QPushButton(text, parent);
-            control = button;
-            break;
-        }
-        case Kind::Listbox: {
-            auto *view = new QTableView(parent);
-            preview_ = new columnsui::PreviewModel(view);
-            setUpPreview(view, preview_);
-            control = view;
-            break;
-        }
-        case Kind::TextField:
-            control = new QLineEdit(text, parent);
-            break;
-        case Kind::GroupBox: {
-            group = new QGroupBox(text, parent);
-            // The caption is bold; what the group holds is not.
-            QFont bold = group->font();
-            bold.setBold(true);
-            group->setFont(bold);
-            control = group;
-            break;
-        }
-        case Kind::PopupMenu:
-            control = new QComboBox(parent);
-            break;
-        case Kind::ComboBox: {
-            auto *combo = new QComboBox(parent);
-            combo->setEditable(true);
-            combo->setCompleter(nullptr);
-            combo->setInsertPolicy(QComboBox::NoInsert);
-            combo->setFont(smallerFont(combo->font()));
-            control = combo;
-            break;
-        }
-        case Kind::RadioButton:
-            control = new QRadioButton(text, parent);
-            break;
-        }
-        control->setObjectName(QString::fromLatin1(c.name));
-        if (c.inGroup) {
-            QFont plain = control->font();
-            plain.setBold(false);
-            control->setFont(plain);
-        }
-        // Controls in the group stand at window coordinates in the table.
-        const QPoint origin = c.inGroup ? QPoint(20, 244) : QPoint(0, 0);
-        const QRect design(QPoint(c.left, c.top) - origin, QSize(c.width, c.height));
-        control->setGeometry(design);
-        layout->add(control, parent, design, c.anchors);
+            case Kind::PushButton:
+                return new QPushButton(text, parent);
+            case Kind::Listbox: {
+                auto *view = new QTableView(parent);
+                preview_ = new columnsui::PreviewModel(view);
+                setUpPreview(view, preview_);
+                return view;
+            }
+            case Kind::TextField:
+                return new QLineEdit(text, parent);
+            case Kind::GroupBox:
+                return new QGroupBox(text, parent);
+            case Kind::PopupMenu:
+                return new QComboBox(parent);
+            case Kind::ComboBox: {
+                auto *combo = new QComboBox(parent);
+                combo->setEditable(true);
+                combo->setCompleter(nullptr);
+                combo->setInsertPolicy(QComboBox::NoInsert);
+                combo->setFont(smallerFont(combo->font()));
+                return combo;
+            }
+            case Kind::RadioButton:
+                return new QRadioButton(text, parent);
+            }
+            return nullptr;
+        });
     }
 
     PushButton1()->setDefault(true);
@@ -285,11 +266,14 @@ void ParseTextFileWindow::Event_Open()
 
 void ParseTextFileWindow::ParseTextFile(const QString &text)
 {
+    std::optional<toolkit::BusyCursor> busy(std::in_place);
     const columns::ColumnScan scan = columns::scanColumns(text);
     if (scan.tooManyFields) {
+        busy.reset(); // the message is answered with the ordinary cursor
         toolkit::prompts().message(parentWidget(),
                                    QStringLiteral("Your text file has > 60 columns of data. You will only be "
                                                   "able to import data from the first 60 columns."));
+        busy.emplace();
     }
     const QStringList rows = columns::assignmentRows(scan);
     for (const char *name : kAssignmentControls) {
@@ -346,10 +330,28 @@ void ParseTextFileWindow::PushButton1_Action()
     settings.topToBottom = RadioButton1()->isChecked();
     settings.now = toolkit::nowSeconds();
 
-    const columns::ImportResult result =
-        columns::importRows(w->section, preview_->table(), preview_->checks(), settings);
-    columnsui::refreshAfterImport(*w, result.placedAtBase, result.typesAdded > 0);
+    // Only an empty section takes the file's unit; the palette then shows it.
+    const QString unitBefore = w->section.units;
+    columns::ImportResult result;
+    {
+        const toolkit::BusyCursor busy;
+        result = columns::importRows(w->section, preview_->table(), preview_->checks(), settings);
+    }
+    if (!result.error.isEmpty()) {
+        // Nothing changed: the dialog stays, so that the row can be cleared.
+        toolkit::prompts().message(this, result.error);
+        return;
+    }
+    {
+        const toolkit::BusyCursor busy;
+        columnsui::refreshAfterImport(*w, result.placedAtBase,
+                                      result.typesAdded > 0 || w->section.units != unitBefore);
+    }
+    const QPointer<Window1> target = w;
     accept();
+    // Told over the section window, once the dialog is gone.
+    if (const QString report = columns::importReport(result); !report.isEmpty() && target)
+        toolkit::prompts().message(target, report);
 }
 
 QLabel *ParseTextFileWindow::Label1() const { return controlAs<QLabel>("Label1"); }

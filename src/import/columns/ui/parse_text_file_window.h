@@ -101,7 +101,8 @@ namespace columnsui {
 // Brings a section window's views up to date after intervals were imported:
 // the displayed interval keeps its interval when the import went under it,
 // the lists are rebuilt (the sample list too, whose interval numbers moved),
-// the inspector hears of new types, and the column is repainted.
-void refreshAfterImport(Window1 &w, qint64 placedAtBase, bool typesAdded);
+// the inspector hears of new types or of the unit an empty section took from
+// the file, and the column is repainted.
+void refreshAfterImport(Window1 &w, qint64 placedAtBase, bool typesOrUnitChanged);
 
 } // namespace columnsui

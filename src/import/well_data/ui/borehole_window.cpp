@@ -8,6 +8,7 @@
 #include "import/well_data/ui/well_grid_model.h"
 #include "import/well_data/well_import.h"
 #include "import/well_data/well_table.h"
+#include "model/interval_editing.h"
 #include "section_window/column_canvas.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
@@ -18,6 +19,7 @@
 #include "toolkit/ui/anchored_layout.h"
 #include "toolkit/ui/busy_cursor.h"
 #include "toolkit/ui/clipboard.h"
+#include "toolkit/ui/control_builder.h"
 #include "toolkit/ui/listbox_model.h"
 #include "toolkit/ui/prompts.h"
 #include "toolkit/ui/tab_panel.h"
@@ -238,28 +240,28 @@ void BoreholeWindow::CreateControls1()
 
 void BoreholeWindow::createControl(const ControlEntry &entry)
 {
-    const QString name = QString::fromLatin1(entry.name);
-    QWidget *parent = entry.parent[0] ? controls_.value(QString::fromLatin1(entry.parent)) : content_;
-    Q_ASSERT(parent);
-
-    QWidget *c = nullptr;
-    switch (entry.kind) {
-    case Kind::PushButton: c = new QPushButton(parent); break;
-    case Kind::Listbox: c = new QTableView(parent); break;
-    case Kind::Label: c = new QLabel(parent); break;
-    case Kind::TextField: c = new QLineEdit(parent); break;
-    case Kind::RadioButton: c = new QRadioButton(parent); break;
-    case Kind::PopupMenu: c = new QComboBox(parent); break;
-    case Kind::GroupBox: c = new QGroupBox(parent); break;
-    }
-    c->setObjectName(name);
-    controls_.insert(name, c);
-
-    // The design rectangle in the parent's coordinates.
-    const QPoint origin = parent == content_ ? QPoint(0, 0) : parent->mapTo(content_, QPoint(0, 0));
-    const QRect design = QRect(entry.left, entry.top, entry.width, entry.height).translated(-origin);
-    c->setGeometry(design);
-    anchors_->add(c, parent, design, entry.anchors);
+    const toolkit::ControlPlace place{entry.name, entry.parent, 0,
+                                      QRect(entry.left, entry.top, entry.width, entry.height), entry.anchors};
+    toolkit::ControlBuilder builder(content_, *anchors_, controls_);
+    QWidget *c = builder.add(place, [&entry](QWidget *parent) -> QWidget * {
+        switch (entry.kind) {
+        case Kind::PushButton:
+            return new QPushButton(parent);
+        case Kind::Listbox:
+            return new QTableView(parent);
+        case Kind::Label:
+            return new QLabel(parent);
+        case Kind::TextField:
+            return new QLineEdit(parent);
+        case Kind::RadioButton:
+            return new QRadioButton(parent);
+        case Kind::PopupMenu:
+            return new QComboBox(parent);
+        case Kind::GroupBox:
+            return new QGroupBox(parent);
+        }
+        return nullptr;
+    });
 
     // A group box's bold caption is not passed on to what it holds.
     QFont font = c->font();
@@ -564,13 +566,20 @@ void BoreholeWindow::PushButton1_Action()
         toolkit::prompts().message(this, result.error);
         return;
     }
-    // The interval shown stays the one it was, now higher up.
-    if (target->intervalToDisplay > 0)
+    // The interval shown stays the one it was, now higher up, and its page
+    // says so.
+    if (target->intervalToDisplay > 0) {
         target->intervalToDisplay += *result.added;
+        if (!target->addingInterval && target->section.hasInterval(target->intervalToDisplay))
+            target->GroupBox3()->setTitle(
+                model::intervalPageTexts(target->section, target->intervalToDisplay).caption);
+    }
     target->TabPanel1()->setValue(0);
     target->FillIntervalsListBox();
     target->FillSamplesListBox();
-    target->rebuildLithPopup();
+    // The well only appends lithology types: what the page shows or holds
+    // for an interval being added stays as it was.
+    target->rebuildLithPopupKeepingEntry(nullptr);
     Q_EMIT target->typeTablesChanged();
     target->Canvas1()->update();
     accept();

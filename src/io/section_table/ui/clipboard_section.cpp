@@ -6,6 +6,7 @@
 #include "io/section_table/section_table_reader.h"
 #include "section_window/window1.h"
 #include "toolkit/logging.h"
+#include "toolkit/ui/busy_cursor.h"
 #include "toolkit/ui/clipboard.h"
 #include "toolkit/ui/prompts.h"
 
@@ -15,6 +16,7 @@ const QString kCannotRead = QStringLiteral("Brevan Vadizar cannot read the infor
 
 bool Window1::EditCopySection_Action()
 {
+    const toolkit::BusyCursor busy;
     toolkit::setClipboardText(writeDataTable());
     return true;
 }
@@ -29,21 +31,23 @@ void Window1::ImportFromClipboard()
 {
     const QString text = toolkit::clipboardText();
     const sectiontable::TableHead head = sectiontable::readTableHead(text);
-    // A section name line names the section as soon as it is seen, whether
-    // or not the rest of the text can be read.
-    if (head.sectionName)
-        section.projectTitle = *head.sectionName;
     if (head.version < 1) {
         qCWarning(lcIo) << "Pasted section refused: the clipboard holds no section data table";
         toolkit::prompts().message(this, kCannotRead);
         return;
     }
 
-    const std::optional<sectiontable::ReadMode> mode = askAppendOrReplace();
-    if (!mode)
+    // Read first, as File > Open does: a paste that cannot be read, or that
+    // holds no row, is refused before anything is asked, and changes nothing
+    // (not even the section's name).
+    const auto readPaste = [&](sectiontable::ReadMode m) {
+        const toolkit::BusyCursor busy;
+        return sectiontable::readSectionTable(text, section, m, sectiontable::TableSource::Clipboard);
+    };
+    sectiontable::ReadOutcome outcome;
+    sectiontable::ReadMode mode = sectiontable::ReadMode::Replace;
+    if (!readThenAsk(readPaste, outcome, mode))
         return;
-    sectiontable::ReadOutcome outcome =
-        sectiontable::readSectionTable(text, section, *mode, sectiontable::TableSource::Clipboard);
     if (!outcome) {
         // Nothing of the table is kept; the user learns where it went wrong.
         qCWarning(lcIo).noquote() << "Pasted section refused:" << sectiontable::failureText(outcome.failure);
@@ -51,6 +55,10 @@ void Window1::ImportFromClipboard()
                                              + sectiontable::failureText(outcome.failure) + u'.');
         return;
     }
-    // No file: the window keeps its title and its Windows-menu entry.
-    commitRead(std::move(*outcome.result), *mode, QString());
+    // A section name line names the section; with no file, the window keeps
+    // its title and its Windows-menu entry.
+    if (outcome.result->sectionName)
+        outcome.result->section.projectTitle = *outcome.result->sectionName;
+    const toolkit::BusyCursor busy;
+    commitRead(std::move(*outcome.result), mode, QString());
 }

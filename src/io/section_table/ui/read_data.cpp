@@ -73,6 +73,27 @@ std::optional<sectiontable::ReadMode> Window1::askAppendOrReplace()
     return append ? sectiontable::ReadMode::Append : sectiontable::ReadMode::Replace;
 }
 
+bool Window1::readThenAsk(const std::function<sectiontable::ReadOutcome(sectiontable::ReadMode)> &read,
+                          sectiontable::ReadOutcome &outcome, sectiontable::ReadMode &mode)
+{
+    using sectiontable::ReadMode;
+    // The last answer is the likeliest next one: read in its mode first, so
+    // that the table is read once unless the user answers otherwise. Whether
+    // the table can be read at all does not depend on the mode.
+    mode = appendFile ? ReadMode::Append : ReadMode::Replace;
+    outcome = read(mode);
+    if (!outcome)
+        return true;
+    const std::optional<ReadMode> chosen = askAppendOrReplace();
+    if (!chosen)
+        return false;
+    if (*chosen != mode) {
+        mode = *chosen;
+        outcome = read(mode);
+    }
+    return true;
+}
+
 void Window1::commitRead(sectiontable::ReadResult &&read, sectiontable::ReadMode mode,
                          const QString &fileName)
 {
@@ -123,17 +144,27 @@ bool Window1::ReadData(const QString &path)
         return false;
     }
 
-    const std::optional<sectiontable::ReadMode> mode = askAppendOrReplace();
-    if (!mode)
-        return false;
-    const bool append = *mode == sectiontable::ReadMode::Append;
-
-    sectiontable::ReadOutcome outcome;
-    {
+    // The table is read before anything is asked: a file that cannot be
+    // read is refused without a question about the section.
+    // A file is read again from its start when the answer asks for the other
+    // mode; a pipe, which cannot go back, is taken in whole first.
+    const bool piped = file.isSequential();
+    const QByteArray pipedBytes = piped ? file.readAll() : QByteArray();
+    const auto readFile = [&](sectiontable::ReadMode m) {
         toolkit::BusyCursor busy;
-        outcome = sectiontable::readSectionTable(file, section, *mode);
-    }
+        if (piped)
+            return sectiontable::readSectionTable(pipedBytes, section, m);
+        if (!file.seek(0))
+            return sectiontable::ReadOutcome{{},
+                                             {sectiontable::ReadError::CannotRead, 0, file.errorString()}};
+        return sectiontable::readSectionTable(file, section, m);
+    };
+    sectiontable::ReadOutcome outcome;
+    sectiontable::ReadMode mode = sectiontable::ReadMode::Replace;
+    if (!readThenAsk(readFile, outcome, mode))
+        return false;
     file.close();
+    const bool append = mode == sectiontable::ReadMode::Append;
     if (!outcome) {
         // The section, the title and the Windows menu stay as they were.
         qCWarning(lcIo).noquote() << "Section data table" << path
@@ -154,6 +185,6 @@ bool Window1::ReadData(const QString &path)
         title += QLatin1Char('+') + fileName;
     }
     read.section.projectTitle = title;
-    commitRead(std::move(read), *mode, fileName);
+    commitRead(std::move(read), mode, fileName);
     return true;
 }

@@ -108,9 +108,10 @@ bool Window1::FileImportLithologytypes_Action()
         return false;
     }
     // Intervals keep their place in the table, so the names the list shows
-    // for them change with it.
+    // for them change with it. The interval on the page, or one being added,
+    // keeps what was chosen for it, grain sizes included, until it is stored.
     FillIntervalsListBox();
-    rebuildLithPopup();
+    rebuildLithPopupKeepingEntry(nullptr);
     Q_EMIT typeTablesChanged();
     if (nIntervals() >= 1)
         Canvas1()->update();

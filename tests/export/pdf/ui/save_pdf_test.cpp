@@ -11,12 +11,17 @@
 #include "toolkit/ui/busy_cursor.h"
 #include "toolkit/ui/clipboard.h"
 #include "toolkit/ui/graphics.h"
+#include "toolkit/ui/tab_panel.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -213,6 +218,42 @@ TEST_F(SavePdfTest, SavesTheColumnOnOnePageWithEveryTextAtItsPlace)
     EXPECT_DOUBLE_EQ(w->scaleFactor, 6.8);
 }
 
+// The axis and its ticks are black lines 1 unit wide whatever the page drew
+// before them: with neither the column nor the samples drawn they used to
+// come out as pale 0.1-unit slivers.
+TEST_F(SavePdfTest, AxisAndTicksAreOneUnitWideWhateverIsDrawnBeforeThem)
+{
+    const struct {
+        const char *what;
+        bool section, samples;
+    } cases[] = {
+        {"column and samples", true, true}, {"neither", false, false}, {"samples only", false, true}};
+    fillSection();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        w->section.myPlot.section = c.section;
+        w->section.myPlot.samples = c.samples;
+        const QString path = dir.filePath(QStringLiteral("axis.pdf"));
+        prompts().script.push_back(ExpectSaveFile{path, kProposedName});
+        EXPECT_TRUE(w->handleMenuCommand(QStringLiteral("FileSavePDF")));
+        EXPECT_TRUE(prompts().messagesShown.isEmpty());
+
+        // At 144 dpi a line 1 unit wide centred on x = 80 covers pixels 159 and 160 whole.
+        const QString base = dir.filePath(QStringLiteral("axis"));
+        ASSERT_EQ(runTool(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"),
+                           QStringLiteral("-singlefile"), path, base})
+                      .first,
+                  0);
+        const QImage image(base + QStringLiteral(".png"));
+        for (int x : {159, 160})
+            EXPECT_LT(image.pixelColor(x, 2 * 600).lightness(), 40) << "axis at x " << x;
+        // The tick at 10 m: y = 715 - 68, from x = 75 to 80.
+        for (int y : {2 * 647 - 1, 2 * 647})
+            EXPECT_LT(image.pixelColor(2 * 77, y).lightness(), 40) << "tick at y " << y;
+    }
+}
+
 // Edit > Copy with the canvas focused: a page as wide as the canvas and as
 // tall as the column at the window's scale plus 40, on the clipboard as PDF.
 TEST_F(SavePdfTest, CopyPutsAPageOfTheCanvasWidthOnTheClipboard)
@@ -255,17 +296,57 @@ TEST_F(SavePdfTest, CopyPutsAPageOfTheCanvasWidthOnTheClipboard)
     expectWordAt(pdf, QStringLiteral("Shale"), W / 2.0 + 110, 135);
 }
 
-TEST_F(SavePdfTest, CopyWithoutTheCanvasFocusLeavesTheClipboard)
+// A window opens with the keyboard away from the column, whether it is the
+// first window or a new one: Ctrl+C leaves what the user had on the clipboard
+// until a click or Tab gives the column the focus; then it copies the plot.
+TEST_F(SavePdfTest, CtrlCCopiesThePlotOnlyOnceTheUserFocusesTheColumn)
 {
     fillSection();
-    shelltest::activate(w);
-    w->ListboxIntervals()->setFocus();
+    mainMenuBar().dispatch(QStringLiteral("FileNew"));
+    Window1 *fresh = frontWindow();
+    ASSERT_NE(fresh, w);
+    fresh->section = w->section;
+    fresh->FillIntervalsListBox();
+    for (Window1 *win : {w, fresh}) {
+        SCOPED_TRACE(win->windowTitle().toStdString());
+        shelltest::activate(win);
+        processEvents();
+        ASSERT_TRUE(win->isActiveWindow());
+        EXPECT_FALSE(win->cnvhasFocus);
+        EXPECT_FALSE(win->Canvas1()->hasFocus());
+        EXPECT_EQ(QApplication::focusWidget(), win->TabPanel1()->tabBar());
+
+        toolkit::setClipboardText(QStringLiteral("before"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(toolkit::clipboardText(), QStringLiteral("before"));
+        EXPECT_FALSE(toolkit::clipboardData(QStringLiteral("com.adobe.pdf")).startsWith("%PDF-"));
+        EXPECT_TRUE(prompts().messagesShown.isEmpty());
+    }
+
+    // Nor does it go there when the control that has it goes away: a field
+    // on a page turned away, or a control disabled.
+    fresh->TabPanel1()->setValue(1);
+    fresh->TextFieldThick()->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(fresh->TextFieldThick()->hasFocus());
+    fresh->TabPanel1()->setValue(0);
     processEvents();
-    ASSERT_FALSE(w->cnvhasFocus);
-    toolkit::setClipboardText(QStringLiteral("before"));
-    EXPECT_TRUE(w->handleMenuCommand(QStringLiteral("EditCopy")));
-    EXPECT_EQ(toolkit::clipboardText(), QStringLiteral("before"));
-    EXPECT_TRUE(prompts().messagesShown.isEmpty());
+    EXPECT_FALSE(fresh->cnvhasFocus);
+    EXPECT_FALSE(fresh->Canvas1()->hasFocus());
+    fresh->TabPanel1()->setValue(1);
+    fresh->PushButtonUpDateInt()->setFocus(Qt::MouseFocusReason);
+    fresh->PushButtonUpDateInt()->setEnabled(false);
+    processEvents();
+    EXPECT_FALSE(fresh->cnvhasFocus);
+    fresh->PushButtonUpDateInt()->setEnabled(true);
+    fresh->TabPanel1()->setValue(0);
+    fresh->TabPanel1()->tabBar()->setFocus(Qt::MouseFocusReason);
+
+    // Shift+Tab from there reaches the column.
+    QTest::keyClick(fresh->TabPanel1()->tabBar(), Qt::Key_Backtab, Qt::ShiftModifier);
+    processEvents();
+    ASSERT_TRUE(fresh->cnvhasFocus);
+    QTest::keyClick(fresh->Canvas1(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(toolkit::clipboardData(QStringLiteral("com.adobe.pdf")).startsWith("%PDF-"));
 }
 
 // A column without a finite height above 0 is refused before the dialog,

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+
 using testsupport::AppFixture;
 using testsupport::ExpectMessage;
 using testsupport::ExpectSaveFile;
@@ -25,8 +27,6 @@ using testsupport::ExpectSaveFile;
 namespace {
 
 const QString kProposedName = QStringLiteral("Brevan Vadizar.svg");
-const QString kWriteFailed = QStringLiteral(
-    "The file is already in use or you do not have permission to write to that directory");
 
 QByteArray readAll(const QString &path)
 {
@@ -163,19 +163,32 @@ TEST_F(SaveSvgTest, SectionWithoutHeightIsRefusedBeforeTheDialog)
     EXPECT_EQ(readAll(path), "old content\n");
 }
 
-TEST_F(SaveSvgTest, FailedWriteShowsTheMessageAndKeepsTheOldFile)
+// The message gives the system's own reason, as the PDF and SedLog exports do.
+TEST_F(SaveSvgTest, FailedWriteShowsTheReasonAndKeepsTheOldFile)
 {
     QTemporaryDir dir;
     writeFile(dir.filePath("plain"), "not a folder");
     const QString longName = dir.filePath(QString(250, 'n')); // no room for a temporary file beside it
     writeFile(longName, "old content\n");
-    for (const QString &path : {dir.filePath("plain/column.svg"), longName}) {
+    const struct {
+        QString path;
+        QString name;
+        int reason;
+    } cases[] = {{dir.filePath("plain/column.svg"), "column.svg", ENOTDIR},
+                 {longName, QString(250, 'n'), ENAMETOOLONG}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reason);
         prompts().messagesShown.clear();
-        prompts().script.push_back(ExpectSaveFile{path, kProposedName});
-        prompts().script.push_back(ExpectMessage{kWriteFailed});
+        prompts().script.push_back(ExpectSaveFile{c.path, kProposedName});
+        prompts().script.push_back(ExpectMessage{});
         EXPECT_TRUE(w->handleMenuCommand("FileSaveSVGfile"));
         EXPECT_TRUE(prompts().script.empty());
-        EXPECT_EQ(prompts().messagesShown, QStringList{kWriteFailed});
+        ASSERT_EQ(prompts().messagesShown.size(), 1);
+        EXPECT_EQ(prompts().messagesShown[0].toStdString(),
+                  QStringLiteral("The SVG file could not be saved to \"%1\" (%2). Any file already "
+                                 "there was left unchanged.")
+                      .arg(c.name, qt_error_string(c.reason))
+                      .toStdString());
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("plain/column.svg")));
     EXPECT_EQ(readAll(longName), "old content\n");

@@ -8,6 +8,7 @@
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
 #include "support/ui_support.h"
+#include "toolkit/ui/busy_cursor.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -29,10 +30,10 @@ using testsupport::ExpectOpenFile;
 
 namespace {
 
-// A field spreadsheet saved as CSV: a heading, quoted text, an error cell,
-// an empty row and Windows line ends.
+// A field spreadsheet saved as CSV: a heading, quoted cells that hold the
+// delimiter and quotes, an error cell, an empty row and Windows line ends.
 const QByteArray kFieldFile = "Unit,Lithology,Thickness (m),Notes\r\n"
-                              "U3,\"Sandstone\",2.5,cross beds\r\n"
+                              "U3,\"Sandstone, fine\",2.5,\"cross-bedded, \"\"herringbone\"\"\"\r\n"
                               "U2,Shale,#VALUE!,\r\n"
                               ",,,\r\n"
                               "U1,limestone,1.25,fossils\r\n";
@@ -100,14 +101,17 @@ protected:
 TEST_F(ParseColumnTest, FieldFileThroughTheMenuBuildsTheColumn)
 {
     const QString path = writeFile("field.csv", kFieldFile);
-    const bool handled = parseColumn(path, [](ParseTextFileWindow *d) {
+    const int busyBefore = toolkit::BusyCursor::shownCount();
+    const bool handled = parseColumn(path, [this, busyBefore](ParseTextFileWindow *d) {
+        EXPECT_GT(toolkit::BusyCursor::shownCount(), busyBefore); // while the file was scanned
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Parse Text File"));
         const columnsui::PreviewModel *grid = d->previewModel();
         ASSERT_EQ(grid->rowCount(), 5);
         EXPECT_EQ(grid->columnCount(), 5);
         EXPECT_EQ(grid->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Row #"));
         EXPECT_EQ(grid->data(grid->index(1, 0)).toString(), QStringLiteral("2"));
-        EXPECT_EQ(grid->data(grid->index(1, 2)).toString(), QStringLiteral("\"Sandstone\""));
+        EXPECT_EQ(grid->data(grid->index(1, 2)).toString(), QStringLiteral("Sandstone, fine"));
+        EXPECT_EQ(grid->data(grid->index(1, 3)).toString(), QStringLiteral("2.5"));
         EXPECT_EQ(grid->data(grid->index(4, 0), Qt::CheckStateRole).toInt(), Qt::Checked);
         EXPECT_EQ(itemsOf(d->PopupMenu2()), (QStringList{"", "1", "2", "3", "4"}));
         EXPECT_EQ(itemsOf(d->PopupMenu17()), (QStringList{"m", "cm", "ft", "in"}));
@@ -116,14 +120,18 @@ TEST_F(ParseColumnTest, FieldFileThroughTheMenuBuildsTheColumn)
         d->PopupMenu2()->setCurrentIndex(2);
         d->PopupMenu3()->setCurrentIndex(3);
         d->ComboBox1()->setEditText(QStringLiteral("1,4"));
+        // The error cell and the empty row are passed over, and said so.
+        prompts().script.push_back(ExpectMessage{QStringLiteral(
+            "2 rows were not imported because the thickness column holds no number there (rows 3 and 4).")});
+        const int busyBeforeImport = toolkit::BusyCursor::shownCount();
         d->PushButton1()->click();
+        EXPECT_GT(toolkit::BusyCursor::shownCount(), busyBeforeImport);
     });
     EXPECT_TRUE(handled);
     EXPECT_TRUE(w->findChildren<ParseTextFileWindow *>().isEmpty()); // closed and gone
 
-    // The error cell and the empty row are passed over; the file ran from
-    // the top down, so its last unit is at the base.
-    EXPECT_EQ(notesOf(w->section), (QStringList{"U1; fossils", "U3; cross beds"}));
+    // The file ran from the top down, so its last unit is at the base.
+    EXPECT_EQ(notesOf(w->section), (QStringList{"U1; fossils", "U3; cross-bedded, \"herringbone\""}));
     EXPECT_EQ(w->section.intervals[0].type, 5); // "limestone", added
     EXPECT_EQ(w->section.intervals[1].type, 1); // "sand", held by "Sandstone"
     EXPECT_EQ(w->ListboxIntervals()->model()->rowCount(), 2);
@@ -273,6 +281,35 @@ TEST_F(ParseColumnTest, OkayActsOnItsOwnWindowInItsUnitAndKeepsSamplesInPlace)
     EXPECT_DOUBLE_EQ(s.samples[0].DistAboveBase, 15 + 3 * feet);
     EXPECT_EQ(w->intervalToDisplay, 4); // still O2
     EXPECT_EQ(w->ListboxSamples()->model()->index(0, 2).data().toString(), QStringLiteral("4"));
+}
+
+TEST_F(ParseColumnTest, ABlockTheSectionCannotHoldIsRefusedAndTheDialogStays)
+{
+    // One 1e307 m bed into a section kept in cm: no number of centimetres.
+    model::Section &s = w->section;
+    s.units = QStringLiteral("cm");
+    model::interval iv;
+    iv.thickness = 50;
+    s.intervals.push_back(iv);
+    const model::Section before = s;
+
+    const QString path = writeFile("huge.csv", "Lith,Thick\nshale,2\nsand,1e307\n");
+    EXPECT_TRUE(parseColumn(path, [this](ParseTextFileWindow *d) {
+        d->PopupMenu2()->setCurrentIndex(1);
+        d->PopupMenu3()->setCurrentIndex(2);
+        d->PopupMenu17()->setCurrentIndex(0); // m
+        prompts().script.push_back(ExpectMessage{QStringLiteral(
+            "Row 3: the thickness \"1e307\" is too large for the section. Nothing was imported.")});
+        d->PushButton1()->click();
+        EXPECT_TRUE(d->isVisible()); // so that the row can be cleared
+        EXPECT_EQ(w->section.nIntervals(), 1);
+        d->previewModel()->setChecked(2, false);
+        d->PushButton1()->click();
+    }));
+    ASSERT_EQ(s.nIntervals(), 2);
+    EXPECT_EQ(s.units, QStringLiteral("cm"));
+    EXPECT_DOUBLE_EQ(s.intervals[0].thickness, 200); // the 2 m bed, under the old one
+    EXPECT_EQ(s.intervals[1].thickness, before.intervals[0].thickness);
 }
 
 TEST_F(ParseColumnTest, UnitFileGoesUnderTheSectionOrChangesNothing)

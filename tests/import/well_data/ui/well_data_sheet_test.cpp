@@ -250,7 +250,7 @@ TEST_F(WellDataSheetTest, PasteFillsTheGridAndIsOfferedOnlyWithTextOnTheClipboar
     activate(w);
     mainMenuBar().refreshEnabling();
     EXPECT_TRUE(enabled("FileOpen"));
-    EXPECT_TRUE(enabled("EditPaste"));
+    EXPECT_TRUE(enabled("EditPasteSection"));
 }
 
 TEST_F(WellDataSheetTest, OkDrawsTheWellBeneathTheSectionInTwoWayTime)
@@ -354,6 +354,61 @@ TEST_F(WellDataSheetTest, AnOpenSheetKeepsTheWindowItWasOpenedFor)
     processEvents();
     EXPECT_EQ(w->nIntervals(), 2);
     EXPECT_EQ(other->nIntervals(), 0);
+}
+
+// The well goes in beneath the section and changes no interval above it: the
+// interval on the page keeps its entry, grain sizes included, and its number
+// in the caption follows it up; an interval being added keeps its entry too.
+TEST_F(WellDataSheetTest, TheIntervalPageKeepsItsEntry)
+{
+    for (const bool adding : {false, true}) {
+        SCOPED_TRACE(adding ? "interval being added" : "interval shown");
+        w->section.intervals.clear();
+        w->addingInterval = false;
+        model::interval old = model::newIntervalDatedAt(toolkit::nowSeconds());
+        old.thickness = 40;
+        old.type = 1;
+        old.GS_top = 3;
+        old.GS_base = 4;
+        w->section.intervals.push_back(old);
+        w->intervalToDisplay = 1;
+        w->FillIntervalsListBox();
+        w->FillIntervalDetails();
+        if (adding) {
+            w->ModifyAddInterval_Action();
+            w->PopupMenuLith()->setCurrentIndex(0);
+            w->PopupMenuLith_Change();
+            w->PopupMenuGSTop()->setCurrentIndex(5);
+            w->PopupMenuGSbase()->setCurrentIndex(6);
+            w->TextFieldThick()->setText(QStringLiteral("1.5"));
+        }
+        const int lithRow = w->PopupMenuLith()->currentIndex();
+        const int gsTop = w->PopupMenuGSTop()->currentIndex();
+        const int gsBase = w->PopupMenuGSbase()->currentIndex();
+        const QString caption = w->GroupBox3()->title();
+
+        BoreholeWindow *sheet = openSheet();
+        ASSERT_NE(sheet, nullptr);
+        paste(sheet, QStringLiteral("Dakota\t0\nMowry\t120\n"));
+        assign(sheet, {0, 1});
+        sheet->TextFieldTotalDepth()->setText(QStringLiteral("200"));
+        QTest::mouseClick(sheet->PushButton1(), Qt::LeftButton);
+        processEvents();
+        ASSERT_EQ(BoreholeWindow::existing(), nullptr);
+        ASSERT_EQ(w->nIntervals(), 3);
+
+        EXPECT_EQ(w->PopupMenuLith()->currentIndex(), lithRow);
+        EXPECT_EQ(w->PopupMenuGSTop()->currentIndex(), gsTop);
+        EXPECT_EQ(w->PopupMenuGSbase()->currentIndex(), gsBase);
+        EXPECT_EQ(w->GroupBox3()->title(), adding ? caption : QStringLiteral("Interval 3 details"));
+        w->PushButtonUpDateInt_Action();
+        ASSERT_EQ(w->nIntervals(), adding ? 4 : 3);
+        const model::interval &stored = w->section.intervalAt(w->intervalToDisplay);
+        EXPECT_EQ(stored.type, lithRow);
+        EXPECT_EQ(stored.GS_top, gsTop);
+        EXPECT_EQ(stored.GS_base, gsBase);
+        EXPECT_DOUBLE_EQ(stored.thickness, adding ? 1.5 : 40);
+    }
 }
 
 TEST_F(WellDataSheetTest, APasteTooWideForThePopUpsIsRefusedAndTheGridStays)

@@ -11,8 +11,11 @@
 #include "support/ui_support.h"
 #include "toolkit/ui/clipboard.h"
 
+#include <QFile>
 #include <QPushButton>
+#include <QStringEncoder>
 #include <QTableView>
+#include <QTemporaryDir>
 
 using testsupport::AppFixture;
 using testsupport::ExpectConfirm;
@@ -131,40 +134,89 @@ TEST_F(ClipboardSectionTest, AppendLiftsTheSamplesAndConvertsIntoTheSectionsUnit
     EXPECT_EQ(w->ListboxIntervals()->model()->rowCount(), 4);
 }
 
-TEST_F(ClipboardSectionTest, RefusedPastesChangeNothingButTheName)
+// A paste is read before anything is asked: one that cannot be read, or that
+// holds no row, is refused with a message, asks nothing and changes nothing,
+// not even the section's name.
+TEST_F(ClipboardSectionTest, RefusedPastesChangeNothing)
 {
     Window1 *w = frontWindow();
     open(QStringLiteral("section_v3.txt"));
     const QString before = tableOf(w);
+    const QString title = w->section.projectTitle;
 
-    // Not a table: refused before anything is asked.
+    // Not a table.
     toolkit::setClipboardText(QStringLiteral("Section Name:\tRidge\nsome words\n"));
     prompts().script.push_back(ExpectMessage{kCannotRead});
     paste();
-    EXPECT_EQ(w->section.projectTitle, QStringLiteral("Ridge"));
     for (const QString &text : {QString(), QStringLiteral("Interval\tLithology\n")}) {
         toolkit::setClipboardText(text);
         prompts().script.push_back(ExpectMessage{kCannotRead});
         paste();
     }
 
-    // A table with a bad row: refused whole after the question, and the
-    // message says where.
-    toolkit::setClipboardText(QStringLiteral("Section Name:\t_\n")
-                              + table({intervalRow(1, 2), intervalRow(2, 1, {{2, QStringLiteral("abc")}})}));
-    prompts().script.push_back(ExpectConfirm{kQuestion, ConfirmAnswer::Alternate});
-    prompts().script.push_back(
-        ExpectMessage{kCannotRead + QStringLiteral(": line 4: the thickness \"abc\" is not a number.")});
-    paste();
-    EXPECT_EQ(w->section.projectTitle, QString()); // "_" is an empty name
-    EXPECT_EQ(tableOf(w), before);
-    EXPECT_EQ(w->nIntervals(), 3);
-    EXPECT_EQ(w->ListboxIntervals()->model()->rowCount(), 3);
+    // A table with a bad row, and tables that yield no row: a header alone,
+    // or a row cut after field 10 (too short to be a row). Either last answer.
+    const QString noRow = kCannotRead + QStringLiteral(": it holds no interval row and no sample row.");
+    const std::pair<QString, QString> refused[] = {
+        {table({intervalRow(1, 2), intervalRow(2, 1, {{2, QStringLiteral("abc")}})}),
+         kCannotRead + QStringLiteral(": line 4: the thickness \"abc\" is not a number.")},
+        {table({}), noRow},
+        {table({intervalRow(1, 2, {}, 11)}), noRow},
+    };
+    for (bool append : {false, true}) {
+        w->appendFile = append;
+        for (const auto &[text, message] : refused) {
+            toolkit::setClipboardText(QStringLiteral("Section Name:\tRidge\n") + text);
+            prompts().script.push_back(ExpectMessage{message});
+            paste();
+            EXPECT_EQ(tableOf(w), before);
+            EXPECT_EQ(w->section.projectTitle, title);
+            EXPECT_EQ(w->nIntervals(), 3);
+            EXPECT_EQ(w->ListboxIntervals()->model()->rowCount(), 3);
+        }
+    }
 
     // Cancel in the question leaves the section too.
-    toolkit::setClipboardText(table({intervalRow(1, 2)}));
+    toolkit::setClipboardText(QStringLiteral("Section Name:\tRidge\n") + table({intervalRow(1, 2)}));
     paste(ConfirmAnswer::Cancel);
     EXPECT_EQ(tableOf(w), before);
+    EXPECT_EQ(w->section.projectTitle, title);
+}
+
+// Samples not yet tied to an interval ("Int. #" 0) are read from a file and
+// from the clipboard alike, listed with an empty interval cell, drawn nowhere
+// and saved as they were.
+TEST_F(ClipboardSectionTest, SamplesInNoIntervalAreReadListedAndKept)
+{
+    Window1 *w = frontWindow();
+    const QString text = table(
+        {intervalRow(1, 2), intervalRow(2, 3)},
+        {sampleRow(QStringLiteral("S9"), 0, 0, 1.5), sampleRow(QStringLiteral("A"), 2, 1, 3)});
+    toolkit::setClipboardText(text);
+    paste();
+    ASSERT_EQ(w->nSamples(), 2);
+    EXPECT_EQ(w->section.sampleAt(1).Interval_num, 0);
+    const QAbstractItemModel *list = w->ListboxSamples()->model();
+    EXPECT_EQ(list->index(0, 1).data().toString(), QStringLiteral("S9"));
+    EXPECT_EQ(list->index(0, 2).data().toString(), QString());
+    EXPECT_EQ(list->index(1, 2).data().toString(), QStringLiteral("2"));
+    EXPECT_TRUE(tableOf(w).contains(QStringLiteral("\nS9\t0\t0\t1.5\t")));
+
+    // Appended by File > Open: kept in none and where it was.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("field.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+    prompts().script.push_back(ExpectOpenFile{path});
+    prompts().script.push_back(ExpectConfirm{kQuestion, ConfirmAnswer::Action});
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("FileOpen")));
+    ASSERT_EQ(w->nSamples(), 4);
+    EXPECT_EQ(w->section.sampleAt(3).Interval_num, 0);
+    EXPECT_EQ(w->section.sampleAt(3).DistAboveBase, 1.5);
+    EXPECT_EQ(w->section.sampleAt(4).Interval_num, 4);
+    EXPECT_EQ(list->index(2, 2).data().toString(), QString());
 }
 
 TEST_F(ClipboardSectionTest, AnyLineEndAndNoneAfterTheLastLine)
@@ -182,6 +234,35 @@ TEST_F(ClipboardSectionTest, AnyLineEndAndNoneAfterTheLastLine)
             paste();
             EXPECT_EQ(tableOf(w), copied);
         }
+    }
+}
+
+// A spreadsheet's "Unicode text" comes onto the clipboard as the bytes of
+// UTF-16 after a byte-order mark, either order, and some programs put a
+// mark before UTF-8: each pastes as the text itself (they used to be refused).
+TEST_F(ClipboardSectionTest, UnicodeTextWithAByteOrderMarkPastesAsTheText)
+{
+    Window1 *a = frontWindow();
+    open(QStringLiteral("section_v3.txt"));
+    const QString copied = tableOf(a);
+    ASSERT_TRUE(copied.contains(QChar(0x00B1))) << "a character beyond ASCII is in the table";
+    auto utf16 = [&](QStringConverter::Encoding order, const char *mark) {
+        return QByteArray(mark) + QStringEncoder(order).encode(copied);
+    };
+    const struct {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-16 little endian", utf16(QStringConverter::Utf16LE, "\xFF\xFE")},
+        {"UTF-16 big endian", utf16(QStringConverter::Utf16BE, "\xFE\xFF")},
+        {"UTF-8 after a mark", "\xEF\xBB\xBF" + copied.toUtf8()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        toolkit::setClipboardData(c.bytes, QStringLiteral("text/plain"));
+        Window1 *w = newWindow();
+        paste();
+        EXPECT_EQ(tableOf(w), copied);
     }
 }
 
@@ -246,10 +327,12 @@ TEST_F(ClipboardSectionTest, PastedIntervalsBringTheirLithologyTypesIntoASection
     ASSERT_EQ(v->nIntervals(), 6);
     EXPECT_EQ(names(v).mid(0, before.size()), before);
 
+    // Samples alone, in no interval, replace the section and keep its types.
     const QStringList grown = names(v);
-    toolkit::setClipboardText(table({}));
+    toolkit::setClipboardText(table({}, {sampleRow(QStringLiteral("S9"), 0, 0, 1)}));
     paste(ConfirmAnswer::Alternate);
     EXPECT_EQ(v->nIntervals(), 0);
+    EXPECT_EQ(v->nSamples(), 1);
     EXPECT_EQ(names(v), grown);
     EXPECT_EQ(v->section.filterIntervals.size(), size_t(grown.size()));
 }

@@ -192,6 +192,9 @@ TEST_F(ReadDataTest, FailedReadsSayWhyAndLeaveSectionTitleAndMenuAsTheyWere)
         // rows that fail after good rows were read
         {table({good, intervalRow(2, 1, {}, 21)}).toUtf8(),
          "could not be read: line 3: the row has 21 fields; an interval row needs at least 25."},
+        // cut short after field 16: refused as a paste refuses it, not dropped
+        {table({good, intervalRow(2, 1, {}, 17), good}).toUtf8(),
+         "could not be read: line 3: the row has 17 fields; an interval row needs at least 25."},
         {table({good, intervalRow(2, 1, {{2, QStringLiteral("abc")}})}).toUtf8(),
          "could not be read: line 3: the thickness \"abc\" is not a number."},
         {table({good, intervalRow(2, 1, {{2, QStringLiteral("1e999")}})}).toUtf8(),
@@ -204,26 +207,30 @@ TEST_F(ReadDataTest, FailedReadsSayWhyAndLeaveSectionTitleAndMenuAsTheyWere)
          "could not be read: line 3: the date 2021-2-30 is not a valid date."},
         {table({good, intervalRow(2, 1, {{16, QStringLiteral("25:99")}})}).toUtf8(),
          "could not be read: line 3: the time \"25:99\" is not a time of day."},
-        {table(fiveIntervals, {sampleRow(QStringLiteral("A"), 1, 0, 0), sampleRow(QStringLiteral("B"), 99, 0, 0)})
+        {table(fiveIntervals,
+               {sampleRow(QStringLiteral("A"), 1, 0, 0), sampleRow(QStringLiteral("B"), 99, 0, 0)})
              .toUtf8(),
          "could not be read: line 10: sample \"B\" names interval 99, but the table has 5 intervals."},
-        {table({good}, {sampleRow(QStringLiteral("A"), 1, 0, 0),
-                        sampleRow(QStringLiteral("B"), 1, 0, 0, {{9, QStringLiteral("_")}})})
+        {table({good},
+               {sampleRow(QStringLiteral("A"), 1, 0, 0),
+                sampleRow(QStringLiteral("B"), 1, 0, 0, {{9, QStringLiteral("_")}})})
              .toUtf8(),
          "could not be read: line 6: the year \"_\" is not a whole number."},
-        {table({good}, {sampleRow(QStringLiteral("A"), 1, 0, 0, Cells{}, 14),
-                        sampleRow(QStringLiteral("B"), 1, 0, 0, {{2, QStringLiteral("inf")}})})
+        {table({good},
+               {sampleRow(QStringLiteral("A"), 1, 0, 0, Cells{}, 14),
+                sampleRow(QStringLiteral("B"), 1, 0, 0, {{2, QStringLiteral("inf")}})})
              .toUtf8(),
          "could not be read: line 6: the height above the interval base \"inf\" is out of range."},
     };
+    // Each is read before anything is asked: the refusal comes with no
+    // question, whichever mode the last answer left the window in.
     int n = 0;
     for (const auto &b : bad) {
         const QString name = QStringLiteral("bad%1.txt").arg(n);
         const QString path = writeFile(name, b.bytes);
-        const ConfirmAnswer answer = (n++ % 2) ? ConfirmAnswer::Action : ConfirmAnswer::Alternate;
+        w->appendFile = (n++ % 2) != 0;
         const QString message = u'"' + name + QStringLiteral("\" ") + QString::fromUtf8(b.message);
         prompts().script.push_back(ExpectOpenFile{path});
-        prompts().script.push_back(ExpectConfirm{kQuestion, answer});
         prompts().script.push_back(testsupport::ExpectMessage{message});
         EXPECT_FALSE(mainMenuBar().dispatch(QStringLiteral("FileOpen"))) << message.toStdString();
         EXPECT_EQ(fingerprint(w), before) << message.toStdString();
@@ -254,7 +261,6 @@ TEST_F(ReadDataTest, ReadsShowTheWaitCursorWhileTheyRun)
     EXPECT_EQ(toolkit::BusyCursor::shownCount(), before + 1);
     const QString bad = writeFile(QStringLiteral("bad.txt"), "no table\n");
     prompts().script.push_back(ExpectOpenFile{bad});
-    prompts().script.push_back(ExpectConfirm{kQuestion, ConfirmAnswer::Alternate});
     prompts().script.push_back(testsupport::ExpectMessage{});
     EXPECT_FALSE(mainMenuBar().dispatch(QStringLiteral("FileOpen")));
     EXPECT_EQ(toolkit::BusyCursor::shownCount(), before + 2);

@@ -2,16 +2,19 @@
 // section windows, the scripted dialogs and the clipboard.
 
 #include "io/type_tables/type_tables.h"
+#include "isolated_config.h"
+#include "model/interval_editing.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
 #include "support/ui_support.h"
-#include "isolated_config.h"
+#include "toolkit/dates.h"
 
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -223,4 +226,105 @@ TEST_F(TypeTableCommandsTest, FailedExportIsReported)
     prompts().script.push_back(ExpectSaveFile{QString(), QString()});
     EXPECT_FALSE(w->FileExportLithologyTypes_Action()); // cancelled: no message
     EXPECT_EQ(prompts().messagesShown.size(), 1);
+}
+
+// An import changes no interval, so the interval on the page, or one being
+// added, keeps what the page holds for it, grain sizes included: storing it
+// afterwards stores what the user saw.
+TEST_F(TypeTableCommandsTest, ImportKeepsTheEntryOnTheIntervalPage)
+{
+    Window1 *w = frontWindow();
+    std::vector<model::Lithology> lithologies = w->section.lithType;
+    lithologies[1].name = QStringLiteral("Arenite");
+    const QString lithPath = dir.filePath("lith.txt");
+    const QString fmPath = dir.filePath("fm.txt");
+    for (const auto &[path, text] :
+         {std::pair{lithPath, typetables::writeTypeTable(lithologies, typetables::TableKind::Lithology)},
+          std::pair{fmPath,
+                    typetables::writeTypeTable({lith("Dakota", "", model::makeColor(1, 2, 3), 40)},
+                                               typetables::TableKind::Formation)}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    }
+
+    const struct {
+        const char *what;
+        QString path;
+        bool adding;
+    } cases[] = {
+        {"lithology table, interval shown", lithPath, false},
+        {"formation table, interval shown", fmPath, false},
+        {"lithology table, interval being added", lithPath, true},
+        {"formation table, interval being added", fmPath, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        w->section.lithType = lithologies;
+        w->section.FmType.clear();
+        w->section.intervals.clear();
+        w->addingInterval = false;
+        for (int i = 0; i < 2; ++i) {
+            model::interval iv = model::newIntervalDatedAt(toolkit::nowSeconds());
+            iv.type = 1;
+            iv.GS_top = 3;
+            iv.GS_base = 4;
+            iv.thickness = 2;
+            iv.name = QStringLiteral("Dakota");
+            w->section.intervals.push_back(iv);
+        }
+        w->intervalToDisplay = 1;
+        w->FillIntervalsListBox();
+        w->FillIntervalDetails();
+        if (c.adding) {
+            w->ModifyAddInterval_Action();
+            w->PopupMenuLith()->setCurrentIndex(0);
+            w->PopupMenuLith_Change();
+            w->PopupMenuGSTop()->setCurrentIndex(5);
+            w->PopupMenuGSbase()->setCurrentIndex(6);
+            w->TextFieldThick()->setText(QStringLiteral("1.5"));
+        }
+        const int lithRow = w->PopupMenuLith()->currentIndex();
+        const int gsTop = w->PopupMenuGSTop()->currentIndex();
+        const int gsBase = w->PopupMenuGSbase()->currentIndex();
+        ASSERT_GE(gsTop, 0);
+
+        prompts().script.push_back(ExpectOpenFile{c.path});
+        ASSERT_TRUE(w->FileImportLithologytypes_Action());
+        EXPECT_EQ(w->PopupMenuLith()->currentIndex(), lithRow);
+        EXPECT_EQ(w->PopupMenuGSTop()->currentIndex(), gsTop);
+        EXPECT_EQ(w->PopupMenuGSbase()->currentIndex(), gsBase);
+
+        w->PushButtonUpDateInt_Action();
+        EXPECT_TRUE(prompts().messagesShown.isEmpty()) << prompts().messagesShown.join(u'\n').toStdString();
+        ASSERT_EQ(w->nIntervals(), c.adding ? 3 : 2);
+        const model::interval &stored = w->section.intervalAt(w->intervalToDisplay);
+        EXPECT_EQ(stored.type, lithRow);
+        EXPECT_EQ(stored.GS_top, gsTop);
+        EXPECT_EQ(stored.GS_base, gsBase);
+    }
+}
+
+// An empty lithology table leaves no interval without its type in a section
+// that has none: it is taken, and an interval then asks for a lithology.
+TEST_F(TypeTableCommandsTest, EmptyLithologyTableIsTakenByASectionWithoutIntervals)
+{
+    Window1 *w = frontWindow();
+    const QString path = dir.filePath("empty.txt");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(typetables::tableHeader(typetables::TableKind::Lithology).toUtf8() + '\n');
+    f.close();
+    prompts().script.push_back(ExpectOpenFile{path});
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("FileImportLithologytypes")));
+    EXPECT_EQ(w->nLithologyTypes(), 0);
+    EXPECT_TRUE(prompts().messagesShown.isEmpty());
+
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyAddInterval")));
+    EXPECT_EQ(w->PopupMenuLith()->count(), 0);
+    w->TextFieldThick()->setText(QStringLiteral("2"));
+    prompts().script.push_back(ExpectMessage{QStringLiteral("Please choose a lithology for the interval.")});
+    w->PushButtonUpDateInt_Action();
+    EXPECT_EQ(w->nIntervals(), 0);
+    w->grab(); // the column and its legend paint without a type
 }

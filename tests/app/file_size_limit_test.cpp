@@ -1,0 +1,96 @@
+// Under a limit on the size of the files the program may write (ulimit -f),
+// every save and export that goes past it fails like any other write: the
+// program lives on, says why and keeps the old file. By default the system
+// ends a process that writes past the limit, with every unsaved window.
+
+#include "model/vocabularies.h"
+#include "section_window/window1.h"
+#include "support/ui_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cerrno>
+
+using testsupport::AppFixture;
+using testsupport::ExpectMessage;
+using testsupport::ExpectSaveFile;
+
+namespace {
+
+// Lowers the limit for the life of the object. Unlike the toolkit's own test,
+// it leaves the signal alone: ignoring it is the program's work.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+private:
+    rlimit old_{};
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+using FileSizeLimitTest = AppFixture;
+
+} // namespace
+
+TEST_F(FileSizeLimitTest, EveryWritePastTheLimitIsReportedAndKeepsTheOldFile)
+{
+    Window1 *w = frontWindow();
+    ASSERT_NE(w, nullptr);
+    model::StandardDataTypes(w->section);
+    for (int i = 0; i < 40; ++i) {
+        model::interval iv;
+        iv.thickness = 1 + i % 3;
+        iv.type = i % 3;
+        iv.name = QStringLiteral("Bed %1").arg(i + 1);
+        iv.notes = QStringLiteral("Cross-bedded, fining upward");
+        w->section.intervals.push_back(iv);
+    }
+    w->FillIntervalsListBox();
+
+    const struct {
+        const char *command;
+        const char *file;
+    } cases[] = {{"FileSaveSVGfile", "column.svg"},
+                 {"FileSavePDF", "column.pdf"},
+                 {"FileExportforSedLog", "log.csv"},
+                 {"FileSave", "section.txt"}};
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        const QString path = dir.filePath(QString::fromLatin1(c.file));
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old content\n");
+        }
+        prompts().messagesShown.clear();
+        prompts().script.push_back(ExpectSaveFile{path, {}});
+        prompts().script.push_back(ExpectMessage{});
+        {
+            FileSizeLimit limit(1000);
+            w->handleMenuCommand(QString::fromLatin1(c.command));
+        }
+        EXPECT_TRUE(prompts().script.empty());
+        ASSERT_EQ(prompts().messagesShown.size(), 1);
+        EXPECT_TRUE(prompts().messagesShown[0].contains(qt_error_string(EFBIG)))
+            << prompts().messagesShown[0].toStdString();
+        EXPECT_EQ(readAll(path), "old content\n");
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), int(std::size(cases)));
+}
