@@ -25,4 +25,17 @@ std::shared_ptr<const KeptTops> keptTops(const Section &s)
     return cache.tops;
 }
 
+std::shared_ptr<const std::vector<double>> keptThicknessTops(const Section &s)
+{
+    if (!drawsTwoWayTime(s)) {
+        const std::shared_ptr<const KeptTops> kept = keptTops(s);
+        return {kept, &kept->tops};
+    }
+    ThicknessTopsCache &cache = s.thicknessTopsCache;
+    if (!cache.tops || cache.revision != s.intervals.revision())
+        cache = {std::make_shared<const std::vector<double>>(cumulativeThicknessTops(s)),
+                 s.intervals.revision()};
+    return cache.tops;
+}
+
 } // namespace model

@@ -38,4 +38,10 @@ struct KeptTops {
 /// call and written through after it would change a top behind the list's back.
 std::shared_ptr<const KeptTops> keptTops(const Section &s);
 
+/// The thickness-only tops (as cumulativeThicknessTops sums them: element n is
+/// the height of the top of interval n above the section base, element 0 is
+/// 0), kept as keptTops keeps its tops and under the same rules. While the
+/// plot does not show two-way time they are keptTops' own.
+std::shared_ptr<const std::vector<double>> keptThicknessTops(const Section &s);
+
 } // namespace model

@@ -77,22 +77,27 @@ QString typeName(const std::vector<Lithology> &table, qint64 index)
     return table[size_t(index)].name;
 }
 
+IntervalListRow intervalListRow(const Section &s, qint64 n, double cumulative)
+{
+    IntervalListRow row;
+    if (!s.hasInterval(n))
+        return row;
+    const interval &iv = s.intervalAt(n);
+    row.number = QString::number(n);
+    row.thickness = toolkit::Format(iv.thickness, QStringLiteral("-######0.0"));
+    row.cumulative = toolkit::Format(cumulative, QStringLiteral("-########0.0"));
+    row.typeName = typeName(colouringTypes(s), colouringTypeIndex(s, iv));
+    return row;
+}
+
 std::vector<IntervalListRow> intervalListRows(const Section &s)
 {
     std::vector<IntervalListRow> rows;
     rows.reserve(s.intervals.size());
     // The running total is a length whatever the plot shows.
     const std::vector<double> tops = cumulativeThicknessTops(s);
-    qint64 i = 0;
-    for (const interval &iv : s.intervals) {
-        ++i;
-        IntervalListRow row;
-        row.number = QString::number(i);
-        row.thickness = toolkit::Format(iv.thickness, QStringLiteral("-######0.0"));
-        row.cumulative = toolkit::Format(tops[size_t(i)], QStringLiteral("-########0.0"));
-        row.typeName = typeName(colouringTypes(s), colouringTypeIndex(s, iv));
-        rows.push_back(std::move(row));
-    }
+    for (qint64 i = 1; i <= s.nIntervals(); ++i)
+        rows.push_back(intervalListRow(s, i, tops[size_t(i)]));
     return rows;
 }
 

@@ -33,6 +33,10 @@ struct IntervalListRow {
     QString cumulative; // running sum of thicknesses, "-########0.0"
     QString typeName;   // lithology or formation name by the colouring mode
 };
+/// The row of interval n (1..nIntervals) whose top lies `cumulative` above the
+/// section base (element n of cumulativeThicknessTops); all empty for a number
+/// that names no interval.
+IntervalListRow intervalListRow(const Section &s, qint64 n, double cumulative);
 /// One row per interval, from the base, numbers in the user's number format.
 std::vector<IntervalListRow> intervalListRows(const Section &s);
 /// "Lithologies" or "Formations", by the colouring mode.

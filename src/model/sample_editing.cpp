@@ -67,21 +67,25 @@ double heightAboveSectionBase(const Section &s, qint64 k, double within)
 
 // ---- the sample list ------------------------------------------------------------
 
+SampleListRow sampleListRow(const Section &s, qint64 n)
+{
+    if (!s.hasSample(n))
+        return {};
+    const Sample &smp = s.sampleAt(n);
+    // A sample in no interval (0) has an empty interval cell.
+    return {QString::number(n), smp.ID,
+            smp.Interval_num == 0
+                ? QString()
+                : toolkit::FormatInLocale(double(smp.Interval_num), QStringLiteral("-########")),
+            toolkit::FormatInLocale(smp.DistAboveBase, QStringLiteral("-########0.0")), smp.Type};
+}
+
 std::vector<SampleListRow> sampleListRows(const Section &s)
 {
     std::vector<SampleListRow> rows;
     rows.reserve(s.samples.size());
-    qint64 i = 0;
-    for (const Sample &smp : s.samples) {
-        ++i;
-        // A sample in no interval (0) has an empty interval cell.
-        rows.push_back({QString::number(i), smp.ID,
-                        smp.Interval_num == 0
-                            ? QString()
-                            : toolkit::FormatInLocale(double(smp.Interval_num), QStringLiteral("-########")),
-                        toolkit::FormatInLocale(smp.DistAboveBase, QStringLiteral("-########0.0")),
-                        smp.Type});
-    }
+    for (qint64 i = 1; i <= s.nSamples(); ++i)
+        rows.push_back(sampleListRow(s, i));
     return rows;
 }
 

@@ -51,6 +51,9 @@ struct SampleListRow {
     QString height;   // above the section base, "-########0.0"
     QString Type;
 };
+/// The row of sample n (1..nSamples), numbers in the user's number format;
+/// all empty for a number that names no sample.
+SampleListRow sampleListRow(const Section &s, qint64 n);
 /// The rows of the sample list, numbers in the user's number format.
 std::vector<SampleListRow> sampleListRows(const Section &s);
 

@@ -23,6 +23,12 @@ struct TopsCache {
     bool twoWayTime = false;
 };
 
+// What keptThicknessTops computed last while the plot showed two-way time.
+struct ThicknessTopsCache {
+    std::shared_ptr<const std::vector<double>> tops;
+    quint64 revision = 0;
+};
+
 // What plot::keptSampleOrder computed last, and for which samples and
 // intervals: the heights of samples depend on the intervals only in two-way
 // time; in height mode only on how many there are.
@@ -86,8 +92,10 @@ public:
     std::vector<bool> filterIntervals = std::vector<bool>(5, false);
     std::vector<bool> filterLines = std::vector<bool>(5, false);
 
-    // Kept by keptTops and plot::keptSampleOrder; nothing else touches them.
+    // Kept by keptTops, keptThicknessTops and plot::keptSampleOrder;
+    // nothing else touches them.
     mutable TopsCache topsCache;
+    mutable ThicknessTopsCache thicknessTopsCache;
     mutable SampleOrderCache sampleOrderCache;
 };
 

@@ -58,7 +58,8 @@ void Window1::PushButtonCancel_Action()
     if (!addingInterval)
         return;
     intervalToDisplay = 0;
-    FillIntervalsListBox();
+    // No row changed; the selection goes.
+    refreshIntervalsListBox(RowChange::Changed, 0, 0);
     // Nothing of the abandoned interval, nor of the one shown before it, stays.
     ClearWholeIntervalPage();
     addingInterval = false;
@@ -116,6 +117,7 @@ void Window1::PushButtonUpDateInt_Action()
     // both lists: seconds in a large section.
     const toolkit::BusyCursor busy;
     qint64 contact = 0;
+    RowChange change = RowChange::Changed;
     if (place) {
         const auto added = model::addInterval(section, tempInterval.value_or(model::interval{}), *place,
                                               intervalToDisplay, *check.values,
@@ -124,6 +126,7 @@ void Window1::PushButtonUpDateInt_Action()
             return;
         intervalToDisplay = added->number;
         contact = added->contact;
+        change = RowChange::Inserted;
         // Still the interval last begun, but a copy: the stored one changes
         // only through this page.
         tempInterval = section.intervalAt(intervalToDisplay);
@@ -139,10 +142,10 @@ void Window1::PushButtonUpDateInt_Action()
     addingInterval = false;
     PushButtonCancel()->hide();
     PushButtonUpDateInt()->setText(QStringLiteral("Update Interval"));
-    FillIntervalsListBox();
+    refreshIntervalsListBox(change, intervalToDisplay, 1);
     // Samples above an inserted or resized interval have moved.
     if (nSamples() > 0)
-        FillSamplesListBox();
+        refreshSamplesListBox(RowChange::Changed, 1, nSamples());
     Canvas1()->update();
 }
 
@@ -172,13 +175,16 @@ bool Window1::ModifyDeleteSelectedInterval_Action()
     const qint64 removed = *deleted;
     if (removed > 0)
         sampleToDisplay = 0;
-    // The samples left above the deleted interval moved down and were renumbered.
-    if (hadSamples)
+    // The samples left above the deleted interval moved down and were
+    // renumbered; the interval's own samples are gone from wherever they stood.
+    if (hadSamples && removed > 0)
         FillSamplesListBox();
+    else if (hadSamples)
+        refreshSamplesListBox(RowChange::Changed, 1, nSamples());
     if (removed > 0)
         ClearSampleDetails();
     intervalToDisplay = 0;
-    FillIntervalsListBox();
+    refreshIntervalsListBox(RowChange::Removed, k, 1);
     ClearIntervalDetails();
     Canvas1()->update();
     return true;

@@ -1,9 +1,10 @@
-// The interval list on the "Data" page: rebuilt whole from the section, its
-// selection restored from the displayed interval, and the selection handler
-// that shows the chosen interval.
+// The interval list on the "Data" page: its rows made from the section as
+// they are shown, its selection restored from the displayed interval, and the
+// selection handler that shows the chosen interval.
 
 #include "model/interval_editing.h"
 #include "section_window/column_canvas.h"
+#include "section_window/list_models.h"
 #include "section_window/window1.h"
 #include "shell/shared_windows.h"
 #include "toolkit/ui/listbox_model.h"
@@ -13,27 +14,64 @@
 #include <QSignalBlocker>
 #include <QTableView>
 
+namespace {
+
+sectionlists::IntervalListModel *intervalRows(const QTableView *view)
+{
+    return qobject_cast<sectionlists::IntervalListModel *>(view->model());
+}
+
+// What every change of the rows ends with: the heading and the number column
+// follow the section, and only the displayed interval's row is selected.
+void showListed(Window1 *w, sectionlists::IntervalListModel *rows)
+{
+    QTableView *view = w->ListboxIntervals();
+    // An empty section keeps whatever heading the column had.
+    if (w->nIntervals() > 0)
+        rows->setHeading(3, model::typeColumnHeading(w->section));
+    sectionlists::fitNumberColumn(view, 0, w->nIntervals());
+    toolkit::deselectAllRows(view);
+    if (w->section.hasInterval(w->intervalToDisplay))
+        toolkit::setRowSelected(view, int(w->intervalToDisplay - 1), true);
+    view->viewport()->update();
+}
+
+} // namespace
+
 void Window1::FillIntervalsListBox()
 {
     QTableView *view = ListboxIntervals();
-    toolkit::ListboxModel *model = toolkit::listboxModel(view);
-    if (!model)
+    sectionlists::IntervalListModel *rows = intervalRows(view);
+    if (!rows)
         return;
     // The rebuild restores the selection itself; the handler must not see the
     // list emptied and take that for a choice of no interval.
     const QSignalBlocker blockSelection(view->selectionModel());
-    const std::vector<model::IntervalListRow> rows = model::intervalListRows(section);
-    std::vector<QStringList> cells;
-    cells.reserve(rows.size());
-    for (const model::IntervalListRow &r : rows)
-        cells.push_back({r.number, r.thickness, r.cumulative, r.typeName});
-    model->setRows(std::move(cells));
-    // An empty section keeps whatever heading the column had.
-    if (!rows.empty())
-        model->setHeading(3, model::typeColumnHeading(section));
-    if (section.hasInterval(intervalToDisplay))
-        toolkit::setRowSelected(view, int(intervalToDisplay - 1), true);
-    view->viewport()->update();
+    rows->reload();
+    showListed(this, rows);
+}
+
+void Window1::refreshIntervalsListBox(RowChange change, qint64 first, qint64 count)
+{
+    QTableView *view = ListboxIntervals();
+    sectionlists::IntervalListModel *rows = intervalRows(view);
+    if (!rows)
+        return;
+    const QSignalBlocker blockSelection(view->selectionModel());
+    if (count > 0) {
+        switch (change) {
+        case RowChange::Inserted:
+            rows->inserted(first, count);
+            break;
+        case RowChange::Removed:
+            rows->removed(first, count);
+            break;
+        case RowChange::Changed:
+            rows->changed(first, first + count - 1);
+            break;
+        }
+    }
+    showListed(this, rows);
 }
 
 void Window1::ListboxIntervals_Change()

@@ -14,6 +14,7 @@
 #include "section_window/window1.h"
 
 #include "section_window/column_canvas.h"
+#include "section_window/list_models.h"
 #include "shell/main_menu_bar.h"
 #include "toolkit/ui/anchored_layout.h"
 #include "toolkit/ui/control_builder.h"
@@ -28,6 +29,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -78,11 +80,14 @@ enum Flag : unsigned {
     DefaultButton = 1u << 4, // Return in the page's text fields presses it
     CancelButton = 1u << 5,  // Escape on the page presses it while it is shown
     Opaque = 1u << 6,
-    DecimalDegrees = 1u << 7, // signed decimal numbers only
-    DayRows = 1u << 8,        // rows "1" to "31", the first selected
-    MonthRows = 1u << 9,      // rows "1" to "12", the first selected
-    MultipleRows = 1u << 10,  // several list rows can be selected at once
-    FixedColumns = 1u << 11,  // the user cannot drag the headings' borders
+    DecimalDegrees = 1u << 7,  // signed decimal numbers only
+    DayRows = 1u << 8,         // rows "1" to "31", the first selected
+    MonthRows = 1u << 9,       // rows "1" to "12", the first selected
+    MultipleRows = 1u << 10,   // several list rows can be selected at once
+    FixedColumns = 1u << 11,   // the user cannot drag the headings' borders
+    IntervalRows = 1u << 12,   // a list of the section's intervals
+    SampleRows = 1u << 13,     // a list of the section's samples
+    IntervalChoice = 1u << 14, // a blank row, then one row per interval
 };
 
 constexpr unsigned LT = toolkit::LockLeft | toolkit::LockTop;
@@ -153,10 +158,10 @@ static const Window1::ControlEntry kControls0[] = {
                                                                                            0, Event::Change, &Window1::TabPanel1_Change},
     {Kind::GroupBox,  "GroupBox1",        "TabPanel1", 1, 485,  40, 374, 301, LTRB, 0, "Intervals (base to top)"},
     {Kind::Listbox,   "ListboxIntervals", "GroupBox1", 1, 486,  57, 372, 283, LTRB, 0, "#\tThickness\tCumm. Thick.\tLithology",
-                                                                                           MultipleRows, Event::Change, &Window1::ListboxIntervals_Change, "10,25,25,40"},
+                                                                                           MultipleRows | IntervalRows, Event::Change, &Window1::ListboxIntervals_Change, "10,25,25,40"},
     {Kind::GroupBox,  "GroupBox2",        "TabPanel1", 1, 485, 353, 374, 290, LRB,  1, "Samples"},
     {Kind::Listbox,   "ListboxSamples",   "GroupBox2", 1, 486, 370, 372, 272, LTRB, 0, "#\tID\tInt.\tAbove Base\tType",
-                                                                                           FixedColumns, Event::Change, &Window1::ListboxSamples_Change, "10,20,10,20,40"},
+                                                                                           FixedColumns | SampleRows, Event::Change, &Window1::ListboxSamples_Change, "10,20,10,20,40"},
     {Kind::GroupBox,  "GroupBox3",        "TabPanel1", 2, 492,  40, 361, 595, LTRB, 0, "Interval"},
     {Kind::TextField, "TextFieldLongTop", "GroupBox3", 2, 577, 122, 100,  22, LT,   0, ""},
     {Kind::TextField, "TextFieldLatTop",  "GroupBox3", 2, 733, 122, 100,  22, LT,   1, ""},
@@ -238,7 +243,7 @@ static const Window1::ControlEntry kControls2[] = {
     {Kind::TextField,  "TextFieldSampID",     "GroupBox4", 3, 576,  76, 100, 22, LT,  0, ""},
     {Kind::Label,      "Label28",             "GroupBox4", 3, 506,  77,  57, 20, LT, 25, "ID:"},
     {Kind::PopupMenu,  "PopupMenuInterval",   "GroupBox4", 3, 760,  78,  80, 20, LT,  1, "",
-                                                                                 0, Event::Change, &Window1::PopupMenuInterval_Change},
+                                                                                 IntervalChoice, Event::Change, &Window1::PopupMenuInterval_Change},
     {Kind::Label,      "Label29",             "GroupBox4", 3, 703,  77,  53, 20, LT, 26, "Interval:"},
     {Kind::Label,      "Label21",             "GroupBox4", 3, 506, 210, 229, 20, LT, 27, "Distance of sample above base of..."},
     {Kind::PushButton, "PushButtonRestore",   "GroupBox4", 3, 512, 600,  80, 20, LB, 28, "Restore",
@@ -348,7 +353,17 @@ void Window1::createControl(const ControlEntry &entry)
             options.widthPercents.push_back(pct.trimmed().toInt());
         options.multipleSelection = entry.flags & MultipleRows;
         options.resizableColumns = !(entry.flags & FixedColumns);
-        toolkit::setUpListbox(static_cast<QTableView *>(w), options);
+        auto *view = static_cast<QTableView *>(w);
+        // The section's own lists answer from the section: a million rows
+        // cost what the visible ones cost.
+        if (entry.flags & IntervalRows)
+            toolkit::setUpListbox(view, new sectionlists::IntervalListModel(section, options.headings, view),
+                                  options);
+        else if (entry.flags & SampleRows)
+            toolkit::setUpListbox(view, new sectionlists::SampleListModel(section, options.headings, view),
+                                  options);
+        else
+            toolkit::setUpListbox(view, options);
         break;
     }
     case Kind::TextField: {
@@ -388,6 +403,14 @@ void Window1::createControl(const ControlEntry &entry)
             menu->addItems(numberRows(31));
         else if (entry.flags & MonthRows)
             menu->addItems(numberRows(12));
+        if (entry.flags & IntervalChoice) {
+            // Rows made from their number as they are shown; the pop-up does
+            // not measure every row to size itself.
+            menu->setModel(new sectionlists::IntervalChoiceModel(menu));
+            menu->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            if (auto *rows = qobject_cast<QListView *>(menu->view()))
+                rows->setUniformItemSizes(true);
+        }
         menu->setCurrentIndex(menu->count() > 0 ? 0 : -1);
         break;
     }

@@ -1,8 +1,9 @@
-// The sample list on the "Data" page: its rows, its selection, and deleting
-// the selected sample.
+// The sample list on the "Data" page: its rows made from the section as they
+// are shown, its selection, and deleting the selected sample.
 
 #include "model/sample_editing.h"
 #include "section_window/column_canvas.h"
+#include "section_window/list_models.h"
 #include "section_window/window1.h"
 #include "toolkit/ui/listbox_model.h"
 #include "toolkit/ui/prompts.h"
@@ -12,31 +13,65 @@
 #include <QSignalBlocker>
 #include <QTableView>
 
-#include <vector>
+namespace {
+
+sectionlists::SampleListModel *sampleRows(const QTableView *view)
+{
+    return qobject_cast<sectionlists::SampleListModel *>(view->model());
+}
+
+// What every change of the rows ends with: the number columns follow the
+// section, and only the displayed sample's row is selected.
+void showListed(Window1 *w)
+{
+    QTableView *list = w->ListboxSamples();
+    sectionlists::fitNumberColumn(list, 0, w->nSamples());
+    sectionlists::fitNumberColumn(list, 2, w->nIntervals());
+    // A selection that names no sample counts as none.
+    if (!w->section.hasSample(w->sampleToDisplay))
+        w->sampleToDisplay = 0;
+    toolkit::deselectAllRows(list);
+    if (w->sampleToDisplay >= 1)
+        toolkit::setRowSelected(list, int(w->sampleToDisplay - 1), true);
+    list->viewport()->update();
+}
+
+} // namespace
 
 void Window1::FillSamplesListBox()
 {
     QTableView *list = ListboxSamples();
-    toolkit::ListboxModel *model = toolkit::listboxModel(list);
-    if (!model)
+    sectionlists::SampleListModel *rows = sampleRows(list);
+    if (!rows)
         return;
+    // Emptying the list and selecting the current sample again are no
+    // choice of the user's: the current sample stays current.
+    const QSignalBlocker quiet(list->selectionModel());
+    rows->reload();
+    showListed(this);
+}
 
-    std::vector<QStringList> rows;
-    rows.reserve(size_t(nSamples()));
-    for (const model::SampleListRow &r : model::sampleListRows(section))
-        rows.push_back({r.number, r.ID, r.interval, r.height, r.Type});
-    // A selection that names no sample counts as none.
-    if (!section.hasSample(sampleToDisplay))
-        sampleToDisplay = 0;
-    {
-        // Emptying the list and selecting the current sample again are no
-        // choice of the user's: the current sample stays current.
-        const QSignalBlocker quiet(list->selectionModel());
-        model->setRows(std::move(rows));
-        if (sampleToDisplay >= 1)
-            toolkit::setRowSelected(list, int(sampleToDisplay - 1), true);
+void Window1::refreshSamplesListBox(RowChange change, qint64 first, qint64 count)
+{
+    QTableView *list = ListboxSamples();
+    sectionlists::SampleListModel *rows = sampleRows(list);
+    if (!rows)
+        return;
+    const QSignalBlocker quiet(list->selectionModel());
+    if (count > 0) {
+        switch (change) {
+        case RowChange::Inserted:
+            rows->inserted(first, count);
+            break;
+        case RowChange::Removed:
+            rows->removed(first, count);
+            break;
+        case RowChange::Changed:
+            rows->changed(first, first + count - 1);
+            break;
+        }
     }
-    list->viewport()->update();
+    showListed(this);
 }
 
 void Window1::ListboxSamples_Change()
@@ -70,10 +105,11 @@ bool Window1::ModifyDeleteSelectedSample_Action()
     if (toolkit::prompts().confirm(this, request) != toolkit::ConfirmAnswer::Action)
         return false;
 
-    model::deleteSample(section, sampleToDisplay);
+    const qint64 deleted = sampleToDisplay;
+    model::deleteSample(section, deleted);
     sampleToDisplay = 0;
     ClearSampleDetails();
-    FillSamplesListBox();
+    refreshSamplesListBox(RowChange::Removed, deleted, 1);
     // The column must not go on showing a sample that is gone.
     Canvas1()->update();
     return true;

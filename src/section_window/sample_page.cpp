@@ -6,6 +6,7 @@
 #include "model/interval_editing.h"
 #include "model/sample_editing.h"
 #include "section_window/column_canvas.h"
+#include "section_window/list_models.h"
 #include "section_window/page_controls.h"
 #include "section_window/window1.h"
 #include "toolkit/dates.h"
@@ -48,25 +49,16 @@ const QString kOutsideSection = QStringLiteral(
 using pagecontrols::fillRows;
 using pagecontrols::selectRow;
 
-// An empty row 0, then "1" to n, so that row k is interval k.
-QStringList intervalRows(qint64 n)
+// Gives the interval pop-up an empty row 0, then "1" to n, so that row k is
+// interval k, and selects `row` (none for -1).
+void fillIntervalRows(Window1 *w, qint64 row)
 {
-    QStringList rows{QString()};
-    for (qint64 k = 1; k <= n; ++k)
-        rows << QString::number(k);
-    return rows;
-}
-
-// Shows the interval pop-up's rows for n intervals with `row` chosen. The rows
-// depend on n alone, so a pop-up that holds them already only changes its
-// choice: moving through the samples of a million intervals must not build a
-// million rows at each step.
-void showIntervalRows(QComboBox *box, qint64 n, qint64 row)
-{
-    if (box->count() == n + 1)
-        selectRow(box, row);
-    else
-        fillRows(box, intervalRows(n), row);
+    QComboBox *box = w->PopupMenuInterval();
+    if (auto *rows = qobject_cast<sectionlists::IntervalChoiceModel *>(box->model())) {
+        const QSignalBlocker quiet(box);
+        rows->setIntervals(w->nIntervals());
+    }
+    selectRow(box, row);
 }
 
 QString thicknessHint(double thickness)
@@ -108,9 +100,8 @@ bool placeNewSampleAtSectionHeight(Window1 *w)
         model::locateHeight(section, toolkit::parseReal(w->TextFieldDistFromSectionBase()->text()).value_or(0));
     if (!found)
         return false;
-    if (found->interval >= w->PopupMenuInterval()->count())
-        fillRows(w->PopupMenuInterval(), intervalRows(section.nIntervals()));
-    selectRow(w->PopupMenuInterval(), found->interval);
+    // Intervals added since the page was filled get their rows first.
+    fillIntervalRows(w, found->interval);
     w->TextFieldDistFromIntBase()->setPlaceholderText(thicknessHint(section.intervalAt(found->interval).thickness));
     w->TextFieldDistFromIntBase()->setText(toolkit::decimalText(found->withinInterval));
     return true;
@@ -144,7 +135,7 @@ void Window1::FillSampleDetails()
     selectRow(PopupMenuDaySamp(), s.day >= 1 ? s.day - 1 : -1);
     selectRow(PopupMenuMonthSamp(), s.month >= 1 ? s.month - 1 : -1);
     fillRows(PopupMenuYearSamp(), model::yearRows(s.year), model::yearRow(s.year));
-    showIntervalRows(PopupMenuInterval(), nIntervals(), addingSample ? 0 : s.Interval_num);
+    fillIntervalRows(this, addingSample ? 0 : s.Interval_num);
     if (addingSample)
         PopupMenuInterval_Change();
 
@@ -179,8 +170,13 @@ void Window1::ClearSampleDetails()
         field->clear();
     selectRow(PopupMenuDaySamp(), 0);
     selectRow(PopupMenuMonthSamp(), 0);
-    for (QComboBox *menu : {PopupMenuYearSamp(), ComboBoxSampleTypes(), PopupMenuInterval()})
+    for (QComboBox *menu : {PopupMenuYearSamp(), ComboBoxSampleTypes()})
         fillRows(menu, {});
+    if (auto *rows = qobject_cast<sectionlists::IntervalChoiceModel *>(PopupMenuInterval()->model())) {
+        const QSignalBlocker quiet(PopupMenuInterval());
+        rows->clear();
+    }
+    selectRow(PopupMenuInterval(), -1);
     TextArea2()->clear();
 }
 
@@ -214,7 +210,7 @@ bool Window1::ModifyAddSample_Action()
     TextFieldTimeSamp()->setText(model::timeOfDayText(nowSeconds));
     selectRow(PopupMenuDaySamp(), tempSample->day - 1);
     selectRow(PopupMenuMonthSamp(), tempSample->month - 1);
-    showIntervalRows(PopupMenuInterval(), nIntervals(), interval);
+    fillIntervalRows(this, interval);
     // Choosing the interval starts the section height at its base.
     PopupMenuInterval_Change();
     fillRows(PopupMenuYearSamp(), model::yearRows(tempSample->year), 10);
@@ -285,9 +281,10 @@ void Window1::PushButtonUpDateSample_Action()
         tempSample = std::as_const(section).sampleAt(sampleToDisplay);
 
     PushButtonUpDateSample()->setText(QStringLiteral("Update Sample"));
+    const RowChange change = addingSample ? RowChange::Inserted : RowChange::Changed;
     addingSample = false;
     TextFieldDistFromSectionBase()->setReadOnly(false);
-    FillSamplesListBox();
+    refreshSamplesListBox(change, sampleToDisplay, 1);
     Canvas1()->update();
 }
 
@@ -320,9 +317,7 @@ void Window1::TextFieldDistFromSectionBase_LostFocus()
     }
     changedText = true;
     // Intervals added since the page was filled get their rows first.
-    if (found->interval >= PopupMenuInterval()->count())
-        fillRows(PopupMenuInterval(), intervalRows(nIntervals()), PopupMenuInterval()->currentIndex());
-    selectRow(PopupMenuInterval(), found->interval);
+    fillIntervalRows(this, found->interval);
     TextFieldDistFromIntBase()->setText(toolkit::decimalText(found->withinInterval));
     PushButtonRestore()->setEnabled(true);
     PushButtonRestore()->show();

@@ -4,7 +4,6 @@
 #include "section_window/column_canvas.h"
 #include "shell/main_menu_bar.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QMenu>
@@ -42,8 +41,10 @@ bool Window1::focusNextPrevChild(bool next)
 {
     // Qt moves the keyboard on when the control that has it is hidden (its
     // page turned away) or disabled; only the user gives the column the
-    // focus, since Copy then copies the plot.
-    const QWidget *from = QApplication::focusWidget();
+    // focus, since Copy then copies the plot. The window's own focus control
+    // is the one that moves: in a window in the back it is not the
+    // application's.
+    const QWidget *from = focusWidget();
     const bool userMove = !from || (from->isVisible() && from->isEnabled());
     if (userMove)
         return QMainWindow::focusNextPrevChild(next);
@@ -58,6 +59,12 @@ bool Window1::focusNextPrevChild(bool next)
 void Window1::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // A control that went away while the window was in the back (a click
+        // on a tab turns the page before the window comes to the front) would
+        // have Qt hand the keyboard to the next control of the chain, often
+        // the column, without a word to focusNextPrevChild.
+        if (const QWidget *had = focusWidget(); had && (!had->isVisible() || !had->isEnabled()))
+            focusNextPrevChild(true);
         DocWindowAndMenu1::noteActivated(this);
         Event_Activate();
         mainMenuBar().refreshEnabling();

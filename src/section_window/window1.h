@@ -274,6 +274,14 @@ public:
     void StandardDataTypes();
     void FillIntervalsListBox();
     void FillSamplesListBox();
+    // How an edit of a few records changed a list's rows.
+    enum class RowChange { Inserted, Removed, Changed };
+    // After such an edit: the list reads again only the rows it names
+    // (records first to first + count - 1, numbered from 1; in the interval
+    // list the running totals above them follow), then selects as the Fill
+    // methods do. A count of 0 changes only the selection.
+    void refreshIntervalsListBox(RowChange change, qint64 first, qint64 count);
+    void refreshSamplesListBox(RowChange change, qint64 first, qint64 count);
     void FillIntervalDetails();
     void FillSampleDetails();
     void AddInsetInterval(const QString &where);

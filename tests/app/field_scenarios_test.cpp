@@ -6,6 +6,7 @@
 #include "app/doc_window_and_menu.h"
 #include "io/type_tables/ui/isolated_config.h"
 #include "section_window/column_canvas.h"
+#include "section_window/list_models.h"
 #include "section_window/window1.h"
 #include "shell/find_window.h"
 #include "shell/main_menu_bar.h"
@@ -50,7 +51,7 @@ const QString kAppendOrReplace = QStringLiteral(
 std::vector<QStringList> rowsOf(QTableView *list)
 {
     std::vector<QStringList> rows;
-    const toolkit::ListboxModel *m = toolkit::listboxModel(list);
+    const sectionlists::RecordListModel *m = sectionlists::recordListModel(list);
     for (int r = 0; r < m->rowCount(); ++r)
         rows.push_back(m->rowCells(r));
     return rows;

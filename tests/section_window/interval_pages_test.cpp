@@ -2,6 +2,7 @@
 // section window: menu commands, the page's controls and its buttons.
 
 #include "model/computations.h"
+#include "section_window/list_models.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
 #include "support/ui_support.h"
@@ -28,7 +29,7 @@ namespace {
 std::vector<QStringList> listRows(Window1 *w)
 {
     std::vector<QStringList> rows;
-    const toolkit::ListboxModel *m = toolkit::listboxModel(w->ListboxIntervals());
+    const sectionlists::RecordListModel *m = sectionlists::recordListModel(w->ListboxIntervals());
     for (int r = 0; r < m->rowCount(); ++r)
         rows.push_back(m->rowCells(r));
     return rows;
@@ -170,7 +171,8 @@ TEST_F(IntervalWindowTest, BuildsAColumnFromScratchAndKeepsSamplesInPlace)
     const QString conglomerate = w->section.lithType[0].name;
     const QString sandstone = w->section.lithType[1].name;
     EXPECT_EQ(listRows(w), (std::vector<QStringList>{{"1", "2.0", "2.0", conglomerate}}));
-    EXPECT_EQ(toolkit::listboxModel(w->ListboxIntervals())->heading(3), QStringLiteral("Lithologies"));
+    EXPECT_EQ(sectionlists::recordListModel(w->ListboxIntervals())->heading(3),
+              QStringLiteral("Lithologies"));
     EXPECT_EQ(selectedRows(w), std::vector<int>{0});
     const model::interval &first = w->section.intervalAt(1);
     EXPECT_EQ(first.GS_top, 3);
@@ -470,7 +472,7 @@ TEST_F(IntervalWindowTest, ListRowsAndPageFieldsOfAKnownSection)
     s.colorByLithology = false;
     w->intervalToDisplay = 4;
     w->FillIntervalsListBox();
-    EXPECT_EQ(toolkit::listboxModel(w->ListboxIntervals())->heading(3), QStringLiteral("Formations"));
+    EXPECT_EQ(sectionlists::recordListModel(w->ListboxIntervals())->heading(3), QStringLiteral("Formations"));
     EXPECT_EQ(listRows(w)[1][3], QStringLiteral("Toroweap"));
     EXPECT_TRUE(selectedRows(w).empty());
     w->FillIntervalDetails();

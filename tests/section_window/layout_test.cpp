@@ -3,6 +3,7 @@
 // pages, the initial states, the focus order and the event bindings.
 
 #include "section_window/column_canvas.h"
+#include "section_window/list_models.h"
 #include "section_window/window1.h"
 #include "support/ui_support.h"
 #include "toolkit/ui/listbox_model.h"
@@ -344,7 +345,7 @@ TEST_F(WindowLayoutTest, ListsStartEmptyUnderTheirHeadings)
     };
     for (const List &l : lists) {
         SCOPED_TRACE(l.view->objectName().toStdString());
-        toolkit::ListboxModel *model = toolkit::listboxModel(l.view);
+        sectionlists::RecordListModel *model = sectionlists::recordListModel(l.view);
         ASSERT_NE(model, nullptr);
         EXPECT_EQ(model->headings(), l.headings);
         EXPECT_EQ(model->rowCount(), 0);

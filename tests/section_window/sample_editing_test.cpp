@@ -4,6 +4,7 @@
 
 #include "model/computations.h"
 #include "section_window/column_canvas.h"
+#include "section_window/list_models.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
 #include "support/ui_support.h"
@@ -17,7 +18,6 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 
@@ -94,7 +94,10 @@ protected:
         AppFixture::TearDown();
     }
 
-    toolkit::ListboxModel *sampleRows() const { return toolkit::listboxModel(w->ListboxSamples()); }
+    sectionlists::RecordListModel *sampleRows() const
+    {
+        return sectionlists::recordListModel(w->ListboxSamples());
+    }
     void chooseSampleRow(int row)
     {
         w->TabPanel1()->setValue(0);
@@ -701,7 +704,7 @@ TEST_F(SamplePageTest, MovingThroughTheSamplesChangesNothing)
     processEvents();
     QComboBox *menu = w->PopupMenuInterval();
     ASSERT_EQ(menu->count(), 4);
-    const QStandardItemModel *rows = qobject_cast<QStandardItemModel *>(menu->model());
+    const QAbstractItemModel *rows = menu->model();
     const quint64 revision = w->section.samples.revision();
     for (int row : {1, 2, 0}) {
         chooseSampleRow(row);
@@ -709,7 +712,7 @@ TEST_F(SamplePageTest, MovingThroughTheSamplesChangesNothing)
         EXPECT_EQ(menu->currentIndex(), std::as_const(w->section).samples[size_t(row)].Interval_num);
     }
     EXPECT_EQ(w->section.samples.revision(), revision);
-    EXPECT_EQ(qobject_cast<QStandardItemModel *>(menu->model()), rows);
+    EXPECT_EQ(menu->model(), rows);
     EXPECT_EQ(menu->count(), 4);
 
     // An interval added since shows up in the pop-up at the next move.

@@ -4,6 +4,7 @@
 
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <limits>
@@ -156,6 +157,10 @@ PastedTable parseWellTable(QStringView text)
                               .arg(reader.lineNumber())
                               .arg(n)
                               .arg(kMaxWellColumns));
+        // A spreadsheet copies its empty rows as TABs alone: no row, like a blank line,
+        // rather than a row whose empty top would read as 0.
+        if (std::all_of(line.begin(), line.end(), [](QChar c) { return c == u'\t' || c.isSpace(); }))
+            continue;
         if (grid.rowCount() >= kMaxGridRows || !appendUtf8(grid.text_, line))
             return refuse(QStringLiteral("The pasted text is too large for the sheet's grid. "
                                          "Nothing was pasted."));

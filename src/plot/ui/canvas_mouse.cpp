@@ -100,8 +100,9 @@ void Window1::Canvas1_MouseUp(int x, int y)
         if (intervalToDisplay > 0 || sampleToDisplay > 0) {
             intervalToDisplay = 0;
             sampleToDisplay = 0;
-            FillIntervalsListBox();
-            FillSamplesListBox();
+            // No row changed; the selections go.
+            refreshIntervalsListBox(RowChange::Changed, 0, 0);
+            refreshSamplesListBox(RowChange::Changed, 0, 0);
             Canvas1()->update();
         }
         break;

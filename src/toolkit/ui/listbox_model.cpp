@@ -274,6 +274,14 @@ QVariant ListboxModel::headerData(int section, Qt::Orientation orientation, int 
 ListboxModel *setUpListbox(QTableView *view, const ListboxOptions &options)
 {
     auto *model = new ListboxModel(options.headings, view);
+    setUpListbox(view, model, options);
+    return model;
+}
+
+void setUpListbox(QTableView *view, QAbstractItemModel *model, const ListboxOptions &options)
+{
+    if (!model->parent())
+        model->setParent(view);
     QAbstractItemModel *old = view->model();
     view->setModel(model);
     if (old && old->parent() == view)
@@ -312,9 +320,8 @@ ListboxModel *setUpListbox(QTableView *view, const ListboxOptions &options)
                                                             : QHeaderView::Fixed);
     headings->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     const int inner = std::max(0, view->width() - 2 * view->frameWidth());
-    for (size_t c = 0; c < options.widthPercents.size() && c < size_t(options.headings.size()); ++c)
+    for (size_t c = 0; c < options.widthPercents.size() && c < size_t(model->columnCount()); ++c)
         headings->resizeSection(int(c), inner * options.widthPercents[c] / 100);
-    return model;
 }
 
 ListboxModel *listboxModel(const QTableView *view)

@@ -106,6 +106,10 @@ struct ListboxOptions {
 // editing unless the model makes a column editable, no horizontal scroll bar,
 // a vertical one while the rows do not fit. Returns the model.
 ListboxModel *setUpListbox(QTableView *view, const ListboxOptions &options);
+// The same for a list whose rows come from a model of the caller's (one that
+// answers data() from its own records rather than holding texts); the model
+// gives the headings. The view takes the model over when it has no parent.
+void setUpListbox(QTableView *view, QAbstractItemModel *model, const ListboxOptions &options);
 
 // The list box model behind a view set up by setUpListbox (nullptr if none).
 ListboxModel *listboxModel(const QTableView *view);

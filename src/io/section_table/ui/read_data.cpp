@@ -173,6 +173,8 @@ bool Window1::ReadData(const QString &path)
         return false;
     }
 
+    // The wait lasts until the window shows what was read, lists and all.
+    toolkit::BusyCursor busy;
     sectiontable::ReadResult &read = *outcome.result;
     const bool recovery = isRecoveryFile(fileName);
     QString title = read.sectionName.value_or(section.projectTitle);

@@ -349,6 +349,47 @@ TEST_F(SavePdfTest, CtrlCCopiesThePlotOnlyOnceTheUserFocusesTheColumn)
     EXPECT_TRUE(toolkit::clipboardData(QStringLiteral("com.adobe.pdf")).startsWith("%PDF-"));
 }
 
+// The control that had the keyboard can go away while its window is in the
+// back: a click on a tab of a window that is not active turns the page before
+// the window is active again, and a command or a sheet can hide or disable a
+// field meanwhile. Coming back to the front, the window passes the keyboard on
+// past the column, as it does while it is in front.
+TEST_F(SavePdfTest, AWindowComingBackToTheFrontGivesTheColumnNoFocus)
+{
+    fillSection();
+    mainMenuBar().dispatch(QStringLiteral("FileNew"));
+    Window1 *other = frontWindow();
+    ASSERT_NE(other, w);
+
+    const auto backAndForth = [&](const std::function<void()> &whileBehind) {
+        shelltest::activate(w);
+        w->TabPanel1()->setValue(1);
+        w->TextFieldThick()->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(w->TextFieldThick()->hasFocus());
+        shelltest::activate(other);
+        ASSERT_FALSE(w->isActiveWindow());
+        whileBehind();
+        shelltest::activate(w);
+        processEvents();
+        ASSERT_TRUE(w->isActiveWindow());
+        EXPECT_FALSE(w->cnvhasFocus);
+        EXPECT_FALSE(w->Canvas1()->hasFocus());
+        toolkit::setClipboardText(QStringLiteral("before"));
+        QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(toolkit::clipboardText(), QStringLiteral("before"));
+        EXPECT_TRUE(prompts().messagesShown.isEmpty());
+        w->TextFieldThick()->setEnabled(true);
+    };
+    {
+        SCOPED_TRACE("page turned away while behind");
+        backAndForth([&] { w->TabPanel1()->setValue(0); });
+    }
+    {
+        SCOPED_TRACE("field disabled while behind");
+        backAndForth([&] { w->TextFieldThick()->setEnabled(false); });
+    }
+}
+
 // A column without a finite height above 0 is refused before the dialog,
 // with a message: no file, no clipboard change, the scale kept.
 TEST_F(SavePdfTest, AColumnWithoutHeightIsRefusedAndTouchesNothing)

@@ -7,6 +7,7 @@
 #include "app/doc_window_and_menu.h"
 #include "model/interval_editing.h"
 #include "section_window/column_canvas.h"
+#include "section_window/list_models.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
 #include "support/time_zone_guard.h"
@@ -306,7 +307,7 @@ TEST_F(WellDataSheetTest, OkDrawsTheWellBeneathTheSectionInTwoWayTime)
     EXPECT_EQ(s.FmType.size(), 3u);
 
     EXPECT_EQ(w->TabPanel1()->value(), 0);
-    toolkit::ListboxModel *list = toolkit::listboxModel(w->ListboxIntervals());
+    sectionlists::RecordListModel *list = sectionlists::recordListModel(w->ListboxIntervals());
     ASSERT_EQ(list->rowCount(), 4);
     EXPECT_EQ(list->heading(3), "Formations");
     EXPECT_EQ(list->cell(0, 3), "Mancos");

@@ -11,6 +11,7 @@
 #include "toolkit/ui/busy_cursor.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -252,18 +253,34 @@ TEST_F(ReadDataTest, FailedReadsSayWhyAndLeaveSectionTitleAndMenuAsTheyWere)
     }
 }
 
-// The wait cursor shows while a file is read, and goes when the reading
-// ends, also when it fails (the prompts check that none is answered under it).
+// The wait cursor shows while a file is read and the window takes it in,
+// and goes when the reading ends, also when it fails (the prompts check that
+// none is answered under it).
 TEST_F(ReadDataTest, ReadsShowTheWaitCursorWhileTheyRun)
 {
+    // The lists are filled under it: the window is ready before it goes.
+    Window1 *w = frontWindow();
+    std::vector<bool> busyAtFill;
+    {
+        QObject listening;
+        for (QTableView *list : {w->ListboxIntervals(), w->ListboxSamples()})
+            QObject::connect(list->model(), &QAbstractItemModel::modelReset, &listening, [&busyAtFill] {
+                const QCursor *cursor = QGuiApplication::overrideCursor();
+                busyAtFill.push_back(cursor && cursor->shape() == Qt::WaitCursor);
+            });
+        const int before = toolkit::BusyCursor::shownCount();
+        ASSERT_TRUE(open(fixturePath(QStringLiteral("section_v3.txt"))));
+        EXPECT_GT(toolkit::BusyCursor::shownCount(), before);
+    }
+    EXPECT_EQ(busyAtFill, (std::vector<bool>{true, true}));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
     const int before = toolkit::BusyCursor::shownCount();
-    ASSERT_TRUE(open(fixturePath(QStringLiteral("section_v3.txt"))));
-    EXPECT_EQ(toolkit::BusyCursor::shownCount(), before + 1);
     const QString bad = writeFile(QStringLiteral("bad.txt"), "no table\n");
     prompts().script.push_back(ExpectOpenFile{bad});
     prompts().script.push_back(testsupport::ExpectMessage{});
     EXPECT_FALSE(mainMenuBar().dispatch(QStringLiteral("FileOpen")));
-    EXPECT_EQ(toolkit::BusyCursor::shownCount(), before + 2);
+    EXPECT_EQ(toolkit::BusyCursor::shownCount(), before + 1);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 

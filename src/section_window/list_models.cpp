@@ -1,0 +1,239 @@
+#include "section_window/list_models.h"
+
+#include "model/column_tops.h"
+#include "model/interval_editing.h"
+#include "model/sample_editing.h"
+
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
+
+#include <algorithm>
+#include <limits>
+
+namespace sectionlists {
+
+namespace {
+
+// Qt counts rows in an int; a section that held more would show its first rows.
+int rowsFor(qint64 records) { return int(std::clamp<qint64>(records, 0, std::numeric_limits<int>::max())); }
+
+} // namespace
+
+// ---- rows of records ---------------------------------------------------------
+
+RecordListModel::RecordListModel(const model::Section &section, const QStringList &headings, QObject *parent)
+    : QAbstractTableModel(parent)
+    , section_(section)
+    , headings_(headings)
+{}
+
+QString RecordListModel::heading(int column) const
+{
+    return column >= 0 && column < headings_.size() ? headings_.at(column) : QString();
+}
+
+void RecordListModel::setHeading(int column, const QString &text)
+{
+    if (column < 0 || column >= headings_.size() || headings_.at(column) == text)
+        return;
+    headings_[column] = text;
+    Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void RecordListModel::reload()
+{
+    beginResetModel();
+    rows_ = rowsFor(records());
+    endResetModel();
+}
+
+void RecordListModel::tailChanged(int fromRow, int firstColumn, int lastColumn)
+{
+    fromRow = std::max(fromRow, 0);
+    if (fromRow < rows_ && firstColumn <= lastColumn)
+        Q_EMIT dataChanged(index(fromRow, firstColumn), index(rows_ - 1, lastColumn), {Qt::DisplayRole});
+}
+
+void RecordListModel::inserted(qint64 first, qint64 count)
+{
+    const int now = rowsFor(records());
+    const int from = int(std::clamp<qint64>(first - 1, 0, rows_));
+    const int added = std::min(int(std::clamp<qint64>(count, 0, now)), now - rows_);
+    if (added <= 0)
+        return reload();
+    beginInsertRows(QModelIndex(), from, from + added - 1);
+    rows_ += added;
+    endInsertRows();
+    // The rows above were renumbered, and a running total moved with them.
+    tailChanged(from + added, 0, columnCount() - 1);
+}
+
+void RecordListModel::removed(qint64 first, qint64 count)
+{
+    const int now = rowsFor(records());
+    const int from = int(std::clamp<qint64>(first - 1, 0, rows_));
+    const int gone = std::min<qint64>({std::max<qint64>(count, 0), rows_ - from, qint64(rows_) - now});
+    if (gone <= 0 || rows_ - gone != now)
+        return reload();
+    beginRemoveRows(QModelIndex(), from, from + gone - 1);
+    rows_ -= gone;
+    endRemoveRows();
+    tailChanged(from, 0, columnCount() - 1);
+}
+
+void RecordListModel::changed(qint64 first, qint64 last)
+{
+    if (rowsFor(records()) != rows_)
+        return reload();
+    const qint64 top = std::min<qint64>(last, rows_);
+    const qint64 bottom = std::max<qint64>(first, 1);
+    if (bottom > top)
+        return;
+    Q_EMIT dataChanged(index(int(bottom - 1), 0), index(int(top - 1), columnCount() - 1), {Qt::DisplayRole});
+    if (runningColumn() >= 0)
+        tailChanged(int(top), runningColumn(), runningColumn());
+}
+
+QString RecordListModel::cell(int row, int column) const
+{
+    if (row < 0 || row >= rows_ || column < 0 || column >= headings_.size() || row >= records())
+        return QString();
+    return text(qint64(row) + 1, column);
+}
+
+QStringList RecordListModel::rowCells(int row) const
+{
+    QStringList cells;
+    if (row < 0 || row >= rows_)
+        return cells;
+    for (int c = 0; c < headings_.size(); ++c)
+        cells << cell(row, c);
+    return cells;
+}
+
+int RecordListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : rows_; }
+
+int RecordListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(headings_.size());
+}
+
+QVariant RecordListModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid())
+        return QVariant();
+    return cell(index.row(), index.column());
+}
+
+Qt::ItemFlags RecordListModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+QVariant RecordListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return heading(section);
+    return QVariant();
+}
+
+// ---- the interval list ----------------------------------------------------------
+
+qint64 IntervalListModel::records() const { return section_.nIntervals(); }
+
+QString IntervalListModel::text(qint64 n, int column) const
+{
+    // The running total is a length whatever the plot shows; the tops are
+    // summed once per change of the intervals, not once per row.
+    const auto tops = model::keptThicknessTops(section_);
+    const double cumulative = size_t(n) < tops->size() ? (*tops)[size_t(n)] : 0.0;
+    const model::IntervalListRow row = model::intervalListRow(section_, n, cumulative);
+    switch (column) {
+    case 0:
+        return row.number;
+    case 1:
+        return row.thickness;
+    case 2:
+        return row.cumulative;
+    case 3:
+        return row.typeName;
+    default:
+        return QString();
+    }
+}
+
+// ---- the sample list -----------------------------------------------------------------
+
+qint64 SampleListModel::records() const { return section_.nSamples(); }
+
+QString SampleListModel::text(qint64 n, int column) const
+{
+    const model::SampleListRow row = model::sampleListRow(section_, n);
+    switch (column) {
+    case 0:
+        return row.number;
+    case 1:
+        return row.ID;
+    case 2:
+        return row.interval;
+    case 3:
+        return row.height;
+    case 4:
+        return row.Type;
+    default:
+        return QString();
+    }
+}
+
+// ---- the interval pop-up -----------------------------------------------------------------
+
+void IntervalChoiceModel::setIntervals(qint64 n) { setRows(rowsFor(std::max<qint64>(n, 0) + 1)); }
+
+void IntervalChoiceModel::clear() { setRows(0); }
+
+void IntervalChoiceModel::setRows(int rows)
+{
+    // Row k's text depends on k alone: rows that stay need no signal.
+    if (rows > rows_) {
+        beginInsertRows(QModelIndex(), rows_, rows - 1);
+        rows_ = rows;
+        endInsertRows();
+    } else if (rows < rows_) {
+        beginRemoveRows(QModelIndex(), rows, rows_ - 1);
+        rows_ = rows;
+        endRemoveRows();
+    }
+}
+
+int IntervalChoiceModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : rows_; }
+
+QVariant IntervalChoiceModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rows_ || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return QVariant();
+    return index.row() == 0 ? QString() : QString::number(index.row());
+}
+
+RecordListModel *recordListModel(const QTableView *view)
+{
+    return view ? qobject_cast<RecordListModel *>(view->model()) : nullptr;
+}
+
+// ---- number columns ------------------------------------------------------------------------
+
+void fitNumberColumn(QTableView *view, int column, qint64 largest)
+{
+    if (!view || largest < 1)
+        return;
+    // As the item view lays its text out: a margin on either side of the
+    // text, and the grid line.
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int needed = view->fontMetrics().horizontalAdvance(QString::number(largest)) + 2 * margin + 2;
+    if (view->columnWidth(column) < needed)
+        view->horizontalHeader()->resizeSection(column, needed);
+}
+
+} // namespace sectionlists

@@ -1,0 +1,125 @@
+#pragma once
+// The models behind the section window's interval list, sample list and the
+// sample page's interval pop-up. They hold no texts: each cell is made from
+// the section when a view asks for it, so a list of a million intervals costs
+// what its visible rows cost. An edit tells its model which rows it
+// inserted, removed or changed, and the views redo only those.
+//
+// Each model keeps its own row count, which follows the section only through
+// the calls below: a view must see the rows change between the begin and end
+// signals of the change, never behind its back.
+
+#include "model/section.h"
+
+#include <QAbstractListModel>
+#include <QAbstractTableModel>
+#include <QStringList>
+
+class QTableView;
+
+namespace sectionlists {
+
+// Rows of one record each (an interval, a sample), record n in row n - 1.
+class RecordListModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    RecordListModel(const model::Section &section, const QStringList &headings, QObject *parent);
+
+    QString heading(int column) const;
+    void setHeading(int column, const QString &text); // ignored outside the columns
+    QStringList headings() const { return headings_; }
+
+    // Every row read again, as many as the section now holds: one reset.
+    void reload();
+    // The section holds `count` new records from number `first` on; the
+    // records above them were renumbered.
+    void inserted(qint64 first, qint64 count);
+    // The section lost `count` records from number `first` on; the records
+    // above them were renumbered.
+    void removed(qint64 first, qint64 count);
+    // Records first to last (numbers, clamped to the rows) changed.
+    void changed(qint64 first, qint64 last);
+
+    // The text of one cell, "" outside the rows.
+    QString cell(int row, int column) const;
+    QStringList rowCells(int row) const; // empty outside the rows
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+protected:
+    // The number of records the section holds now.
+    virtual qint64 records() const = 0;
+    // The text of record n (1..records()) in a column.
+    virtual QString text(qint64 n, int column) const = 0;
+    // A column whose cells also follow every record below them (a running
+    // total); -1 none.
+    virtual int runningColumn() const { return -1; }
+
+    const model::Section &section_;
+
+private:
+    void tailChanged(int fromRow, int firstColumn, int lastColumn);
+
+    QStringList headings_;
+    int rows_ = 0;
+};
+
+// The interval list: number, thickness, running thickness from the base and
+// the lithology or formation name (model::intervalListRow).
+class IntervalListModel : public RecordListModel {
+    Q_OBJECT
+
+public:
+    using RecordListModel::RecordListModel;
+
+protected:
+    qint64 records() const override;
+    QString text(qint64 n, int column) const override;
+    int runningColumn() const override { return 2; }
+};
+
+// The sample list: number, ID, interval, height above the section base and
+// type (model::sampleListRow).
+class SampleListModel : public RecordListModel {
+    Q_OBJECT
+
+public:
+    using RecordListModel::RecordListModel;
+
+protected:
+    qint64 records() const override;
+    QString text(qint64 n, int column) const override;
+};
+
+// The rows of the sample page's interval pop-up: none at all, or a blank row
+// and then one row per interval, "1" to n, so that row k is interval k.
+class IntervalChoiceModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setIntervals(qint64 n); // the blank row and n rows
+    void clear();                // no row at all
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    void setRows(int rows);
+    int rows_ = 0;
+};
+
+// The interval or sample list model behind a view (nullptr if none).
+RecordListModel *recordListModel(const QTableView *view);
+
+// Widens a number column so that the text of `largest` is shown whole; a
+// column already wide enough keeps its width.
+void fitNumberColumn(QTableView *view, int column, qint64 largest);
+
+} // namespace sectionlists

@@ -1,0 +1,340 @@
+#include "model/interval_editing.h"
+#include "model/sample_editing.h"
+#include "section_window/list_models.h"
+#include "section_window/window1.h"
+#include "shell/main_menu_bar.h"
+#include "support/ui_support.h"
+#include "toolkit/ui/listbox_model.h"
+#include "toolkit/ui/tab_panel.h"
+
+#include <QAbstractItemDelegate>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+
+#include <functional>
+#include <vector>
+
+using testsupport::AppFixture;
+using testsupport::ExpectConfirm;
+
+namespace {
+
+// What a list model told its views: resets, and the rows inserted, removed
+// and changed (first and last row of each signal).
+struct Signals {
+    int resets = 0;
+    std::vector<std::pair<int, int>> inserted, removed;
+    std::vector<QModelIndex> changedFrom, changedTo;
+};
+
+// Records while `context` lives.
+void record(QAbstractItemModel *m, Signals &s, QObject *context)
+{
+    QObject::connect(m, &QAbstractItemModel::modelReset, context, [&s] { ++s.resets; });
+    QObject::connect(
+        m, &QAbstractItemModel::rowsInserted, context,
+        [&s](const QModelIndex &, int first, int last) { s.inserted.emplace_back(first, last); });
+    QObject::connect(m, &QAbstractItemModel::rowsRemoved, context,
+                     [&s](const QModelIndex &, int first, int last) { s.removed.emplace_back(first, last); });
+    QObject::connect(m, &QAbstractItemModel::dataChanged, context,
+                     [&s](const QModelIndex &a, const QModelIndex &b) {
+                         s.changedFrom.push_back(a);
+                         s.changedTo.push_back(b);
+                     });
+}
+
+std::vector<QStringList> shownRows(QTableView *view)
+{
+    std::vector<QStringList> rows;
+    const QAbstractItemModel *m = view->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < m->columnCount(); ++c)
+            cells << m->index(r, c).data().toString();
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+std::vector<QStringList> expectedIntervalRows(const model::Section &s)
+{
+    std::vector<QStringList> rows;
+    for (const model::IntervalListRow &r : model::intervalListRows(s))
+        rows.push_back({r.number, r.thickness, r.cumulative, r.typeName});
+    return rows;
+}
+
+std::vector<QStringList> expectedSampleRows(const model::Section &s)
+{
+    std::vector<QStringList> rows;
+    for (const model::SampleListRow &r : model::sampleListRows(s))
+        rows.push_back({r.number, r.ID, r.interval, r.height, r.Type});
+    return rows;
+}
+
+class ListModelsTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        w = frontWindow();
+        ASSERT_NE(w, nullptr);
+    }
+
+    // Six intervals of 1 to 6 units and a sample in intervals 2, 4 and 5.
+    void knownSection()
+    {
+        for (int i = 1; i <= 6; ++i) {
+            model::interval iv;
+            iv.thickness = i;
+            iv.type = i % 3;
+            iv.day = 7;
+            iv.month = 3;
+            iv.year = 2021;
+            w->section.intervals.push_back(iv);
+        }
+        double base = 0;
+        for (int i = 1; i <= 6; ++i) {
+            if (i == 2 || i == 4 || i == 5) {
+                model::Sample smp;
+                smp.Interval_num = i;
+                smp.DistAboveBase = base + 0.5;
+                smp.distWithinInverval = 0.5;
+                smp.ID = QStringLiteral("S%1").arg(i);
+                smp.year = 2021;
+                smp.month = 3;
+                smp.day = 7;
+                w->section.intervalAt(i).Samples << smp.ID;
+                w->section.samples.push_back(smp);
+            }
+            base += i;
+        }
+        w->FillIntervalsListBox();
+        w->FillSamplesListBox();
+    }
+
+    void showInterval(qint64 k)
+    {
+        w->TabPanel1()->setValue(0);
+        toolkit::deselectAllRows(w->ListboxIntervals());
+        toolkit::setRowSelected(w->ListboxIntervals(), int(k - 1), true);
+        ASSERT_EQ(w->intervalToDisplay, k);
+    }
+    void showSample(qint64 k)
+    {
+        w->TabPanel1()->setValue(0);
+        toolkit::setRowSelected(w->ListboxSamples(), int(k - 1), true);
+        ASSERT_EQ(w->sampleToDisplay, k);
+    }
+    void addInterval(const char *item)
+    {
+        ASSERT_TRUE(mainMenuBar().dispatch(QString::fromLatin1(item)));
+        w->TextFieldThick()->setText(QStringLiteral("10"));
+        w->PushButtonUpDateInt()->click();
+    }
+
+    Window1 *w = nullptr;
+};
+
+} // namespace
+
+TEST_F(ListModelsTest, EditsRedoOnlyTheRowsTheyInsertRemoveOrChange)
+{
+    knownSection();
+    struct Case {
+        const char *what;
+        std::function<void()> edit;
+        std::vector<std::pair<int, int>> intervalsInserted, intervalsRemoved, samplesInserted, samplesRemoved;
+        int lowestRunningTotalChanged; // interval row from which the running totals were redone; -1 none
+    };
+    const Case cases[] = {
+        {"Update Interval 3",
+         [&] {
+             showInterval(3);
+             w->TextFieldThick()->setText(QStringLiteral("3.5"));
+             w->PushButtonUpDateInt()->click();
+         },
+         {},
+         {},
+         {},
+         {},
+         2},
+        {"Add Interval to Top",
+         [&] { showInterval(2), addInterval("ModifyAddInterval"); },
+         {{6, 6}},
+         {},
+         {},
+         {},
+         6},
+        {"Add Interval to Base", [&] { addInterval("ModifyAddIntervaltoBase"); }, {{0, 0}}, {}, {}, {}, 0},
+        {"Insert Below Selected 4",
+         [&] { showInterval(4), addInterval("ModifyInsertInterval"); },
+         {{3, 3}},
+         {},
+         {},
+         {},
+         3},
+        {"Delete Selected Interval 2 (no sample)",
+         [&] {
+             showInterval(2);
+             prompts().script.push_back(ExpectConfirm{{}, toolkit::ConfirmAnswer::Action});
+             ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyDeleteSelectedInterval")));
+         },
+         {},
+         {{1, 1}},
+         {},
+         {},
+         1},
+        {"Add Sample",
+         [&] {
+             showSample(2);
+             showInterval(4);
+             ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyAddSample")));
+             w->TextFieldSampID()->setText(QStringLiteral("new"));
+             w->TextFieldDistFromIntBase()->setText(QStringLiteral("0.25"));
+             w->PushButtonUpDateSample()->click();
+         },
+         {},
+         {},
+         {{1, 1}},
+         {},
+         -1},
+        {"Update Sample 3",
+         [&] {
+             showSample(3);
+             w->TabPanel1()->setValue(2);
+             w->TextArea2()->setPlainText(QStringLiteral("grey"));
+             w->PushButtonUpDateSample()->click();
+         },
+         {},
+         {},
+         {},
+         {},
+         -1},
+        {"Delete Selected Sample 1",
+         [&] {
+             showSample(1);
+             prompts().script.push_back(ExpectConfirm{{}, toolkit::ConfirmAnswer::Action});
+             ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyDeleteSelectedSample")));
+         },
+         {},
+         {},
+         {},
+         {{0, 0}},
+         -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Signals intervals, samples;
+        {
+            QObject listening;
+            record(w->ListboxIntervals()->model(), intervals, &listening);
+            record(w->ListboxSamples()->model(), samples, &listening);
+            c.edit();
+        }
+        EXPECT_EQ(intervals.resets, 0);
+        EXPECT_EQ(samples.resets, 0);
+        EXPECT_EQ(intervals.inserted, c.intervalsInserted);
+        EXPECT_EQ(intervals.removed, c.intervalsRemoved);
+        EXPECT_EQ(samples.inserted, c.samplesInserted);
+        EXPECT_EQ(samples.removed, c.samplesRemoved);
+        // The running totals from an interval that came, went or changed
+        // its thickness up to the last row are new rows or were redone.
+        if (c.lowestRunningTotalChanged >= 0) {
+            std::vector<bool> redone(size_t(w->nIntervals()), false);
+            for (const auto &[first, last] : intervals.inserted)
+                for (int r = first; r <= last; ++r)
+                    redone[size_t(r)] = true;
+            for (size_t i = 0; i < intervals.changedFrom.size(); ++i)
+                if (intervals.changedFrom[i].column() <= 2 && intervals.changedTo[i].column() >= 2)
+                    for (int r = intervals.changedFrom[i].row(); r <= intervals.changedTo[i].row(); ++r)
+                        redone[size_t(r)] = true;
+            for (size_t r = size_t(c.lowestRunningTotalChanged); r < redone.size(); ++r)
+                EXPECT_TRUE(redone[r]) << "row " << r;
+        }
+        // What the lists show is what the section holds, and only the
+        // displayed records are selected.
+        EXPECT_EQ(shownRows(w->ListboxIntervals()), expectedIntervalRows(w->section));
+        EXPECT_EQ(shownRows(w->ListboxSamples()), expectedSampleRows(w->section));
+        const std::vector<int> intervalRow = w->intervalToDisplay > 0
+            ? std::vector<int>{int(w->intervalToDisplay - 1)}
+            : std::vector<int>{};
+        const std::vector<int> sampleRow = w->sampleToDisplay > 0
+            ? std::vector<int>{int(w->sampleToDisplay - 1)}
+            : std::vector<int>{};
+        EXPECT_EQ(toolkit::selectedRows(w->ListboxIntervals()), intervalRow);
+        EXPECT_EQ(toolkit::selectedRows(w->ListboxSamples()), sampleRow);
+    }
+}
+
+TEST_F(ListModelsTest, NumberColumnsShowTheLargestNumberWhole)
+{
+    constexpr int n = 123456;
+    w->section.intervals.resize(n);
+    for (int i = 0; i < 3; ++i) {
+        model::Sample smp;
+        smp.Interval_num = n;
+        w->section.samples.push_back(smp);
+    }
+    w->section.samples.resize(100000);
+    w->FillIntervalsListBox();
+    w->FillSamplesListBox();
+
+    struct Column {
+        QTableView *view;
+        int row, column;
+        QString text;
+    };
+    const Column columns[] = {
+        {w->ListboxIntervals(), n - 1, 0, QStringLiteral("123456")},
+        {w->ListboxSamples(), 99999, 0, QStringLiteral("100000")},
+        {w->ListboxSamples(), 0, 2, QStringLiteral("123456")},
+    };
+    for (const Column &c : columns) {
+        SCOPED_TRACE(c.view->objectName().toStdString() + " column " + std::to_string(c.column));
+        const QModelIndex cell = c.view->model()->index(c.row, c.column);
+        ASSERT_EQ(cell.data().toString(), c.text);
+        // What the list's own delegate needs to draw the cell whole.
+        QStyleOptionViewItem option;
+        option.initFrom(c.view);
+        option.font = c.view->font();
+        option.fontMetrics = c.view->fontMetrics();
+        option.features = QStyleOptionViewItem::HasDisplay;
+        const int needed = c.view->itemDelegateForIndex(cell)->sizeHint(option, cell).width();
+        EXPECT_GE(c.view->columnWidth(c.column), needed);
+    }
+    // A few rows keep the layout's widths.
+    w->section.intervals.resize(3);
+    w->section.samples.clear();
+    w->FillIntervalsListBox();
+    EXPECT_NEAR(w->ListboxIntervals()->columnWidth(1),
+                (w->ListboxIntervals()->width() - 2 * w->ListboxIntervals()->frameWidth()) * 25 / 100.0, 1.0);
+}
+
+TEST_F(ListModelsTest, IntervalPopUpHasABlankRowThenOneRowPerInterval)
+{
+    knownSection();
+    showSample(2);
+    w->TabPanel1()->setValue(2);
+    QComboBox *box = w->PopupMenuInterval();
+    ASSERT_EQ(box->count(), 7);
+    EXPECT_EQ(box->itemText(0), QString());
+    EXPECT_EQ(box->itemText(6), QStringLiteral("6"));
+    EXPECT_EQ(box->currentIndex(), 4) << "the sample's interval";
+
+    // A new interval gets its row when the page is filled again; emptying
+    // the page leaves no row at all.
+    showInterval(6);
+    addInterval("ModifyAddInterval");
+    showSample(2);
+    w->TabPanel1()->setValue(2);
+    EXPECT_EQ(box->count(), 8);
+    EXPECT_EQ(box->itemText(7), QStringLiteral("7"));
+    w->ClearSampleDetails();
+    EXPECT_EQ(box->count(), 0);
+    EXPECT_EQ(box->currentIndex(), -1);
+}
