@@ -45,18 +45,14 @@ void showSamplePage(toolkit::TabPanel *tabs)
 
 bool Window1::EditFindinNotes_Action()
 {
-    // A find sheet already open keeps acting on the window it was opened for;
-    // it only comes to the front over that window.
-    if (FindWindow *open = FindWindow::existing()) {
-        if (open->w)
-            open->w->raise();
+    // Each section window has its own sheet; one already open over this
+    // window is brought forward as it is, its snippet kept.
+    if (FindWindow *open = FindWindow::existing(this)) {
         open->show();
         open->raise();
         open->activateWindow();
         return true;
     }
-    // The search positions reset here belong to this window, so the sheet
-    // acts on this window too.
     foundInterval = 0;
     foundSample = 0;
     FindWindow *find = FindWindow::instance(this);

@@ -8,20 +8,30 @@
 #include <QResizeEvent>
 
 namespace {
-QPointer<FindWindow> &shared()
+// The open sheets, at most one over each section window: the command chosen in
+// another window must search that window, not the one a sheet is open over.
+QList<QPointer<FindWindow>> &openSheets()
 {
-    static QPointer<FindWindow> dialog;
-    return dialog;
+    static QList<QPointer<FindWindow>> open;
+    return open;
 }
 } // namespace
 
-FindWindow *FindWindow::existing() { return shared(); }
+FindWindow *FindWindow::existing(Window1 *over)
+{
+    for (const QPointer<FindWindow> &sheet : std::as_const(openSheets()))
+        if (sheet && (!over || sheet->w == over))
+            return sheet;
+    return nullptr;
+}
 
 FindWindow *FindWindow::instance(Window1 *w)
 {
-    if (!shared())
-        shared() = new FindWindow(w);
-    return shared();
+    if (FindWindow *open = existing(w))
+        return open;
+    auto *sheet = new FindWindow(w);
+    openSheets().append(sheet);
+    return sheet;
 }
 
 FindWindow::FindWindow(Window1 *target)
@@ -74,8 +84,7 @@ void FindWindow::Event_Open(Window1 *target) { w = target; }
 
 void FindWindow::done(int result)
 {
-    if (shared() == this)
-        shared() = nullptr;
+    openSheets().removeIf([this](const QPointer<FindWindow> &sheet) { return !sheet || sheet == this; });
     QDialog::done(result);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The "Find In Notes" sheet: asks for the snippet to search the notes of a
-// section window for. At most one exists; it acts on the window it was opened
-// for until it closes.
+// section window for. Each section window has at most one of its own; it acts
+// on the window it was opened for until it closes.
 
 #include <QDialog>
 #include <QPointer>
@@ -16,10 +16,12 @@ class FindWindow : public QDialog {
     Q_OBJECT
 
 public:
-    // The open find sheet, or a new one acting on w (shown window-modal over it).
+    // The find sheet open over w, or a new one acting on w (shown window-modal
+    // over it).
     static FindWindow *instance(Window1 *w);
-    // The open find sheet, or nullptr.
-    static FindWindow *existing();
+    // The find sheet open over `over` (any open one when over is nullptr), or
+    // nullptr.
+    static FindWindow *existing(Window1 *over = nullptr);
 
     // The section window the sheet acts on; empty once that window is gone.
     QPointer<Window1> w;
@@ -30,7 +32,7 @@ public:
 
     void PushButton1_Action();
 
-    // Closing ends the shared instance at once; the next Find in Notes builds
+    // Closing ends this window's sheet at once; the next Find in Notes builds
     // a new sheet even before this one is deleted.
     void done(int result) override;
 

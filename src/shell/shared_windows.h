@@ -16,9 +16,8 @@ bool closeInspectorPalette();
 // Reloads the palette's type list when the palette is open and bound to w
 // (after w selected an interval); does nothing otherwise.
 void reloadInspectorTypes(Window1 *w);
-// Shows the shared well-data window as a sheet over w, creating it for w when
-// none is open. One that is already open for another window keeps acting on
-// that window and is only brought to the front over it.
+// Shows w's own well-data sheet, creating it when none is open over w; one
+// already open over w is brought to the front as it is.
 void showWellDataSheet(Window1 *w);
 
 } // namespace SharedWindows

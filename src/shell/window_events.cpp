@@ -85,7 +85,7 @@ void Window1::Event_Close()
         inspectorIsVisible = false;
     }
     // A find sheet acts on the window it was opened for and goes with it.
-    if (FindWindow *find = FindWindow::existing(); find && find->w == this)
+    if (FindWindow *find = FindWindow::existing(this))
         find->close();
     DocWindowAndMenu1::CloseThisWindow(this);
 }
@@ -159,8 +159,8 @@ bool Window1::ModifyInsertInterval_Action()
 
 bool Window1::ModifyAddWellData_Action()
 {
-    Window1 *front = DocWindowAndMenu1::getFrontWindow();
-    SharedWindows::showWellDataSheet(front ? front : this);
+    // The well goes into the window the command was chosen in.
+    SharedWindows::showWellDataSheet(this);
     return true;
 }
 

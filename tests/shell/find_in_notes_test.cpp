@@ -155,13 +155,13 @@ TEST_F(FindInNotesTest, NotFoundEmptySnippetAndLeadingBlank)
     EXPECT_EQ(w->foundInterval, 3);
 }
 
-TEST_F(FindInNotesTest, OpenSheetKeepsItsWindowAndEachWindowItsSearch)
+TEST_F(FindInNotesTest, EachWindowHasItsOwnSheetAndItsOwnSearch)
 {
     findInNotes(QStringLiteral("shale"));
     EXPECT_EQ(w->foundInterval, 1);
 
     ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditFindinNotes")));
-    FindWindow *sheet = FindWindow::existing();
+    FindWindow *sheet = FindWindow::existing(w);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->w, w);
     EXPECT_EQ(sheet->parentWidget(), w);
@@ -169,38 +169,72 @@ TEST_F(FindInNotesTest, OpenSheetKeepsItsWindowAndEachWindowItsSearch)
     EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Find In Notes"));
     EXPECT_TRUE(sheet->TextField1()->text().isEmpty()) << "a new sheet starts empty";
     EXPECT_EQ(w->foundInterval, 0) << "Find in Notes starts over";
+    sheet->TextField1()->setText(QStringLiteral("limestone"));
 
-    // The same command in another window brings the open sheet forward and
-    // changes nothing else.
+    // The same command in another window opens that window's own sheet (it
+    // used to bring the first window's forward and search the first window).
     mainMenuBar().dispatch(QStringLiteral("FileNew"));
     Window1 *other = frontWindow();
     ASSERT_NE(other, w);
+    other->section.intervals = {intervalWithNotes(QStringLiteral("grey limestone")),
+                                intervalWithNotes(QStringLiteral("red shale"))};
+    other->FillIntervalsListBox();
     activate(other);
     other->foundInterval = 5;
+    w->foundInterval = 2;
     ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditFindinNotes")));
-    EXPECT_EQ(FindWindow::existing(), sheet);
-    EXPECT_EQ(sheet->w, w);
-    EXPECT_EQ(other->foundInterval, 5);
+    FindWindow *otherSheet = FindWindow::existing(other);
+    ASSERT_NE(otherSheet, nullptr);
+    EXPECT_NE(otherSheet, sheet);
+    EXPECT_EQ(otherSheet->w, other);
+    EXPECT_EQ(otherSheet->parentWidget(), other);
+    EXPECT_TRUE(otherSheet->TextField1()->text().isEmpty());
+    EXPECT_EQ(other->foundInterval, 0) << "the window it was chosen in starts over";
+    EXPECT_EQ(w->foundInterval, 2) << "the first window is not touched";
+    EXPECT_EQ(FindWindow::existing(w), sheet);
+    EXPECT_EQ(sheet->TextField1()->text(), QStringLiteral("limestone"));
 
-    // Find Again in the other window searches its own (empty) section.
+    otherSheet->TextField1()->setText(QStringLiteral("shale"));
+    otherSheet->PushButton1()->click();
+    processEvents();
+    EXPECT_EQ(FindWindow::existing(other), nullptr);
+    EXPECT_EQ(other->searchText, QStringLiteral("shale"));
+    EXPECT_EQ(other->foundInterval, 2);
+    EXPECT_EQ(w->searchText, QStringLiteral("shale")) << "the first window keeps its own snippet";
+    EXPECT_EQ(w->foundInterval, 2);
+
+    // Find Again in the other window goes on with its own search.
+    activate(other);
     prompts().script.push_back(ExpectMessage{kNoMore});
     findAgain();
     EXPECT_EQ(other->foundInterval, 0);
 
-    // The sheet still acts on the window it was opened for.
-    sheet->TextField1()->setText(QStringLiteral("limestone"));
+    // Chosen again in the first window, the command brings its open sheet
+    // forward as it is; that sheet still acts on the first window.
+    activate(w);
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditFindinNotes")));
+    EXPECT_EQ(FindWindow::existing(w), sheet);
+    EXPECT_EQ(sheet->TextField1()->text(), QStringLiteral("limestone"));
     sheet->PushButton1()->click();
     processEvents();
     EXPECT_EQ(w->foundInterval, 4);
     EXPECT_EQ(w->searchText, QStringLiteral("limestone"));
-    EXPECT_TRUE(other->searchText.isEmpty());
+    EXPECT_EQ(other->searchText, QStringLiteral("shale"));
 }
 
 TEST_F(FindInNotesTest, ClosingTheWindowTakesItsSheetAlong)
 {
     ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditFindinNotes")));
-    ASSERT_NE(FindWindow::existing(), nullptr);
+    ASSERT_NE(FindWindow::existing(w), nullptr);
+    mainMenuBar().dispatch(QStringLiteral("FileNew"));
+    Window1 *other = frontWindow();
+    ASSERT_NE(other, w);
+    activate(other);
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditFindinNotes")));
+    FindWindow *otherSheet = FindWindow::existing(other);
+    ASSERT_NE(otherSheet, nullptr);
+
     w->close();
     processEvents();
-    EXPECT_EQ(FindWindow::existing(), nullptr);
+    EXPECT_EQ(FindWindow::existing(), otherSheet) << "the other window's sheet stays";
 }

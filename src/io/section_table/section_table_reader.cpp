@@ -362,6 +362,13 @@ private:
         return std::isfinite(v) || failCell(column, what, "is out of range");
     }
 
+    // A line of TABs alone: how a spreadsheet saves or copies an empty row
+    // among wider ones. It is a blank line, not a row whose cells are bad.
+    bool blankRow() const
+    {
+        return std::all_of(fields_.begin(), fields_.end(), [](QStringView f) { return f.isEmpty(); });
+    }
+
     bool atSampleHeader() const
     {
         return isSampleHeader(fields_[samplecol::SampleID],
@@ -753,7 +760,7 @@ ReadOutcome TableReader::run()
                 headerSeen = true;
                 break;
             }
-            if (fields_.size() < kShortestRow)
+            if (fields_.size() < kShortestRow || blankRow())
                 continue;
             if (!readIntervalRow()) {
                 outcome.failure = failure_;
@@ -764,6 +771,8 @@ ReadOutcome TableReader::run()
         if (line.isEmpty())
             break;
         split(line);
+        if (blankRow())
+            break;
         // The sample header straight after the rows ends the table and is the
         // header: the line after it is the first sample.
         if (atSampleHeader()) {
@@ -802,7 +811,7 @@ ReadOutcome TableReader::run()
         split(line);
         if (atSampleHeader())
             continue; // a repeated header line is no sample
-        if (fields_.size() < kShortestRow) {
+        if (fields_.size() < kShortestRow || blankRow()) {
             if (pasted)
                 continue;
             break;

@@ -31,7 +31,8 @@ namespace sectiontable {
 // A paste that holds no row at all is refused (NoRows); a file of a header
 // alone reads as an empty section. In both, a line of 14 fields or more among
 // the interval rows is an interval row, refused when it is cut short, and the
-// "Interval" column is not read.
+// "Interval" column is not read. A line of TABs alone (a spreadsheet's empty
+// row) is an empty line in both.
 // Its lithology types take the place of the section's at its first interval
 // row, when it replaces the section or is appended to one without intervals;
 // a pasted table without interval rows leaves the section's types.

@@ -780,6 +780,43 @@ TEST(PastedSectionTable, APasteWithoutARowIsRefused)
     EXPECT_EQ(mustRead(table({}), oldSection()).section.nIntervals(), 0);
 }
 
+// A table saved from a spreadsheet, or a range copied from one, pads every
+// line with TABs to the widest row: the empty line between the intervals and
+// the samples becomes a row of empty cells. Such a row is a blank line, from
+// a file as from the clipboard, and the table reads as it did unpadded.
+TEST(PastedSectionTable, ARowOfEmptyCellsIsABlankLine)
+{
+    const int width = intervalcol::Count;
+    const auto padded = [&](const QString &line) {
+        return line + QString(qMax(0, width - int(line.count(u'\t')) - 1), u'\t');
+    };
+    const QStringList lines = {headerText(3, u"m"),
+                               intervalRow(1, 2, {{25, QStringLiteral("Alder Fm")}}),
+                               intervalRow(2, 3),
+                               padded(QString()),
+                               padded(sampleHeaderText()),
+                               padded(sampleRow(QStringLiteral("A"), 1, 1, 1)),
+                               padded(sampleRow(QStringLiteral("S9"), 0, 0.5, 0.5))};
+    const QString plain = table(
+        {intervalRow(1, 2, {{25, QStringLiteral("Alder Fm")}}), intervalRow(2, 3)},
+        {sampleRow(QStringLiteral("A"), 1, 1, 1), sampleRow(QStringLiteral("S9"), 0, 0.5, 0.5)});
+    model::Section plainSection = mustRead(plain).section;
+    const QString expected = writeDataTable(plainSection);
+    for (const QString &end : {QStringLiteral("\r\n"), QStringLiteral("\n")}) {
+        for (const QString &text : {lines.join(end) + end, lines.join(end) + end + padded(QString()) + end}) {
+            for (TableSource source : {TableSource::File, TableSource::Clipboard}) {
+                const ReadOutcome out = readSectionTable(QStringView(text), standardSection(),
+                                                         ReadMode::Replace, source);
+                ASSERT_TRUE(out) << "line " << out.failure.line << ": " << out.failure.reason.toStdString();
+                model::Section read = out.result->section;
+                EXPECT_EQ(writeDataTable(read), expected);
+            }
+        }
+    }
+    // Nor does a row of empty cells among the intervals of a paste count as a row.
+    EXPECT_FALSE(paste(table({padded(QString())})));
+}
+
 TEST(PastedSectionTable, HeadTellsNameAndVersion)
 {
     TableHead head = readTableHead(QStringLiteral("Section Name:\t_\r") + headerText(2, u"ft") + u'\r');

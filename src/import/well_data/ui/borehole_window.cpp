@@ -44,10 +44,13 @@
 
 namespace {
 
-QPointer<BoreholeWindow> &shared()
+// The open sheets, at most one over each section window: the command chosen in
+// another window must add the well to that window, not to the one a sheet is
+// open over.
+QList<QPointer<BoreholeWindow>> &openSheets()
 {
-    static QPointer<BoreholeWindow> sheet;
-    return sheet;
+    static QList<QPointer<BoreholeWindow>> open;
+    return open;
 }
 
 enum class Kind { PushButton, Listbox, Label, TextField, RadioButton, PopupMenu, GroupBox };
@@ -147,15 +150,25 @@ static const BoreholeWindow::ControlEntry kControls1[] = {
 };
 // clang-format on
 
-// ---- the shared instance -------------------------------------------------------------
+// ---- one sheet for each section window ------------------------------------------------
 
-BoreholeWindow *BoreholeWindow::existing() { return shared(); }
+BoreholeWindow *BoreholeWindow::existing(Window1 *over)
+{
+    for (const QPointer<BoreholeWindow> &sheet : std::as_const(openSheets()))
+        if (sheet && (!over || sheet->w == over))
+            return sheet;
+    return nullptr;
+}
 
 BoreholeWindow *BoreholeWindow::instance(Window1 *w)
 {
-    if (!shared() && w)
-        shared() = new BoreholeWindow(w);
-    return shared();
+    if (!w)
+        return nullptr;
+    if (BoreholeWindow *open = existing(w))
+        return open;
+    auto *sheet = new BoreholeWindow(w);
+    openSheets().append(sheet);
+    return sheet;
 }
 
 void SharedWindows::showWellDataSheet(Window1 *w)
@@ -183,8 +196,7 @@ BoreholeWindow::BoreholeWindow(Window1 *target)
 
 void BoreholeWindow::done(int result)
 {
-    if (shared() == this)
-        shared() = nullptr;
+    openSheets().removeIf([this](const QPointer<BoreholeWindow> &sheet) { return !sheet || sheet == this; });
     QDialog::done(result);
 }
 

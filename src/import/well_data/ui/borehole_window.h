@@ -30,10 +30,10 @@ class BoreholeWindow : public QDialog {
     Q_OBJECT
 
 public:
-    // The open sheet, or nullptr.
-    static BoreholeWindow *existing();
-    // The open sheet, whatever window it acts on; a new one over w when none
-    // is open (nullptr when w is none).
+    // The sheet open over `over` (any open one when over is nullptr), or
+    // nullptr.
+    static BoreholeWindow *existing(Window1 *over = nullptr);
+    // The sheet open over w, or a new one over w (nullptr when w is none).
     static BoreholeWindow *instance(Window1 *w);
 
     // The section window the rows go into; empty once that window is gone.
@@ -103,7 +103,7 @@ public:
     // holds n + 1 widths.
     void setPopUps(qint64 n);
 
-    // Closing ends the shared instance at once.
+    // Closing ends this window's sheet at once.
     void done(int result) override;
 
     struct ControlEntry; // one row of a creation table

@@ -91,7 +91,7 @@ protected:
     {
         activate(w);
         EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyAddWellData")));
-        BoreholeWindow *sheet = BoreholeWindow::existing();
+        BoreholeWindow *sheet = BoreholeWindow::existing(w);
         if (sheet)
             activate(sheet);
         return sheet;
@@ -335,7 +335,11 @@ TEST_F(WellDataSheetTest, TopsOutOfOrderAreRefusedAndTheSheetStaysOpen)
     EXPECT_TRUE(w->section.colorByLithology);
 }
 
-TEST_F(WellDataSheetTest, AnOpenSheetKeepsTheWindowItWasOpenedFor)
+// Chosen in another window while a sheet is open over the first, the command
+// opens that window's own sheet (it used to bring the first window's forward,
+// so the well went into the first window); chosen again in the first window,
+// it brings that window's sheet forward as it was.
+TEST_F(WellDataSheetTest, EachWindowHasItsOwnSheet)
 {
     BoreholeWindow *sheet = openSheet();
     ASSERT_NE(sheet, nullptr);
@@ -346,15 +350,32 @@ TEST_F(WellDataSheetTest, AnOpenSheetKeepsTheWindowItWasOpenedFor)
     ASSERT_NE(other, w);
     activate(other);
     EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyAddWellData")));
-    EXPECT_EQ(BoreholeWindow::existing(), sheet) << "no second sheet";
-    EXPECT_EQ(sheet->w, w);
-    EXPECT_EQ(sheet->grid()->rowCount(), 2) << "brought forward as it was";
+    BoreholeWindow *otherSheet = BoreholeWindow::existing(other);
+    ASSERT_NE(otherSheet, nullptr);
+    EXPECT_NE(otherSheet, sheet);
+    EXPECT_EQ(otherSheet->w, other);
+    EXPECT_EQ(otherSheet->parentWidget(), other);
+    EXPECT_EQ(otherSheet->grid()->rowCount(), 0) << "a new sheet starts empty";
+    EXPECT_EQ(BoreholeWindow::existing(w), sheet);
+    EXPECT_EQ(sheet->grid()->rowCount(), 2);
 
+    paste(otherSheet, QStringLiteral("Dakota\t0\nMowry\t120\nMancos\t300\n"));
+    assign(otherSheet, {0, 1});
+    QTest::mouseClick(otherSheet->PushButton1(), Qt::LeftButton);
+    processEvents();
+    EXPECT_EQ(BoreholeWindow::existing(other), nullptr);
+    EXPECT_EQ(other->nIntervals(), 3);
+    EXPECT_EQ(w->nIntervals(), 0) << "the first window is not touched";
+
+    activate(w);
+    EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyAddWellData")));
+    EXPECT_EQ(BoreholeWindow::existing(w), sheet) << "no second sheet over the same window";
+    EXPECT_EQ(sheet->grid()->rowCount(), 2) << "brought forward as it was";
     assign(sheet, {0, 1});
     QTest::mouseClick(sheet->PushButton1(), Qt::LeftButton);
     processEvents();
     EXPECT_EQ(w->nIntervals(), 2);
-    EXPECT_EQ(other->nIntervals(), 0);
+    EXPECT_EQ(other->nIntervals(), 3);
 }
 
 // The well goes in beneath the section and changes no interval above it: the
