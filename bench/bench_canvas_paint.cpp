@@ -9,17 +9,30 @@
 //   - fitted paint at 1,000,000 against fitted paint at 100,000 (at most 2);
 //   - fitted paint at 100,000 against 100,000 plain filled rectangles on the
 //     same image (at most 1.5).
+// Selection moves with many samples: 40 moves through the sample list of a
+// shown section window, each choosing the next of 40 samples spread over the
+// list, the whole move timed (the list, the sample page, the repaint of the
+// column), at 100 and at 1,000,000 intervals with one sample in every
+// interval and one in every ten, fitted to the canvas and scrolled. Each of
+// these four ratios, CPU time of the moves at 1,000,000 over the same moves at
+// 100, is to be at most 3; SampleMoves/ratios measures them in one run,
+// prints them and fails (SkipWithError) when one is missed.
 // The load average is printed before and after: other work on the machine
 // moves the figures.
 
+#include "app/app.h"
+#include "app/doc_window_and_menu.h"
 #include "model/vocabularies.h"
 #include "plot/column_picture.h"
 #include "plot/ui/column_painter.h"
+#include "section_window/column_canvas.h"
+#include "section_window/window1.h"
 #include "toolkit/ui/graphics.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTableView>
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -123,6 +137,119 @@ std::string paintName(bool fitted, int n)
 }
 const std::string kFillRects = "FillRects/100000";
 
+// ---- selection moves with many samples -------------------------------------------------
+
+// makeSection's intervals with one sample in every `every` intervals, each
+// half way up its interval.
+model::Section makeSampledSection(int n, int every)
+{
+    model::Section s = makeSection(n);
+    s.samples.clear();
+    s.samples.reserve(size_t(n / every + 1));
+    const std::vector<double> tops = plot::columnTops(s);
+    for (int i = 0; i < n; i += every) {
+        model::Sample smp;
+        smp.ID = QStringLiteral("S%1").arg(i);
+        smp.Interval_num = i + 1;
+        smp.distWithinInverval = s.intervals[size_t(i)].thickness / 2;
+        smp.DistAboveBase = tops[size_t(i)] + smp.distWithinInverval;
+        s.samples.push_back(smp);
+    }
+    return s;
+}
+
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Lets the window repaint and lay out what a move changed.
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// A shown section window holding the section.
+Window1 *windowWith(model::Section s)
+{
+    Window1 *w = DocWindowAndMenu1::MakeNewWindow(QStringLiteral("%1 intervals").arg(s.nIntervals()));
+    w->section = std::move(s);
+    w->FillIntervalsListBox();
+    w->FillSamplesListBox();
+    w->show();
+    settle();
+    return w;
+}
+
+// CPU time of 40 selection moves in the window's sample list, each the
+// whole move (the list, the pages, the repaint), the best of `rounds`.
+double secondsFor40Moves(Window1 *w, bool fitted, int rounds)
+{
+    w->fitToScreen = fitted;
+    w->scaleFactor = kScale;
+    w->Canvas1()->update();
+    QTableView *list = w->ListboxSamples();
+    list->selectRow(0); // the first choice fills the sample page's pop-ups
+    settle();
+    const int step = int(std::max<qint64>(1, w->nSamples() / 40));
+    double best = 1e300;
+    for (int r = 0; r < rounds; ++r) {
+        const double start = cpuSeconds();
+        for (int k = 1; k <= 40; ++k) {
+            list->selectRow(int((k * step) % w->nSamples()));
+            settle();
+        }
+        best = std::min(best, cpuSeconds() - start);
+    }
+    return best;
+}
+
+void sampleMoves(benchmark::State &state)
+{
+    struct Layout {
+        int every;
+        const char *name;
+    };
+    const Layout layouts[] = {{1, "every_interval"}, {10, "every_tenth"}};
+    bool missed = false;
+    std::string which;
+    for (auto _ : state) {
+        for (const Layout &layout : layouts) {
+            Window1 *small = windowWith(makeSampledSection(100, layout.every));
+            Window1 *large = windowWith(makeSampledSection(1000000, layout.every));
+            for (bool fitted : {true, false}) {
+                const double tSmall = secondsFor40Moves(small, fitted, 10);
+                const double tLarge = secondsFor40Moves(large, fitted, 3);
+                const double ratio = tLarge / tSmall;
+                const std::string key = std::string(layout.name) + (fitted ? "_fitted" : "_scrolled");
+                state.counters[key + "_100_ms"] = tSmall * 1e3;
+                state.counters[key + "_1M_ms"] = tLarge * 1e3;
+                state.counters[key + "_ratio"] = ratio;
+                std::printf("40 moves, samples %-20s at 1,000,000 intervals %8.2f ms CPU, at 100 "
+                            "%8.2f ms: ratio %5.2f (target <= 3) %s\n",
+                            key.c_str(), tLarge * 1e3, tSmall * 1e3, ratio, ratio <= 3 ? "ok" : "MISSED");
+                if (ratio > 3) {
+                    missed = true;
+                    which += " " + key;
+                }
+            }
+            for (Window1 *w : {small, large}) {
+                w->close();
+                settle();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+    }
+    if (missed)
+        state.SkipWithError(("40 selection moves at 1,000,000 intervals cost more than 3x the same "
+                             "moves at 100:"
+                             + which)
+                                .c_str());
+}
+
 void registerAll()
 {
     for (bool fitted : {false, true})
@@ -131,6 +258,11 @@ void registerAll()
                                          [=](benchmark::State &st) { paint(st, n, fitted); })
                 ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(kFillRects.c_str(), [](benchmark::State &st) { fillRects(st, 100000); })
+        ->Unit(benchmark::kMillisecond);
+    // Measures its ratios within one run: no repetitions.
+    benchmark::RegisterBenchmark("SampleMoves/ratios", sampleMoves)
+        ->Iterations(1)
+        ->Repetitions(1)
         ->Unit(benchmark::kMillisecond);
 }
 
@@ -183,7 +315,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    App app(argc, argv);
+    app.startUp({});
 
     // Five repetitions unless the command line asks for another number.
     std::vector<char *> args(argv, argv + argc);

@@ -13,6 +13,7 @@
 namespace model {
 
 struct KeptTops;
+struct SampleOrder;
 
 // What keptTops (column_tops.h) computed last, and for which intervals and
 // axis: its result is used again only while both are the same.
@@ -28,13 +29,24 @@ struct ThicknessTopsCache {
     quint64 revision = 0;
 };
 
+// What plot::keptSampleOrder computed last, and for which samples and
+// intervals: the heights of samples depend on the intervals only in two-way
+// time; in height mode only on how many there are.
+struct SampleOrderCache {
+    std::shared_ptr<const SampleOrder> order;
+    quint64 samplesRevision = 0; // 0 is never one
+    quint64 intervalsRevision = 0;
+    qint64 nIntervals = -1;
+    bool twoWayTime = false;
+};
+
 class Section {
 public:
     // Intervals from the base upward and samples, stored 0-based. Every
-    // interface numbers them from 1: interval n is intervals[n - 1]. The
-    // interval list tells when it may have changed (interval_list.h).
+    // interface numbers them from 1: interval n is intervals[n - 1]. Both
+    // lists tell when they may have changed (revisioned_list.h).
     IntervalList intervals;
-    std::vector<Sample> samples;
+    RevisionedList<Sample> samples;
 
     /// Counts come from the containers, so they always agree with them.
     qint64 nIntervals() const { return qint64(intervals.size()); }
@@ -80,9 +92,11 @@ public:
     std::vector<bool> filterIntervals = std::vector<bool>(5, false);
     std::vector<bool> filterLines = std::vector<bool>(5, false);
 
-    // Kept by keptTops and keptThicknessTops; nothing else touches them.
+    // Kept by keptTops, keptThicknessTops and plot::keptSampleOrder;
+    // nothing else touches them.
     mutable TopsCache topsCache;
     mutable ThicknessTopsCache thicknessTopsCache;
+    mutable SampleOrderCache sampleOrderCache;
 };
 
 /// The formation type of an interval, or -1 for none. An interval whose

@@ -1,6 +1,7 @@
 #include "plot/column_picture.h"
 
 #include "model/computations.h"
+#include "plot/sample_order.h"
 #include "toolkit/numbers.h"
 
 #include <QSet>
@@ -227,19 +228,94 @@ struct Builder {
         }
     }
 
+    // The diamond of sample j (which has an interval) centred at height y.
+    FigureItem diamond(qint64 j, double y) const
+    {
+        const double x = s.leftSide - kSampleBandOffset;
+        const model::interval &iv = s.intervalAt(s.sampleAt(j).Interval_num);
+        FigureItem d;
+        const double a = kDiamondHalf;
+        d.figure.line(x - a, y, x, y - a);
+        d.figure.line(x, y - a, x + a, y);
+        d.figure.line(x + a, y, x, y + a);
+        d.figure.line(x, y + a, x - a, y);
+        d.style.fill = typeOrFallback(s.lithType, iv.type).kolor;
+        d.style.fillPercent = fb.fillPercent;
+        d.style.borderPercent = fb.borderPercent;
+        if (j == view.selectedSample) {
+            d.style.borderPercent = 100;
+            d.style.borderWidth = 4;
+            d.style.border = kSampleHighlight;
+        }
+        return d;
+    }
+
     void samples()
     {
-        if (!s.myPlot.samples)
+        if (!s.myPlot.samples || s.nSamples() < 1)
             return;
+        const double scale = pic.scaleFactor;
+        if (page() || !(scale > 0) || !std::isfinite(scale)) {
+            everySample();
+            return;
+        }
+        // The samples sorted by height give those in view by a search, and
+        // each pixel row's run of them at once: of a run only the highest
+        // numbered is drawn, as it covers the others, and the selected one,
+        // which stands out with its border. Rows up the canvas closer than
+        // kDiamondSpacing to the last row drawn draw nothing.
+        const double H = view.H;
+        const std::shared_ptr<const model::SampleOrder> order = keptSampleOrder(s, tops());
+        const std::vector<double> &h = order->heights;
+        const auto yOf = [&](double v) { return heightToY(v, H, scale, pic.scrollY); };
+        const auto rowOf = [&](double v) { return std::floor(yOf(v)); };
+        // Rows rise with the heights: those in view lie between the ones
+        // below the canvas and the ones above it.
+        const auto first = std::partition_point(h.begin(), h.end(), [&](double v) {
+            return !onView(yOf(v) - kDiamondHalf, yOf(v) + kDiamondHalf) && yOf(v) > 0;
+        });
+        const auto last = std::partition_point(
+            first, h.end(), [&](double v) { return onView(yOf(v) - kDiamondHalf, yOf(v) + kDiamondHalf); });
+
+        std::vector<qint64> drawn;
+        std::optional<double> lastRow;
+        for (auto it = first; it != last;) {
+            const double row = rowOf(*it);
+            // Rows fall as heights rise, so the run ends where the row changes.
+            const auto end = std::partition_point(it + 1, last, [&](double v) { return rowOf(v) >= row; });
+            // Diamonds closer than half their height make a solid black band
+            // over the axis labels: one every kDiamondSpacing rows shows
+            // where the samples crowd.
+            if (!lastRow || *lastRow - row >= kDiamondSpacing) {
+                drawn.push_back(order->highestIn(size_t(it - h.begin()), size_t(end - h.begin())));
+                lastRow = row;
+            }
+            it = end;
+        }
+        const qint64 selected = view.selectedSample;
+        if (s.hasSample(selected) && s.hasInterval(s.sampleAt(selected).Interval_num))
+            drawn.push_back(selected);
+        // Drawn in the samples' order: a later one covers an earlier one.
+        std::sort(drawn.begin(), drawn.end());
+        drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
+        for (qint64 j : drawn) {
+            const std::optional<double> v = sampleHeightInUse(s, tops(), j);
+            const double y = v ? yOf(*v) : 0;
+            if (v && onView(y - kDiamondHalf, y + kDiamondHalf))
+                pic.items.push_back(diamond(j, y));
+        }
+    }
+
+    // Every sample in turn: a page draws them all; a canvas whose scale gives
+    // no order of rows leaves out a diamond that a later one on the same
+    // pixel row covers.
+    void everySample()
+    {
         const double H = surfaceHeight();
-        const double x = s.leftSide - kSampleBandOffset;
-        // Walked from the last sample down: a diamond that a later one with
-        // the same look covers on the same pixel row is left out.
         std::vector<FigureItem> drawn;
-        QSet<QPair<qint64, model::Color>> covered;
+        QSet<qint64> covered;
         for (qint64 j = s.nSamples(); j >= 1; --j) {
-            const model::Sample &smp = s.sampleAt(j);
-            if (!s.hasInterval(smp.Interval_num))
+            if (!s.hasInterval(s.sampleAt(j).Interval_num))
                 continue;
             const std::optional<double> v = sampleHeightInUse(s, tops(), j);
             if (!v)
@@ -247,27 +323,13 @@ struct Builder {
             const double y = heightToY(*v, H, pic.scaleFactor, pic.scrollY);
             if (!onView(y - kDiamondHalf, y + kDiamondHalf))
                 continue;
-            const model::interval &iv = s.intervalAt(smp.Interval_num);
-            FigureItem d;
-            const double a = kDiamondHalf;
-            d.figure.line(x - a, y, x, y - a);
-            d.figure.line(x, y - a, x + a, y);
-            d.figure.line(x + a, y, x, y + a);
-            d.figure.line(x, y + a, x - a, y);
-            d.style.fill = typeOrFallback(s.lithType, iv.type).kolor;
-            d.style.fillPercent = fb.fillPercent;
-            d.style.borderPercent = fb.borderPercent;
-            if (j == view.selectedSample) {
-                d.style.borderPercent = 100;
-                d.style.borderWidth = 4;
-                d.style.border = kSampleHighlight;
-            } else if (!page()) {
-                const QPair<qint64, model::Color> key{qint64(std::floor(y)), d.style.fill};
-                if (covered.contains(key))
+            if (!page() && j != view.selectedSample) {
+                const qint64 row = std::isfinite(y) ? qint64(std::floor(y)) : 0;
+                if (covered.contains(row))
                     continue;
-                covered.insert(key);
+                covered.insert(row);
             }
-            drawn.push_back(std::move(d));
+            drawn.push_back(diamond(j, y));
         }
         for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
             pic.items.push_back(std::move(*it));

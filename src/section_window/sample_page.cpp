@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -114,7 +115,7 @@ void Window1::FillSampleDetails()
 {
     if (!section.hasSample(sampleToDisplay))
         return;
-    const model::Sample s = section.sampleAt(sampleToDisplay);
+    const model::Sample s = std::as_const(section).sampleAt(sampleToDisplay);
 
     GroupBox4()->setTitle(QStringLiteral("Sample %1 details").arg(sampleToDisplay));
     for (QLineEdit *field : {TextFieldLongSamp(), TextFieldLatSamp(), TextFieldTimeSamp(), TextFieldSampID(),
@@ -277,7 +278,7 @@ void Window1::PushButtonUpDateSample_Action()
         break;
     }
     if (addingSample)
-        tempSample = section.sampleAt(sampleToDisplay);
+        tempSample = std::as_const(section).sampleAt(sampleToDisplay);
 
     PushButtonUpDateSample()->setText(QStringLiteral("Update Sample"));
     const RowChange change = addingSample ? RowChange::Inserted : RowChange::Changed;
@@ -305,7 +306,8 @@ void Window1::TextFieldDistFromSectionBase_LostFocus()
     if (!typed)
         return;
     const double d = *typed;
-    if (!section.hasSample(sampleToDisplay) || d == section.sampleAt(sampleToDisplay).DistAboveBase)
+    if (!section.hasSample(sampleToDisplay)
+        || d == std::as_const(section).sampleAt(sampleToDisplay).DistAboveBase)
         return;
 
     const auto found = model::locateHeight(section, d);
@@ -363,7 +365,7 @@ void Window1::TextFieldDistFromIntBase_TextChange()
 
     if (!section.hasSample(sampleToDisplay) || changedText)
         return;
-    const model::Sample &s = section.sampleAt(sampleToDisplay);
+    const model::Sample &s = std::as_const(section).sampleAt(sampleToDisplay);
     // The bound is the interval the page now places the sample in, the one
     // the hint names; the stored interval while none is chosen.
     const qint64 chosen = PopupMenuInterval()->currentIndex();
@@ -393,7 +395,7 @@ void Window1::PopupMenuInterval_Change()
 
     if (!section.hasSample(sampleToDisplay))
         return;
-    if (k == section.sampleAt(sampleToDisplay).Interval_num || changedText)
+    if (k == std::as_const(section).sampleAt(sampleToDisplay).Interval_num || changedText)
         return;
     // A row that names no interval (blank, none, or one left from before
     // intervals were removed) moves nothing.

@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <deque>
 #include <limits>
+#include <map>
 #include <random>
+#include <set>
 #include <string>
 
 using namespace plot;
@@ -628,5 +630,97 @@ TEST(ColumnPicture, SearchingThinRunsDrawsWhatWalkingThemDraws)
         }
         searchThinRuns = true;
         ASSERT_EQ(pictures[1], pictures[0]) << "round " << round << ", " << n << " intervals";
+    }
+}
+
+// Of the samples on one pixel row only the highest numbered is drawn, which
+// covers the others, and the selected one; rows that crowd (closer than the
+// spacing to the row drawn below them) and samples off the canvas draw
+// nothing. The picture follows every change of the samples and, in two-way
+// time, of the intervals, however the paints before it found their samples.
+TEST(ColumnPicture, EachPixelRowDrawsTheDiamondOnTopAndTheSelectedOne)
+{
+    std::mt19937 gen(11);
+    const auto pick = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(gen); };
+    model::Section s = smallSection();
+    s.lithType.push_back(lith("Tuff", 60, 0x00FF00));
+    s.hasVelocity = true;
+    for (int round = 0; round < 80; ++round) {
+        // Change the section in place, as the commands do between paints.
+        if (round % 20 == 0) {
+            s.intervals.clear();
+            const int n = 1 + pick(round < 40 ? 50 : 3000);
+            for (int i = 0; i < n; ++i) {
+                s.intervals.push_back(iv(pick(10) == 0 ? 0.0 : 0.05 * (1 + pick(200)), pick(3)));
+                s.intervals.back().thickMS = 0.1 * pick(300);
+            }
+            s.samples.clear();
+        }
+        const int edits = 1 + pick(200);
+        for (int e = 0; e < edits; ++e) {
+            const int what = pick(6);
+            if (what <= 2 || s.samples.empty()) {
+                model::Sample smp;
+                smp.Interval_num = pick(20) == 0 ? 0 : 1 + pick(int(s.nIntervals()) + 1);
+                smp.DistAboveBase = 0.01 * pick(100 * int(model::thicknessToTop(s, s.nIntervals()) + 1));
+                smp.distWithinInverval = 0.1 * pick(20);
+                s.samples.push_back(smp);
+            } else if (what == 3) {
+                s.samples[size_t(pick(int(s.samples.size())))].DistAboveBase = 0.5 * pick(100);
+            } else if (what == 4) {
+                s.samples.erase(s.samples.begin() + pick(int(s.samples.size())));
+            } else {
+                s.intervals[size_t(pick(int(s.intervals.size())))].thickMS = 0.1 * pick(300);
+            }
+        }
+        s.myPlot.twoWayTime = pick(2) == 0;
+        ColumnView view;
+        view.fitToScreen = pick(2) == 0;
+        view.scaleFactor = 0.5 + pick(400);
+        view.scrollValue = pick(101);
+        view.selectedSample = pick(3) ? 1 + pick(int(s.nSamples()) + 1) : 0;
+        const ColumnPicture pic = buildColumn(s, view, zeroRandom());
+        if (!pic.drawn)
+            continue;
+
+        // Every sample walked, as the rule says.
+        const std::vector<double> tops = columnTops(s);
+        const double H = view.H;
+        std::map<double, qint64> onTop; // pixel row -> highest sample there
+        std::set<qint64> expected;
+        for (qint64 j = 1; j <= s.nSamples(); ++j) {
+            const std::optional<double> v = s.hasInterval(s.sampleAt(j).Interval_num)
+                ? sampleHeightInUse(s, tops, j)
+                : std::nullopt;
+            if (!v)
+                continue;
+            const double y = heightToY(*v, H, pic.scaleFactor, pic.scrollY);
+            if (y + kDiamondHalf < -20 || y - kDiamondHalf > H + 20)
+                continue;
+            onTop[std::floor(y)] = j;
+            if (j == view.selectedSample)
+                expected.insert(j);
+        }
+        // From the base up, a row closer than the spacing to the row last
+        // drawn draws nothing.
+        std::optional<double> lastRow;
+        for (auto row = onTop.rbegin(); row != onTop.rend(); ++row)
+            if (!lastRow || *lastRow - row->first >= kDiamondSpacing) {
+                expected.insert(row->second);
+                lastRow = row->first;
+            }
+
+        std::vector<std::pair<float, model::Color>> want, got; // figures hold floats
+        for (qint64 j : expected) {
+            const double y = heightToY(*sampleHeightInUse(s, tops, j), H, pic.scaleFactor, pic.scrollY);
+            want.emplace_back(
+                float(y), typeOrFallback(s.lithType, s.intervalAt(s.sampleAt(j).Interval_num).type).kolor);
+        }
+        for (const FigureItem &f : itemsOf<FigureItem>(pic))
+            if (f.figure.segments.size() == 4 && f.figure.segments[0].x1 == s.leftSide - 50 - kDiamondHalf) {
+                got.emplace_back(f.figure.segments[0].y1, f.style.fill);
+                EXPECT_EQ(f.style.borderWidth == 4, f.style.border == kSampleHighlight);
+            }
+        ASSERT_EQ(got, want) << "round " << round << ", " << s.nSamples() << " samples";
     }
 }

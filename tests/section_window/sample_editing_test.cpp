@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <limits>
+#include <utility>
 
 using testsupport::AppFixture;
 using testsupport::ExpectConfirm;
@@ -693,3 +694,30 @@ TEST_F(SamplePageTest, DeleteAfterConfirmation)
 }
 
 } // namespace
+
+// Moving through the samples only reads them: the samples keep their
+// revision, so the column keeps their height order, and the interval pop-up
+// keeps its rows and only changes its choice.
+TEST_F(SamplePageTest, MovingThroughTheSamplesChangesNothing)
+{
+    chooseSampleRow(0);
+    processEvents();
+    QComboBox *menu = w->PopupMenuInterval();
+    ASSERT_EQ(menu->count(), 4);
+    const QAbstractItemModel *rows = menu->model();
+    const quint64 revision = w->section.samples.revision();
+    for (int row : {1, 2, 0}) {
+        chooseSampleRow(row);
+        processEvents();
+        EXPECT_EQ(menu->currentIndex(), std::as_const(w->section).samples[size_t(row)].Interval_num);
+    }
+    EXPECT_EQ(w->section.samples.revision(), revision);
+    EXPECT_EQ(menu->model(), rows);
+    EXPECT_EQ(menu->count(), 4);
+
+    // An interval added since shows up in the pop-up at the next move.
+    w->section.intervals.push_back(model::interval());
+    chooseSampleRow(1);
+    EXPECT_EQ(menu->count(), 5);
+    EXPECT_EQ(menu->currentIndex(), 2);
+}

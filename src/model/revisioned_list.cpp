@@ -1,10 +1,10 @@
-#include "model/interval_list.h"
+#include "model/revisioned_list.h"
 
 #include <atomic>
 
 namespace model {
 
-quint64 IntervalList::nextRevision()
+quint64 nextListRevision()
 {
     // Never the same number twice, whichever list asks.
     static std::atomic<quint64> last{0};

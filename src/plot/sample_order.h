@@ -1,0 +1,21 @@
+#pragma once
+// The section's samples sorted by their heights on the axis in use, kept with
+// the section between paints.
+
+#include "model/sample_order.h"
+#include "model/section.h"
+
+#include <memory>
+#include <vector>
+
+namespace plot {
+
+/// The samples that can be drawn, sorted by sampleHeightInUse (tops: the
+/// column's tops on the axis in use, as keptTops gives them). Sorted again
+/// only when the samples changed, or the intervals in two-way time (in height
+/// mode only their count matters); what a call returns stays as it is while
+/// it is held.
+std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &s,
+                                                          const std::vector<double> &tops);
+
+} // namespace plot
