@@ -451,14 +451,20 @@ bool TableReader::readDate(model::interval &iv)
     return true;
 }
 
+// Every version reads its columns up to "Width" or "Grain Size Base".
+size_t intervalRowFields(int version) { return size_t(intervalColumnCount(version == 1 ? 1 : 2)); }
+
+QString cutShortReason(qint64 fields, int version)
+{
+    return QStringLiteral("the row has %1 fields; an interval row needs at least %2")
+        .arg(fields)
+        .arg(intervalRowFields(version));
+}
+
 bool TableReader::readIntervalRow()
 {
-    // Every version reads its columns up to "Width" or "Grain Size Base".
-    const size_t needed = size_t(intervalColumnCount(version_ == 1 ? 1 : 2));
-    if (fields_.size() < needed)
-        return fail(QStringLiteral("the row has %1 fields; an interval row needs at least %2")
-                        .arg(fields_.size())
-                        .arg(needed));
+    if (fields_.size() < intervalRowFields(version_))
+        return fail(cutShortReason(qint64(fields_.size()), version_));
 
     // Filled in place; a row that fails ends the read and the scratch section
     // is dropped with it.
@@ -748,6 +754,9 @@ ReadOutcome TableReader::run()
     const bool pasted = source_ == TableSource::Clipboard;
     bool moreLines = true;
     bool headerSeen = false;
+    // A file's line of some fields, but too few for a row, that ended the
+    // interval rows: its line and fields.
+    std::optional<std::pair<qint64, qint64>> endedByShortRow;
     for (;;) {
         if (lines_.atEnd()) {
             moreLines = false;
@@ -782,8 +791,11 @@ ReadOutcome TableReader::run()
         // A line too short to be a row ends the table. A longer one is an
         // interval row, as it is in a paste: one cut short is refused,
         // naming its line, rather than dropped with the line after it.
-        if (fields_.size() < kShortestRow)
+        if (fields_.size() < kShortestRow) {
+            if (fields_.size() > 1)
+                endedByShortRow = {lines_.lineNumber(), qint64(fields_.size())};
             break;
+        }
         if (!readIntervalRow()) {
             outcome.failure = failure_;
             return outcome;
@@ -829,6 +841,15 @@ ReadOutcome TableReader::run()
     if (pasted && sec_.nIntervals() == intervalsBefore_ && sec_.nSamples() == samplesBefore) {
         outcome.failure = {ReadError::NoRows, 0,
                            QStringLiteral("it holds no interval row and no sample row")};
+        return outcome;
+    }
+    // The same from a file: when that short line was all the table held, it is
+    // a row cut short, not the end of rows, and reading an empty section would
+    // let a Replace empty the window.
+    if (!pasted && endedByShortRow && sec_.nIntervals() == intervalsBefore_
+        && sec_.nSamples() == samplesBefore) {
+        outcome.failure = {ReadError::BadRow, endedByShortRow->first,
+                           cutShortReason(endedByShortRow->second, version_)};
         return outcome;
     }
 

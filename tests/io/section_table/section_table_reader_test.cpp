@@ -362,6 +362,18 @@ TEST(SectionTableReader, WhereTheTablesEnd)
         }
     }
 
+    // A table whose only row is cut too short to be any: a file refuses it,
+    // naming the line, as a paste does, instead of reading an empty section
+    // that a Replace would put in place of the user's; a header alone is
+    // still an empty section.
+    const QString onlyCut = headerText(3, u"m") + u'\n' + intervalRow(1, 2, {}, 10) + u'\n';
+    const ReadOutcome cutOut = readSectionTable(QStringView(onlyCut), standardSection(), ReadMode::Replace);
+    ASSERT_FALSE(cutOut);
+    EXPECT_EQ(cutOut.failure.line, 2);
+    EXPECT_EQ(cutOut.failure.reason,
+              QStringLiteral("the row has 10 fields; an interval row needs at least 25"));
+    EXPECT_EQ(mustRead(headerText(3, u"m") + u'\n').section.nIntervals(), 0);
+
     // A row of 13 fields ends the samples; rows after it are not read.
     r = mustRead(table({intervalRow(1, 2)},
                        {sampleRow(QStringLiteral("A"), 1, 1, 1),
