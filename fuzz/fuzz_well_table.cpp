@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const model::interval &iv = s.intervalAt(k);
         check(iv.thickness >= 0 && std::isfinite(iv.elevation) && std::isfinite(iv.velocity));
         check(iv.type >= 0 && iv.type < s.nLithologyTypes());
-        check(iv.FMType >= 0 && iv.FMType < qint64(s.FmType.size()));
+        // A row without a formation name gives an interval of no formation.
+        check(iv.name.isEmpty() || (iv.FMType >= 0 && iv.FMType < qint64(s.FmType.size())));
     }
     check(s.filterIntervals.size() == s.lithType.size());
     for (const model::Sample &sample : s.samples)

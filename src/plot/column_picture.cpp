@@ -55,6 +55,7 @@ struct Builder {
     const RandomInt &random;
     ColumnPicture pic;
     FillBorder fb;
+    std::optional<double> lastLabelY; // of the formation label drawn last
 
     bool page() const { return view.pageHeight.has_value(); }
     const std::vector<double> &tops() const { return pic.kept->tops; }
@@ -97,12 +98,18 @@ struct Builder {
         }
         FigureItem box{boxOutline(p, random), s.leftSide + 1, yTop + 1, boxStyle(t.kolor)};
         pic.items.push_back(box);
-        if (s.myPlot.labels && !iv.name.isEmpty()) { // an empty label shows nothing
+        const double labelY = height * 0.5 + yTop + 6;
+        // An empty label shows nothing. On the canvas, a label nearer than a
+        // line of text to the one drawn before it is left out, as the tick
+        // labels are: labels on top of each other read as no name at all.
+        const bool crowded = !page() && lastLabelY && std::abs(labelY - *lastLabelY) < kTickLabelHeight;
+        if (s.myPlot.labels && !iv.name.isEmpty() && !crowded) {
             TextItem label;
             label.x = width + s.leftSide + 15;
-            label.y = height * 0.5 + yTop + 6;
+            label.y = labelY;
             label.text = iv.name;
             pic.items.push_back(label);
+            lastLabelY = labelY;
         }
         return box;
     }
@@ -417,7 +424,7 @@ struct Builder {
 
 ColumnPicture buildColumn(const model::Section &s, const ColumnView &view, const RandomInt &random)
 {
-    Builder b{s, view, random, {}, fillAndBorder(s.outlineOnly, s.blackBorder)};
+    Builder b{s, view, random, {}, fillAndBorder(s.outlineOnly, s.blackBorder), std::nullopt};
     ColumnPicture &pic = b.pic;
     pic.canvasW = view.W;
     pic.canvasH = view.H;

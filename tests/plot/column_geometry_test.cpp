@@ -724,3 +724,35 @@ TEST(ColumnPicture, EachPixelRowDrawsTheDiamondOnTopAndTheSelectedOne)
         ASSERT_EQ(got, want) << "round " << round << ", " << s.nSamples() << " samples";
     }
 }
+
+// Formation labels nearer than a line of text to the one drawn before them
+// are left out on the canvas, as tick labels are; a page keeps them all.
+TEST(ColumnPicture, FormationLabelsThatWouldOverlapAreLeftOut)
+{
+    model::Section s = smallSection();
+    s.intervals.clear();
+    for (int i = 0; i < 1000; ++i)
+        s.intervals.push_back(iv(1 + i % 3, 0, "Named"));
+    const auto labels = [](const ColumnPicture &pic) {
+        std::vector<double> ys;
+        for (const TextItem &t : itemsOf<TextItem>(pic))
+            if (t.text == QStringLiteral("Named"))
+                ys.push_back(t.y);
+        return ys;
+    };
+    const std::vector<double> canvas = labels(buildColumn(s, ColumnView{}, zeroRandom()));
+    ASSERT_GT(canvas.size(), 30u);
+    EXPECT_LT(canvas.size(), 60u);
+    for (size_t k = 1; k < canvas.size(); ++k)
+        EXPECT_GE(canvas[k - 1] - canvas[k], kTickLabelHeight);
+    ColumnView page;
+    page.pageHeight = 620;
+    page.scaleFactor = 0.2;
+    EXPECT_EQ(labels(buildColumn(s, page, zeroRandom())).size(), 1000u);
+
+    // Intervals a label apart keep every label.
+    s.intervals.resize(20);
+    for (model::interval &i : s.intervals)
+        i.thickness = 3;
+    EXPECT_EQ(labels(buildColumn(s, ColumnView{}, zeroRandom())).size(), 20u);
+}
