@@ -6,6 +6,8 @@
 #include "section_window/column_canvas.h"
 #include "section_window/page_controls.h"
 #include "section_window/window1.h"
+
+#include "section_window/list_models.h"
 #include "toolkit/dates.h"
 #include "toolkit/random.h"
 #include "toolkit/ui/busy_cursor.h"

@@ -55,6 +55,23 @@ void RecordListModel::tailChanged(int fromRow, int firstColumn, int lastColumn)
         Q_EMIT dataChanged(index(fromRow, firstColumn), index(rows_ - 1, lastColumn), {Qt::DisplayRole});
 }
 
+void RecordListModel::apply(RowChange change, qint64 first, qint64 count)
+{
+    if (count <= 0)
+        return;
+    switch (change) {
+    case RowChange::Inserted:
+        inserted(first, count);
+        break;
+    case RowChange::Removed:
+        removed(first, count);
+        break;
+    case RowChange::Changed:
+        changed(first, first + count - 1);
+        break;
+    }
+}
+
 void RecordListModel::inserted(qint64 first, qint64 count)
 {
     const int now = rowsFor(records());

@@ -19,6 +19,9 @@ class QTableView;
 
 namespace sectionlists {
 
+// How an edit of a few records changed a list's rows.
+enum class RowChange { Inserted, Removed, Changed };
+
 // Rows of one record each (an interval, a sample), record n in row n - 1.
 class RecordListModel : public QAbstractTableModel {
     Q_OBJECT
@@ -40,6 +43,8 @@ public:
     void removed(qint64 first, qint64 count);
     // Records first to last (numbers, clamped to the rows) changed.
     void changed(qint64 first, qint64 last);
+    // One of the three for `count` records from number `first` on; nothing for none.
+    void apply(RowChange change, qint64 first, qint64 count);
 
     // The text of one cell, "" outside the rows.
     QString cell(int row, int column) const;

@@ -58,19 +58,7 @@ void Window1::refreshSamplesListBox(RowChange change, qint64 first, qint64 count
     if (!rows)
         return;
     const QSignalBlocker quiet(list->selectionModel());
-    if (count > 0) {
-        switch (change) {
-        case RowChange::Inserted:
-            rows->inserted(first, count);
-            break;
-        case RowChange::Removed:
-            rows->removed(first, count);
-            break;
-        case RowChange::Changed:
-            rows->changed(first, first + count - 1);
-            break;
-        }
-    }
+    rows->apply(change, first, count);
     showListed(this);
 }
 

@@ -27,6 +27,9 @@ class QTableView;
 namespace plot {
 struct ColumnPicture;
 }
+namespace sectionlists {
+enum class RowChange;
+}
 namespace sectiontable {
 enum class ReadMode;
 struct ReadOutcome;
@@ -275,7 +278,7 @@ public:
     void FillIntervalsListBox();
     void FillSamplesListBox();
     // How an edit of a few records changed a list's rows.
-    enum class RowChange { Inserted, Removed, Changed };
+    using RowChange = sectionlists::RowChange;
     // After such an edit: the list reads again only the rows it names
     // (records first to first + count - 1, numbered from 1; in the interval
     // list the running totals above them follow), then selects as the Fill

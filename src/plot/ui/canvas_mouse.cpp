@@ -4,6 +4,8 @@
 
 #include "section_window/window1.h"
 
+#include "section_window/list_models.h"
+
 #include "plot/column_hit.h"
 #include "plot/column_picture.h"
 #include "section_window/column_canvas.h"
