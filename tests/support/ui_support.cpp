@@ -5,9 +5,11 @@
 #include "section_window/window1.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 
@@ -149,6 +151,23 @@ void AppFixture::processEvents()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+PageEntry showFirstIntervalOnPage(Window1 *w, bool adding)
+{
+    w->intervalToDisplay = 1;
+    w->FillIntervalsListBox();
+    w->FillIntervalDetails();
+    if (adding) {
+        w->ModifyAddInterval_Action();
+        w->PopupMenuLith()->setCurrentIndex(0);
+        w->PopupMenuLith_Change();
+        w->PopupMenuGSTop()->setCurrentIndex(5);
+        w->PopupMenuGSbase()->setCurrentIndex(6);
+        w->TextFieldThick()->setText(QStringLiteral("1.5"));
+    }
+    return {w->PopupMenuLith()->currentIndex(), w->PopupMenuGSTop()->currentIndex(),
+            w->PopupMenuGSbase()->currentIndex()};
 }
 
 } // namespace testsupport

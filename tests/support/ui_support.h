@@ -64,6 +64,16 @@ public:
     int runModal(QDialog *dialog) override;
 };
 
+// Interval 1 shown on the interval page, or, `adding`, an interval begun on
+// the page (lithology row 0, grain-size rows 5 and 6, thickness 1.5): the
+// page's lithology and grain-size rows as they then stand.
+struct PageEntry {
+    int lithRow = -1;
+    int gsTop = -1;
+    int gsBase = -1;
+};
+PageEntry showFirstIntervalOnPage(Window1 *w, bool adding);
+
 // Starts the real application (file types, menu bar, default window) with the
 // window counter at 0 and scripted prompts; closes every window afterwards.
 class AppFixture : public ::testing::Test {

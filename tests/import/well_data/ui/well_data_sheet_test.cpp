@@ -393,20 +393,7 @@ TEST_F(WellDataSheetTest, TheIntervalPageKeepsItsEntry)
         old.GS_top = 3;
         old.GS_base = 4;
         w->section.intervals.push_back(old);
-        w->intervalToDisplay = 1;
-        w->FillIntervalsListBox();
-        w->FillIntervalDetails();
-        if (adding) {
-            w->ModifyAddInterval_Action();
-            w->PopupMenuLith()->setCurrentIndex(0);
-            w->PopupMenuLith_Change();
-            w->PopupMenuGSTop()->setCurrentIndex(5);
-            w->PopupMenuGSbase()->setCurrentIndex(6);
-            w->TextFieldThick()->setText(QStringLiteral("1.5"));
-        }
-        const int lithRow = w->PopupMenuLith()->currentIndex();
-        const int gsTop = w->PopupMenuGSTop()->currentIndex();
-        const int gsBase = w->PopupMenuGSbase()->currentIndex();
+        const auto [lithRow, gsTop, gsBase] = testsupport::showFirstIntervalOnPage(w, adding);
         const QString caption = w->GroupBox3()->title();
 
         BoreholeWindow *sheet = openSheet();

@@ -273,20 +273,7 @@ TEST_F(TypeTableCommandsTest, ImportKeepsTheEntryOnTheIntervalPage)
             iv.name = QStringLiteral("Dakota");
             w->section.intervals.push_back(iv);
         }
-        w->intervalToDisplay = 1;
-        w->FillIntervalsListBox();
-        w->FillIntervalDetails();
-        if (c.adding) {
-            w->ModifyAddInterval_Action();
-            w->PopupMenuLith()->setCurrentIndex(0);
-            w->PopupMenuLith_Change();
-            w->PopupMenuGSTop()->setCurrentIndex(5);
-            w->PopupMenuGSbase()->setCurrentIndex(6);
-            w->TextFieldThick()->setText(QStringLiteral("1.5"));
-        }
-        const int lithRow = w->PopupMenuLith()->currentIndex();
-        const int gsTop = w->PopupMenuGSTop()->currentIndex();
-        const int gsBase = w->PopupMenuGSbase()->currentIndex();
+        const auto [lithRow, gsTop, gsBase] = testsupport::showFirstIntervalOnPage(w, c.adding);
         ASSERT_GE(gsTop, 0);
 
         prompts().script.push_back(ExpectOpenFile{c.path});
