@@ -22,11 +22,11 @@
 
 #include "app/app.h"
 #include "app/doc_window_and_menu.h"
-#include "model/vocabularies.h"
 #include "plot/column_picture.h"
 #include "plot/ui/column_painter.h"
 #include "section_window/column_canvas.h"
 #include "section_window/window1.h"
+#include "support.h"
 #include "toolkit/ui/graphics.h"
 
 #include <QCoreApplication>
@@ -38,9 +38,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,30 +49,23 @@ constexpr int kW = 444;
 constexpr int kH = 620;
 constexpr double kScale = 12; // about 50 one-unit intervals on 620 rows
 
-model::Section makeSection(int n)
+// The column drawn: n intervals with a ragged edge, schematic, with the samples `o` asks for.
+model::Section makeColumn(int n, const benchsupport::SectionOptions &o)
 {
-    model::Section s;
-    model::StandardDataTypes(s);
+    model::Section s = benchsupport::makeSection(n, o);
     s.raggedEdge = true;
     s.plotSchematic = true;
-    s.intervals.reserve(size_t(n));
-    for (int i = 0; i < n; ++i) {
-        model::interval iv;
-        iv.thickness = 0.5 + (i % 5) * 0.25; // mean 1
-        iv.type = i % s.nLithologyTypes();
-        iv.GS_base = i % 7;
-        iv.GS_top = (i + 2) % 7;
-        if (i % 10 == 0)
-            iv.name = QStringLiteral("Formation %1").arg(i / 10);
-        s.intervals.push_back(iv);
-    }
-    for (int i = 0; i < n; i += std::max(1, n / 100)) { // a hundred samples
-        model::Sample smp;
-        smp.Interval_num = i + 1;
-        smp.DistAboveBase = i + 0.5;
-        s.samples.push_back(smp);
-    }
     return s;
+}
+
+// A column of n intervals with a hundred samples, placed roughly (intervals are 1 thick on average).
+model::Section makeSection(int n)
+{
+    benchsupport::SectionOptions o;
+    o.sampleEvery = std::max(1, n / 100);
+    o.sampleWithin = 0.5;
+    o.sampleRoughStep = 1;
+    return makeColumn(n, o);
 }
 
 const model::Section &section(int n)
@@ -143,45 +134,17 @@ const std::string kFillRects = "FillRects/100000";
 // half way up its interval.
 model::Section makeSampledSection(int n, int every)
 {
-    model::Section s = makeSection(n);
-    s.samples.clear();
-    s.samples.reserve(size_t(n / every + 1));
-    const std::vector<double> tops = plot::columnTops(s);
-    for (int i = 0; i < n; i += every) {
-        model::Sample smp;
-        smp.ID = QStringLiteral("S%1").arg(i);
-        smp.Interval_num = i + 1;
-        smp.distWithinInverval = s.intervals[size_t(i)].thickness / 2;
-        smp.DistAboveBase = tops[size_t(i)] + smp.distWithinInverval;
-        s.samples.push_back(smp);
-    }
-    return s;
-}
-
-double cpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-// Lets the window repaint and lay out what a move changed.
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    benchsupport::SectionOptions o;
+    o.sampleEvery = every;
+    o.sampleId = QStringLiteral("S%1");
+    return makeColumn(n, o);
 }
 
 // A shown section window holding the section.
 Window1 *windowWith(model::Section s)
 {
-    Window1 *w = DocWindowAndMenu1::MakeNewWindow(QStringLiteral("%1 intervals").arg(s.nIntervals()));
-    w->section = std::move(s);
-    w->FillIntervalsListBox();
-    w->FillSamplesListBox();
-    w->show();
-    settle();
-    return w;
+    return benchsupport::shownWindow(QStringLiteral("%1 intervals").arg(s.nIntervals()),
+                                     [&s](model::Section &shown) { shown = std::move(s); });
 }
 
 // CPU time of 40 selection moves in the window's sample list, each the
@@ -193,16 +156,16 @@ double secondsFor40Moves(Window1 *w, bool fitted, int rounds)
     w->Canvas1()->update();
     QTableView *list = w->ListboxSamples();
     list->selectRow(0); // the first choice fills the sample page's pop-ups
-    settle();
+    benchsupport::settle();
     const int step = int(std::max<qint64>(1, w->nSamples() / 40));
     double best = 1e300;
     for (int r = 0; r < rounds; ++r) {
-        const double start = cpuSeconds();
+        const double start = benchsupport::cpuSeconds();
         for (int k = 1; k <= 40; ++k) {
             list->selectRow(int((k * step) % w->nSamples()));
-            settle();
+            benchsupport::settle();
         }
-        best = std::min(best, cpuSeconds() - start);
+        best = std::min(best, benchsupport::cpuSeconds() - start);
     }
     return best;
 }
@@ -214,7 +177,7 @@ void sampleMoves(benchmark::State &state)
         const char *name;
     };
     const Layout layouts[] = {{1, "every_interval"}, {10, "every_tenth"}};
-    bool missed = false;
+    double worst = 0;
     std::string which;
     for (auto _ : state) {
         for (const Layout &layout : layouts) {
@@ -224,30 +187,28 @@ void sampleMoves(benchmark::State &state)
                 const double tSmall = secondsFor40Moves(small, fitted, 10);
                 const double tLarge = secondsFor40Moves(large, fitted, 3);
                 const double ratio = tLarge / tSmall;
+                worst = std::max(worst, ratio);
                 const std::string key = std::string(layout.name) + (fitted ? "_fitted" : "_scrolled");
                 state.counters[key + "_100_ms"] = tSmall * 1e3;
                 state.counters[key + "_1M_ms"] = tLarge * 1e3;
                 state.counters[key + "_ratio"] = ratio;
                 std::printf("40 moves, samples %-20s at 1,000,000 intervals %8.2f ms CPU, at 100 "
                             "%8.2f ms: ratio %5.2f (target <= 3) %s\n",
-                            key.c_str(), tLarge * 1e3, tSmall * 1e3, ratio, ratio <= 3 ? "ok" : "MISSED");
-                if (ratio > 3) {
-                    missed = true;
+                            key.c_str(), tLarge * 1e3, tSmall * 1e3, ratio, benchsupport::verdict(ratio, 3));
+                if (ratio > 3)
                     which += " " + key;
-                }
             }
             for (Window1 *w : {small, large}) {
                 w->close();
-                settle();
+                benchsupport::settle();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
         }
     }
-    if (missed)
-        state.SkipWithError(("40 selection moves at 1,000,000 intervals cost more than 3x the same "
-                             "moves at 100:"
-                             + which)
-                                .c_str());
+    benchsupport::meetsTarget(state, "worst_ratio", worst, 3,
+                              "40 selection moves at 1,000,000 intervals cost more than 3x the same "
+                              "moves at 100:"
+                                  + which);
 }
 
 void registerAll()
@@ -289,25 +250,13 @@ public:
         if (const auto it = medians_.find(name); it != medians_.end())
             return it->second;
         const auto it = times_.find(name);
-        if (it == times_.end() || it->second.empty())
-            return -1;
-        std::vector<double> t = it->second;
-        std::sort(t.begin(), t.end());
-        const size_t n = t.size();
-        return n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2;
+        return it == times_.end() ? -1 : benchsupport::median(it->second);
     }
 
 private:
     std::map<std::string, std::vector<double>> times_;
     std::map<std::string, double> medians_;
 };
-
-double loadAverage()
-{
-    double load[1] = {-1};
-    getloadavg(load, 1);
-    return load[0];
-}
 
 } // namespace
 
@@ -338,7 +287,7 @@ int main(int argc, char **argv)
         plot::ColumnView view;
         paintOnce(section(100), view, image);
     }
-    std::printf("load average %.2f at the start\n", loadAverage());
+    benchsupport::printLoadAverage("start");
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto ratio = [&](const std::string &a, const std::string &b, double target) {
@@ -346,13 +295,13 @@ int main(int argc, char **argv)
         if (ta < 0 || tb <= 0)
             return;
         const double r = ta / tb;
-        std::printf("median %-22s / median %-22s = %6.2f  (target <= %.1f) %s\n", a.c_str(),
-                    b.c_str(), r, target, r <= target ? "ok" : "MISSED");
+        std::printf("median %-22s / median %-22s = %6.2f  (target <= %.1f) %s\n", a.c_str(), b.c_str(), r,
+                    target, benchsupport::verdict(r, target));
     };
     ratio(paintName(false, 1000000), paintName(false, 100), 1.5);
     ratio(paintName(true, 1000000), paintName(true, 100000), 2.0);
     ratio(paintName(true, 100000), kFillRects, 1.5);
-    std::printf("load average %.2f at the end\n", loadAverage());
+    benchsupport::printLoadAverage("end");
     benchmark::Shutdown();
-    return 0;
+    return benchsupport::reportMissedTargets() ? 1 : 0;
 }

@@ -9,21 +9,20 @@
 //   split. Each row makes one interval of a few cells; the lithology texts
 //   and the dates, which repeat from row to row, are each looked up or
 //   reckoned once.
-// Each fails visibly (SkipWithError) when it misses its target.
+// Each fails visibly (SkipWithError) when it misses its target. The load
+// average is printed before and after: other work on the machine moves the
+// figures.
 
 #include "import/columns/column_import.h"
 #include "import/columns/column_scan.h"
 #include "import/columns/ui/preview_model.h"
 #include "model/vocabularies.h"
-#include "toolkit/text.h"
+#include "support.h"
 
 #include <QCoreApplication>
-#include <QStringList>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -34,47 +33,13 @@ constexpr int kColumns = 30;
 constexpr double kFillTarget = 3;
 constexpr double kImportTarget = 6;
 
-// A heading and rows as a spreadsheet exports them: numbers, words, a date
-// and time, empty cells.
 const QString &fieldFile()
 {
-    static const QString text = [] {
-        static const char *liths[] = {"Sandstone", "Shale", "Siltstone", "limestone", "coal"};
-        QStringList heading;
-        for (int c = 1; c <= kColumns; ++c)
-            heading << (c == 4 ? QStringLiteral("Date & time") : QStringLiteral("Column %1").arg(c));
-        QString out = heading.join(u',') + QStringLiteral("\r\n");
-        out.reserve(kLines * 200);
-        for (int i = 1; i < kLines; ++i) {
-            QStringList f;
-            f << QStringLiteral("U%1").arg(i) << QString::fromLatin1(liths[i % 5])
-              << QString::number(0.25 + (i % 17) * 0.5)
-              << QStringLiteral("2016-05-%1 09:%2:00").arg(1 + i % 28).arg(i % 60, 2, 10, QLatin1Char('0'))
-              << QStringLiteral("-105.%1").arg(i % 1000) << QStringLiteral("40.%1").arg(i % 1000);
-            for (int c = int(f.size()); c < kColumns; ++c)
-                f << (c % 7 == 0 ? QString() : QString::number((i * c) % 997));
-            out += f.join(u',') + QStringLiteral("\r\n");
-        }
-        return out;
-    }();
+    static const QString text = benchsupport::spreadsheetText(kLines, kColumns);
     return text;
 }
 
-qsizetype splitToViews(QStringView text)
-{
-    toolkit::LineReader lines(text);
-    std::vector<QStringView> fields;
-    fields.reserve(kColumns + 2);
-    qsizetype total = 0;
-    while (!lines.atEnd()) {
-        const QStringView line = lines.next();
-        fields.clear();
-        for (QStringView f : line.tokenize(u','))
-            fields.push_back(f);
-        total += qsizetype(fields.size());
-    }
-    return total;
-}
+qsizetype splitToViews(QStringView text) { return benchsupport::splitFields(text, u','); }
 
 // What File > Parse Column does with the text before the dialog shows.
 void scanAndFill(const QString &text, columnsui::PreviewModel &model)
@@ -102,23 +67,11 @@ qint64 importAll(const columnsui::PreviewModel &model)
     return r.imported;
 }
 
-template <typename F>
-double bestSeconds(int reps, F &&f)
-{
-    double best = 1e300;
-    for (int r = 0; r < reps; ++r) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return best;
-}
-
 // The ratios both benchmarks report, measured once in one run: the best of
 // many rounds of each, the three taken in turn within every round, so that
 // a busy machine slows them alike.
 struct Ratios {
-    double splitMs = 1e300, fillMs = 1e300, importMs = 1e300;
+    double splitMs = 0, fillMs = 0, importMs = 0;
     double fill() const { return fillMs / splitMs; }
     double import() const { return importMs / splitMs; }
 };
@@ -138,11 +91,10 @@ const Ratios &ratios()
             benchmark::DoNotOptimize(fresh.rowCount());
         };
         const auto import = [&] { benchmark::DoNotOptimize(importAll(model)); };
-        for (int round = 0; round < 15; ++round) {
-            out.splitMs = std::min(out.splitMs, 1e3 * bestSeconds(1, split));
-            out.fillMs = std::min(out.fillMs, 1e3 * bestSeconds(1, fill));
-            out.importMs = std::min(out.importMs, 1e3 * bestSeconds(1, import));
-        }
+        const std::vector<double> best = benchsupport::interleavedBests(15, {split, fill, import});
+        out.splitMs = 1e3 * best[0];
+        out.fillMs = 1e3 * best[1];
+        out.importMs = 1e3 * best[2];
         return out;
     }();
     return r;
@@ -171,9 +123,8 @@ void BM_ScanAndFillPreview(benchmark::State &state)
         scanAndFill(fieldFile(), model);
         benchmark::DoNotOptimize(model.rowCount());
     }
-    state.counters["fill_over_split"] = ratios().fill();
-    if (ratios().fill() > kFillTarget)
-        state.SkipWithError("the scan and the preview take more than 3x the time of splitting the text");
+    benchsupport::meetsTarget(state, "fill_over_split", ratios().fill(), kFillTarget,
+                              "the scan and the preview take more than 3x the time of splitting the text");
 }
 
 void BM_Import(benchmark::State &state)
@@ -186,9 +137,8 @@ void BM_Import(benchmark::State &state)
             return;
         }
     }
-    state.counters["import_over_split"] = ratios().import();
-    if (ratios().import() > kImportTarget)
-        state.SkipWithError("the import takes more than 6x the time of splitting the text");
+    benchsupport::meetsTarget(state, "import_over_split", ratios().import(), kImportTarget,
+                              "the import takes more than 6x the time of splitting the text");
 }
 
 BENCHMARK(BM_SplitToViews)->Unit(benchmark::kMillisecond);
@@ -200,12 +150,5 @@ BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (qEnvironmentVariableIsEmpty("BV_BENCH_NO_SUMMARY"))
-        printSummary();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runBenchmarks(argc, argv, printSummary);
 }

@@ -11,9 +11,9 @@
 
 #include "app/app.h"
 #include "app/doc_window_and_menu.h"
-#include "model/vocabularies.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
+#include "support.h"
 #include "toolkit/ui/prompts.h"
 #include "toolkit/ui/tab_panel.h"
 
@@ -26,9 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <set>
@@ -63,66 +61,25 @@ public:
 };
 Answering *g_prompts = nullptr;
 
-double cpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-// Lets the window repaint and lay out what the command changed.
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-void fillSection(model::Section &s, int n)
-{
-    s.intervals.clear();
-    s.samples.clear();
-    s.intervals.reserve(size_t(n) + 64);
-    for (int i = 0; i < n; ++i) {
-        model::interval iv;
-        iv.thickness = 0.5 + (i % 5) * 0.25;
-        iv.type = i % s.nLithologyTypes();
-        iv.day = 1 + i % 28;
-        iv.month = 1 + i % 12;
-        iv.year = 2020;
-        iv.GS_base = 1;
-        iv.GS_top = 2;
-        if (i % 10 == 0)
-            iv.name = QStringLiteral("Formation %1").arg(i / 10 % 50);
-        s.intervals.push_back(iv);
-    }
-    double base = 0;
-    for (int i = 0; i < n; ++i) {
-        if (i % 10 == 5) {
-            model::Sample smp;
-            smp.Interval_num = i + 1;
-            smp.distWithinInverval = 0.1;
-            smp.DistAboveBase = base + 0.1;
-            smp.ID = QStringLiteral("S%1").arg(i);
-            s.intervals[size_t(i)].Samples << smp.ID;
-            s.samples.push_back(smp);
-        }
-        base += s.intervals[size_t(i)].thickness;
-    }
-}
-
 // One shown window per size, made once: the commands leave the section as
-// large as they found it.
+// large as they found it. One sample in ten intervals, each listed in its interval.
 Window1 *windowOf(int n)
 {
     static std::map<int, Window1 *> made;
     if (const auto it = made.find(n); it != made.end())
         return it->second;
-    Window1 *w = DocWindowAndMenu1::MakeNewWindow(QStringLiteral("%1 intervals").arg(n));
-    fillSection(w->section, n);
-    w->FillIntervalsListBox();
-    w->FillSamplesListBox();
-    w->show();
-    settle();
+    benchsupport::SectionOptions o;
+    o.varyGrainSize = false;
+    o.dates = true;
+    o.formationCycle = 50;
+    o.sampleEvery = 10;
+    o.sampleFirst = 5;
+    o.sampleId = QStringLiteral("S%1");
+    o.sampleWithin = 0.1;
+    o.listSampleInInterval = true;
+    Window1 *w = benchsupport::shownWindow(QStringLiteral("%1 intervals").arg(n), [n, &o](model::Section &s) {
+        benchsupport::fillSection(s, n, o);
+    });
     made[n] = w;
     return w;
 }
@@ -134,7 +91,7 @@ void showInterval(Window1 *w, qint64 k)
     w->FillIntervalsListBox();
     w->FillIntervalDetails();
     w->TabPanel1()->setValue(1);
-    settle();
+    benchsupport::settle();
 }
 
 void showSample(Window1 *w, qint64 k)
@@ -142,7 +99,7 @@ void showSample(Window1 *w, qint64 k)
     w->TabPanel1()->setValue(0);
     w->ListboxSamples()->selectRow(int(k - 1));
     w->TabPanel1()->setValue(2);
-    settle();
+    benchsupport::settle();
 }
 
 // What a round found wrong: the command did not do its work.
@@ -157,10 +114,10 @@ void expect(bool ok, const char *what)
 template <typename F>
 double timed(F &&command)
 {
-    const double t0 = cpuSeconds();
+    const double t0 = benchsupport::cpuSeconds();
     command();
-    settle();
-    return cpuSeconds() - t0;
+    benchsupport::settle();
+    return benchsupport::cpuSeconds() - t0;
 }
 
 // The menu item chosen in the window: the menu bar sends it to the front one.
@@ -295,13 +252,6 @@ std::set<int> shown;
 // Median CPU seconds of each command at each size.
 std::map<std::string, std::map<int, double>> g_median;
 
-double median(std::vector<double> t)
-{
-    std::sort(t.begin(), t.end());
-    const size_t n = t.size();
-    return n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2;
-}
-
 void run(benchmark::State &state, const Command &command, int n)
 {
     // Only this window is on the screen, in front.
@@ -312,7 +262,7 @@ void run(benchmark::State &state, const Command &command, int n)
     shown.insert(n);
     w->show();
     DocWindowAndMenu1::noteActivated(w);
-    settle();
+    benchsupport::settle();
     const qint64 intervals = w->nIntervals();
     const qint64 samples = w->nSamples();
     const int unexpected = g_prompts->unexpected;
@@ -328,17 +278,14 @@ void run(benchmark::State &state, const Command &command, int n)
         return state.SkipWithError("the command asked something unexpected");
     if (w->nIntervals() != intervals || w->nSamples() != samples)
         return state.SkipWithError("the rounds changed the size of the section");
-    const double m = median(rounds);
+    const double m = benchsupport::median(rounds);
     g_median[command.name][n] = m;
     state.counters["median_ms"] = m * 1000.0;
     const auto small = g_median[command.name].find(kSizes.front());
     if (n == kSizes.front() || small == g_median[command.name].end())
         return;
     const double ratio = m / small->second;
-    state.counters["ratio"] = ratio;
-    if (ratio > kTarget)
-        state.SkipWithError(
-            ("costs " + std::to_string(ratio) + "x its cost at 100 intervals (target: at most 3x)").c_str());
+    benchsupport::meetsTarget(state, "ratio", ratio, kTarget, "costs more than 3x its cost at 100 intervals");
 }
 
 } // namespace
@@ -362,13 +309,13 @@ int main(int argc, char **argv)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond)
                 ->MinTime(n >= 1000000 ? 0.2 : 0.5);
+    benchsupport::printLoadAverage("start");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
     std::printf(
         "\nCPU time per command, median of the rounds, and against 100 intervals (target <= %.0fx):\n",
         kTarget);
-    bool missed = false;
     for (const Command &command : kCommands) {
         const auto &m = g_median[command.name];
         std::printf("  %-24s", command.name);
@@ -380,11 +327,14 @@ int main(int argc, char **argv)
             }
             const auto small = m.find(kSizes.front());
             const double ratio = small == m.end() ? 0 : it->second / small->second;
-            missed = missed || ratio > kTarget;
-            std::printf("  %9d: %8.2f ms %5.2fx", n, it->second * 1000.0, ratio);
+            std::printf("  %9d: %8.2f ms %5.2fx %-6s", n, it->second * 1000.0, ratio,
+                        benchsupport::verdict(ratio, kTarget));
         }
         std::printf("\n");
     }
-    std::printf(missed ? "TARGET MISSED\n" : "every ratio within the target\n");
-    return missed ? 1 : 0;
+    benchsupport::printLoadAverage("end");
+    if (benchsupport::reportMissedTargets())
+        return 1;
+    std::printf("every ratio within the target\n");
+    return 0;
 }

@@ -14,11 +14,10 @@
 
 #include "io/section_table/section_table_reader.h"
 #include "model/vocabularies.h"
-#include "toolkit/text.h"
+#include "support.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QStringList>
 #include <QStringView>
 #include <QTemporaryFile>
 
@@ -27,79 +26,16 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <chrono>
-#include <functional>
-#include <map>
-#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <vector>
 
 namespace {
 
-// A version-3 table of n intervals and n / 10 samples, as a field app writes
-// it: a handful of lithologies and formations, dates over a month, notes,
-// velocities.
-QString makeTable(int n)
-{
-    static const char *liths[] = {"Sandstone", "Shale", "Siltstone", "limestone", "Conglomerate",
-                                  "coal", "Mudstone", "dolostone", "Chert", "Tuff"};
-    static const char *formations[] = {"Dakota", "Morrison", "Mancos", "Entrada", "_"};
-    QString out = sectiontable::headerText(3, u"m") + u'\n';
-    out.reserve(qsizetype(n) * 190);
-    double top = 0;
-    for (int i = 1; i <= n; ++i) {
-        const double t = 0.25 + (i % 17) * 0.5;
-        top += t;
-        QStringList f;
-        f << QString::number(i) << QString::fromLatin1(liths[i % 10]) << QString::number(t)
-          << QString::number(top) << QString::number(i % 360) << QString::number(i % 90)
-          << QStringLiteral("-105.%1").arg(i % 1000) << QStringLiteral("40.%1").arg(i % 1000)
-          << QStringLiteral("-105.%1").arg((i + 1) % 1000)
-          << QStringLiteral("40.%1").arg((i + 1) % 1000) << QStringLiteral("5.0")
-          << QStringLiteral("1600.5") << QStringLiteral("10.0") << QStringLiteral("2016")
-          << QStringLiteral("05") << QStringLiteral("%1").arg(1 + i % 28, 2, 10, QLatin1Char('0'))
-          << QStringLiteral("%1:%2:%3")
-                 .arg(i % 24, 2, 10, QLatin1Char('0'))
-                 .arg(i % 60, 2, 10, QLatin1Char('0'))
-                 .arg((i * 7) % 60, 2, 10, QLatin1Char('0'))
-          << (i % 10 == 1 ? QStringLiteral("S%1").arg(i) : QStringLiteral("_"))
-          << (i % 3 == 0 ? QStringLiteral("cross bedded|ripples on top") : QStringLiteral("_"))
-          << QStringLiteral("Tape") << QStringLiteral("200150100") << QStringLiteral("60")
-          << QStringLiteral("Sharp") << QStringLiteral("f") << QStringLiteral("m")
-          << QString::fromLatin1(formations[(i / 100) % 5]) << QStringLiteral("010020030")
-          << QStringLiteral("40") << QString::number(1500 + i % 3000);
-        out += f.join(u'\t') + u'\n';
-    }
-    out += u'\n';
-    out += sectiontable::sampleHeaderText() + u'\n';
-    for (int j = 0; j < n / 10; ++j) {
-        const int i = j * 10 + 1;
-        out += QStringLiteral("S%1\t%1\t0.1\t%2\t-105.1\t40.2\t5\t1600\t10\t2016\t05\t03\t"
-                              "09:10:00\t%3\tfine|grained\n")
-                   .arg(i)
-                   .arg(1.0 + i)
-                   .arg(j % 4 == 0 ? QStringLiteral("Rock") : QStringLiteral("Fossil"));
-    }
-    return out;
-}
-
 // The baseline: every line split into its TAB fields, nothing converted.
-qsizetype splitOnly(QStringView text)
-{
-    toolkit::LineReader lines(text);
-    std::vector<QStringView> fields;
-    fields.reserve(32);
-    qsizetype total = 0;
-    while (!lines.atEnd()) {
-        const QStringView line = lines.next();
-        fields.clear();
-        for (QStringView f : line.tokenize(u'\t'))
-            fields.push_back(f);
-        total += qsizetype(fields.size());
-    }
-    return total;
-}
+qsizetype splitOnly(QStringView text) { return benchsupport::splitFields(text, u'\t'); }
 
 model::Section emptySection()
 {
@@ -113,31 +49,8 @@ const QString &table(int n)
     static std::map<int, QString> cache;
     auto it = cache.find(n);
     if (it == cache.end())
-        it = cache.emplace(n, makeTable(n)).first;
+        it = cache.emplace(n, benchsupport::sectionTableText(n)).first;
     return it->second;
-}
-
-// Median seconds of each function over `reps` rounds. Every round runs each
-// function once in turn, so that a change in the machine's load while the
-// figures are taken falls on all of them alike.
-std::vector<double> interleavedMedians(int reps, const std::vector<std::function<void()>> &runs)
-{
-    std::vector<std::vector<double>> times(runs.size());
-    for (int r = 0; r < reps; ++r) {
-        for (size_t k = 0; k < runs.size(); ++k) {
-            const auto t0 = std::chrono::steady_clock::now();
-            runs[k]();
-            const auto t1 = std::chrono::steady_clock::now();
-            times[k].push_back(std::chrono::duration<double>(t1 - t0).count());
-        }
-    }
-    std::vector<double> medians;
-    for (std::vector<double> &t : times) {
-        std::sort(t.begin(), t.end());
-        const size_t n = t.size();
-        medians.push_back(n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2);
-    }
-    return medians;
 }
 
 // A figure of /proc/self/status in KiB ("VmRSS", "VmHWM"), -1 when missing.
@@ -205,11 +118,6 @@ void printSummary()
 {
     constexpr int big = 100000;
     constexpr int reps = 9;
-    std::printf("load average %.2f at the start\n", [] {
-        double load[1] = {-1};
-        getloadavg(load, 1);
-        return load[0];
-    }());
     const model::Section start = emptySection();
 
     // Memory, measured in a fresh process that reads the file as File > Open
@@ -217,7 +125,7 @@ void printSummary()
     {
         QTemporaryFile file;
         if (file.open()) {
-            file.write(makeTable(big).toUtf8());
+            file.write(benchsupport::sectionTableText(big).toUtf8());
             file.close();
             QProcess child;
             child.start(QStringLiteral("/proc/self/exe"),
@@ -260,23 +168,24 @@ void printSummary()
     constexpr int smallRuns = 20;
     std::vector<double> largeReads; // cold, then warm
     const auto report = [&](const char *regime) {
-        const std::vector<double> m = interleavedMedians(
-            reps, {[&] { benchmark::DoNotOptimize(splitOnly(large)); }, [&] { read(large); },
-                   [&] {
-                       for (int k = 0; k < smallRuns; ++k)
-                           read(small);
-                   }});
+        const std::vector<double> m = benchsupport::interleavedMedians(
+            reps,
+            {[&] { benchmark::DoNotOptimize(splitOnly(large)); }, [&] { read(large); },
+             [&] {
+                 for (int k = 0; k < smallRuns; ++k)
+                     read(small);
+             }});
         const double split = m[0], readLarge = m[1], readSmall = m[2] / smallRuns;
         largeReads.push_back(readLarge);
         std::printf("%s: read 100000 intervals + 10000 samples %.1f ms, split only %.1f ms, "
                     "ratio %.2f (target <= 4) %s\n",
                     regime, readLarge * 1e3, split * 1e3, readLarge / split,
-                    readLarge / split <= 4 ? "ok" : "MISSED");
+                    benchsupport::verdict(readLarge / split, 4));
         const double perRow = (readLarge / 110000) / (readSmall / 1100);
         std::printf("%s: time per row %.0f ns at 1000, %.0f ns at 100000, ratio %.2f "
                     "(target <= 1.3) %s\n",
                     regime, readSmall / 1100 * 1e9, readLarge / 110000 * 1e9, perRow,
-                    perRow <= 1.3 ? "ok" : "MISSED");
+                    benchsupport::verdict(perRow, 1.3));
     };
 
     // Cold, as the first File > Open of a session: the section's memory comes
@@ -286,12 +195,13 @@ void printSummary()
     // reading itself).
     freshPagesForEveryRead(true);
     const size_t touchBytes = std::max<size_t>(sectionBytes, 1);
-    const double touch = interleavedMedians(3, {[&] {
-        char *p = static_cast<char *>(std::malloc(touchBytes));
-        std::memset(p, 1, touchBytes);
-        benchmark::DoNotOptimize(p);
-        std::free(p);
-    }})[0];
+    const double touch = benchsupport::interleavedMedians(3, {[&] {
+                                                              char *p = static_cast<char *>(
+                                                                  std::malloc(touchBytes));
+                                                              std::memset(p, 1, touchBytes);
+                                                              benchmark::DoNotOptimize(p);
+                                                              std::free(p);
+                                                          }})[0];
     std::printf("this machine: first touch of the %.0f MB a 100000-interval section holds "
                 "%.1f ms\n",
                 double(touchBytes) / (1 << 20), touch * 1e3);
@@ -303,11 +213,6 @@ void printSummary()
     std::printf("cold read - warm read %.1f ms, against %.1f ms for the first touch of the "
                 "section's memory alone\n",
                 (largeReads[0] - largeReads[1]) * 1e3, touch * 1e3);
-    std::printf("load average %.2f at the end\n", [] {
-        double load[1] = {-1};
-        getloadavg(load, 1);
-        return load[0];
-    }());
     std::fflush(stdout);
 }
 
@@ -340,13 +245,5 @@ int main(int argc, char **argv)
 {
     if (argc == 3 && std::strcmp(argv[1], kPeakChild) == 0)
         return peakOfReadChild(argv[2]);
-    // BV_BENCH_NO_SUMMARY=1 skips the summary (for profiling one benchmark).
-    if (qEnvironmentVariableIsEmpty("BV_BENCH_NO_SUMMARY"))
-        printSummary();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runBenchmarks(argc, argv, printSummary);
 }

@@ -1,0 +1,374 @@
+#include "support.h"
+
+#include "app/doc_window_and_menu.h"
+#include "io/section_table/section_table_reader.h"
+#include "model/vocabularies.h"
+#include "section_window/window1.h"
+#include "toolkit/text.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace benchsupport {
+
+namespace {
+
+void addOwnTypes(model::Section &s)
+{
+    s.units = "m";
+    s.baseBoundaryTypes = {"", "Sharp", "Erosional", "Gradational"};
+    s.GrainSzCarb = {"mud", "wacke", "pack", "grain", "rud & bound"};
+    s.GrainSzClastics = {"clay", "silt", "vf", "f", "m", "c", "vc", "gran", "pebb", "cobb", "boul"};
+    for (int k = 0; k < 12; ++k) {
+        model::Lithology l;
+        l.name = QStringLiteral("Lithology %1").arg(k);
+        l.type = k % 3 == 0 ? QStringLiteral("carbonate") : QStringLiteral("siliciclastic");
+        l.kolor = model::makeColor(20 * k, 255 - 20 * k, 7 * k);
+        l.width = 30 + 5 * k;
+        s.lithType.push_back(l);
+    }
+}
+
+void addFormations(model::Section &s, int count)
+{
+    for (int k = 0; k < count; ++k) {
+        model::Lithology f;
+        f.name = QStringLiteral("Formation %1").arg(k);
+        f.kolor = model::makeColor(40 * k, 10, 200);
+        f.width = 50 + k;
+        s.FmType.push_back(f);
+    }
+}
+
+void columnRow(const model::Section &s, model::interval &iv, int i, const SectionOptions &o)
+{
+    iv.thickness = 0.5 + (i % 5) * 0.25; // mean 1
+    iv.type = i % s.nLithologyTypes();
+    iv.GS_base = o.varyGrainSize ? i % 7 : 1;
+    iv.GS_top = o.varyGrainSize ? (i + 2) % 7 : 2;
+    if (o.dates) {
+        iv.day = 1 + i % 28;
+        iv.month = 1 + i % 12;
+        iv.year = 2020;
+    }
+    if (i % 10 == 0)
+        iv.name =
+            QStringLiteral("Formation %1").arg(o.formationCycle > 0 ? i / 10 % o.formationCycle : i / 10);
+}
+
+void fieldRow(const model::Section &s, model::interval &iv, int i, const SectionOptions &o)
+{
+    iv.type = i % s.nLithologyTypes();
+    iv.thickness = 0.1 + (i % 97) * 0.037;
+    iv.GS_top = i % 5;
+    iv.GS_base = (i + 2) % 5;
+    iv.FMType = i % 6;
+    iv.name = s.FmType[size_t(i % 6)].name;
+    iv.strike = (i * 7) % 360 + 0.5;
+    iv.dip = (i % 45) * 1.25;
+    iv.Long_base = -111.123456 + i * 1e-6;
+    iv.Lat_base = 36.654321 + i * 1e-6;
+    iv.elevation = 1500.0 + i * 0.013;
+    iv.seconds = 1.5e9 + i * 613.25;
+    iv.method = QStringLiteral("Jacob Staff");
+    if (!o.everyField) {
+        iv.notes = QStringLiteral("Cross-bedded, fining upward; burrows %1").arg(i);
+        return;
+    }
+    iv.notes = QStringLiteral("Cross-bedded, fining upward.\nRipples at the top; burrows %1").arg(i);
+    iv.Long_top = iv.Long_base + 1e-5;
+    iv.Lat_top = iv.Lat_base + 1e-5;
+    iv.HzAccuracy = 3.27 + (i % 5);
+    iv.VtAccuracy = 4.91;
+    iv.Samples = {QStringLiteral("S-%1").arg(i)};
+    iv.baseBoundary = i % 4;
+    iv.velocity = 2500.0 + i % 300;
+}
+
+void addSamples(model::Section &s, int n, const SectionOptions &o)
+{
+    if (o.sampleEvery <= 0)
+        return;
+    s.samples.reserve(size_t(n / o.sampleEvery + 1));
+    double base = 0; // of interval i
+    for (int i = 0; i < n; ++i) {
+        const double thickness = s.intervals[size_t(i)].thickness;
+        if (i >= o.sampleFirst && (i - o.sampleFirst) % o.sampleEvery == 0) {
+            model::Sample smp;
+            if (!o.sampleId.isEmpty())
+                smp.ID = o.sampleId.arg(i);
+            smp.Interval_num = i + 1;
+            const double within = o.sampleWithin < 0 ? thickness / 2 : o.sampleWithin;
+            if (o.sampleRoughStep > 0) {
+                smp.DistAboveBase = (i + within) * o.sampleRoughStep;
+            } else {
+                smp.distWithinInverval = within;
+                smp.DistAboveBase = base + within;
+            }
+            if (o.listSampleInInterval)
+                s.intervals[size_t(i)].Samples << smp.ID;
+            s.samples.push_back(smp);
+        }
+        base += thickness;
+    }
+}
+
+} // namespace
+
+void fillSection(model::Section &s, int n, const SectionOptions &options)
+{
+    s.intervals.clear();
+    s.samples.clear();
+    s.intervals.reserve(size_t(n) + 64);
+    for (int i = 0; i < n; ++i) {
+        model::interval iv;
+        if (options.rows == SectionOptions::Rows::Column)
+            columnRow(s, iv, i, options);
+        else
+            fieldRow(s, iv, i, options);
+        s.intervals.push_back(iv);
+    }
+    addSamples(s, n, options);
+}
+
+model::Section makeSection(int n, const SectionOptions &options)
+{
+    model::Section s;
+    if (options.types == SectionOptions::Types::Standard)
+        model::StandardDataTypes(s);
+    else
+        addOwnTypes(s);
+    addFormations(s, options.formations);
+    fillSection(s, n, options);
+    return s;
+}
+
+QString sectionTableText(int n)
+{
+    static const char *liths[] = {"Sandstone", "Shale",    "Siltstone", "limestone", "Conglomerate",
+                                  "coal",      "Mudstone", "dolostone", "Chert",     "Tuff"};
+    static const char *formations[] = {"Dakota", "Morrison", "Mancos", "Entrada", "_"};
+    QString out = sectiontable::headerText(3, u"m") + u'\n';
+    out.reserve(qsizetype(n) * 190);
+    double top = 0;
+    for (int i = 1; i <= n; ++i) {
+        const double t = 0.25 + (i % 17) * 0.5;
+        top += t;
+        QStringList f;
+        f << QString::number(i) << QString::fromLatin1(liths[i % 10]) << QString::number(t)
+          << QString::number(top) << QString::number(i % 360) << QString::number(i % 90)
+          << QStringLiteral("-105.%1").arg(i % 1000) << QStringLiteral("40.%1").arg(i % 1000)
+          << QStringLiteral("-105.%1").arg((i + 1) % 1000) << QStringLiteral("40.%1").arg((i + 1) % 1000)
+          << QStringLiteral("5.0") << QStringLiteral("1600.5") << QStringLiteral("10.0")
+          << QStringLiteral("2016") << QStringLiteral("05")
+          << QStringLiteral("%1").arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+          << QStringLiteral("%1:%2:%3")
+                 .arg(i % 24, 2, 10, QLatin1Char('0'))
+                 .arg(i % 60, 2, 10, QLatin1Char('0'))
+                 .arg((i * 7) % 60, 2, 10, QLatin1Char('0'))
+          << (i % 10 == 1 ? QStringLiteral("S%1").arg(i) : QStringLiteral("_"))
+          << (i % 3 == 0 ? QStringLiteral("cross bedded|ripples on top") : QStringLiteral("_"))
+          << QStringLiteral("Tape") << QStringLiteral("200150100") << QStringLiteral("60")
+          << QStringLiteral("Sharp") << QStringLiteral("f") << QStringLiteral("m")
+          << QString::fromLatin1(formations[(i / 100) % 5]) << QStringLiteral("010020030")
+          << QStringLiteral("40") << QString::number(1500 + i % 3000);
+        out += f.join(u'\t') + u'\n';
+    }
+    out += u'\n';
+    out += sectiontable::sampleHeaderText() + u'\n';
+    for (int j = 0; j < n / 10; ++j) {
+        const int i = j * 10 + 1;
+        out += QStringLiteral("S%1\t%1\t0.1\t%2\t-105.1\t40.2\t5\t1600\t10\t2016\t05\t03\t"
+                              "09:10:00\t%3\tfine|grained\n")
+                   .arg(i)
+                   .arg(1.0 + i)
+                   .arg(j % 4 == 0 ? QStringLiteral("Rock") : QStringLiteral("Fossil"));
+    }
+    return out;
+}
+
+QString spreadsheetText(int lines, int columns)
+{
+    static const char *liths[] = {"Sandstone", "Shale", "Siltstone", "limestone", "coal"};
+    QStringList heading;
+    for (int c = 1; c <= columns; ++c)
+        heading << (c == 4 ? QStringLiteral("Date & time") : QStringLiteral("Column %1").arg(c));
+    QString out = heading.join(u',') + QStringLiteral("\r\n");
+    out.reserve(qsizetype(lines) * 200);
+    for (int i = 1; i < lines; ++i) {
+        QStringList f;
+        f << QStringLiteral("U%1").arg(i) << QString::fromLatin1(liths[i % 5])
+          << QString::number(0.25 + (i % 17) * 0.5)
+          << QStringLiteral("2016-05-%1 09:%2:00").arg(1 + i % 28).arg(i % 60, 2, 10, QLatin1Char('0'))
+          << QStringLiteral("-105.%1").arg(i % 1000) << QStringLiteral("40.%1").arg(i % 1000);
+        for (int c = int(f.size()); c < columns; ++c)
+            f << (c % 7 == 0 ? QString() : QString::number((i * c) % 997));
+        out += f.join(u',') + QStringLiteral("\r\n");
+    }
+    return out;
+}
+
+qsizetype splitFields(QStringView text, QChar separator)
+{
+    toolkit::LineReader lines(text);
+    std::vector<QStringView> fields;
+    fields.reserve(64);
+    qsizetype total = 0;
+    while (!lines.atEnd()) {
+        const QStringView line = lines.next();
+        fields.clear();
+        for (QStringView f : line.tokenize(separator))
+            fields.push_back(f);
+        total += qsizetype(fields.size());
+    }
+    return total;
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+Window1 *shownWindow(const QString &title, const std::function<void(model::Section &)> &fill)
+{
+    Window1 *w = DocWindowAndMenu1::MakeNewWindow(title);
+    fill(w->section);
+    w->FillIntervalsListBox();
+    w->FillSamplesListBox();
+    w->show();
+    settle();
+    return w;
+}
+
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double median(std::vector<double> seconds)
+{
+    if (seconds.empty())
+        return -1;
+    std::sort(seconds.begin(), seconds.end());
+    const size_t n = seconds.size();
+    return n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
+}
+
+std::vector<std::vector<double>> interleavedRounds(int rounds, const std::vector<std::function<void()>> &runs)
+{
+    std::vector<std::vector<double>> times(runs.size());
+    for (int r = 0; r < rounds; ++r) {
+        for (size_t k = 0; k < runs.size(); ++k) {
+            const auto t0 = std::chrono::steady_clock::now();
+            runs[k]();
+            const auto t1 = std::chrono::steady_clock::now();
+            times[k].push_back(std::chrono::duration<double>(t1 - t0).count());
+        }
+    }
+    return times;
+}
+
+std::vector<double> interleavedMedians(int rounds, const std::vector<std::function<void()>> &runs)
+{
+    std::vector<double> out;
+    for (std::vector<double> &t : interleavedRounds(rounds, runs))
+        out.push_back(median(std::move(t)));
+    return out;
+}
+
+std::vector<double> interleavedBests(int rounds, const std::vector<std::function<void()>> &runs)
+{
+    std::vector<double> out;
+    for (const std::vector<double> &t : interleavedRounds(rounds, runs))
+        out.push_back(*std::min_element(t.begin(), t.end()));
+    return out;
+}
+
+double bestSeconds(int rounds, const std::function<void()> &work)
+{
+    return interleavedBests(rounds, {work})[0];
+}
+
+void timeOutput(benchmark::State &state, const std::function<qint64()> &make)
+{
+    qint64 bytes = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bytes = make());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["bytes"] = double(bytes);
+}
+
+void printLoadAverage(const char *when)
+{
+    double load[1] = {-1};
+    getloadavg(load, 1);
+    std::printf("load average %.2f at the %s\n", load[0], when);
+    std::fflush(stdout);
+}
+
+namespace {
+bool g_missed = false;
+}
+
+const char *verdict(double ratio, double target)
+{
+    if (ratio <= target)
+        return "ok";
+    g_missed = true;
+    return "MISSED";
+}
+
+bool reportMissedTargets()
+{
+    if (g_missed)
+        std::printf("TARGET MISSED\n");
+    return g_missed;
+}
+
+bool meetsTarget(benchmark::State &state, const std::string &name, double ratio, double target,
+                 const std::string &failure)
+{
+    state.counters[name] = ratio;
+    if (ratio <= target)
+        return true;
+    char figures[80];
+    std::snprintf(figures, sizeof figures, " (ratio %.2f, target <= %g)", ratio, target);
+    state.SkipWithError((failure + figures).c_str());
+    return false;
+}
+
+bool meetsTarget(benchmark::State &state, const std::string &work, double workSeconds,
+                 const std::string &baseline, double baselineSeconds, double target,
+                 const std::string &failure)
+{
+    state.counters[work + "_ms"] = workSeconds * 1e3;
+    state.counters[baseline + "_ms"] = baselineSeconds * 1e3;
+    return meetsTarget(state, work + "_over_" + baseline, workSeconds / baselineSeconds, target, failure);
+}
+
+int runBenchmarks(int argc, char **argv, const std::function<void()> &summary)
+{
+    printLoadAverage("start");
+    if (summary && qEnvironmentVariableIsEmpty("BV_BENCH_NO_SUMMARY")) {
+        summary();
+        std::fflush(stdout);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printLoadAverage("end");
+    return reportMissedTargets() ? 1 : 0;
+}
+
+} // namespace benchsupport
