@@ -53,12 +53,18 @@ struct Builder {
     const model::Section &s;
     const ColumnView &view;
     const RandomInt &random;
+    // The section's kept tops this paint draws from (model::keptTops): held
+    // while it builds, not copied, so a paint costs nothing per interval off
+    // the canvas. The picture does not keep them: an edit after the paint
+    // brings the kept tops up to date in place only while nothing else
+    // holds them.
+    std::shared_ptr<const model::KeptTops> kept;
     ColumnPicture pic;
     FillBorder fb;
     std::optional<double> lastLabelY; // of the formation label drawn last
 
     bool page() const { return view.pageHeight.has_value(); }
-    const std::vector<double> &tops() const { return pic.kept->tops; }
+    const std::vector<double> &tops() const { return kept->tops; }
     double surfaceHeight() const { return view.pageHeight.value_or(double(view.H)); }
     bool onView(double a, double b) const { return page() || spanVisible(a, b, surfaceHeight()); }
 
@@ -121,7 +127,7 @@ struct Builder {
     {
         const std::vector<double> &tops = this->tops();
         const double scale = pic.scaleFactor;
-        if (page() || !(scale > 0) || !pic.kept->ascending)
+        if (page() || !(scale > 0) || !kept->ascending)
             return;
         // Heights whose rows lie within the canvas and its margin.
         const double vLo = yToHeight(view.H + kMargin, view.H, scale, pic.scrollY) - 1 / scale;
@@ -200,7 +206,7 @@ struct Builder {
                 // tops, not one by one, so that a fitted column of a million
                 // intervals costs a search per pixel row. Only for a row well
                 // inside the canvas, where each of them would be on view.
-                if (searchThinRuns && pic.kept->ascending && scale > 0 && row + 1 >= -kMargin
+                if (searchThinRuns && kept->ascending && scale > 0 && row + 1 >= -kMargin
                     && row + 2 <= H + kMargin) {
                     const std::vector<double> &t = tops();
                     const auto above = std::partition_point(
@@ -424,14 +430,13 @@ struct Builder {
 
 ColumnPicture buildColumn(const model::Section &s, const ColumnView &view, const RandomInt &random)
 {
-    Builder b{s, view, random, {}, fillAndBorder(s.outlineOnly, s.blackBorder), std::nullopt};
+    Builder b{s, view, random, model::keptTops(s), {}, fillAndBorder(s.outlineOnly, s.blackBorder), std::nullopt};
     ColumnPicture &pic = b.pic;
     pic.canvasW = view.W;
     pic.canvasH = view.H;
     if (!b.page())
         pic.items.push_back(FillRectItem{0, 0, double(view.W), double(view.H), kBackground});
-    pic.kept = model::keptTops(s);
-    pic.total = pic.kept->total();
+    pic.total = b.kept->total();
     pic.scaleFactor = view.scaleFactor;
     if (pic.total == 0 || !std::isfinite(pic.total))
         return std::move(b.pic);

@@ -99,9 +99,6 @@ struct ColumnPicture {
     double scaleFactor = 1;
     double scrollY = 0;
     double columnTopY = 0;
-    // The section's kept tops this paint drew from (model::keptTops): held,
-    // not copied, so a paint costs nothing per interval off the canvas.
-    std::shared_ptr<const model::KeptTops> kept;
     std::vector<Item> items;
 };
 
