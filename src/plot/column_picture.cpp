@@ -430,7 +430,8 @@ struct Builder {
 
 ColumnPicture buildColumn(const model::Section &s, const ColumnView &view, const RandomInt &random)
 {
-    Builder b{s, view, random, model::keptTops(s), {}, fillAndBorder(s.outlineOnly, s.blackBorder), std::nullopt};
+    const FillBorder fb = fillAndBorder(s.outlineOnly, s.blackBorder);
+    Builder b{s, view, random, model::keptTops(s), {}, fb, std::nullopt};
     ColumnPicture &pic = b.pic;
     pic.canvasW = view.W;
     pic.canvasH = view.H;
