@@ -3,11 +3,20 @@
 #include "model/computations.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace model {
 
 namespace {
+
+// What the kept tops hold of interval i + 1.
+void read(KeptTops &kept, size_t i, const Section &s, const interval &iv)
+{
+    kept.heights[i] = heightInUse(s, iv);
+    kept.sizes[i] = std::abs(iv.thickness);
+    kept.velocities[i] = iv.velocity;
+}
 
 // The tops from element `from` on, and what follows from them, out of the
 // heights (as cumulativeTops adds them, in the same order, so bit for bit).
@@ -38,14 +47,15 @@ std::shared_ptr<KeptTops> updated(const Section &s, const std::shared_ptr<const 
         || (change.shift > 0 && change.to - change.from < size_t(change.shift)))
         return nullptr;
     auto kept = reuse ? std::const_pointer_cast<KeptTops>(old) : std::make_shared<KeptTops>(*old);
-    std::vector<double> &h = kept->heights;
-    if (change.shift > 0)
-        h.insert(h.begin() + std::ptrdiff_t(change.from), size_t(change.shift), 0.0);
-    else if (change.shift < 0)
-        h.erase(h.begin() + std::ptrdiff_t(change.from),
-                h.begin() + std::ptrdiff_t(change.from) - change.shift);
+    for (std::vector<double> *v : {&kept->heights, &kept->sizes, &kept->velocities}) {
+        if (change.shift > 0)
+            v->insert(v->begin() + std::ptrdiff_t(change.from), size_t(change.shift), 0.0);
+        else if (change.shift < 0)
+            v->erase(v->begin() + std::ptrdiff_t(change.from),
+                     v->begin() + std::ptrdiff_t(change.from) - change.shift);
+    }
     for (size_t i = change.from; i < change.to; ++i)
-        h[i] = heightInUse(s, s.intervals[i]);
+        read(*kept, i, s, s.intervals[i]);
     sumFrom(*kept, change.from);
     return kept;
 }
@@ -70,9 +80,11 @@ std::shared_ptr<const KeptTops> keptTops(const Section &s)
     }
     if (!kept) {
         kept = std::make_shared<KeptTops>();
-        kept->heights.reserve(s.intervals.size());
-        for (const interval &iv : s.intervals)
-            kept->heights.push_back(heightInUse(s, iv));
+        const size_t n = s.intervals.size();
+        for (std::vector<double> *v : {&kept->heights, &kept->sizes, &kept->velocities})
+            v->resize(n);
+        for (size_t i = 0; i < n; ++i)
+            read(*kept, i, s, s.intervals[i]);
         sumFrom(*kept, 0);
     }
     s.intervals.restartJournal();

@@ -24,6 +24,11 @@ struct KeptTops {
     std::vector<double> lowestBaseFrom;
     // Element i: the height in use of interval i + 1, as the tops sum it.
     std::vector<double> heights;
+    // Element i: the size (thickness without its sign) and the velocity of
+    // interval i + 1, as they are stored: what the section's length limits
+    // are reckoned from (length_limits.h).
+    std::vector<double> sizes;
+    std::vector<double> velocities;
     double total() const { return tops.back(); }
 };
 

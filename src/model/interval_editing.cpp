@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace model {
 
@@ -327,11 +328,10 @@ std::optional<qint64> updateInterval(Section &s, qint64 n, const IntervalValues 
     // The samples above keep their place within their own intervals, so a
     // change of thickness below them moves them by the same amount.
     const double change = s.intervalAt(n).thickness - before;
-    if (change != 0) {
-        for (Sample &sample : s.samples)
-            if (sample.Interval_num > n)
-                sample.DistAboveBase += change;
-    }
+    if (change != 0)
+        for (size_t j = 0; j < s.samples.size(); ++j)
+            if (std::as_const(s.samples)[j].Interval_num > n)
+                s.samples[j].DistAboveBase += change;
     return contact;
 }
 
@@ -369,8 +369,9 @@ std::optional<AddedInterval> addInterval(Section &s, const interval &fresh, AddP
     added.number = n;
     added.contact = storeValues(s, n, values, random);
     const double thickness = s.intervalAt(n).thickness;
-    for (Sample &sample : s.samples) {
-        if (sample.Interval_num >= n) {
+    for (size_t j = 0; j < s.samples.size(); ++j) {
+        if (std::as_const(s.samples)[j].Interval_num >= n) {
+            Sample &sample = s.samples[j];
             sample.DistAboveBase += thickness;
             sample.Interval_num += 1;
         }
@@ -386,11 +387,12 @@ std::optional<qint64> deleteInterval(Section &s, qint64 k)
     qint64 removed = 0;
     // Downward, so that a removal never moves a sample still to be visited.
     for (qint64 j = s.nSamples(); j >= 1; --j) {
-        Sample &sample = s.sampleAt(j);
-        if (sample.Interval_num == k) {
-            s.samples.erase(s.samples.begin() + (j - 1));
+        const qint64 in = std::as_const(s).sampleAt(j).Interval_num;
+        if (in == k) {
+            s.samples.erase(s.samples.cbegin() + (j - 1));
             ++removed;
-        } else if (sample.Interval_num > k) {
+        } else if (in > k) {
+            Sample &sample = s.sampleAt(j);
             sample.DistAboveBase -= t;
             sample.Interval_num -= 1;
         }

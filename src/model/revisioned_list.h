@@ -3,7 +3,7 @@
 // of a section.
 //
 // Reading through a const list leaves it as it is. Every way of reaching an
-// element that can change it (non-const element access, iterators, data())
+// element that can change it (non-const element access, iterators)
 // and every change of the list itself gives the list a new revision, a number
 // no list has had before. What is computed from the list (the column's tops,
 // the samples in height order) is kept under the revision it was computed
@@ -14,9 +14,13 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <compare>
 #include <cstddef>
 #include <initializer_list>
+#include <iterator>
+#include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -25,87 +29,161 @@ namespace model {
 /// A number no list has had before, whichever list asks.
 quint64 nextListRevision();
 
-/// A std::vector with the same calls, and a revision that every call able to
-/// change an element or the list renews (see above).
+/// The list's iterator: walks the slots and hands out the elements.
+template <typename T, typename SlotIt>
+class RevisionedListIterator {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = std::remove_const_t<T>;
+    using difference_type = std::ptrdiff_t;
+    using pointer = T *;
+    using reference = T &;
+
+    RevisionedListIterator() = default;
+    explicit RevisionedListIterator(SlotIt slot)
+        : slot_(slot)
+    {}
+    // A mutable iterator converts to a const one.
+    template <typename U, typename OtherIt,
+              typename =
+                  std::enable_if_t<std::is_convertible_v<U *, T *> && std::is_convertible_v<OtherIt, SlotIt>>>
+    RevisionedListIterator(const RevisionedListIterator<U, OtherIt> &other)
+        : slot_(other.slot())
+    {}
+
+    reference operator*() const { return **slot_; }
+    pointer operator->() const { return slot_->get(); }
+    reference operator[](difference_type k) const { return *slot_[k]; }
+    RevisionedListIterator &operator++() { return ++slot_, *this; }
+    RevisionedListIterator operator++(int) { return RevisionedListIterator(slot_++); }
+    RevisionedListIterator &operator--() { return --slot_, *this; }
+    RevisionedListIterator operator--(int) { return RevisionedListIterator(slot_--); }
+    RevisionedListIterator &operator+=(difference_type k) { return slot_ += k, *this; }
+    RevisionedListIterator &operator-=(difference_type k) { return slot_ -= k, *this; }
+    friend RevisionedListIterator operator+(RevisionedListIterator it, difference_type k) { return it += k; }
+    friend RevisionedListIterator operator+(difference_type k, RevisionedListIterator it) { return it += k; }
+    friend RevisionedListIterator operator-(RevisionedListIterator it, difference_type k) { return it -= k; }
+    template <typename U, typename OtherIt>
+    difference_type operator-(const RevisionedListIterator<U, OtherIt> &other) const
+    {
+        return slot_ - other.slot();
+    }
+    template <typename U, typename OtherIt>
+    bool operator==(const RevisionedListIterator<U, OtherIt> &other) const
+    {
+        return slot_ == other.slot();
+    }
+    template <typename U, typename OtherIt>
+    auto operator<=>(const RevisionedListIterator<U, OtherIt> &other) const
+    {
+        return slot_ <=> other.slot();
+    }
+
+    SlotIt slot() const { return slot_; }
+
+private:
+    SlotIt slot_{};
+};
+
+/// A list with the calls of a std::vector, and a revision that every call
+/// able to change an element or the list renews (see above).
+///
+/// Each element is held on its own and the list keeps them in order by
+/// pointer: an insertion or a removal in the middle of a million intervals
+/// moves eight bytes per element above it, not the elements, and an element
+/// stays where it is in memory whatever happens to the others.
 template <typename T>
 class RevisionedList {
+    using Slot = std::unique_ptr<T>;
+    using Slots = std::vector<Slot>;
+
 public:
-    using Vector = std::vector<T>;
     using value_type = T;
-    using size_type = typename Vector::size_type;
-    using difference_type = typename Vector::difference_type;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
     using reference = T &;
     using const_reference = const T &;
-    using iterator = typename Vector::iterator;
-    using const_iterator = typename Vector::const_iterator;
-    using reverse_iterator = typename Vector::reverse_iterator;
-    using const_reverse_iterator = typename Vector::const_reverse_iterator;
+    using iterator = RevisionedListIterator<T, typename Slots::const_iterator>;
+    using const_iterator = RevisionedListIterator<const T, typename Slots::const_iterator>;
+    using reverse_iterator = std::reverse_iterator<iterator>;
+    using const_reverse_iterator = std::reverse_iterator<const_iterator>;
 
     RevisionedList() = default;
-    RevisionedList(std::initializer_list<T> items)
-        : v_(items)
-    {}
-    RevisionedList(Vector items)
-        : v_(std::move(items))
-    {}
-    RevisionedList(size_type n, const T &item = T())
-        : v_(n, item)
-    {}
-    template <typename It>
+    RevisionedList(std::initializer_list<T> items) { append(items.begin(), items.end()); }
+    RevisionedList(std::vector<T> items)
+    {
+        append(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+    }
+    RevisionedList(size_type n, const T &item = T()) { appendCopies(n, item); }
+    template <typename It, typename = std::enable_if_t<!std::is_integral_v<It>>>
     RevisionedList(It first, It last)
-        : v_(first, last)
-    {}
+    {
+        append(first, last);
+    }
     // A copy holds what the original holds, so it shares its revision; a
     // list moved from is left with something else, so it gets a new one.
-    RevisionedList(const RevisionedList &other) = default;
+    RevisionedList(const RevisionedList &other)
+    {
+        append(other.begin(), other.end());
+        revision_ = other.revision_;
+        journal_ = other.journal_;
+    }
     RevisionedList(RevisionedList &&other) noexcept
-        : v_(std::move(other.v_))
+        : slots_(std::move(other.slots_))
         , revision_(other.revision_)
         , journal_(other.journal_)
     {
+        other.slots_.clear();
         other.changedWhole();
     }
-    RevisionedList &operator=(const RevisionedList &other) = default;
+    RevisionedList &operator=(const RevisionedList &other)
+    {
+        if (this != &other) {
+            RevisionedList copy(other);
+            slots_.swap(copy.slots_);
+            revision_ = other.revision_;
+            journal_ = other.journal_;
+        }
+        return *this;
+    }
     RevisionedList &operator=(RevisionedList &&other) noexcept
     {
         if (this != &other) {
-            v_ = std::move(other.v_);
+            slots_.swap(other.slots_);
+            other.slots_.clear();
             revision_ = other.revision_;
             journal_ = other.journal_;
             other.changedWhole();
         }
         return *this;
     }
-    RevisionedList &operator=(Vector items)
+    RevisionedList &operator=(std::vector<T> items)
     {
-        v_ = std::move(items);
-        changedWhole();
+        clear();
+        append(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
         return *this;
     }
     RevisionedList &operator=(std::initializer_list<T> items)
     {
-        v_ = items;
-        changedWhole();
+        clear();
+        append(items.begin(), items.end());
         return *this;
     }
 
     // ---- reading ----
-    size_type size() const { return v_.size(); }
-    bool empty() const { return v_.empty(); }
-    size_type capacity() const { return v_.capacity(); }
-    const T &operator[](size_type i) const { return v_[i]; }
-    const T &at(size_type i) const { return v_.at(i); }
-    const T &front() const { return v_.front(); }
-    const T &back() const { return v_.back(); }
-    const_iterator begin() const { return v_.begin(); }
-    const_iterator end() const { return v_.end(); }
-    const_iterator cbegin() const { return v_.cbegin(); }
-    const_iterator cend() const { return v_.cend(); }
-    const_reverse_iterator rbegin() const { return v_.rbegin(); }
-    const_reverse_iterator rend() const { return v_.rend(); }
-    const T *data() const { return v_.data(); }
-    const Vector &vector() const { return v_; }
-    operator const Vector &() const { return v_; }
+    size_type size() const { return slots_.size(); }
+    bool empty() const { return slots_.empty(); }
+    size_type capacity() const { return slots_.capacity(); }
+    const T &operator[](size_type i) const { return *slots_[i]; }
+    const T &at(size_type i) const { return *slots_.at(i); }
+    const T &front() const { return *slots_.front(); }
+    const T &back() const { return *slots_.back(); }
+    const_iterator begin() const { return const_iterator(slots_.cbegin()); }
+    const_iterator end() const { return const_iterator(slots_.cend()); }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+    const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+    const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
 
     /// The revision of what the list holds: equal revisions, equal intervals.
     quint64 revision() const { return revision_; }
@@ -128,7 +206,7 @@ public:
         if (!journal_.kept || journal_.base != since)
             return std::nullopt;
         if (journal_.change.from > journal_.change.to)
-            return Change{v_.size(), v_.size(), 0}; // nothing changed
+            return Change{size(), size(), 0}; // nothing changed
         return journal_.change;
     }
     /// Starts keeping track of changes from the revision the list has now.
@@ -137,61 +215,81 @@ public:
     void restartJournal() const { journal_ = {true, revision_, {size_type(-1), 0, 0}}; }
 
     // ---- changing: each gives the list a new revision ----
-    T &operator[](size_type i) { return touched(i), v_[i]; }
-    T &at(size_type i) { return touched(i), v_.at(i); }
-    T &front() { return touched(0), v_.front(); }
-    T &back() { return touched(v_.empty() ? 0 : v_.size() - 1), v_.back(); }
-    iterator begin() { return changedWhole(), v_.begin(); }
-    iterator end() { return changedWhole(), v_.end(); }
-    reverse_iterator rbegin() { return changedWhole(), v_.rbegin(); }
-    reverse_iterator rend() { return changedWhole(), v_.rend(); }
-    T *data() { return changedWhole(), v_.data(); }
+    T &operator[](size_type i) { return touched(i), *slots_[i]; }
+    T &at(size_type i) { return touched(i), *slots_.at(i); }
+    T &front() { return touched(0), *slots_.front(); }
+    T &back() { return touched(empty() ? 0 : size() - 1), *slots_.back(); }
+    iterator begin() { return changedWhole(), iterator(slots_.cbegin()); }
+    iterator end() { return changedWhole(), iterator(slots_.cend()); }
+    reverse_iterator rbegin() { return reverse_iterator(end()); }
+    reverse_iterator rend() { return reverse_iterator(begin()); }
 
-    void push_back(const T &item) { v_.push_back(item), inserted(v_.size() - 1, 1); }
-    void push_back(T &&item) { v_.push_back(std::move(item)), inserted(v_.size() - 1, 1); }
+    void push_back(const T &item) { emplace_back(item); }
+    void push_back(T &&item) { emplace_back(std::move(item)); }
     template <typename... Args>
     T &emplace_back(Args &&...args)
     {
-        T &added = v_.emplace_back(std::forward<Args>(args)...);
-        inserted(v_.size() - 1, 1);
+        T &added = *slots_.emplace_back(std::make_unique<T>(std::forward<Args>(args)...));
+        inserted(size() - 1, 1);
         return added;
     }
-    void pop_back() { v_.pop_back(), erased(v_.size(), 1); }
-    template <typename... Args>
-    iterator insert(const_iterator pos, Args &&...args)
+    void pop_back() { slots_.pop_back(), erased(size(), 1); }
+    iterator insert(const_iterator pos, const T &item) { return insertOne(pos, std::make_unique<T>(item)); }
+    iterator insert(const_iterator pos, T &&item)
     {
-        const size_type at = size_type(pos - v_.cbegin());
-        const size_type before = v_.size();
-        const iterator it = v_.insert(pos, std::forward<Args>(args)...);
-        inserted(at, v_.size() - before);
-        return it;
+        return insertOne(pos, std::make_unique<T>(std::move(item)));
+    }
+    template <typename It, typename = std::enable_if_t<!std::is_integral_v<It>>>
+    iterator insert(const_iterator pos, It first, It last)
+    {
+        const size_type at = offset(pos);
+        Slots made;
+        for (; first != last; ++first)
+            made.push_back(std::make_unique<T>(*first));
+        slots_.insert(slots_.cbegin() + difference_type(at), std::make_move_iterator(made.begin()),
+                      std::make_move_iterator(made.end()));
+        inserted(at, made.size());
+        return iterator(slots_.cbegin() + difference_type(at));
     }
     iterator erase(const_iterator pos) { return erase(pos, pos + 1); }
     iterator erase(const_iterator first, const_iterator last)
     {
-        const size_type at = size_type(first - v_.cbegin());
+        const size_type at = offset(first);
         const size_type count = size_type(last - first);
-        const iterator it = v_.erase(first, last);
+        slots_.erase(first.slot(), last.slot());
         erased(at, count);
-        return it;
+        return iterator(slots_.cbegin() + difference_type(at));
     }
-    void resize(size_type n) { changedWhole(), v_.resize(n); }
-    void resize(size_type n, const T &item) { changedWhole(), v_.resize(n, item); }
-    template <typename... Args>
-    void assign(Args &&...args)
+    void resize(size_type n) { resize(n, T()); }
+    void resize(size_type n, const T &item)
     {
-        changedWhole(), v_.assign(std::forward<Args>(args)...);
+        changedWhole();
+        if (n < size())
+            slots_.resize(n);
+        else
+            appendCopies(n - size(), item);
     }
-    void clear() { changedWhole(), v_.clear(); }
+    void assign(size_type n, const T &item)
+    {
+        clear();
+        appendCopies(n, item);
+    }
+    template <typename It, typename = std::enable_if_t<!std::is_integral_v<It>>>
+    void assign(It first, It last)
+    {
+        clear();
+        append(first, last);
+    }
+    void clear() { changedWhole(), slots_.clear(); }
     void swap(RevisionedList &other) noexcept
     {
-        v_.swap(other.v_);
+        slots_.swap(other.slots_);
         changedWhole();
         other.changedWhole();
     }
     // Room only: what the list holds stays as it was.
-    void reserve(size_type n) { v_.reserve(n); }
-    void shrink_to_fit() { v_.shrink_to_fit(); }
+    void reserve(size_type n) { slots_.reserve(n); }
+    void shrink_to_fit() { slots_.shrink_to_fit(); }
 
 private:
     struct Journal {
@@ -199,6 +297,32 @@ private:
         quint64 base = 0;
         Change change; // from above to: nothing changed yet
     };
+
+    size_type offset(const_iterator pos) const { return size_type(pos.slot() - slots_.cbegin()); }
+    iterator insertOne(const_iterator pos, Slot item)
+    {
+        const size_type at = offset(pos);
+        slots_.insert(pos.slot(), std::move(item));
+        inserted(at, 1);
+        return iterator(slots_.cbegin() + difference_type(at));
+    }
+    template <typename It>
+    void append(It first, It last)
+    {
+        changedWhole();
+        if constexpr (std::is_base_of_v<std::forward_iterator_tag,
+                                        typename std::iterator_traits<It>::iterator_category>)
+            slots_.reserve(slots_.size() + size_type(std::distance(first, last)));
+        for (; first != last; ++first)
+            slots_.push_back(std::make_unique<T>(*first));
+    }
+    void appendCopies(size_type n, const T &item)
+    {
+        changedWhole();
+        slots_.reserve(slots_.size() + n);
+        for (size_type k = 0; k < n; ++k)
+            slots_.push_back(std::make_unique<T>(item));
+    }
 
     void changed() { revision_ = nextListRevision(); }
     void changedWhole() { changed(), journal_.kept = false; }
@@ -229,7 +353,7 @@ private:
         c.shift -= std::ptrdiff_t(count);
     }
 
-    Vector v_;
+    Slots slots_;
     quint64 revision_ = nextListRevision();
     // What changed since journal_.base, kept while only calls that name
     // their elements changed the list.

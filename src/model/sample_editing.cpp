@@ -1,5 +1,6 @@
 #include "model/sample_editing.h"
 
+#include "model/column_tops.h"
 #include "model/computations.h"
 #include "model/page_fields.h"
 #include "toolkit/numbers.h"
@@ -7,17 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace model {
 
 // ---- heights ------------------------------------------------------------------
 
-double intervalBase(const Section &s, qint64 k)
-{
-    if (!s.hasInterval(k))
-        return 0.0;
-    return thicknessToTop(s, k) - s.intervalAt(k).thickness;
-}
+double intervalBase(const Section &s, qint64 k) { return intervalBase(s, *keptThicknessTops(s), k); }
 
 double intervalBase(const Section &s, const std::vector<double> &tops, qint64 k)
 {
@@ -28,7 +25,7 @@ double intervalBase(const Section &s, const std::vector<double> &tops, qint64 k)
 
 std::optional<HeightInColumn> locateHeight(const Section &s, double d)
 {
-    return locateHeight(s, cumulativeThicknessTops(s), d);
+    return locateHeight(s, *keptThicknessTops(s), d);
 }
 
 std::optional<HeightInColumn> locateHeight(const Section &s, const std::vector<double> &tops,
@@ -128,7 +125,7 @@ SamplePageCheck checkSamplePage(const Section &s, const SamplePageEntry &page)
 
     // A sample outside the column is neither drawn nor found by its height;
     // a rounding of the page's own sum is no reason to refuse it.
-    const double top = thicknessToTop(s, s.nIntervals());
+    const double top = keptThicknessTops(s)->back();
     const double slack = 1e-9 * std::max(1.0, std::abs(top));
     if (s.nIntervals() > 0 && (*above < -slack || *above > top + slack)) {
         error = QStringLiteral("%1: \"%2\" lies outside the section, which reaches from 0 to %3.")
@@ -163,7 +160,7 @@ void unlinkSampleId(Section &s, qint64 intervalNum, const QString &id, qint64 ex
     if (!s.hasInterval(intervalNum))
         return;
     for (qint64 n = 1; n <= s.nSamples(); ++n) {
-        const Sample &other = s.sampleAt(n);
+        const Sample &other = std::as_const(s).sampleAt(n);
         if (n != except && other.Interval_num == intervalNum && toolkit::sameText(other.ID, id))
             return;
     }

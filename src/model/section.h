@@ -13,6 +13,7 @@
 namespace model {
 
 struct KeptTops;
+struct LengthSummary;
 struct SampleOrder;
 
 // What keptTops (column_tops.h) computed last, and for which intervals and
@@ -26,6 +27,13 @@ struct TopsCache {
 // What keptThicknessTops computed last while the plot showed two-way time.
 struct ThicknessTopsCache {
     std::shared_ptr<const std::vector<double>> tops;
+    quint64 revision = 0;
+};
+
+// What the section's length limits (length_limits.h) reckoned last, and for
+// which intervals.
+struct LengthSummaryCache {
+    std::shared_ptr<const LengthSummary> summary;
     quint64 revision = 0;
 };
 
@@ -92,10 +100,11 @@ public:
     std::vector<bool> filterIntervals = std::vector<bool>(5, false);
     std::vector<bool> filterLines = std::vector<bool>(5, false);
 
-    // Kept by keptTops, keptThicknessTops and plot::keptSampleOrder;
-    // nothing else touches them.
+    // Kept by keptTops, keptThicknessTops, LengthBudget and
+    // plot::keptSampleOrder; nothing else touches them.
     mutable TopsCache topsCache;
     mutable ThicknessTopsCache thicknessTopsCache;
+    mutable LengthSummaryCache lengthSummaryCache;
     mutable SampleOrderCache sampleOrderCache;
 };
 

@@ -5,29 +5,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace plot {
 
-std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &s,
-                                                          const std::vector<double> &tops)
-{
-    model::SampleOrderCache &cache = s.sampleOrderCache;
-    const bool twoWayTime = model::drawsTwoWayTime(s);
-    const quint64 intervals = twoWayTime ? s.intervals.revision() : 0;
-    if (cache.order && cache.samplesRevision == s.samples.revision() && cache.twoWayTime == twoWayTime
-        && cache.intervalsRevision == intervals && cache.nIntervals == s.nIntervals())
-        return cache.order;
+namespace {
 
+// The samples whose heights are given, sorted by height and, at equal
+// heights, by number.
+std::shared_ptr<const model::SampleOrder> sorted(const std::vector<double> &heightOf, size_t placeable)
+{
     std::vector<std::pair<double, qint64>> placed;
-    placed.reserve(s.samples.size());
-    for (qint64 j = 1; j <= s.nSamples(); ++j) {
-        if (!s.hasInterval(s.sampleAt(j).Interval_num))
-            continue;
-        const std::optional<double> v = sampleHeightInUse(s, tops, j);
-        if (v && std::isfinite(*v))
-            placed.emplace_back(*v, j);
-    }
+    placed.reserve(placeable);
+    for (size_t i = 0; i < heightOf.size(); ++i)
+        if (!std::isnan(heightOf[i]))
+            placed.emplace_back(heightOf[i], qint64(i) + 1);
     std::sort(placed.begin(), placed.end());
 
     auto order = std::make_shared<model::SampleOrder>();
@@ -41,7 +34,71 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
     order->blockHighest.assign((placed.size() + block - 1) / block, 0);
     for (size_t i = 0; i < placed.size(); ++i)
         order->blockHighest[i / block] = std::max(order->blockHighest[i / block], order->numbers[i]);
+    return order;
+}
 
+// The order `before` with the heights given, when it is still the order
+// sorted() would give them: the same samples, their heights ascending and
+// equal heights by number. Nothing when it is not.
+std::shared_ptr<const model::SampleOrder> stillInOrder(const model::SampleOrder &before,
+                                                       const std::vector<double> &heightOf, size_t placeable)
+{
+    if (before.numbers.size() != placeable)
+        return nullptr;
+    std::vector<double> heights;
+    heights.reserve(placeable);
+    for (size_t k = 0; k < placeable; ++k) {
+        const qint64 j = before.numbers[k];
+        if (j < 1 || j > qint64(heightOf.size()))
+            return nullptr;
+        const double v = heightOf[size_t(j - 1)];
+        // A height that cannot be drawn, or one out of order: the number j
+        // is then no longer where a sort puts it. A number that came twice
+        // would have the same height both times and fail here too.
+        if (std::isnan(v)
+            || (k > 0 && !(heights.back() < v || (heights.back() == v && before.numbers[k - 1] < j))))
+            return nullptr;
+        heights.push_back(v);
+    }
+    auto order = std::make_shared<model::SampleOrder>(
+        model::SampleOrder{{}, before.numbers, before.blockHighest});
+    order->heights = std::move(heights);
+    return order;
+}
+
+} // namespace
+
+std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &s,
+                                                          const std::vector<double> &tops)
+{
+    model::SampleOrderCache &cache = s.sampleOrderCache;
+    const bool twoWayTime = model::drawsTwoWayTime(s);
+    const quint64 intervals = twoWayTime ? s.intervals.revision() : 0;
+    if (cache.order && cache.samplesRevision == s.samples.revision() && cache.twoWayTime == twoWayTime
+        && cache.intervalsRevision == intervals && cache.nIntervals == s.nIntervals())
+        return cache.order;
+
+    // The height of every sample in the samples' order; NaN: not drawn.
+    const qint64 m = s.nSamples();
+    std::vector<double> heightOf(size_t(m), std::numeric_limits<double>::quiet_NaN());
+    size_t placeable = 0;
+    for (qint64 j = 1; j <= m; ++j) {
+        const std::optional<double> v = sampleHeightInUse(s, tops, j);
+        if (v && std::isfinite(*v)) {
+            heightOf[size_t(j - 1)] = *v;
+            ++placeable;
+        }
+    }
+
+    // An edit seldom changes the samples' order: a thickness changed below
+    // some moves them all by as much, an update of a sample's text moves
+    // none. The order kept before is tried first and sorted anew only when
+    // it no longer holds.
+    std::shared_ptr<const model::SampleOrder> order;
+    if (cache.order)
+        order = stillInOrder(*cache.order, heightOf, placeable);
+    if (!order)
+        order = sorted(heightOf, placeable);
     cache = {order, s.samples.revision(), intervals, s.nIntervals(), twoWayTime};
     return order;
 }

@@ -233,6 +233,13 @@ TEST(KeptTops, EqualAFreshSumAfterEveryChange)
                 lowest[i] = std::min(fresh[i] - model::heightInUse(s, std::as_const(s).intervals[i - 1]),
                                      lowest[i + 1]);
             ASSERT_TRUE(sameBits(kept->lowestBaseFrom, lowest));
+            std::vector<double> sizes, velocities;
+            for (const model::interval &iv : std::as_const(s).intervals) {
+                sizes.push_back(std::abs(iv.thickness));
+                velocities.push_back(iv.velocity);
+            }
+            ASSERT_TRUE(sameBits(kept->sizes, sizes));
+            ASSERT_TRUE(sameBits(kept->velocities, velocities));
             // What an earlier call gave stays as it was.
             ASSERT_TRUE(sameBits(before->tops, beforeTops));
         }

@@ -5,7 +5,6 @@
 #include "model/sample_editing.h"
 #include "model/vocabularies.h"
 #include "toolkit/dates.h"
-#include "toolkit/memory.h"
 #include "toolkit/numbers.h"
 #include "toolkit/text.h"
 
@@ -733,17 +732,13 @@ ReadOutcome TableReader::run()
         sampleTypeIndex_.addIfAbsent(sec_.SampleTypes.at(i), i);
     fields_.reserve(32);
     {
-        // Room for the rows up front: growing a vector of 100,000 intervals
-        // step by step moves them about twenty times. The lines of the text
-        // bound the rows; untouched room costs address space, not memory.
+        // Room for the rows' places up front, so that the list of places is
+        // not grown step by step. The lines of the text bound the rows.
         qsizetype rows = countOf(text_, u'\n');
         if (rows == 0)
             rows = countOf(text_, u'\r');
         lineBound_ = rows + 1;
         sec_.intervals.reserve(sec_.intervals.size() + size_t(lineBound_));
-        toolkit::preferLargePages(sec_.intervals.data() + sec_.intervals.size(),
-                                  (sec_.intervals.capacity() - sec_.intervals.size())
-                                      * sizeof(model::interval));
     }
 
     const qint64 samplesBefore = sec_.nSamples();
@@ -806,9 +801,6 @@ ReadOutcome TableReader::run()
     // The lines left bound the samples in the same way.
     if (const qint64 left = lineBound_ - lines_.lineNumber(); left > 0) {
         sec_.samples.reserve(sec_.samples.size() + size_t(left));
-        toolkit::preferLargePages(sec_.samples.data() + sec_.samples.size(),
-                                  (sec_.samples.capacity() - sec_.samples.size())
-                                      * sizeof(model::Sample));
     }
 
     // The sample table: its header line, then rows until an empty line or a

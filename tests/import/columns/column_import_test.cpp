@@ -494,7 +494,7 @@ TEST(ColumnImport, DatesComeFromTheirColumnsOrTheStartDate)
     settings.now = now;
     importText(s, file, settings);
     ASSERT_EQ(s.nIntervals(), 4);
-    const model::interval *iv = s.intervals.data();
+    const auto &iv = s.intervals;
     EXPECT_EQ((std::array<qint64, 3>{iv[0].day, iv[0].month, iv[0].year}), (std::array<qint64, 3>{7, 4, 2019}));
     EXPECT_EQ(iv[0].seconds, *toolkit::secondsFromLocalParts({2019, 4, 7, 0, 0, 0}));
     // 31 February, empty cells and a year past the limits name no date: such
