@@ -18,20 +18,41 @@ void read(KeptTops &kept, size_t i, const Section &s, const interval &iv)
     kept.velocities[i] = iv.velocity;
 }
 
-// The tops from element `from` on, and what follows from them, out of the
-// heights (as cumulativeTops adds them, in the same order, so bit for bit).
+// The lengths of the blocks from `first` up to (not including) `last`,
+// taken anew from the sizes and velocities.
+void summarizeBlocks(KeptTops &kept, size_t first, size_t last)
+{
+    constexpr size_t B = KeptTops::kLengthBlock;
+    const size_t n = kept.sizes.size();
+    kept.lengthBlocks.resize((n + B - 1) / B);
+    last = std::min(last, kept.lengthBlocks.size());
+    for (size_t b = first; b < last; ++b) {
+        LengthSummary block;
+        for (size_t i = b * B; i < std::min(n, (b + 1) * B); ++i)
+            block.add(i, kept.sizes[i], kept.velocities[i]);
+        kept.lengthBlocks[b] = block;
+    }
+}
+
+// The tops from element `from` on out of the heights (as cumulativeTops adds
+// them, in the same order, so bit for bit). The tops up to `from` are as
+// they were, and so is a descent among them.
 void sumFrom(KeptTops &kept, size_t from)
 {
     const size_t n = kept.heights.size();
-    kept.tops.resize(n + 1);
-    kept.tops[0] = 0.0;
-    for (size_t k = std::max<size_t>(from, 0) + 1; k <= n; ++k)
-        kept.tops[k] = kept.tops[k - 1] + kept.heights[k - 1];
-    kept.ascending = std::is_sorted(kept.tops.begin(), kept.tops.end());
-    std::vector<double> &lowest = kept.lowestBaseFrom;
-    lowest.assign(n + 2, std::numeric_limits<double>::infinity());
-    for (size_t i = n; i >= 1; --i)
-        lowest[i] = std::min(kept.tops[i] - kept.heights[i - 1], lowest[i + 1]);
+    std::vector<double> &tops = kept.tops;
+    tops.resize(n + 1);
+    tops[0] = 0.0;
+    from = std::min(from, n);
+    size_t descent = kept.firstDescent <= from ? kept.firstDescent : KeptTops::kNoDescent;
+    for (size_t k = from + 1; k <= n; ++k) {
+        tops[k] = tops[k - 1] + kept.heights[k - 1];
+        if (tops[k] < tops[k - 1] && descent == KeptTops::kNoDescent)
+            descent = k;
+    }
+    kept.firstDescent = descent;
+    kept.ascending = descent == KeptTops::kNoDescent;
+    forgetLowestBases(kept);
 }
 
 // The kept tops brought up to the intervals after `change`, from `old`
@@ -57,10 +78,77 @@ std::shared_ptr<KeptTops> updated(const Section &s, const std::shared_ptr<const 
     for (size_t i = change.from; i < change.to; ++i)
         read(*kept, i, s, s.intervals[i]);
     sumFrom(*kept, change.from);
+    // The blocks the change reaches; with a shift, every one above it.
+    constexpr size_t B = KeptTops::kLengthBlock;
+    summarizeBlocks(*kept, change.from / B, change.shift == 0 ? (change.to + B - 1) / B : size_t(-1));
     return kept;
 }
 
 } // namespace
+
+void forgetLowestBases(KeptTops &kept) { kept.lowestBaseFromKept_ = false; }
+
+namespace {
+
+// Whether velocity a is slower than b (a velocity not above 0 is none).
+bool slowerThan(double a, double b) { return a > 0 && (b <= 0 || a < b); }
+
+} // namespace
+
+void LengthSummary::add(size_t i, double size, double velocity)
+{
+    LengthSummary one;
+    one.usable = std::isfinite(size) && !std::isnan(velocity);
+    one.total = size;
+    one.thickest[0] = size;
+    one.thickestAt = i;
+    if (velocity > 0) {
+        one.slowest[0] = velocity;
+        one.slowestAt = i;
+    }
+    merge(one);
+}
+
+void LengthSummary::merge(const LengthSummary &above)
+{
+    usable = usable && above.usable;
+    total += above.total;
+    if (above.thickest[0] > thickest[0]) {
+        thickest[1] = std::max(thickest[0], above.thickest[1]);
+        thickest[0] = above.thickest[0];
+        thickestAt = above.thickestAt;
+    } else {
+        thickest[1] = std::max(thickest[1], above.thickest[0]);
+    }
+    if (slowerThan(above.slowest[0], slowest[0])) {
+        slowest[1] = slowerVelocity(slowest[0], above.slowest[1]);
+        slowest[0] = above.slowest[0];
+        slowestAt = above.slowestAt;
+    } else {
+        slowest[1] = slowerVelocity(slowest[1], above.slowest[0]);
+    }
+}
+
+LengthSummary KeptTops::lengths() const
+{
+    LengthSummary all;
+    for (const LengthSummary &block : lengthBlocks)
+        all.merge(block);
+    return all;
+}
+
+const std::vector<double> &KeptTops::lowestBaseFrom() const
+{
+    if (lowestBaseFromKept_)
+        return lowestBaseFrom_;
+    const size_t n = heights.size();
+    std::vector<double> &lowest = lowestBaseFrom_;
+    lowest.assign(n + 2, std::numeric_limits<double>::infinity());
+    for (size_t i = n; i >= 1; --i)
+        lowest[i] = std::min(tops[i] - heights[i - 1], lowest[i + 1]);
+    lowestBaseFromKept_ = true;
+    return lowest;
+}
 
 std::shared_ptr<const KeptTops> keptTops(const Section &s)
 {
@@ -86,6 +174,7 @@ std::shared_ptr<const KeptTops> keptTops(const Section &s)
         for (size_t i = 0; i < n; ++i)
             read(*kept, i, s, s.intervals[i]);
         sumFrom(*kept, 0);
+        summarizeBlocks(*kept, 0, size_t(-1));
     }
     s.intervals.restartJournal();
     cache = {std::move(kept), s.intervals.revision(), twoWayTime};

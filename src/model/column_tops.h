@@ -10,6 +10,27 @@
 
 namespace model {
 
+/// The lengths of a run of intervals as the section's length limits reckon
+/// them (length_limits.h): the sum of their sizes (thicknesses without their
+/// sign), the two largest sizes and the two slowest velocities (a velocity
+/// not above 0 is none), so that leaving out any one interval needs no walk.
+struct LengthSummary {
+    static constexpr size_t kNone = size_t(-1);
+    // False when a size is no finite number or a velocity is NaN: the limits
+    // are then reckoned by a walk of the intervals.
+    bool usable = true;
+    double total = 0;
+    double thickest[2] = {0, 0}; // the first is the size of interval thickestAt + 1
+    size_t thickestAt = kNone;
+    double slowest[2] = {0, 0}; // 0: none; the first is the velocity of interval slowestAt + 1
+    size_t slowestAt = kNone;
+
+    /// Takes interval i + 1 in, after those already taken.
+    void add(size_t i, double size, double velocity);
+    /// Takes the intervals of `above`, which follow these, in.
+    void merge(const LengthSummary &above);
+};
+
 /// The tops keptTops gives, with what searches over them need.
 struct KeptTops {
     // As cumulativeTops sums them: element n is the top of interval n on the
@@ -17,19 +38,33 @@ struct KeptTops {
     std::vector<double> tops;
     // No top below the one before it, so that heights can be searched.
     bool ascending = true;
-    // Element n: the lowest base (top less height in use, as a hit test
-    // takes it) of intervals n up to the last; element 0 is unused and the
-    // element after the last is +infinity. Finds the highest interval whose
-    // base lies below a height without walking the intervals.
-    std::vector<double> lowestBaseFrom;
+    // The first element of tops below the one before it; kNoDescent: none.
+    static constexpr size_t kNoDescent = size_t(-1);
+    size_t firstDescent = kNoDescent;
     // Element i: the height in use of interval i + 1, as the tops sum it.
     std::vector<double> heights;
     // Element i: the size (thickness without its sign) and the velocity of
-    // interval i + 1, as they are stored: what the section's length limits
-    // are reckoned from (length_limits.h).
+    // interval i + 1, as they are stored.
     std::vector<double> sizes;
     std::vector<double> velocities;
+    // The lengths of each run of kLengthBlock intervals, from the base.
+    static constexpr size_t kLengthBlock = 1024;
+    std::vector<LengthSummary> lengthBlocks;
+
     double total() const { return tops.back(); }
+    /// The lengths of all the intervals.
+    LengthSummary lengths() const;
+    /// Element n: the lowest base (top less height in use, as a hit test
+    /// takes it) of intervals n up to the last; element 0 is unused and the
+    /// element after the last is +infinity. Finds the highest interval whose
+    /// base lies below a height without walking the intervals. Worked out at
+    /// the first call after a change: only a hit test needs it, an edit does not.
+    const std::vector<double> &lowestBaseFrom() const;
+
+private:
+    mutable std::vector<double> lowestBaseFrom_;
+    mutable bool lowestBaseFromKept_ = false;
+    friend void forgetLowestBases(KeptTops &kept);
 };
 
 /// The tops of the section's column on the axis in use, equal bit for bit to

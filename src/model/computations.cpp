@@ -97,6 +97,15 @@ double unitFactor(const QString &from, const QString &to)
     return 1.0;
 }
 
+double slowerVelocity(double a, double b)
+{
+    if (a <= 0)
+        return b;
+    if (b <= 0)
+        return a;
+    return std::min(a, b);
+}
+
 double twoWayTimeMs(double thickness, double velocity)
 {
     return velocity > 0 ? thickness * 2000.0 / velocity : 0.0;

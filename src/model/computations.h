@@ -28,6 +28,9 @@ double thicknessToTop(const Section &s, qint64 n);
 std::vector<double> cumulativeTops(const Section &s);           // as CummThicknessToInt
 std::vector<double> cumulativeThicknessTops(const Section &s);  // as thicknessToTop
 
+/// The slower of two velocities, a velocity not above 0 being none.
+double slowerVelocity(double a, double b);
+
 /// The two-way travel time in milliseconds through a thickness at a sonic
 /// velocity (both in the section unit): 0 unless the velocity is positive.
 double twoWayTimeMs(double thickness, double velocity);

@@ -13,7 +13,6 @@
 namespace model {
 
 struct KeptTops;
-struct LengthSummary;
 struct SampleOrder;
 
 // What keptTops (column_tops.h) computed last, and for which intervals and
@@ -30,13 +29,6 @@ struct ThicknessTopsCache {
     quint64 revision = 0;
 };
 
-// What the section's length limits (length_limits.h) reckoned last, and for
-// which intervals.
-struct LengthSummaryCache {
-    std::shared_ptr<const LengthSummary> summary;
-    quint64 revision = 0;
-};
-
 // What plot::keptSampleOrder computed last, and for which samples and
 // intervals: the heights of samples depend on the intervals only in two-way
 // time; in height mode only on how many there are.
@@ -46,6 +38,8 @@ struct SampleOrderCache {
     quint64 intervalsRevision = 0;
     qint64 nIntervals = -1;
     bool twoWayTime = false;
+    // Room for the samples' heights while they are ordered.
+    std::vector<double> heights;
 };
 
 class Section {
@@ -100,11 +94,10 @@ public:
     std::vector<bool> filterIntervals = std::vector<bool>(5, false);
     std::vector<bool> filterLines = std::vector<bool>(5, false);
 
-    // Kept by keptTops, keptThicknessTops, LengthBudget and
-    // plot::keptSampleOrder; nothing else touches them.
+    // Kept by keptTops, keptThicknessTops and plot::keptSampleOrder;
+    // nothing else touches them.
     mutable TopsCache topsCache;
     mutable ThicknessTopsCache thicknessTopsCache;
-    mutable LengthSummaryCache lengthSummaryCache;
     mutable SampleOrderCache sampleOrderCache;
 };
 

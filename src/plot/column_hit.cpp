@@ -21,7 +21,7 @@ qint64 intervalAt(const model::Section &s, const model::KeptTops &kept, double v
 {
     const std::vector<double> &tops = kept.tops;
     const qint64 n = std::min<qint64>(s.nIntervals(), qint64(tops.size()) - 1);
-    if (!kept.ascending || qint64(kept.lowestBaseFrom.size()) != n + 2) {
+    if (!kept.ascending || qint64(kept.lowestBaseFrom().size()) != n + 2) {
         qint64 hit = 0;
         for (qint64 i = 1; i <= n; ++i) {
             const double c = tops[size_t(i)];
@@ -37,7 +37,7 @@ qint64 intervalAt(const model::Section &s, const model::KeptTops &kept, double v
     // hit when its top reaches v, and no interval is hit otherwise.
     const auto reaching = std::lower_bound(tops.begin() + 1, tops.begin() + n + 1, v);
     const qint64 first = reaching - tops.begin();
-    const auto &lowest = kept.lowestBaseFrom;
+    const auto &lowest = kept.lowestBaseFrom();
     const auto above = std::partition_point(lowest.begin() + 1, lowest.begin() + n + 1,
                                             [v](double base) { return base < v; });
     const qint64 last = (above - lowest.begin()) - 1;

@@ -37,33 +37,25 @@ std::shared_ptr<const model::SampleOrder> sorted(const std::vector<double> &heig
     return order;
 }
 
-// The order `before` with the heights given, when it is still the order
-// sorted() would give them: the same samples, their heights ascending and
-// equal heights by number. Nothing when it is not.
-std::shared_ptr<const model::SampleOrder> stillInOrder(const model::SampleOrder &before,
-                                                       const std::vector<double> &heightOf, size_t placeable)
+// Whether `order` is still the order sorted() would give the heights: the
+// same samples, their heights ascending and equal heights by number.
+bool stillInOrder(const model::SampleOrder &order, const std::vector<double> &heightOf, size_t placeable)
 {
-    if (before.numbers.size() != placeable)
-        return nullptr;
-    std::vector<double> heights;
-    heights.reserve(placeable);
+    if (order.numbers.size() != placeable)
+        return false;
+    double previous = 0;
     for (size_t k = 0; k < placeable; ++k) {
-        const qint64 j = before.numbers[k];
+        const qint64 j = order.numbers[k];
         if (j < 1 || j > qint64(heightOf.size()))
-            return nullptr;
+            return false;
         const double v = heightOf[size_t(j - 1)];
-        // A height that cannot be drawn, or one out of order: the number j
-        // is then no longer where a sort puts it. A number that came twice
-        // would have the same height both times and fail here too.
-        if (std::isnan(v)
-            || (k > 0 && !(heights.back() < v || (heights.back() == v && before.numbers[k - 1] < j))))
-            return nullptr;
-        heights.push_back(v);
+        // A height that cannot be drawn, or one out of order. A number
+        // listed twice would have the same height both times and fail here.
+        if (std::isnan(v) || (k > 0 && !(previous < v || (previous == v && order.numbers[k - 1] < j))))
+            return false;
+        previous = v;
     }
-    auto order = std::make_shared<model::SampleOrder>(
-        model::SampleOrder{{}, before.numbers, before.blockHighest});
-    order->heights = std::move(heights);
-    return order;
+    return true;
 }
 
 } // namespace
@@ -78,9 +70,12 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
         && cache.intervalsRevision == intervals && cache.nIntervals == s.nIntervals())
         return cache.order;
 
-    // The height of every sample in the samples' order; NaN: not drawn.
+    // The height of every sample in the samples' order; NaN: not drawn. The
+    // room is the cache's, so that a paint after an edit asks the system for
+    // no fresh pages.
     const qint64 m = s.nSamples();
-    std::vector<double> heightOf(size_t(m), std::numeric_limits<double>::quiet_NaN());
+    std::vector<double> &heightOf = cache.heights;
+    heightOf.assign(size_t(m), std::numeric_limits<double>::quiet_NaN());
     size_t placeable = 0;
     for (qint64 j = 1; j <= m; ++j) {
         const std::optional<double> v = sampleHeightInUse(s, tops, j);
@@ -93,13 +88,22 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
     // An edit seldom changes the samples' order: a thickness changed below
     // some moves them all by as much, an update of a sample's text moves
     // none. The order kept before is tried first and sorted anew only when
-    // it no longer holds.
+    // it no longer holds; held by nothing else, it takes the new heights in place.
     std::shared_ptr<const model::SampleOrder> order;
-    if (cache.order)
-        order = stillInOrder(*cache.order, heightOf, placeable);
-    if (!order)
+    if (cache.order && stillInOrder(*cache.order, heightOf, placeable)) {
+        auto same = cache.order.use_count() == 1 ? std::const_pointer_cast<model::SampleOrder>(cache.order)
+                                                 : std::make_shared<model::SampleOrder>(*cache.order);
+        for (size_t k = 0; k < placeable; ++k)
+            same->heights[k] = heightOf[size_t(same->numbers[k] - 1)];
+        order = std::move(same);
+    } else {
         order = sorted(heightOf, placeable);
-    cache = {order, s.samples.revision(), intervals, s.nIntervals(), twoWayTime};
+    }
+    cache.order = order;
+    cache.samplesRevision = s.samples.revision();
+    cache.intervalsRevision = intervals;
+    cache.nIntervals = s.nIntervals();
+    cache.twoWayTime = twoWayTime;
     return order;
 }
 

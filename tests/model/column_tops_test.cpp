@@ -232,7 +232,7 @@ TEST(KeptTops, EqualAFreshSumAfterEveryChange)
             for (size_t i = fresh.size() - 1; i >= 1; --i)
                 lowest[i] = std::min(fresh[i] - model::heightInUse(s, std::as_const(s).intervals[i - 1]),
                                      lowest[i + 1]);
-            ASSERT_TRUE(sameBits(kept->lowestBaseFrom, lowest));
+            ASSERT_TRUE(sameBits(kept->lowestBaseFrom(), lowest));
             std::vector<double> sizes, velocities;
             for (const model::interval &iv : std::as_const(s).intervals) {
                 sizes.push_back(std::abs(iv.thickness));
