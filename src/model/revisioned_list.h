@@ -52,7 +52,7 @@ public:
     {}
 
     reference operator*() const { return **slot_; }
-    pointer operator->() const { return slot_->get(); }
+    pointer operator->() const { return *slot_; }
     reference operator[](difference_type k) const { return *slot_[k]; }
     RevisionedListIterator &operator++() { return ++slot_, *this; }
     RevisionedListIterator operator++(int) { return RevisionedListIterator(slot_++); }
@@ -90,12 +90,12 @@ private:
 ///
 /// Each element is held on its own and the list keeps them in order by
 /// pointer: an insertion or a removal in the middle of a million intervals
-/// moves eight bytes per element above it, not the elements, and an element
-/// stays where it is in memory whatever happens to the others.
+/// moves eight bytes per element above it (one block move, as the pointers
+/// are plain), not the elements, and an element stays where it is in memory
+/// whatever happens to the others. The list owns what its pointers point to.
 template <typename T>
 class RevisionedList {
-    using Slot = std::unique_ptr<T>;
-    using Slots = std::vector<Slot>;
+    using Slots = std::vector<T *>;
 
 public:
     using value_type = T;
@@ -128,6 +128,7 @@ public:
         revision_ = other.revision_;
         journal_ = other.journal_;
     }
+    ~RevisionedList() { destroy(0, size()); }
     RevisionedList(RevisionedList &&other) noexcept
         : slots_(std::move(other.slots_))
         , revision_(other.revision_)
@@ -150,6 +151,7 @@ public:
     {
         if (this != &other) {
             slots_.swap(other.slots_);
+            other.destroy(0, other.size());
             other.slots_.clear();
             revision_ = other.revision_;
             journal_ = other.journal_;
@@ -210,8 +212,9 @@ public:
         return journal_.change;
     }
     /// Starts keeping track of changes from the revision the list has now.
-    /// One reader keeps the journal (the column's tops); another one that
-    /// restarted it would leave the first one to recompute in full.
+    /// One reader keeps the journal (the column's tops of the intervals, the
+    /// samples' order of the samples); another one that restarted it would
+    /// leave the first one to recompute in full.
     void restartJournal() const { journal_ = {true, revision_, {size_type(-1), 0, 0}}; }
 
     // ---- changing: each gives the list a new revision ----
@@ -229,11 +232,13 @@ public:
     template <typename... Args>
     T &emplace_back(Args &&...args)
     {
-        T &added = *slots_.emplace_back(std::make_unique<T>(std::forward<Args>(args)...));
+        std::unique_ptr<T> made = std::make_unique<T>(std::forward<Args>(args)...);
+        slots_.push_back(made.get());
+        T &added = *made.release();
         inserted(size() - 1, 1);
         return added;
     }
-    void pop_back() { slots_.pop_back(), erased(size(), 1); }
+    void pop_back() { destroy(size() - 1, size()), slots_.pop_back(), erased(size(), 1); }
     iterator insert(const_iterator pos, const T &item) { return insertOne(pos, std::make_unique<T>(item)); }
     iterator insert(const_iterator pos, T &&item)
     {
@@ -243,11 +248,13 @@ public:
     iterator insert(const_iterator pos, It first, It last)
     {
         const size_type at = offset(pos);
-        Slots made;
+        std::vector<std::unique_ptr<T>> made;
         for (; first != last; ++first)
             made.push_back(std::make_unique<T>(*first));
-        slots_.insert(slots_.cbegin() + difference_type(at), std::make_move_iterator(made.begin()),
-                      std::make_move_iterator(made.end()));
+        slots_.reserve(size() + made.size());
+        slots_.insert(slots_.cbegin() + difference_type(at), made.size(), nullptr);
+        for (size_type k = 0; k < made.size(); ++k)
+            slots_[at + k] = made[k].release();
         inserted(at, made.size());
         return iterator(slots_.cbegin() + difference_type(at));
     }
@@ -256,6 +263,7 @@ public:
     {
         const size_type at = offset(first);
         const size_type count = size_type(last - first);
+        destroy(at, at + count);
         slots_.erase(first.slot(), last.slot());
         erased(at, count);
         return iterator(slots_.cbegin() + difference_type(at));
@@ -264,9 +272,10 @@ public:
     void resize(size_type n, const T &item)
     {
         changedWhole();
-        if (n < size())
+        if (n < size()) {
+            destroy(n, size());
             slots_.resize(n);
-        else
+        } else
             appendCopies(n - size(), item);
     }
     void assign(size_type n, const T &item)
@@ -280,7 +289,7 @@ public:
         clear();
         append(first, last);
     }
-    void clear() { changedWhole(), slots_.clear(); }
+    void clear() { changedWhole(), destroy(0, size()), slots_.clear(); }
     void swap(RevisionedList &other) noexcept
     {
         slots_.swap(other.slots_);
@@ -298,11 +307,25 @@ private:
         Change change; // from above to: nothing changed yet
     };
 
+    // Takes an element made for the end of the list.
+    void adopt(std::unique_ptr<T> item)
+    {
+        slots_.push_back(item.get());
+        item.release();
+    }
+    // Deletes the elements from `first` up to `last`, whose places the caller
+    // then removes.
+    void destroy(size_type first, size_type last)
+    {
+        for (size_type i = first; i < last; ++i)
+            delete slots_[i];
+    }
     size_type offset(const_iterator pos) const { return size_type(pos.slot() - slots_.cbegin()); }
-    iterator insertOne(const_iterator pos, Slot item)
+    iterator insertOne(const_iterator pos, std::unique_ptr<T> item)
     {
         const size_type at = offset(pos);
-        slots_.insert(pos.slot(), std::move(item));
+        slots_.insert(pos.slot(), item.get());
+        item.release();
         inserted(at, 1);
         return iterator(slots_.cbegin() + difference_type(at));
     }
@@ -314,14 +337,14 @@ private:
                                         typename std::iterator_traits<It>::iterator_category>)
             slots_.reserve(slots_.size() + size_type(std::distance(first, last)));
         for (; first != last; ++first)
-            slots_.push_back(std::make_unique<T>(*first));
+            adopt(std::make_unique<T>(*first));
     }
     void appendCopies(size_type n, const T &item)
     {
         changedWhole();
         slots_.reserve(slots_.size() + n);
         for (size_type k = 0; k < n; ++k)
-            slots_.push_back(std::make_unique<T>(item));
+            adopt(std::make_unique<T>(item));
     }
 
     void changed() { revision_ = nextListRevision(); }

@@ -38,8 +38,10 @@ struct SampleOrderCache {
     quint64 intervalsRevision = 0;
     qint64 nIntervals = -1;
     bool twoWayTime = false;
-    // Room for the samples' heights while they are ordered.
+    // Element j: the height of sample j + 1 on the axis (NaN: none) and its
+    // interval, as the order was made from them.
     std::vector<double> heights;
+    std::vector<qint64> intervals;
 };
 
 class Section {

@@ -49,7 +49,8 @@ TEST(SampleOrder, EqualsAFreshSortAfterEveryEdit)
         model::Sample smp;
         smp.Interval_num = 1 + pick(40);
         smp.distWithinInverval = 0.25 * pick(4);
-        smp.DistAboveBase = model::keptThicknessTops(s)->at(size_t(smp.Interval_num - 1)) + smp.distWithinInverval;
+        smp.DistAboveBase = model::keptThicknessTops(s)->at(size_t(smp.Interval_num - 1))
+            + smp.distWithinInverval;
         s.samples.push_back(smp);
     }
     s.hasVelocity = true;
@@ -59,7 +60,7 @@ TEST(SampleOrder, EqualsAFreshSortAfterEveryEdit)
         const auto held = pick(4) == 0 ? plot::keptSampleOrder(s, model::keptTops(s)->tops) : nullptr;
         const model::SampleOrder before = held ? *held : model::SampleOrder{};
         const qint64 n = s.nIntervals();
-        switch (pick(6)) {
+        switch (pick(9)) {
         case 0: { // a thickness below samples: they all move by as much
             model::IntervalValues v;
             v.thickness = 1 + pick(3);
@@ -81,8 +82,29 @@ TEST(SampleOrder, EqualsAFreshSortAfterEveryEdit)
         case 4:
             s.myPlot.twoWayTime = !s.myPlot.twoWayTime;
             break;
-        default: // two samples trade places in the list
+        case 5: // two samples trade places in the list
             std::swap(s.sampleAt(1 + pick(int(s.nSamples()))), s.sampleAt(1 + pick(int(s.nSamples()))));
+            break;
+        case 6: { // a sample comes in among the others, or one goes
+            const auto at = s.samples.cbegin() + pick(int(s.nSamples()));
+            if (pick(2)) {
+                model::Sample smp;
+                smp.Interval_num = 1 + pick(int(n) + 1); // at times one above the top
+                smp.DistAboveBase = 0.5 * pick(200);
+                s.samples.insert(at, smp);
+            } else if (s.nSamples() > 1) {
+                s.samples.erase(at);
+            }
+            break;
+        }
+        case 7: // the top interval goes, or one more comes: the samples of
+                // the interval above the top are drawn or not
+            if (pick(2) && n > 1)
+                s.intervals.pop_back();
+            else
+                s.intervals.push_back(s.intervals.front());
+            break;
+        default: // nothing changed since the last call
             break;
         }
         expectSame(*plot::keptSampleOrder(s, model::keptTops(s)->tops), freshOrder(s));
