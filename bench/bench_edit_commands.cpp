@@ -2,8 +2,8 @@
 // them (the menu item through the menu bar, the page's button clicked) in a
 // shown window, at 100, 100,000 and 1,000,000 intervals (one sample in ten
 // intervals). Each round is timed in CPU time of the whole process from the
-// command until the window has repainted and laid out what changed; its
-// median is reported.
+// command until the window has repainted and laid out what changed; the
+// median of a fixed number of rounds is reported.
 //
 // Target: every command costs at most 3x at 100,000 and at 1,000,000
 // intervals what it costs at 100. An edit must cost what it changes, not what
@@ -37,6 +37,7 @@ namespace {
 
 constexpr double kTarget = 3.0;
 const std::vector<int> kSizes = {100, 100000, 1000000};
+const std::map<int, int> kRounds = {{100, 60}, {100000, 30}, {1000000, 15}};
 
 // Every confirmation is answered with its action; nothing else may come.
 class Answering : public toolkit::Prompts {
@@ -308,7 +309,10 @@ int main(int argc, char **argv)
                                          [&command, n](benchmark::State &st) { run(st, command, n); })
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond)
-                ->MinTime(n >= 1000000 ? 0.2 : 0.5);
+                // A fixed number of rounds, run in one go: left to choose,
+                // the library would first run a single round, whose median
+                // is that round, and a failed target ends the benchmark there.
+                ->Iterations(kRounds.at(n));
     benchsupport::printLoadAverage("start");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
