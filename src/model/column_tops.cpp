@@ -97,16 +97,23 @@ bool slowerThan(double a, double b) { return a > 0 && (b <= 0 || a < b); }
 
 void LengthSummary::add(size_t i, double size, double velocity)
 {
-    LengthSummary one;
-    one.usable = std::isfinite(size) && !std::isnan(velocity);
-    one.total = size;
-    one.thickest[0] = size;
-    one.thickestAt = i;
-    if (velocity > 0) {
-        one.slowest[0] = velocity;
-        one.slowestAt = i;
+    // What merge() would make of a run of this one interval, without making the run.
+    usable = usable && std::isfinite(size) && !std::isnan(velocity);
+    total += size;
+    if (size > thickest[0]) {
+        thickest[1] = thickest[0];
+        thickest[0] = size;
+        thickestAt = i;
+    } else if (size > thickest[1]) {
+        thickest[1] = size;
     }
-    merge(one);
+    if (slowerThan(velocity, slowest[0])) {
+        slowest[1] = slowest[0];
+        slowest[0] = velocity;
+        slowestAt = i;
+    } else if (slowerThan(velocity, slowest[1])) {
+        slowest[1] = velocity;
+    }
 }
 
 void LengthSummary::merge(const LengthSummary &above)
