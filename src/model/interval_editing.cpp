@@ -329,9 +329,12 @@ std::optional<qint64> updateInterval(Section &s, qint64 n, const IntervalValues 
     // change of thickness below them moves them by the same amount.
     const double change = s.intervalAt(n).thickness - before;
     if (change != 0)
-        for (size_t j = 0; j < s.samples.size(); ++j)
-            if (std::as_const(s.samples)[j].Interval_num > n)
-                s.samples[j].DistAboveBase += change;
+        s.samples.changeEach([&](Sample &sample) {
+            if (sample.Interval_num <= n)
+                return false;
+            sample.DistAboveBase += change;
+            return true;
+        });
     return contact;
 }
 
@@ -369,13 +372,13 @@ std::optional<AddedInterval> addInterval(Section &s, const interval &fresh, AddP
     added.number = n;
     added.contact = storeValues(s, n, values, random);
     const double thickness = s.intervalAt(n).thickness;
-    for (size_t j = 0; j < s.samples.size(); ++j) {
-        if (std::as_const(s.samples)[j].Interval_num >= n) {
-            Sample &sample = s.samples[j];
-            sample.DistAboveBase += thickness;
-            sample.Interval_num += 1;
-        }
-    }
+    s.samples.changeEach([&](Sample &sample) {
+        if (sample.Interval_num < n)
+            return false;
+        sample.DistAboveBase += thickness;
+        sample.Interval_num += 1;
+        return true;
+    });
     return added;
 }
 
@@ -411,13 +414,14 @@ qint64 insertIntervalsAtBase(Section &s, std::vector<interval> block)
         added += iv.thickness;
     s.intervals.insert(s.intervals.cbegin(), std::make_move_iterator(block.begin()),
                        std::make_move_iterator(block.end()));
-    for (Sample &sample : s.samples) {
+    s.samples.changeEach([&](Sample &sample) {
         // A sample in no interval is left where it is, as addInterval leaves it.
         if (sample.Interval_num == 0)
-            continue;
+            return false;
         sample.Interval_num += count;
         sample.DistAboveBase += added;
-    }
+        return true;
+    });
     return count;
 }
 

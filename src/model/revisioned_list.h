@@ -227,6 +227,25 @@ public:
     reverse_iterator rbegin() { return reverse_iterator(end()); }
     reverse_iterator rend() { return reverse_iterator(begin()); }
 
+    /// Offers every element to `change`, which may change it and returns
+    /// whether it did: one new revision, and the journal records the span
+    /// from the first to the last element changed.
+    template <typename F>
+    void changeEach(F &&change)
+    {
+        size_type first = size(), last = 0;
+        for (size_type i = 0; i < size(); ++i) {
+            if (change(*slots_[i])) {
+                first = std::min(first, i);
+                last = i;
+            }
+        }
+        if (first < size()) {
+            touched(first);
+            touched(last);
+        }
+    }
+
     void push_back(const T &item) { emplace_back(item); }
     void push_back(T &&item) { emplace_back(std::move(item)); }
     template <typename... Args>
