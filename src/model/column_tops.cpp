@@ -4,18 +4,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace model {
 
 namespace {
 
-// What the kept tops hold of interval i + 1.
-void read(KeptTops &kept, size_t i, const Section &s, const interval &iv)
+// Sets a kept value; true when it differs (bit for bit) from what it replaced.
+bool renew(double &kept, double value)
 {
-    kept.heights[i] = heightInUse(s, iv);
-    kept.sizes[i] = std::abs(iv.thickness);
-    kept.velocities[i] = iv.velocity;
+    const bool differs = std::memcmp(&kept, &value, sizeof value) != 0;
+    kept = value;
+    return differs;
+}
+
+// What the kept tops hold of interval i + 1.
+struct Renewed {
+    bool height = false;
+    bool length = false; // its size or its velocity
+};
+Renewed read(KeptTops &kept, size_t i, const Section &s, const interval &iv)
+{
+    Renewed r;
+    r.height = renew(kept.heights[i], heightInUse(s, iv));
+    r.length = renew(kept.sizes[i], std::abs(iv.thickness));
+    r.length = renew(kept.velocities[i], iv.velocity) || r.length;
+    return r;
 }
 
 // The lengths of the blocks from `first` up to (not including) `last`,
@@ -75,12 +90,20 @@ std::shared_ptr<KeptTops> updated(const Section &s, const std::shared_ptr<const 
             v->erase(v->begin() + std::ptrdiff_t(change.from),
                      v->begin() + std::ptrdiff_t(change.from) - change.shift);
     }
-    for (size_t i = change.from; i < change.to; ++i)
-        read(*kept, i, s, s.intervals[i]);
-    sumFrom(*kept, change.from);
+    // An interval reached for something else (its notes, its samples' IDs)
+    // leaves the sums as they were.
+    Renewed any{change.shift != 0, change.shift != 0};
+    for (size_t i = change.from; i < change.to; ++i) {
+        const Renewed r = read(*kept, i, s, s.intervals[i]);
+        any.height = any.height || r.height;
+        any.length = any.length || r.length;
+    }
+    if (any.height)
+        sumFrom(*kept, change.from);
     // The blocks the change reaches; with a shift, every one above it.
     constexpr size_t B = KeptTops::kLengthBlock;
-    summarizeBlocks(*kept, change.from / B, change.shift == 0 ? (change.to + B - 1) / B : size_t(-1));
+    if (any.length)
+        summarizeBlocks(*kept, change.from / B, change.shift == 0 ? (change.to + B - 1) / B : size_t(-1));
     return kept;
 }
 

@@ -164,8 +164,12 @@ void unlinkSampleId(Section &s, qint64 intervalNum, const QString &id, qint64 ex
         if (n != except && other.Interval_num == intervalNum && toolkit::sameText(other.ID, id))
             return;
     }
-    QStringList &ids = s.intervalAt(intervalNum).Samples;
-    ids.removeIf([&](const QString &listed) { return toolkit::sameText(listed, id); });
+    // Only an interval that lists the ID is changed, so that the column's
+    // kept tops stay as they are otherwise.
+    const auto listed = [&](const QString &other) { return toolkit::sameText(other, id); };
+    const QStringList &ids = std::as_const(s).intervalAt(intervalNum).Samples;
+    if (std::any_of(ids.begin(), ids.end(), listed))
+        s.intervalAt(intervalNum).Samples.removeIf(listed);
 }
 
 CommitOutcome commitSample(Section &s, qint64 &sampleToDisplay, const std::optional<Sample> &newSample,
@@ -187,7 +191,7 @@ CommitOutcome commitSample(Section &s, qint64 &sampleToDisplay, const std::optio
     QString formerID;
     if (newSample) {
         if (s.hasSample(sampleToDisplay)) {
-            s.samples.insert(s.samples.begin() + (sampleToDisplay - 1), *newSample);
+            s.samples.insert(s.samples.cbegin() + (sampleToDisplay - 1), *newSample);
         } else {
             s.samples.push_back(*newSample);
             sampleToDisplay = s.nSamples();
@@ -216,10 +220,10 @@ CommitOutcome commitSample(Section &s, qint64 &sampleToDisplay, const std::optio
     addSampleType(s, target.Type);
 
     if (s.hasInterval(target.Interval_num)) {
-        QStringList &ids = s.intervalAt(target.Interval_num).Samples;
+        const QStringList &ids = std::as_const(s).intervalAt(target.Interval_num).Samples;
         const auto sameId = [&](const QString &id) { return toolkit::sameText(id, target.ID); };
         if (!std::any_of(ids.begin(), ids.end(), sameId))
-            ids.append(target.ID);
+            s.intervalAt(target.Interval_num).Samples.append(target.ID);
     }
 
     const bool moved = formerInterval != target.Interval_num;
@@ -234,7 +238,7 @@ bool deleteSample(Section &s, qint64 n)
     if (!s.hasSample(n))
         return false;
     const Sample gone = s.sampleAt(n);
-    s.samples.erase(s.samples.begin() + (n - 1));
+    s.samples.erase(s.samples.cbegin() + (n - 1));
     unlinkSampleId(s, gone.Interval_num, gone.ID, 0);
     return true;
 }
