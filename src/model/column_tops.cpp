@@ -33,20 +33,62 @@ Renewed read(KeptTops &kept, size_t i, const Section &s, const interval &iv)
     return r;
 }
 
-// The lengths of the blocks from `first` up to (not including) `last`,
-// taken anew from the sizes and velocities.
-void summarizeBlocks(KeptTops &kept, size_t first, size_t last)
+// The run of the intervals from `first` up to (not including) `last`.
+KeptTops::LengthRun runOf(const KeptTops &kept, size_t first, size_t last)
 {
-    constexpr size_t B = KeptTops::kLengthBlock;
+    KeptTops::LengthRun run;
+    run.count = last - first;
+    for (size_t i = first; i < last; ++i)
+        run.lengths.add(i - first, kept.sizes[i], kept.velocities[i]);
+    return run;
+}
+
+// Renews the runs after `change` (see IntervalList::Change): the runs that
+// held the intervals it reached are made anew, of about kLengthRun each, and
+// the others are kept as they are.
+void renewRuns(KeptTops &kept, const IntervalList::Change &change)
+{
+    constexpr size_t R = KeptTops::kLengthRun;
+    std::vector<KeptTops::LengthRun> &runs = kept.lengthRuns;
     const size_t n = kept.sizes.size();
-    kept.lengthBlocks.resize((n + B - 1) / B);
-    last = std::min(last, kept.lengthBlocks.size());
-    for (size_t b = first; b < last; ++b) {
-        LengthSummary block;
-        for (size_t i = b * B; i < std::min(n, (b + 1) * B); ++i)
-            block.add(i, kept.sizes[i], kept.velocities[i]);
-        kept.lengthBlocks[b] = block;
+    // The intervals from `from` up to `before` stood where the change was.
+    const size_t before = size_t(std::ptrdiff_t(change.to) - change.shift);
+    // Runs first..last (not including) held them, from interval `start` up to `end`.
+    size_t first = 0, start = 0;
+    while (first < runs.size() && start + runs[first].count <= change.from && first + 1 < runs.size()) {
+        start += runs[first].count;
+        ++first;
     }
+    size_t last = first, end = start;
+    while (last < runs.size() && (last == first || end < before)) {
+        end += runs[last].count;
+        ++last;
+    }
+    // A span left short is taken together with the run above it.
+    while (std::ptrdiff_t(end) + change.shift - std::ptrdiff_t(start) < std::ptrdiff_t(R / 2)
+           && last < runs.size()) {
+        end += runs[last].count;
+        ++last;
+    }
+    const std::ptrdiff_t spanEnd = std::ptrdiff_t(end) + change.shift;
+    if (spanEnd < std::ptrdiff_t(start) || size_t(spanEnd) > n
+        || (last == runs.size() && size_t(spanEnd) != n)) {
+        // Runs that do not fit the change: all are made anew.
+        runs.clear();
+        first = last = start = 0;
+        end = size_t(std::ptrdiff_t(n) - change.shift);
+    }
+    const size_t length = size_t(std::ptrdiff_t(end) + change.shift) - start;
+    const size_t pieces = length == 0 ? 0 : std::max<size_t>(1, (length + R / 2) / R);
+    std::vector<KeptTops::LengthRun> made;
+    made.reserve(pieces);
+    for (size_t k = 0, at = start; k < pieces; ++k) {
+        const size_t count = length / pieces + (k < length % pieces ? 1 : 0);
+        made.push_back(runOf(kept, at, at + count));
+        at += count;
+    }
+    runs.erase(runs.begin() + std::ptrdiff_t(first), runs.begin() + std::ptrdiff_t(last));
+    runs.insert(runs.begin() + std::ptrdiff_t(first), made.begin(), made.end());
 }
 
 // The tops from element `from` on out of the heights (as cumulativeTops adds
@@ -100,10 +142,8 @@ std::shared_ptr<KeptTops> updated(const Section &s, const std::shared_ptr<const 
     }
     if (any.height)
         sumFrom(*kept, change.from);
-    // The blocks the change reaches; with a shift, every one above it.
-    constexpr size_t B = KeptTops::kLengthBlock;
     if (any.length)
-        summarizeBlocks(*kept, change.from / B, change.shift == 0 ? (change.to + B - 1) / B : size_t(-1));
+        renewRuns(*kept, change);
     return kept;
 }
 
@@ -162,8 +202,16 @@ void LengthSummary::merge(const LengthSummary &above)
 LengthSummary KeptTops::lengths() const
 {
     LengthSummary all;
-    for (const LengthSummary &block : lengthBlocks)
-        all.merge(block);
+    size_t start = 0;
+    for (const LengthRun &run : lengthRuns) {
+        LengthSummary lengths = run.lengths;
+        if (lengths.thickestAt != LengthSummary::kNone)
+            lengths.thickestAt += start;
+        if (lengths.slowestAt != LengthSummary::kNone)
+            lengths.slowestAt += start;
+        all.merge(lengths);
+        start += run.count;
+    }
     return all;
 }
 
@@ -204,7 +252,7 @@ std::shared_ptr<const KeptTops> keptTops(const Section &s)
         for (size_t i = 0; i < n; ++i)
             read(*kept, i, s, s.intervals[i]);
         sumFrom(*kept, 0);
-        summarizeBlocks(*kept, 0, size_t(-1));
+        renewRuns(*kept, {0, n, std::ptrdiff_t(n)});
     }
     s.intervals.restartJournal();
     cache = {std::move(kept), s.intervals.revision(), twoWayTime};

@@ -47,9 +47,15 @@ struct KeptTops {
     // interval i + 1, as they are stored.
     std::vector<double> sizes;
     std::vector<double> velocities;
-    // The lengths of each run of kLengthBlock intervals, from the base.
-    static constexpr size_t kLengthBlock = 1024;
-    std::vector<LengthSummary> lengthBlocks;
+    // The lengths of consecutive runs of about kLengthRun intervals, from
+    // the base. A change renews only the runs it reaches: an insertion or a
+    // removal changes the length of its run, not the runs above it.
+    static constexpr size_t kLengthRun = 1024;
+    struct LengthRun {
+        size_t count = 0;
+        LengthSummary lengths; // its intervals counted from the run's first
+    };
+    std::vector<LengthRun> lengthRuns;
 
     double total() const { return tops.back(); }
     /// The lengths of all the intervals.

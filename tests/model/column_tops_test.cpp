@@ -210,6 +210,28 @@ private:
     toolkit::SeededRandom random_;
 };
 
+// The kept runs' lengths are those of all the intervals, taken in turn.
+void expectLengthsOfAll(const model::KeptTops &kept, const std::vector<double> &sizes,
+                        const std::vector<double> &velocities)
+{
+    model::LengthSummary all;
+    for (size_t i = 0; i < sizes.size(); ++i)
+        all.add(i, sizes[i], velocities[i]);
+    const model::LengthSummary runs = kept.lengths();
+    size_t counted = 0;
+    for (const auto &run : kept.lengthRuns)
+        counted += run.count;
+    ASSERT_EQ(counted, sizes.size());
+    ASSERT_EQ(runs.usable, all.usable);
+    ASSERT_NEAR(runs.total, all.total, 1e-12 * all.total);
+    ASSERT_EQ(runs.thickest[0], all.thickest[0]);
+    ASSERT_EQ(runs.thickest[1], all.thickest[1]);
+    ASSERT_EQ(runs.thickestAt, all.thickestAt);
+    ASSERT_EQ(runs.slowest[0], all.slowest[0]);
+    ASSERT_EQ(runs.slowest[1], all.slowest[1]);
+    ASSERT_EQ(runs.slowestAt, all.slowestAt);
+}
+
 } // namespace
 
 TEST(KeptTops, EqualAFreshSumAfterEveryChange)
@@ -240,6 +262,7 @@ TEST(KeptTops, EqualAFreshSumAfterEveryChange)
             }
             ASSERT_TRUE(sameBits(kept->sizes, sizes));
             ASSERT_TRUE(sameBits(kept->velocities, velocities));
+            expectLengthsOfAll(*kept, sizes, velocities);
             // What an earlier call gave stays as it was.
             ASSERT_TRUE(sameBits(before->tops, beforeTops));
         }
@@ -271,4 +294,61 @@ TEST(KeptTops, SummedOncePerChange)
     EXPECT_NE(model::keptTops(s), second);
     // The copy made before keeps its own.
     EXPECT_EQ(model::keptTops(copy), first);
+}
+
+// A section of many runs: insertions and removals anywhere, alone and in
+// blocks, renew only the runs they reach, and the runs stay those of all the
+// intervals.
+TEST(KeptTops, LengthRunsFollowInsertionsAndRemovals)
+{
+    std::mt19937 gen(5);
+    auto pick = [&gen](int count) { return std::uniform_int_distribution<int>(0, count - 1)(gen); };
+    auto interval = [&] {
+        model::interval iv;
+        iv.thickness = pick(5) == 0 ? 1e6 * (1 + pick(9)) : 0.5 * (1 + pick(9));
+        iv.velocity = pick(3) == 0 ? 0 : 100.0 * (1 + pick(50));
+        return iv;
+    };
+    model::Section s;
+    for (int i = 0; i < 5000; ++i)
+        s.intervals.push_back(interval());
+    for (int step = 0; step < 400; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        model::keptTops(s);
+        const int n = int(s.nIntervals());
+        switch (pick(4)) {
+        case 0:
+            s.intervals[size_t(pick(n))] = interval();
+            break;
+        case 1: {
+            std::vector<model::interval> block(size_t(1 + pick(3) * pick(800)));
+            for (model::interval &iv : block)
+                iv = interval();
+            s.intervals.insert(s.intervals.cbegin() + pick(n + 1), block.begin(), block.end());
+            break;
+        }
+        default: {
+            if (n < 2000)
+                break;
+            const int at = pick(n);
+            s.intervals.erase(s.intervals.cbegin() + at,
+                              s.intervals.cbegin() + std::min(n, at + 1 + pick(3) * pick(700)));
+            break;
+        }
+        }
+        std::vector<double> sizes, velocities;
+        for (const model::interval &iv : std::as_const(s).intervals) {
+            sizes.push_back(std::abs(iv.thickness));
+            velocities.push_back(iv.velocity);
+        }
+        const auto kept = model::keptTops(s);
+        expectLengthsOfAll(*kept, sizes, velocities);
+        if (testing::Test::HasFatalFailure())
+            return;
+        // Runs of about the same length: none empty, and not many more than
+        // an even split would give.
+        for (const auto &run : kept->lengthRuns)
+            ASSERT_GT(run.count, 0u);
+        ASSERT_LE(kept->lengthRuns.size(), 4 * sizes.size() / model::KeptTops::kLengthRun + 4);
+    }
 }
