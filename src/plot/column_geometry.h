@@ -32,6 +32,7 @@ struct Segment {
     float x1 = 0, y1 = 0; // start
     float x2 = 0, y2 = 0; // end
     float c1x = 0, c1y = 0, c2x = 0, c2y = 0; // control points (cubic only)
+    bool operator==(const Segment &) const = default;
 };
 
 struct Figure {
@@ -39,6 +40,7 @@ struct Figure {
     void line(double x1, double y1, double x2, double y2);
     void curve(double x1, double y1, double x2, double y2, double c1x, double c1y, double c2x,
                double c2y);
+    bool operator==(const Figure &) const = default;
 };
 
 // ---- type lookups --------------------------------------------------------------

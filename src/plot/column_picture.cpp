@@ -62,6 +62,8 @@ struct Builder {
     ColumnPicture pic;
     FillBorder fb;
     std::optional<double> lastLabelY; // of the formation label drawn last
+    std::optional<FigureItem> highlight; // the selected interval's outline
+    std::vector<double> typeWidths;      // box widths by type index, once per paint
 
     bool page() const { return view.pageHeight.has_value(); }
     const std::vector<double> &tops() const { return kept->tops; }
@@ -70,6 +72,30 @@ struct Builder {
 
     const std::vector<model::Lithology> &table() const { return model::colouringTypes(s); }
     qint64 typeIndex(const model::interval &iv) const { return model::colouringTypeIndex(s, iv); }
+
+    // The box width of an interval.
+    double widthOf(const model::interval &iv)
+    {
+        const double half = view.W * 0.5 - s.leftSide;
+        if (typeWidths.empty()) {
+            const auto &types = table();
+            typeWidths.reserve(types.size() + 1);
+            for (const model::Lithology &t : types)
+                typeWidths.push_back(t.width * half / 100);
+            typeWidths.push_back(fallbackType().width * half / 100);
+        }
+        const qint64 k = typeIndex(iv);
+        return (k >= 0 && k < qint64(typeWidths.size()) - 1) ? typeWidths[size_t(k)] : typeWidths.back();
+    }
+
+    // The outline of thin interval k, its top at row y, drawn over
+    // everything as its highlight.
+    FigureItem ownOutline(qint64 k, double y)
+    {
+        const model::interval &iv = s.intervalAt(k);
+        BoxParams p = boxParams(s, k, widthOf(iv), model::heightInUse(s, iv) * pic.scaleFactor);
+        return FigureItem{boxOutline(p, random), s.leftSide + 1, y + 1, {}};
+    }
 
     ShapeStyle boxStyle(model::Color fill) const
     {
@@ -103,6 +129,8 @@ struct Builder {
             p.visibleBottom = H + kMargin - (yTop + 1);
         }
         FigureItem box{boxOutline(p, random), s.leftSide + 1, yTop + 1, boxStyle(t.kolor)};
+        if (!page())
+            pic.boxes.push_back(DrawnBox{first, last, pic.items.size()});
         pic.items.push_back(box);
         const double labelY = height * 0.5 + yTop + 6;
         // An empty label shows nothing. On the canvas, a label nearer than a
@@ -144,19 +172,6 @@ struct Builder {
         const qint64 n = s.nIntervals();
         const double scale = pic.scaleFactor;
         const double H = surfaceHeight();
-        const double half = view.W * 0.5 - s.leftSide;
-        std::optional<FigureItem> highlight;
-
-        // Box widths by type index, looked up once per paint.
-        const auto &types = table();
-        std::vector<double> typeWidths(types.size());
-        for (size_t k = 0; k < types.size(); ++k)
-            typeWidths[k] = types[k].width * half / 100;
-        const double fallbackWidth = fallbackType().width * half / 100;
-        auto widthOf = [&](const model::interval &iv) {
-            const qint64 k = typeIndex(iv);
-            return (k >= 0 && k < qint64(typeWidths.size())) ? typeWidths[size_t(k)] : fallbackWidth;
-        };
         // A run of consecutive boxes thinner than a pixel whose tops share a row.
         qint64 runFirst = 0, runLast = 0;
         double runRow = 0;
@@ -193,14 +208,8 @@ struct Builder {
                     runRow = row;
                 }
                 runLast = i;
-                const auto outlineSelected = [&](qint64 k, double y) {
-                    // Its own outline, drawn over everything at the end.
-                    const model::interval &iv = s.intervalAt(k);
-                    BoxParams p = boxParams(s, k, widthOf(iv), model::heightInUse(s, iv) * scale);
-                    highlight = FigureItem{boxOutline(p, random), s.leftSide + 1, y + 1, {}};
-                };
                 if (i == view.selectedInterval)
-                    outlineSelected(i, yTop);
+                    highlight = ownOutline(i, yTop);
                 // The intervals above it whose tops fall in the same pixel
                 // row join the run as well: found by a binary search over the
                 // tops, not one by one, so that a fitted column of a million
@@ -215,7 +224,7 @@ struct Builder {
                     const qint64 j = qint64(above - t.begin()) - 1;
                     if (j > i) {
                         if (view.selectedInterval > i && view.selectedInterval <= j)
-                            outlineSelected(
+                            highlight = ownOutline(
                                 view.selectedInterval,
                                 heightToY(t[size_t(view.selectedInterval)], H, scale, pic.scrollY));
                         runLast = j;
@@ -231,13 +240,42 @@ struct Builder {
             flush();
         }
         flush();
+    }
 
+    // The selected interval's highlight, then the diamonds: what a change of
+    // selection alone changes.
+    void selection(const std::vector<qint64> *rowTops = nullptr)
+    {
+        pic.selectionBegin = pic.items.size();
         if (highlight) {
             highlight->style.borderPercent = 100;
             highlight->style.fillPercent = 0;
             highlight->style.borderWidth = 5;
             highlight->style.border = kIntervalHighlight;
             pic.items.push_back(*highlight);
+        }
+        samples(rowTops);
+        pic.selectionEnd = pic.items.size();
+    }
+
+    // The highlight of the selected interval in a picture already drawn:
+    // the box standing for it alone, or its own outline in a box that
+    // stands for several (as intervals() finds it).
+    void highlightIn(const ColumnPicture &drawn)
+    {
+        const qint64 k = view.selectedInterval;
+        if (!s.myPlot.section || !s.hasInterval(k))
+            return;
+        const auto box = std::lower_bound(drawn.boxes.begin(), drawn.boxes.end(), k,
+                                          [](const DrawnBox &b, qint64 n) { return b.last < n; });
+        if (box == drawn.boxes.end() || box->first > k || box->item >= drawn.items.size())
+            return;
+        if (box->first == box->last) {
+            if (const auto *f = std::get_if<FigureItem>(&drawn.items[box->item]))
+                highlight = *f;
+        } else if (size_t(k) < tops().size()) {
+            highlight = ownOutline(
+                k, heightToY(tops()[size_t(k)], surfaceHeight(), pic.scaleFactor, pic.scrollY));
         }
     }
 
@@ -263,7 +301,9 @@ struct Builder {
         return d;
     }
 
-    void samples()
+    // The diamonds; rowTops, when given, are the samples on top of their
+    // pixel rows as an earlier build of this view found them.
+    void samples(const std::vector<qint64> *rowTops = nullptr)
     {
         if (!s.myPlot.samples || s.nSamples() < 1)
             return;
@@ -272,6 +312,29 @@ struct Builder {
             everySample();
             return;
         }
+        const double H = view.H;
+        const auto yOf = [&](double v) { return heightToY(v, H, scale, pic.scrollY); };
+        std::vector<qint64> drawn = rowTops ? *rowTops : samplesOnTop();
+        pic.rowSamples = drawn;
+        const qint64 selected = view.selectedSample;
+        if (s.hasSample(selected) && s.hasInterval(s.sampleAt(selected).Interval_num))
+            drawn.push_back(selected);
+        // Drawn in the samples' order: a later one covers an earlier one.
+        std::sort(drawn.begin(), drawn.end());
+        drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
+        for (qint64 j : drawn) {
+            const std::optional<double> v = sampleHeightInUse(s, tops(), j);
+            const double y = v ? yOf(*v) : 0;
+            if (v && onView(y - kDiamondHalf, y + kDiamondHalf))
+                pic.items.push_back(diamond(j, y));
+        }
+    }
+
+    // The samples a canvas draws whatever is selected, in the order of
+    // their heights.
+    std::vector<qint64> samplesOnTop()
+    {
+        const double scale = pic.scaleFactor;
         // The samples sorted by height give those in view by a search, and
         // each pixel row's run of them at once: of a run only the highest
         // numbered is drawn, as it covers the others, and the selected one,
@@ -305,18 +368,7 @@ struct Builder {
             }
             it = end;
         }
-        const qint64 selected = view.selectedSample;
-        if (s.hasSample(selected) && s.hasInterval(s.sampleAt(selected).Interval_num))
-            drawn.push_back(selected);
-        // Drawn in the samples' order: a later one covers an earlier one.
-        std::sort(drawn.begin(), drawn.end());
-        drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
-        for (qint64 j : drawn) {
-            const std::optional<double> v = sampleHeightInUse(s, tops(), j);
-            const double y = v ? yOf(*v) : 0;
-            if (v && onView(y - kDiamondHalf, y + kDiamondHalf))
-                pic.items.push_back(diamond(j, y));
-        }
+        return drawn;
     }
 
     // Every sample in turn: a page draws them all; a canvas whose scale gives
@@ -431,10 +483,13 @@ struct Builder {
 ColumnPicture buildColumn(const model::Section &s, const ColumnView &view, const RandomInt &random)
 {
     const FillBorder fb = fillAndBorder(s.outlineOnly, s.blackBorder);
-    Builder b{s, view, random, model::keptTops(s), {}, fb, std::nullopt};
+    Builder b{s, view, random, model::keptTops(s), {}, fb, std::nullopt, std::nullopt, {}};
     ColumnPicture &pic = b.pic;
     pic.canvasW = view.W;
     pic.canvasH = view.H;
+    pic.view = view;
+    pic.intervalsRevision = s.intervals.revision();
+    pic.samplesRevision = s.samples.revision();
     if (!b.page())
         pic.items.push_back(FillRectItem{0, 0, double(view.W), double(view.H), kBackground});
     pic.total = b.kept->total();
@@ -456,10 +511,46 @@ ColumnPicture buildColumn(const model::Section &s, const ColumnView &view, const
         b.intervals();
         pic.columnTopY = heightToY(pic.total, b.surfaceHeight(), pic.scaleFactor, pic.scrollY);
     }
-    b.samples();
+    b.selection();
     b.axis();
     b.legend();
     return std::move(b.pic);
+}
+
+bool canReselect(const ColumnPicture &pic, const model::Section &s, const ColumnView &view)
+{
+    const ColumnView &was = pic.view;
+    return pic.drawn && !view.pageHeight && !was.pageHeight && was.W == view.W && was.H == view.H
+        && was.fitToScreen == view.fitToScreen
+        && (view.fitToScreen || (was.scaleFactor == view.scaleFactor && was.scrollValue == view.scrollValue))
+        && pic.intervalsRevision == s.intervals.revision() && pic.samplesRevision == s.samples.revision()
+        && pic.selectionBegin <= pic.selectionEnd && pic.selectionEnd <= pic.items.size();
+}
+
+std::vector<Item> reselect(ColumnPicture &pic, const model::Section &s, const ColumnView &view,
+                           const RandomInt &random)
+{
+    if (!canReselect(pic, s, view))
+        return {};
+    const FillBorder fb = fillAndBorder(s.outlineOnly, s.blackBorder);
+    Builder b{s, view, random, model::keptTops(s), {}, fb, std::nullopt, std::nullopt, {}};
+    b.pic.total = pic.total;
+    b.pic.scaleFactor = pic.scaleFactor;
+    b.pic.scrollY = pic.scrollY;
+    b.highlightIn(pic);
+    b.selection(&pic.rowSamples);
+    const auto first = pic.items.begin() + std::ptrdiff_t(pic.selectionBegin);
+    const auto last = pic.items.begin() + std::ptrdiff_t(pic.selectionEnd);
+    std::vector<Item> replaced(std::make_move_iterator(first), std::make_move_iterator(last));
+    pic.items.erase(first, last);
+    pic.items.insert(pic.items.begin() + std::ptrdiff_t(pic.selectionBegin),
+                     std::make_move_iterator(b.pic.items.begin()),
+                     std::make_move_iterator(b.pic.items.end()));
+    pic.selectionEnd = pic.selectionBegin + b.pic.items.size();
+    pic.rowSamples = std::move(b.pic.rowSamples);
+    pic.view.selectedInterval = view.selectedInterval;
+    pic.view.selectedSample = view.selectedSample;
+    return replaced;
 }
 
 std::vector<Item> readoutItems(int W, int H, const QString &text)
@@ -470,9 +561,11 @@ std::vector<Item> readoutItems(int W, int H, const QString &text)
             TextItem{W * 0.5, double(H - 10), text, false, TextAnchor::Left, kBlack}};
 }
 
-bool mayTouch(const Item &item, const PixelRect &r)
+namespace {
+
+// The extent within which an item paints, in drawing units; false for none.
+bool extent(const Item &item, double &x0, double &y0, double &x1, double &y1)
 {
-    double x0, y0, x1, y1;
     constexpr double pad = 5;
     if (const auto *f = std::get_if<FillRectItem>(&item)) {
         x0 = f->x, y0 = f->y, x1 = f->x + f->w, y1 = f->y + f->h;
@@ -505,7 +598,31 @@ bool mayTouch(const Item &item, const PixelRect &r)
         const double bw = fig.style.borderWidth + pad;
         x0 = fig.x + fx0 - bw, x1 = fig.x + fx1 + bw, y0 = fig.y + fy0 - bw, y1 = fig.y + fy1 + bw;
     }
+    return true;
+}
+
+} // namespace
+
+bool mayTouch(const Item &item, const PixelRect &r)
+{
+    double x0, y0, x1, y1;
+    if (!extent(item, x0, y0, x1, y1))
+        return false;
     return x1 >= r.x && x0 <= r.x + r.w && y1 >= r.y && y0 <= r.y + r.h;
+}
+
+PixelRect paintBounds(const Item &item)
+{
+    double x0, y0, x1, y1;
+    // Far beyond any canvas is as good as the edge of one.
+    constexpr double far = 1e6;
+    if (!extent(item, x0, y0, x1, y1) || !(x1 >= -far && x0 <= far && y1 >= -far && y0 <= far))
+        return {};
+    const int left = int(std::floor(std::max(x0, -far)));
+    const int top = int(std::floor(std::max(y0, -far)));
+    const int right = int(std::ceil(std::min(x1, far)));
+    const int bottom = int(std::ceil(std::min(y1, far)));
+    return {left, top, right - left + 1, bottom - top + 1};
 }
 
 PixelRect readoutRect(int W, int H)

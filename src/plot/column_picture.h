@@ -32,16 +32,19 @@ struct ShapeStyle {
     double borderPercent = 100;
     double borderWidth = 1;
     model::Color border = kBlack;
+    bool operator==(const ShapeStyle &) const = default;
 };
 
 // A filled rectangle in a colour (the transparency byte applies).
 struct FillRectItem {
     double x = 0, y = 0, w = 0, h = 0;
     model::Color colour = kBlack;
+    bool operator==(const FillRectItem &) const = default;
 };
 struct LineItem {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     model::Color colour = kBlack;
+    bool operator==(const LineItem &) const = default;
 };
 // How a text stands at its x: Left puts its left end there; RightOfGap puts
 // its left end at x - w, w being its width in the surface's font truncated to
@@ -54,17 +57,20 @@ struct TextItem {
     bool bold = false;
     TextAnchor anchor = TextAnchor::Left;
     model::Color colour = kBlack;
+    bool operator==(const TextItem &) const = default;
 };
 // An outline figure drawn with its origin at (x, y).
 struct FigureItem {
     Figure figure;
     double x = 0, y = 0;
     ShapeStyle style;
+    bool operator==(const FigureItem &) const = default;
 };
 // A rectangle shape centred on (cx, cy).
 struct RectShapeItem {
     double cx = 0, cy = 0, w = 0, h = 0;
     ShapeStyle style;
+    bool operator==(const RectShapeItem &) const = default;
 };
 using Item = std::variant<FillRectItem, LineItem, TextItem, FigureItem, RectShapeItem>;
 
@@ -90,6 +96,13 @@ struct ColumnView {
     std::optional<double> pageHeight;
 };
 
+// A box of a canvas picture: the intervals first..last it stands for and
+// its item.
+struct DrawnBox {
+    qint64 first = 0, last = 0;
+    size_t item = 0;
+};
+
 struct ColumnPicture {
     // False when the column's total height is 0 (or not finite): only the
     // background is drawn and the scale and scroll are not to be stored.
@@ -100,6 +113,16 @@ struct ColumnPicture {
     double scrollY = 0;
     double columnTopY = 0;
     std::vector<Item> items;
+    // What a change of selection alone redraws (see reselect): the items
+    // from selectionBegin to selectionEnd are the selected interval's
+    // highlight and the sample diamonds; the boxes of a canvas picture in
+    // the intervals' order; the samples on top of their pixel rows; the view
+    // and the lists' revisions it was built from.
+    size_t selectionBegin = 0, selectionEnd = 0;
+    std::vector<DrawnBox> boxes;
+    std::vector<qint64> rowSamples; // the diamonds drawn whatever is selected
+    ColumnView view;
+    quint64 intervalsRevision = 0, samplesRevision = 0;
 };
 
 // Most ticks drawn in one paint.
@@ -118,6 +141,19 @@ inline bool searchThinRuns = true;
 /// share a pixel row are drawn as one box. A page form builds everything.
 ColumnPicture buildColumn(const model::Section &s, const ColumnView &view, const RandomInt &random);
 
+/// Whether reselect can give pic the selection of view: a canvas picture of
+/// this section as it stands, built for the same view but for the selected
+/// interval and sample.
+bool canReselect(const ColumnPicture &pic, const model::Section &s, const ColumnView &view);
+
+/// Gives a picture that canReselect accepts the selection of view: the
+/// highlight of the selected interval and the diamonds are built again and
+/// the rest is kept as drawn (the same ragged edges). The picture is then
+/// the one buildColumn gives for view, but for the random draws. Returns
+/// the items replaced.
+std::vector<Item> reselect(ColumnPicture &pic, const model::Section &s, const ColumnView &view,
+                           const RandomInt &random);
+
 /// The cursor readout over the bottom of the canvas (nothing for an empty text).
 std::vector<Item> readoutItems(int W, int H, const QString &text);
 /// The canvas rectangle that the readout covers and a mouse move repaints.
@@ -126,6 +162,9 @@ PixelRect readoutRect(int W, int H);
 /// Whether an item may paint inside the rectangle (a generous bound: texts
 /// are taken as up to 1000 units wide and 20 high, strokes as 5 wide).
 bool mayTouch(const Item &item, const PixelRect &r);
+/// The whole pixels within which an item paints, by the same bound; empty
+/// (w = 0) for an item that paints nothing or nowhere near the canvas.
+PixelRect paintBounds(const Item &item);
 
 /// The text of a tick label for a value.
 QString tickLabel(double v);

@@ -23,6 +23,7 @@ void ColumnCanvas::paintEvent(QPaintEvent *event)
 {
     // The paint handler blanks the canvas itself, then draws the column.
     paintArea_ = event->rect();
+    paintRegion_ = event->region();
     QPainter painter(this);
     painter.save();
     {

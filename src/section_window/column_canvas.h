@@ -2,6 +2,7 @@
 // The column canvas: a plain widget that hands its paint, mouse, wheel and
 // focus events to the section window's Canvas1_ handlers.
 
+#include <QRegion>
 #include <QWidget>
 
 class Window1;
@@ -12,8 +13,10 @@ class ColumnCanvas : public QWidget {
 public:
     explicit ColumnCanvas(Window1 *owner, QWidget *parent = nullptr);
 
-    // The rectangle being painted by the paint event in progress.
+    // The rectangle being painted by the paint event in progress, and the
+    // region of it that is painted.
     QRect paintArea() const { return paintArea_; }
+    const QRegion &paintRegion() const { return paintRegion_; }
 
     // Pixels along each edge that the keyboard-focus frame covers.
     static constexpr int kFocusFrameWidth = 2;
@@ -33,4 +36,5 @@ private:
     bool pressTaken_ = false; // the last press was taken: its release is reported
     QPoint wheelRest_;        // wheel turn not yet reported, in eighths of a degree
     QRect paintArea_;
+    QRegion paintRegion_;
 };

@@ -78,5 +78,5 @@ void Window1::ListboxIntervals_Change()
     // The inspector palette, while it shows this window, lists its types anew.
     if (inspectorIsVisible && intervalToDisplay > 0)
         SharedWindows::reloadInspectorTypes(this);
-    Canvas1()->update();
+    updateColumnSelection();
 }

@@ -69,7 +69,7 @@ void Window1::ListboxSamples_Change()
         sampleToDisplay = (row >= 0 && row < nSamples()) ? row + 1 : 0;
         FillSampleDetails();
     }
-    Canvas1()->update();
+    updateColumnSelection();
 }
 
 bool Window1::ModifyDeleteSelectedSample_Action()

@@ -149,7 +149,7 @@ void Window1::FillSampleDetails()
     }
     ListboxIntervals()->viewport()->update();
     // The column highlights the interval the list now selects.
-    Canvas1()->update();
+    updateColumnSelection();
 
     qint64 typeRow = -1;
     for (qsizetype i = 0; i < section.SampleTypes.size() && typeRow < 0; ++i)

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QRegion>
 
 #include <functional>
 #include <memory>
@@ -26,6 +27,7 @@ class QScrollBar;
 class QTableView;
 namespace plot {
 struct ColumnPicture;
+struct ColumnView;
 }
 namespace sectionlists {
 enum class RowChange;
@@ -68,8 +70,16 @@ public:
     double click1Time = 0;
     bool doubleTap = false;
     // The last full paint, replayed under the cursor readout so that a mouse
-    // move neither rebuilds nor re-randomises the column.
-    std::shared_ptr<const plot::ColumnPicture> lastColumn;
+    // move neither rebuilds nor re-randomises the column, and where a change
+    // of selection alone redraws its highlight and diamonds.
+    std::shared_ptr<plot::ColumnPicture> lastColumn;
+    // The view the column is painted in now, selection included.
+    plot::ColumnView columnView() const;
+    // Shows a change of the selected interval or sample on the column: only
+    // the highlight and diamonds that changed are drawn again, over the
+    // boxes as they were drawn, when the last paint still shows this section
+    // in this view; otherwise the whole column is painted anew.
+    void updateColumnSelection();
 
     // ---- selection and editing state --------------------------------------
     qint64 intervalToDisplay = 0; // 1-based, 0 none
@@ -339,6 +349,9 @@ private:
     // unit, scale or scroll position without waiting for the mouse to move.
     std::optional<QPoint> mouseOnCanvas_;
     QString readoutAt(int x, int y) const;
+    // Where updateColumnSelection asked for the column to be drawn again
+    // from the last paint; the next paint takes it over.
+    QRegion selectionDirty_;
     // True from a focus-loss check of the section height until its notice is
     // closed, so that a focus change meanwhile does not start a second one.
     bool sectionHeightCheckPending_ = false;

@@ -633,6 +633,68 @@ TEST(ColumnPicture, SearchingThinRunsDrawsWhatWalkingThemDraws)
     }
 }
 
+// A change of selection alone rebuilds the highlight and the diamonds of the
+// picture already drawn: the result is the picture a whole build gives for
+// the new selection, thin intervals sharing a pixel row, thick boxes,
+// selections off the canvas and none at all alike. Another view or an edit
+// of the lists leaves it to a whole build.
+TEST(ColumnPicture, ReselectingGivesThePictureOfTheNewSelection)
+{
+    std::mt19937 gen(5);
+    const auto pick = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(gen); };
+    for (int round = 0; round < 40; ++round) {
+        model::Section s = smallSection();
+        s.raggedEdge = pick(2) == 0;
+        s.plotSchematic = pick(2) == 0;
+        s.intervals.clear();
+        const int n = 1 + pick(round < 20 ? 200 : 20000);
+        for (int i = 0; i < n; ++i)
+            s.intervals.push_back(iv(pick(10) == 0 ? 30.0 : 0.01 * (1 + pick(300)), pick(2)));
+        for (int j = 0, m = pick(300); j < m; ++j) {
+            model::Sample smp;
+            smp.Interval_num = 1 + pick(n);
+            smp.DistAboveBase = model::thicknessToTop(s, smp.Interval_num) - 0.005;
+            s.samples.push_back(smp);
+        }
+        ColumnView view;
+        view.fitToScreen = pick(2) == 0;
+        view.scaleFactor = 0.5 + pick(100);
+        view.scrollValue = pick(101);
+        const auto anySelection = [&](ColumnView &v) {
+            v.selectedInterval = pick(4) ? 1 + pick(n) : 0;
+            v.selectedSample = pick(4) ? 1 + pick(int(s.nSamples()) + 1) : 0;
+        };
+        anySelection(view);
+        ColumnPicture pic = buildColumn(s, view, zeroRandom());
+        ASSERT_TRUE(canReselect(pic, s, view));
+        for (int move = 0; move < 3; ++move) {
+            anySelection(view);
+            reselect(pic, s, view, zeroRandom());
+            ASSERT_EQ(dump(pic), dump(buildColumn(s, view, zeroRandom())))
+                << "round " << round << ", move " << move << ", " << n << " intervals";
+        }
+    }
+
+    model::Section s = smallSection();
+    ColumnView view;
+    const ColumnPicture pic = buildColumn(s, view, zeroRandom());
+    EXPECT_TRUE(canReselect(pic, s, view));
+    ColumnView taller = view;
+    taller.H += 1;
+    ColumnView scrolled = view;
+    scrolled.fitToScreen = false;
+    ColumnView page = view;
+    page.pageHeight = 700;
+    for (const ColumnView &other : {taller, scrolled, page})
+        EXPECT_FALSE(canReselect(pic, s, other));
+    model::Section edited = s;
+    edited.intervalAt(1).thickness = 3;
+    EXPECT_FALSE(canReselect(pic, edited, view));
+    edited = s;
+    edited.samples.push_back(model::Sample{});
+    EXPECT_FALSE(canReselect(pic, edited, view));
+}
+
 // Of the samples on one pixel row only the highest numbered is drawn, which
 // covers the others, and the selected one; rows that crowd (closer than the
 // spacing to the row drawn below them) and samples off the canvas draw

@@ -48,26 +48,74 @@ plot::Figure Window1::drawBox(qint64 i, double width, double height)
     return plot::boxOutline(plot::boxParams(section, i, width, height), plot::defaultRandom());
 }
 
+plot::ColumnView Window1::columnView() const
+{
+    plot::ColumnView view;
+    view.W = Canvas1()->width();
+    view.H = Canvas1()->height();
+    view.fitToScreen = fitToScreen;
+    view.scaleFactor = scaleFactor;
+    view.scrollValue = scrollValue();
+    view.selectedInterval = toolkit::highestSelectedRecord(ListboxIntervals(), nIntervals());
+    view.selectedSample = toolkit::highestSelectedRecord(ListboxSamples(), nSamples());
+    return view;
+}
+
+namespace {
+
+QRect pixelRect(const plot::PixelRect &r) { return QRect(r.x, r.y, r.w, r.h); }
+
+} // namespace
+
+void Window1::updateColumnSelection()
+{
+    const plot::ColumnView view = columnView();
+    if (!lastColumn || !plot::canReselect(*lastColumn, section, view)) {
+        Canvas1()->update();
+        return;
+    }
+    if (lastColumn->view.selectedInterval == view.selectedInterval
+        && lastColumn->view.selectedSample == view.selectedSample)
+        return;
+    // Where a highlight or diamond went or came: most diamonds stay as they
+    // were and need no paint.
+    const std::vector<plot::Item> before = plot::reselect(*lastColumn, section, view, plot::defaultRandom());
+    const auto now = lastColumn->items.cbegin();
+    const auto from = now + std::ptrdiff_t(lastColumn->selectionBegin);
+    const auto to = now + std::ptrdiff_t(lastColumn->selectionEnd);
+    QRegion dirty;
+    for (const plot::Item &item : before)
+        if (std::find(from, to, item) == to)
+            dirty += pixelRect(plot::paintBounds(item));
+    for (auto it = from; it != to; ++it)
+        if (std::find(before.begin(), before.end(), *it) == before.end())
+            dirty += pixelRect(plot::paintBounds(*it));
+    dirty &= Canvas1()->rect();
+    selectionDirty_ += dirty;
+    Canvas1()->update(dirty);
+}
+
 void Window1::Canvas1_Paint(toolkit::Graphics &g)
 {
     const int W = Canvas1()->width();
     const int H = Canvas1()->height();
-    const QRect area = Canvas1()->paintArea();
+    const QRegion region = Canvas1()->paintRegion();
     const plot::PixelRect r = plot::readoutRect(W, H);
-    const QRect readout(r.x, r.y, r.w, r.h);
+    const plot::ColumnView view = columnView();
 
-    // A repaint of the readout strip alone redraws the last column under it.
-    const bool readoutOnly = lastColumn && !area.isEmpty() && readout.contains(area)
-        && lastColumn->canvasW == W && lastColumn->canvasH == H;
-    if (!readoutOnly) {
-        plot::ColumnView view;
-        view.W = W;
-        view.H = H;
-        view.fitToScreen = fitToScreen;
-        view.scaleFactor = scaleFactor;
-        view.scrollValue = scrollValue();
-        view.selectedInterval = toolkit::highestSelectedRecord(ListboxIntervals(), nIntervals());
-        view.selectedSample = toolkit::highestSelectedRecord(ListboxSamples(), nSamples());
+    // A repaint of the readout strip, or of what a change of selection
+    // alone changed, redraws the last column there, as it was drawn: it is
+    // neither rebuilt nor re-randomised.
+    const bool sameSize = lastColumn && lastColumn->canvasW == W && lastColumn->canvasH == H;
+    const bool readoutOnly = sameSize && !region.isEmpty() && region.subtracted(pixelRect(r)).isEmpty();
+    const bool selectionOnly = sameSize && !region.isEmpty()
+        && region.subtracted(selectionDirty_ + pixelRect(r)).isEmpty()
+        && plot::canReselect(*lastColumn, section, view)
+        && lastColumn->view.selectedInterval == view.selectedInterval
+        && lastColumn->view.selectedSample == view.selectedSample;
+    selectionDirty_ = QRegion();
+    const bool replay = readoutOnly || selectionOnly;
+    if (!replay) {
         auto pic = std::make_shared<plot::ColumnPicture>(
             plot::buildColumn(section, view, plot::defaultRandom()));
         if (pic->drawn) {
@@ -83,16 +131,18 @@ void Window1::Canvas1_Paint(toolkit::Graphics &g)
         if (mouseOnCanvas_)
             vertMousePos = lastColumn->drawn ? readoutAt(mouseOnCanvas_->x(), mouseOnCanvas_->y())
                                              : QString();
-    }
-    if (readoutOnly) {
-        // Only what can reach the strip is drawn again.
+        plot::ui::drawItems(g, lastColumn->items);
+    } else {
+        // Only what can reach the region is drawn again.
+        std::vector<plot::PixelRect> rects;
+        for (const QRect &q : region)
+            rects.push_back({q.x(), q.y(), q.width(), q.height()});
         std::vector<plot::Item> under;
         for (const plot::Item &item : lastColumn->items)
-            if (plot::mayTouch(item, r))
+            if (std::any_of(rects.begin(), rects.end(),
+                            [&item](const plot::PixelRect &p) { return plot::mayTouch(item, p); }))
                 under.push_back(item);
         plot::ui::drawItems(g, under);
-    } else {
-        plot::ui::drawItems(g, lastColumn->items);
     }
     if (lastColumn->drawn)
         plot::ui::drawItems(g, plot::readoutItems(W, H, vertMousePos));

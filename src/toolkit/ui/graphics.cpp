@@ -4,6 +4,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -82,6 +83,87 @@ void FigureShape::AddCubic(float x1, float y1, float x2, float y2, float c1x, fl
     path_.cubicTo(c1x, c1y, c2x, c2y, x2, y2);
 }
 
+namespace {
+
+// Whether a border may be drawn by strokeThin: a pen no wider than a pixel,
+// antialiased, in a plain colour, straight onto a raster image or window
+// whose units are its pixels.
+bool thinRasterStroke(const QPainter &painter, const QPen &pen)
+{
+    const QPaintEngine *engine = painter.paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster && painter.device()->devicePixelRatio() == 1
+        && painter.testRenderHint(QPainter::Antialiasing) && painter.transform().type() == QTransform::TxNone
+        && painter.opacity() == 1 && painter.compositionMode() == QPainter::CompositionMode_SourceOver
+        && pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern && pen.widthF() > 0
+        && pen.widthF() <= 1;
+}
+
+// A level or upright line from (x1, y1) to (x2, y2) as Qt's antialiased thin
+// pen draws it: the antialiased fill of the rectangle a pixel across centred
+// on the line, from one end to the other, in the pen's colour scaled by its
+// width. Each pixel gets the share of it that the rectangle covers.
+void straightLine(QPainter &painter, const QRectF &bounds, double x1, double y1, double x2, double y2,
+                  QColor colour, double width)
+{
+    QRectF r = x1 == x2 ? QRectF(x1 - 0.5, std::min(y1, y2), 1, std::abs(y2 - y1))
+                        : QRectF(std::min(x1, x2), y1 - 0.5, std::abs(x2 - x1), 1);
+    // Far ends are cut at the device; what is cut never showed.
+    r = r.intersected(bounds);
+    if (r.isEmpty())
+        return;
+    colour.setAlphaF(colour.alphaF() * width);
+    painter.fillRect(r, colour);
+}
+
+// The border of an outline drawn with a pen no wider than a pixel. Qt draws
+// such a pen's antialiased lines a pixel at a time, and a level line hands
+// on its work at every pixel: a fitted column of a few hundred boxes, each a
+// row or two high, spent most of its paint there. Level and upright
+// segments are drawn here as the filled rectangles that give the same
+// pixels; the others are stroked by Qt as before.
+void strokeThin(QPainter &painter, const QPainterPath &outline, const QPen &pen)
+{
+    const QColor colour = pen.color();
+    const double width = pen.widthF();
+    const QRectF bounds(-2, -2, painter.device()->width() + 4.0, painter.device()->height() + 4.0);
+    QPainterPath rest;
+    QPointF at;
+    for (int k = 0; k < outline.elementCount(); ++k) {
+        const QPainterPath::Element e = outline.elementAt(k);
+        const QPointF to(e.x, e.y);
+        if (e.isMoveTo()) {
+            at = to;
+            continue;
+        }
+        if (e.isLineTo() && (to.y() == at.y()) != (to.x() == at.x())) {
+            straightLine(painter, bounds, at.x(), at.y(), to.x(), to.y(), colour, width);
+            at = to;
+            continue;
+        }
+        // Any other segment joins the path that Qt strokes.
+        if (rest.elementCount() == 0 || rest.currentPosition() != at)
+            rest.moveTo(at);
+        if (e.isCurveTo()) {
+            const QPainterPath::Element c2 = outline.elementAt(k + 1);
+            const QPainterPath::Element end = outline.elementAt(k + 2);
+            rest.cubicTo(to, QPointF(c2.x, c2.y), QPointF(end.x, end.y));
+            at = QPointF(end.x, end.y);
+            k += 2;
+        } else {
+            rest.lineTo(to);
+            at = to;
+        }
+    }
+    if (rest.elementCount() > 0) {
+        // The outline is closed: its pieces get no caps.
+        QPen flat = pen;
+        flat.setCapStyle(Qt::FlatCap);
+        painter.strokePath(rest, flat);
+    }
+}
+
+} // namespace
+
 void FigureShape::paint(QPainter &painter, double x, double y) const
 {
     if (path_.isEmpty())
@@ -93,7 +175,11 @@ void FigureShape::paint(QPainter &painter, double x, double y) const
     outline.translate(x, y);
     painter.fillPath(outline, fillBrush(*this));
     const QPen pen = borderPen(*this);
-    if (pen.style() != Qt::NoPen)
+    if (pen.style() == Qt::NoPen)
+        return;
+    if (thinRasterStroke(painter, pen))
+        strokeThin(painter, outline, pen);
+    else
         painter.strokePath(outline, pen);
 }
 

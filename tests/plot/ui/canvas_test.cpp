@@ -440,6 +440,59 @@ TEST_F(CanvasTest, MouseMovesRepaintOnlyTheReadout)
     EXPECT_NE(w->lastColumn, column);
 }
 
+// A move of the selection in the lists draws again only where the highlight
+// and the diamonds were and are, over the boxes as they were drawn; what the
+// window then shows is what a whole new paint draws.
+TEST_F(CanvasTest, SelectionMovesRedrawOnlyWhatTheyChange)
+{
+    build(2000, 1);                // fitted, several intervals share each pixel row
+    w->section.raggedEdge = false; // the same boxes in every paint
+    for (qint64 n : {5, 700, 701, 1500, 1990})
+        addSample(n, 0.5, double(n) - 0.5);
+    w->show();
+    ColumnCanvas *canvas = w->Canvas1();
+    canvas->repaint();
+    const QRect whole = canvas->rect();
+    const auto shown = [&] {
+        const QPoint at = canvas->mapTo(w, QPoint(0, 0));
+        return w->screen()
+            ->grabWindow(w->winId(), at.x(), at.y(), whole.width(), whole.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    struct Move {
+        bool fitted;
+        int sampleRow;
+    } moves[] = {{true, 0}, {true, 3}, {true, 1}, {true, 2}, {false, 4}, {false, 3}};
+    bool wasFitted = true;
+    for (const Move &m : moves) {
+        SCOPED_TRACE(m.sampleRow);
+        if (m.fitted != wasFitted) {
+            unfitted(4, 0);
+            processEvents();
+            wasFitted = m.fitted;
+        }
+        const auto drawn = w->lastColumn;
+        w->ListboxSamples()->selectRow(m.sampleRow);
+        processEvents();
+        EXPECT_EQ(w->lastColumn, drawn); // not built again
+        ASSERT_EQ(w->sampleToDisplay, m.sampleRow + 1);
+        qint64 painted = 0;
+        for (const QRect &r : canvas->paintRegion())
+            painted += qint64(r.width()) * r.height();
+        EXPECT_LT(painted * 4, qint64(whole.width()) * whole.height());
+        const QImage partial = shown();
+        EXPECT_EQ(partial, paint().convertToFormat(QImage::Format_RGB32));
+    }
+    // After a change of the section the column is built and painted whole.
+    const auto drawn = w->lastColumn;
+    w->section.intervalAt(3).thickness = 2;
+    w->ListboxSamples()->selectRow(0);
+    processEvents();
+    EXPECT_NE(w->lastColumn, drawn);
+    EXPECT_EQ(canvas->paintRegion().boundingRect(), whole);
+}
+
 // Looking at the column changes nothing in it: paints, clicks, the readout,
 // list selections and scrolling all use the tops kept since the last change,
 // so that none of them costs a sum over every interval. An edit sums anew.

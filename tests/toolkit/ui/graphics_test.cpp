@@ -177,6 +177,69 @@ TEST(Graphics, TextWidthFollowsFontAndIsTheSameOnEverySurface)
     EXPECT_EQ(onImage.StringWidth(QString()), 0);
 }
 
+// Borders no wider than a pixel are drawn on an image without Qt's thin-pen
+// stroker (which works a pixel at a time): the picture stays the one that
+// stroker draws, to a few levels of a colour, for level, upright, slanting
+// and curved edges at whole and fractional positions, in every colour.
+TEST(Graphics, ThinBordersLookAsQtStrokesThem)
+{
+    struct Case {
+        double x, y, borderWidth;
+        Color border;
+        double borderPercent;
+    } cases[] = {
+        {10, 10, 0.5, makeColor(0, 0, 0), 100},
+        {10.3, 20.6, 0.5, makeColor(0, 0, 0), 100},
+        {9.75, 30.5, 1, makeColor(200, 20, 20), 100},
+        {10.5, 12.25, 0.8, makeColor(0, 0, 0, 0x40), 60},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.y);
+        // A box a pixel or two high with a bulging, stepped edge and a line
+        // across it drawn there and back, as the column draws thin beds.
+        FigureShape f;
+        f.AddLine(0, 1.5, 0, 0);
+        f.AddLine(0, 0, 60, 0);
+        f.AddCubic(60, 0, 70, 1, 64, 0, 72, 1);
+        f.AddLine(70, 1, 0, 1);
+        f.AddLine(0, 1, 70, 1);
+        f.AddLine(70, 1, 71, 2);
+        f.AddLine(71, 2, 65, 1.5);
+        f.AddLine(65, 1.5, 0, 1.5);
+        f.FillColor = makeColor(250, 160, 40);
+        f.BorderWidth = c.borderWidth;
+        f.BorderColor = c.border;
+        f.Border = c.borderPercent;
+
+        QImage drawn(100, 60, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::white);
+        QImage expected = drawn;
+        {
+            QPainter painter(&drawn);
+            Graphics g(&painter);
+            g.DrawObject(f, c.x, c.y);
+        }
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPainterPath outline = f.path().translated(c.x, c.y);
+            outline.closeSubpath(); // it ends where it starts
+            painter.fillPath(outline, toQColor(f.FillColor, f.Fill));
+            QPen pen(toQColor(c.border, c.borderPercent), c.borderWidth);
+            pen.setJoinStyle(Qt::MiterJoin);
+            painter.strokePath(outline, pen);
+        }
+        int worst = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb a = drawn.pixel(x, y), b = expected.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+            }
+        EXPECT_LE(worst, 6);
+    }
+}
+
 TEST(Graphics, ColoursCarryTheirTransparencyAndPercentages)
 {
     EXPECT_EQ(toQColor(makeColor(1, 2, 3)), QColor(1, 2, 3, 255));
