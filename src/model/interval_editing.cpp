@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace model {
 
@@ -387,21 +388,25 @@ std::optional<qint64> deleteInterval(Section &s, qint64 k)
     if (!s.hasInterval(k))
         return std::nullopt;
     const double t = s.intervalAt(k).thickness;
-    qint64 removed = 0;
-    // Downward, so that a removal never moves a sample still to be visited.
-    for (qint64 j = s.nSamples(); j >= 1; --j) {
-        const qint64 in = std::as_const(s).sampleAt(j).Interval_num;
-        if (in == k) {
-            s.samples.erase(s.samples.cbegin() + (j - 1));
-            ++removed;
-        } else if (in > k) {
-            Sample &sample = s.sampleAt(j);
-            sample.DistAboveBase -= t;
-            sample.Interval_num -= 1;
-        }
-    }
+    // The samples above move down with the intervals; the interval's own go.
+    std::vector<size_t> own;
+    size_t at = 0;
+    s.samples.changeEach([&](Sample &sample) {
+        const qint64 in = sample.Interval_num;
+        if (in == k)
+            own.push_back(at);
+        ++at;
+        if (in <= k)
+            return false;
+        sample.DistAboveBase -= t;
+        sample.Interval_num -= 1;
+        return true;
+    });
+    // Downward, so that a removal never moves a sample still to be removed.
+    for (auto it = own.rbegin(); it != own.rend(); ++it)
+        s.samples.erase(s.samples.cbegin() + std::ptrdiff_t(*it));
     s.intervals.erase(s.intervals.cbegin() + (k - 1));
-    return removed;
+    return qint64(own.size());
 }
 
 qint64 insertIntervalsAtBase(Section &s, std::vector<interval> block)
