@@ -19,38 +19,32 @@ bool renew(double &kept, double value)
     return differs;
 }
 
-// What the kept tops hold of interval i + 1.
-struct Renewed {
-    bool height = false;
-    bool length = false; // its size or its velocity
-};
-Renewed read(KeptTops &kept, size_t i, const Section &s, const interval &iv)
+// Reads the height of interval i + 1 again; true when it changed.
+bool read(KeptTops &kept, size_t i, const Section &s, const interval &iv)
 {
-    Renewed r;
-    r.height = renew(kept.heights[i], heightInUse(s, iv));
-    r.length = renew(kept.sizes[i], std::abs(iv.thickness));
-    r.length = renew(kept.velocities[i], iv.velocity) || r.length;
-    return r;
+    return renew(kept.heights[i], heightInUse(s, iv));
 }
 
 // The run of the intervals from `first` up to (not including) `last`.
-KeptTops::LengthRun runOf(const KeptTops &kept, size_t first, size_t last)
+KeptTops::LengthRun runOf(const Section &s, size_t first, size_t last)
 {
     KeptTops::LengthRun run;
     run.count = last - first;
-    for (size_t i = first; i < last; ++i)
-        run.lengths.add(i - first, kept.sizes[i], kept.velocities[i]);
+    for (size_t i = first; i < last; ++i) {
+        const interval &iv = s.intervals[i];
+        run.lengths.add(i - first, std::abs(iv.thickness), iv.velocity);
+    }
     return run;
 }
 
 // Renews the runs after `change` (see IntervalList::Change): the runs that
 // held the intervals it reached are made anew, of about kLengthRun each, and
 // the others are kept as they are.
-void renewRuns(KeptTops &kept, const IntervalList::Change &change)
+void renewRuns(KeptTops &kept, const Section &s, const IntervalList::Change &change)
 {
     constexpr size_t R = KeptTops::kLengthRun;
     std::vector<KeptTops::LengthRun> &runs = kept.lengthRuns;
-    const size_t n = kept.sizes.size();
+    const size_t n = s.intervals.size();
     // The intervals from `from` up to `before` stood where the change was.
     const size_t before = size_t(std::ptrdiff_t(change.to) - change.shift);
     // Runs first..last (not including) held them, from interval `start` up to `end`.
@@ -84,7 +78,7 @@ void renewRuns(KeptTops &kept, const IntervalList::Change &change)
     made.reserve(pieces);
     for (size_t k = 0, at = start; k < pieces; ++k) {
         const size_t count = length / pieces + (k < length % pieces ? 1 : 0);
-        made.push_back(runOf(kept, at, at + count));
+        made.push_back(runOf(s, at, at + count));
         at += count;
     }
     runs.erase(runs.begin() + std::ptrdiff_t(first), runs.begin() + std::ptrdiff_t(last));
@@ -125,25 +119,21 @@ std::shared_ptr<KeptTops> updated(const Section &s, const std::shared_ptr<const 
         || (change.shift > 0 && change.to - change.from < size_t(change.shift)))
         return nullptr;
     auto kept = reuse ? std::const_pointer_cast<KeptTops>(old) : std::make_shared<KeptTops>(*old);
-    for (std::vector<double> *v : {&kept->heights, &kept->sizes, &kept->velocities}) {
-        if (change.shift > 0)
-            v->insert(v->begin() + std::ptrdiff_t(change.from), size_t(change.shift), 0.0);
-        else if (change.shift < 0)
-            v->erase(v->begin() + std::ptrdiff_t(change.from),
-                     v->begin() + std::ptrdiff_t(change.from) - change.shift);
-    }
+    std::vector<double> &h = kept->heights;
+    if (change.shift > 0)
+        h.insert(h.begin() + std::ptrdiff_t(change.from), size_t(change.shift), 0.0);
+    else if (change.shift < 0)
+        h.erase(h.begin() + std::ptrdiff_t(change.from),
+                h.begin() + std::ptrdiff_t(change.from) - change.shift);
     // An interval reached for something else (its notes, its samples' IDs)
     // leaves the sums as they were.
-    Renewed any{change.shift != 0, change.shift != 0};
-    for (size_t i = change.from; i < change.to; ++i) {
-        const Renewed r = read(*kept, i, s, s.intervals[i]);
-        any.height = any.height || r.height;
-        any.length = any.length || r.length;
-    }
-    if (any.height)
+    bool heightsChanged = change.shift != 0;
+    for (size_t i = change.from; i < change.to; ++i)
+        heightsChanged = read(*kept, i, s, s.intervals[i]) || heightsChanged;
+    if (heightsChanged)
         sumFrom(*kept, change.from);
-    if (any.length)
-        renewRuns(*kept, change);
+    if (change.from < change.to || change.shift != 0)
+        renewRuns(*kept, s, change);
     return kept;
 }
 
@@ -247,12 +237,11 @@ std::shared_ptr<const KeptTops> keptTops(const Section &s)
     if (!kept) {
         kept = std::make_shared<KeptTops>();
         const size_t n = s.intervals.size();
-        for (std::vector<double> *v : {&kept->heights, &kept->sizes, &kept->velocities})
-            v->resize(n);
+        kept->heights.resize(n);
         for (size_t i = 0; i < n; ++i)
             read(*kept, i, s, s.intervals[i]);
         sumFrom(*kept, 0);
-        renewRuns(*kept, {0, n, std::ptrdiff_t(n)});
+        renewRuns(*kept, s, {0, n, std::ptrdiff_t(n)});
     }
     s.intervals.restartJournal();
     cache = {std::move(kept), s.intervals.revision(), twoWayTime};

@@ -43,10 +43,6 @@ struct KeptTops {
     size_t firstDescent = kNoDescent;
     // Element i: the height in use of interval i + 1, as the tops sum it.
     std::vector<double> heights;
-    // Element i: the size (thickness without its sign) and the velocity of
-    // interval i + 1, as they are stored.
-    std::vector<double> sizes;
-    std::vector<double> velocities;
     // The lengths of consecutive runs of about kLengthRun intervals, from
     // the base. A change renews only the runs it reaches: an insertion or a
     // removal changes the length of its run, not the runs above it.

@@ -14,7 +14,8 @@ LengthBudget::LengthBudget(const Section &s, qint64 except)
     const LengthSummary sum = kept->lengths();
     if (sum.usable && std::isfinite(sum.total)) {
         const size_t left = s.hasInterval(except) ? size_t(except - 1) : LengthSummary::kNone;
-        total_ = left == LengthSummary::kNone ? sum.total : sum.total - kept->sizes[left];
+        total_ = left == LengthSummary::kNone ? sum.total
+                                              : sum.total - std::abs(s.intervalAt(except).thickness);
         thickest_ = sum.thickest[left == sum.thickestAt ? 1 : 0];
         slowest_ = sum.slowest[left == sum.slowestAt ? 1 : 0];
         return;

@@ -260,8 +260,6 @@ TEST(KeptTops, EqualAFreshSumAfterEveryChange)
                 sizes.push_back(std::abs(iv.thickness));
                 velocities.push_back(iv.velocity);
             }
-            ASSERT_TRUE(sameBits(kept->sizes, sizes));
-            ASSERT_TRUE(sameBits(kept->velocities, velocities));
             expectLengthsOfAll(*kept, sizes, velocities);
             // What an earlier call gave stays as it was.
             ASSERT_TRUE(sameBits(before->tops, beforeTops));
