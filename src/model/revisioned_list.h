@@ -19,6 +19,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -85,6 +86,88 @@ private:
     SlotIt slot_{};
 };
 
+/// Where the elements of a list live: blocks of room for many elements that
+/// never move, filled in turn, so that elements made one after the other lie
+/// side by side (a walk over a million intervals, or over the samples made
+/// between them, reads memory in order); the place of an element destroyed
+/// is used again first.
+template <typename T>
+class ElementPool {
+public:
+    ElementPool() = default;
+    ElementPool(const ElementPool &) = delete;
+    ElementPool &operator=(const ElementPool &) = delete;
+    ElementPool(ElementPool &&other) noexcept { swap(other); }
+    ElementPool &operator=(ElementPool &&other) noexcept
+    {
+        ElementPool gone(std::move(other));
+        swap(gone);
+        return *this;
+    }
+    ~ElementPool() { releaseAll(); }
+
+    // Gives an element back to the pool when a made one is not kept.
+    struct Returner {
+        ElementPool *pool = nullptr;
+        void operator()(T *p) const { pool->destroy(p); }
+    };
+    using Made = std::unique_ptr<T, Returner>;
+
+    template <typename... Args>
+    Made make(Args &&...args)
+    {
+        T *room = place();
+        try {
+            return Made(new (room) T(std::forward<Args>(args)...), Returner{this});
+        } catch (...) {
+            free_.push_back(room);
+            throw;
+        }
+    }
+    void destroy(T *p)
+    {
+        p->~T();
+        free_.push_back(p);
+    }
+    /// Forgets every block; the caller has destroyed every element.
+    void releaseAll()
+    {
+        for (T *block : blocks_)
+            std::allocator<T>().deallocate(block, kBlock);
+        blocks_.clear();
+        free_.clear();
+        used_ = kBlock;
+    }
+    void swap(ElementPool &other) noexcept
+    {
+        blocks_.swap(other.blocks_);
+        free_.swap(other.free_);
+        std::swap(used_, other.used_);
+    }
+
+private:
+    static constexpr std::size_t kBlock = 1024;
+
+    T *place()
+    {
+        if (!free_.empty()) {
+            T *room = free_.back();
+            free_.pop_back();
+            return room;
+        }
+        if (used_ == kBlock) {
+            blocks_.reserve(blocks_.size() + 1);
+            blocks_.push_back(std::allocator<T>().allocate(kBlock));
+            used_ = 0;
+        }
+        return blocks_.back() + used_++;
+    }
+
+    std::vector<T *> blocks_;
+    std::vector<T *> free_;     // places of destroyed elements
+    std::size_t used_ = kBlock; // places taken in the last block
+};
+
 /// A list with the calls of a std::vector, and a revision that every call
 /// able to change an element or the list renews (see above).
 ///
@@ -92,10 +175,12 @@ private:
 /// pointer: an insertion or a removal in the middle of a million intervals
 /// moves eight bytes per element above it (one block move, as the pointers
 /// are plain), not the elements, and an element stays where it is in memory
-/// whatever happens to the others. The list owns what its pointers point to.
+/// whatever happens to the others. The list owns what its pointers point
+/// to, which lives in its pool.
 template <typename T>
 class RevisionedList {
     using Slots = std::vector<T *>;
+    using Made = typename ElementPool<T>::Made;
 
 public:
     using value_type = T;
@@ -131,6 +216,7 @@ public:
     ~RevisionedList() { destroy(0, size()); }
     RevisionedList(RevisionedList &&other) noexcept
         : slots_(std::move(other.slots_))
+        , pool_(std::move(other.pool_))
         , revision_(other.revision_)
         , journal_(other.journal_)
     {
@@ -142,6 +228,7 @@ public:
         if (this != &other) {
             RevisionedList copy(other);
             slots_.swap(copy.slots_);
+            pool_.swap(copy.pool_);
             revision_ = other.revision_;
             journal_ = other.journal_;
         }
@@ -151,8 +238,10 @@ public:
     {
         if (this != &other) {
             slots_.swap(other.slots_);
+            pool_.swap(other.pool_);
             other.destroy(0, other.size());
             other.slots_.clear();
+            other.pool_.releaseAll();
             revision_ = other.revision_;
             journal_ = other.journal_;
             other.changedWhole();
@@ -251,25 +340,22 @@ public:
     template <typename... Args>
     T &emplace_back(Args &&...args)
     {
-        std::unique_ptr<T> made = std::make_unique<T>(std::forward<Args>(args)...);
+        Made made = pool_.make(std::forward<Args>(args)...);
         slots_.push_back(made.get());
         T &added = *made.release();
         inserted(size() - 1, 1);
         return added;
     }
     void pop_back() { destroy(size() - 1, size()), slots_.pop_back(), erased(size(), 1); }
-    iterator insert(const_iterator pos, const T &item) { return insertOne(pos, std::make_unique<T>(item)); }
-    iterator insert(const_iterator pos, T &&item)
-    {
-        return insertOne(pos, std::make_unique<T>(std::move(item)));
-    }
+    iterator insert(const_iterator pos, const T &item) { return insertOne(pos, pool_.make(item)); }
+    iterator insert(const_iterator pos, T &&item) { return insertOne(pos, pool_.make(std::move(item))); }
     template <typename It, typename = std::enable_if_t<!std::is_integral_v<It>>>
     iterator insert(const_iterator pos, It first, It last)
     {
         const size_type at = offset(pos);
-        std::vector<std::unique_ptr<T>> made;
+        std::vector<Made> made;
         for (; first != last; ++first)
-            made.push_back(std::make_unique<T>(*first));
+            made.push_back(pool_.make(*first));
         slots_.reserve(size() + made.size());
         slots_.insert(slots_.cbegin() + difference_type(at), made.size(), nullptr);
         for (size_type k = 0; k < made.size(); ++k)
@@ -308,10 +394,11 @@ public:
         clear();
         append(first, last);
     }
-    void clear() { changedWhole(), destroy(0, size()), slots_.clear(); }
+    void clear() { changedWhole(), destroy(0, size()), slots_.clear(), pool_.releaseAll(); }
     void swap(RevisionedList &other) noexcept
     {
         slots_.swap(other.slots_);
+        pool_.swap(other.pool_);
         changedWhole();
         other.changedWhole();
     }
@@ -327,7 +414,7 @@ private:
     };
 
     // Takes an element made for the end of the list.
-    void adopt(std::unique_ptr<T> item)
+    void adopt(Made item)
     {
         slots_.push_back(item.get());
         item.release();
@@ -337,10 +424,10 @@ private:
     void destroy(size_type first, size_type last)
     {
         for (size_type i = first; i < last; ++i)
-            delete slots_[i];
+            pool_.destroy(slots_[i]);
     }
     size_type offset(const_iterator pos) const { return size_type(pos.slot() - slots_.cbegin()); }
-    iterator insertOne(const_iterator pos, std::unique_ptr<T> item)
+    iterator insertOne(const_iterator pos, Made item)
     {
         const size_type at = offset(pos);
         slots_.insert(pos.slot(), item.get());
@@ -356,14 +443,14 @@ private:
                                         typename std::iterator_traits<It>::iterator_category>)
             slots_.reserve(slots_.size() + size_type(std::distance(first, last)));
         for (; first != last; ++first)
-            adopt(std::make_unique<T>(*first));
+            adopt(pool_.make(*first));
     }
     void appendCopies(size_type n, const T &item)
     {
         changedWhole();
         slots_.reserve(slots_.size() + n);
         for (size_type k = 0; k < n; ++k)
-            adopt(std::make_unique<T>(item));
+            adopt(pool_.make(item));
     }
 
     void changed() { revision_ = nextListRevision(); }
@@ -396,6 +483,7 @@ private:
     }
 
     Slots slots_;
+    ElementPool<T> pool_;
     quint64 revision_ = nextListRevision();
     // What changed since journal_.base, kept while only calls that name
     // their elements changed the list.

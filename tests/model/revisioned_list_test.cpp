@@ -1,0 +1,162 @@
+// The list that holds a section's intervals and samples: every element made
+// is destroyed exactly once, whatever copies, moves, insertions and removals
+// it goes through; a copy holds its own elements; and the list says what
+// changed since the revision its reader last saw.
+
+#include "model/revisioned_list.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int g_alive = 0;
+
+// An element that counts how many of its kind are alive.
+struct Counted {
+    int value = 0;
+    QString text;
+    Counted(int v = 0)
+        : value(v)
+        , text(QString::number(v))
+    {
+        ++g_alive;
+    }
+    Counted(const Counted &other)
+        : value(other.value)
+        , text(other.text)
+    {
+        ++g_alive;
+    }
+    Counted &operator=(const Counted &) = default;
+    ~Counted() { --g_alive; }
+};
+
+using List = model::RevisionedList<Counted>;
+
+std::vector<int> valuesOf(const List &list)
+{
+    std::vector<int> values;
+    for (const Counted &c : list) {
+        EXPECT_EQ(c.text, QString::number(c.value));
+        values.push_back(c.value);
+    }
+    return values;
+}
+
+} // namespace
+
+TEST(RevisionedList, EveryElementIsDestroyedOnceWhateverItGoesThrough)
+{
+    {
+        std::mt19937 gen(3);
+        auto pick = [&gen](int count) { return std::uniform_int_distribution<int>(0, count - 1)(gen); };
+        List list;
+        std::vector<int> model; // what the list must hold
+        for (int step = 0; step < 4000; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            const int n = int(model.size());
+            const int at = pick(n + 1);
+            switch (pick(9)) {
+            case 0:
+                list.insert(list.cbegin() + at, Counted(step));
+                model.insert(model.begin() + at, step);
+                break;
+            case 1: {
+                const std::vector<Counted> block(size_t(pick(5)), Counted(step));
+                list.insert(list.cbegin() + at, block.begin(), block.end());
+                model.insert(model.begin() + at, block.size(), step);
+                break;
+            }
+            case 2:
+                if (at < n) {
+                    const int last = std::min(n, at + 1 + pick(3));
+                    list.erase(list.cbegin() + at, list.cbegin() + last);
+                    model.erase(model.begin() + at, model.begin() + last);
+                }
+                break;
+            case 3:
+                list.push_back(Counted(step));
+                model.push_back(step);
+                break;
+            case 4:
+                if (n > 0) {
+                    list.pop_back();
+                    model.pop_back();
+                }
+                break;
+            case 5: { // a copy, changed, then put in place of the original
+                List copy = list;
+                copy.push_back(Counted(-step));
+                EXPECT_EQ(valuesOf(list), model);
+                list = copy;
+                model.push_back(-step);
+                break;
+            }
+            case 6: { // moved over another list and back
+                List other{Counted(-1), Counted(-2)};
+                other = std::move(list);
+                list = std::move(other);
+                break;
+            }
+            case 7:
+                list.resize(size_t(pick(n + 3)), Counted(step));
+                model.resize(list.size(), step);
+                break;
+            default:
+                if (n > 0) {
+                    const size_t k = size_t(pick(n));
+                    list[k] = Counted(step);
+                    model[k] = step;
+                }
+                break;
+            }
+            ASSERT_EQ(valuesOf(list), model);
+            ASSERT_EQ(g_alive, int(model.size()));
+        }
+        List other{Counted(1), Counted(2)};
+        other.swap(list);
+        list.clear();
+        EXPECT_EQ(g_alive, int(model.size()));
+        EXPECT_EQ(valuesOf(other), model);
+    }
+    EXPECT_EQ(g_alive, 0);
+}
+
+TEST(RevisionedList, TellsWhatChangedSinceItsReaderLooked)
+{
+    List list{Counted(0), Counted(1), Counted(2), Counted(3), Counted(4)};
+    list.restartJournal();
+    const quint64 seen = list.revision();
+    EXPECT_EQ(list.changeSince(seen)->from, list.size()); // nothing yet
+
+    // Only the elements the change offers back as changed are named.
+    list.changeEach([](Counted &c) { return c.value == 1 || c.value == 3 ? (c.value += 10, true) : false; });
+    list.erase(list.cbegin());
+    const auto change = list.changeSince(seen);
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->from, 0u);
+    EXPECT_EQ(change->to, 3u); // 11, 2, 13: the fourth (4) is as it was, one place lower
+    EXPECT_EQ(change->shift, -1);
+    EXPECT_NE(list.revision(), seen);
+
+    // An element reached through an iterator could be anything: the list no longer tells.
+    list.restartJournal();
+    const quint64 now = list.revision();
+    (void)list.begin();
+    EXPECT_FALSE(list.changeSince(now));
+    // Reading through a const list changes nothing.
+    const List &reading = list;
+    list.restartJournal();
+    const quint64 read = list.revision();
+    for (const Counted &c : reading)
+        (void)c;
+    EXPECT_EQ(list.revision(), read);
+}
