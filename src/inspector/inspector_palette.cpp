@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 // One command of the palette: it takes its section window once, at its start,
 // and while it runs the palette does not rebind, even when one of the
@@ -436,7 +437,7 @@ void InspectorPalette::Event_Activate()
 {
     Window1 *t = w;
     if (t && t->section.hasInterval(t->intervalToDisplay))
-        theLithology = t->section.intervalAt(t->intervalToDisplay).type;
+        theLithology = std::as_const(t->section).intervalAt(t->intervalToDisplay).type;
     else
         theLithology = 0;
 }

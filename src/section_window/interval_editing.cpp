@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <utility>
 
 namespace {
 
@@ -131,7 +132,7 @@ void Window1::PushButtonUpDateInt_Action()
         change = RowChange::Inserted;
         // Still the interval last begun, but a copy: the stored one changes
         // only through this page.
-        tempInterval = section.intervalAt(intervalToDisplay);
+        tempInterval = std::as_const(section).intervalAt(intervalToDisplay);
     } else {
         contact = model::updateInterval(section, intervalToDisplay, *check.values,
                                         toolkit::randomSource())

@@ -216,7 +216,8 @@ bool Window1::ModifyAddSample_Action()
     fillRows(PopupMenuYearSamp(), model::yearRows(tempSample->year), 10);
     fillRows(ComboBoxSampleTypes(), section.SampleTypes);
     if (interval > 0)
-        TextFieldDistFromIntBase()->setPlaceholderText(thicknessHint(section.intervalAt(interval).thickness));
+        TextFieldDistFromIntBase()->setPlaceholderText(
+            thicknessHint(std::as_const(section).intervalAt(interval).thickness));
     TextFieldDistFromSectionBase()->setFocus(Qt::OtherFocusReason);
     TextFieldDistFromSectionBase()->selectAll();
     return true;
@@ -349,7 +350,7 @@ void Window1::TextFieldDistFromIntBase_TextChange()
         const qint64 k = PopupMenuInterval()->currentIndex();
         if (!section.hasInterval(k))
             return;
-        const double thickness = section.intervalAt(k).thickness;
+        const double thickness = std::as_const(section).intervalAt(k).thickness;
         double within = d;
         if (d > thickness) {
             toolkit::prompts().message(this, kTooThick);
@@ -372,7 +373,7 @@ void Window1::TextFieldDistFromIntBase_TextChange()
     const qint64 k = section.hasInterval(chosen) ? chosen : s.Interval_num;
     if (!section.hasInterval(k))
         return;
-    if (d > section.intervalAt(k).thickness) {
+    if (d > std::as_const(section).intervalAt(k).thickness) {
         field->setText(toolkit::decimalText(s.distWithinInverval));
         toolkit::prompts().message(this, kTooThick);
     }
@@ -384,7 +385,8 @@ void Window1::PopupMenuInterval_Change()
     if (addingSample) {
         if (section.hasInterval(k)) {
             TextFieldDistFromSectionBase()->setText(toolkit::decimalText(model::intervalBase(section, k)));
-            TextFieldDistFromIntBase()->setPlaceholderText(thicknessHint(section.intervalAt(k).thickness));
+            TextFieldDistFromIntBase()->setPlaceholderText(
+                thicknessHint(std::as_const(section).intervalAt(k).thickness));
         }
         if (TextFieldDistFromIntBase()->isVisible()) {
             TextFieldDistFromIntBase()->setFocus(Qt::OtherFocusReason);
@@ -402,7 +404,8 @@ void Window1::PopupMenuInterval_Change()
     if (!section.hasInterval(k))
         return;
     TextFieldDistFromSectionBase()->setText(toolkit::decimalText(model::intervalBase(section, k)));
-    TextFieldDistFromIntBase()->setPlaceholderText(thicknessHint(section.intervalAt(k).thickness));
+    TextFieldDistFromIntBase()->setPlaceholderText(
+        thicknessHint(std::as_const(section).intervalAt(k).thickness));
     PushButtonRestore()->setEnabled(true);
     PushButtonRestore()->show();
     toolkit::prompts().message(this, kAdjustedToInterval + kRestoreAdvice);
