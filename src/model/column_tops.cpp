@@ -95,11 +95,17 @@ void sumFrom(KeptTops &kept, size_t from)
     tops.resize(n + 1);
     tops[0] = 0.0;
     from = std::min(from, n);
+    const double *h = kept.heights.data();
+    double *top = tops.data();
+    for (size_t k = from + 1; k <= n; ++k)
+        top[k] = top[k - 1] + h[k - 1];
+    // A top can fall below the one before it only after a negative height:
+    // adding a height not below 0 never gives less.
     size_t descent = kept.firstDescent <= from ? kept.firstDescent : KeptTops::kNoDescent;
-    for (size_t k = from + 1; k <= n; ++k) {
-        tops[k] = tops[k - 1] + kept.heights[k - 1];
-        if (tops[k] < tops[k - 1] && descent == KeptTops::kNoDescent)
-            descent = k;
+    if (descent == KeptTops::kNoDescent && std::any_of(h + from, h + n, [](double x) { return x < 0; })) {
+        for (size_t k = from + 1; k <= n && descent == KeptTops::kNoDescent; ++k)
+            if (top[k] < top[k - 1])
+                descent = k;
     }
     kept.firstDescent = descent;
     kept.ascending = descent == KeptTops::kNoDescent;

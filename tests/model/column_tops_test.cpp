@@ -185,9 +185,11 @@ private:
     int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(gen_); }
     double length()
     {
-        switch (pick(6)) {
+        switch (pick(7)) {
         case 0:
             return 0;
+        case 3: // a negative thickness makes the column go down somewhere
+            return pick(4) == 0 ? -double(1 + pick(5)) : 0.5;
         case 1:
             return 1e-9 * (1 + pick(100));
         case 2:
