@@ -6,6 +6,9 @@
 // otherwise; also when only the aggregates are reported):
 //   - scrolled paint at 1,000,000 against scrolled paint at 100 (target: at
 //     most 1.5): a paint must not grow with the section;
+//   - fitted paint at 1,000,000 against fitted paint at 100 (at most 1.5): an
+//     edit repaints the whole fitted column, and its boxes a row or two high
+//     must not cost more than the hundred boxes of a small section;
 //   - fitted paint at 1,000,000 against fitted paint at 100,000 (at most 2);
 //   - fitted paint at 100,000 against 100,000 plain filled rectangles on the
 //     same image (at most 1.5).
@@ -299,6 +302,7 @@ int main(int argc, char **argv)
                     target, benchsupport::verdict(r, target));
     };
     ratio(paintName(false, 1000000), paintName(false, 100), 1.5);
+    ratio(paintName(true, 1000000), paintName(true, 100), 1.5);
     ratio(paintName(true, 1000000), paintName(true, 100000), 2.0);
     ratio(paintName(true, 100000), kFillRects, 1.5);
     benchsupport::printLoadAverage("end");

@@ -49,6 +49,44 @@ bool visibleTicks(double y0, double dy, double H, double n, double &kLo, double 
     return kLo <= kHi;
 }
 
+// The first index in [from, end) at which `inRow` fails for the tops, which
+// rise, so that it holds up to a point (end when it always holds). Searched
+// outward from from + guess - 1: the rows of a fitted column hold about as
+// many intervals each, so with the run before as the guess a few reads near
+// it find the end, where a binary search over the rest of the column would
+// read a score of tops far apart, each from memory.
+template <typename InRow>
+qint64 runEnd(const std::vector<double> &t, qint64 from, qint64 end, qint64 guess, const InRow &inRow)
+{
+    if (from >= end)
+        return end;
+    qint64 lo = from; // every top before lo is in the row
+    qint64 hi = end;  // none from hi on is
+    const qint64 p = std::clamp(from + guess - 1, from, end - 1);
+    if (inRow(t[size_t(p)])) {
+        lo = p + 1;
+        for (qint64 step = 1; lo < hi; step *= 2) {
+            const qint64 q = std::min(lo + step - 1, hi - 1);
+            if (!inRow(t[size_t(q)])) {
+                hi = q;
+                break;
+            }
+            lo = q + 1;
+        }
+    } else {
+        hi = p;
+        for (qint64 step = 1; lo < hi; step *= 2) {
+            const qint64 q = std::max(hi - step, lo);
+            if (inRow(t[size_t(q)])) {
+                lo = q + 1;
+                break;
+            }
+            hi = q;
+        }
+    }
+    return std::partition_point(t.begin() + lo, t.begin() + hi, inRow) - t.begin();
+}
+
 struct Builder {
     const model::Section &s;
     const ColumnView &view;
@@ -110,8 +148,8 @@ struct Builder {
 
     // Draws one box (and its label) standing for intervals first..last: the
     // last one's type, width and name, spanning from the base of the first to
-    // the top of the last.
-    FigureItem drawBoxes(qint64 first, qint64 last, double width)
+    // the top of the last. Returns the box's item.
+    size_t drawBoxes(qint64 first, qint64 last, double width)
     {
         const double scale = pic.scaleFactor;
         const double H = surfaceHeight();
@@ -128,10 +166,11 @@ struct Builder {
             p.visibleTop = -kMargin - (yTop + 1);
             p.visibleBottom = H + kMargin - (yTop + 1);
         }
-        FigureItem box{boxOutline(p, random), s.leftSide + 1, yTop + 1, boxStyle(t.kolor)};
+        const size_t box = pic.items.size();
         if (!page())
-            pic.boxes.push_back(DrawnBox{first, last, pic.items.size()});
-        pic.items.push_back(box);
+            pic.boxes.push_back(DrawnBox{first, last, box});
+        pic.items.emplace_back(
+            FigureItem{boxOutline(p, random), s.leftSide + 1, yTop + 1, boxStyle(t.kolor)});
         const double labelY = height * 0.5 + yTop + 6;
         // An empty label shows nothing. On the canvas, a label nearer than a
         // line of text to the one drawn before it is left out, as the tick
@@ -142,7 +181,7 @@ struct Builder {
             label.x = width + s.leftSide + 15;
             label.y = labelY;
             label.text = iv.name;
-            pic.items.push_back(label);
+            pic.items.push_back(std::move(label));
             lastLabelY = labelY;
         }
         return box;
@@ -175,12 +214,33 @@ struct Builder {
         // A run of consecutive boxes thinner than a pixel whose tops share a row.
         qint64 runFirst = 0, runLast = 0;
         double runRow = 0;
+        qint64 lastRunLength = 1; // intervals the last search added to a run
+        // Boxes found and not yet built. The interval on top of each is asked
+        // for from memory when it is found and read a few boxes later: a
+        // fitted column of a million intervals reads one interval a pixel
+        // row, each far from the one before.
+        struct Pending {
+            qint64 first, last;
+        };
+        std::vector<Pending> pending;
+        size_t built = 0;
+        constexpr size_t kAhead = 4;
+        const auto build = [&](const Pending &p) {
+            const size_t box = drawBoxes(p.first, p.last, widthOf(s.intervalAt(p.last)));
+            if (p.first == p.last && p.last == view.selectedInterval)
+                highlight = std::get<FigureItem>(pic.items[box]);
+        };
         auto flush = [&] {
             if (runFirst == 0)
                 return;
-            FigureItem box = drawBoxes(runFirst, runLast, widthOf(s.intervalAt(runLast)));
-            if (runFirst == runLast && runLast == view.selectedInterval)
-                highlight = box;
+            const model::interval &top = s.intervalAt(runLast);
+            for (const void *field :
+                 {static_cast<const void *>(&top.type), static_cast<const void *>(&top.name),
+                  static_cast<const void *>(&top.thickness), static_cast<const void *>(&top.GS_top)})
+                __builtin_prefetch(field);
+            pending.push_back({runFirst, runLast});
+            if (pending.size() - built > kAhead)
+                build(pending[built++]);
             runFirst = 0;
         };
 
@@ -211,17 +271,21 @@ struct Builder {
                 if (i == view.selectedInterval)
                     highlight = ownOutline(i, yTop);
                 // The intervals above it whose tops fall in the same pixel
-                // row join the run as well: found by a binary search over the
-                // tops, not one by one, so that a fitted column of a million
+                // row join the run as well: found by a search over the tops,
+                // not one by one, so that a fitted column of a million
                 // intervals costs a search per pixel row. Only for a row well
                 // inside the canvas, where each of them would be on view.
                 if (searchThinRuns && kept->ascending && scale > 0 && row + 1 >= -kMargin
                     && row + 2 <= H + kMargin) {
                     const std::vector<double> &t = tops();
-                    const auto above = std::partition_point(
-                        t.begin() + i + 1, t.begin() + last + 1,
-                        [&](double top) { return heightToY(top, H, scale, pic.scrollY) >= row; });
-                    const qint64 j = qint64(above - t.begin()) - 1;
+                    const auto inRow = [&](double top) {
+                        return heightToY(top, H, scale, pic.scrollY) >= row;
+                    };
+                    const qint64 j = runEnd(t, i + 1, last + 1, lastRunLength, inRow) - 1;
+                    lastRunLength = std::max<qint64>(1, j - i);
+                    // The next row's run most likely ends as far on: its tops
+                    // there are asked for from memory now.
+                    __builtin_prefetch(&t[size_t(std::min(last, std::max(i, j) + lastRunLength))]);
                     if (j > i) {
                         if (view.selectedInterval > i && view.selectedInterval <= j)
                             highlight = ownOutline(
@@ -240,6 +304,8 @@ struct Builder {
             flush();
         }
         flush();
+        while (built < pending.size())
+            build(pending[built++]);
     }
 
     // The selected interval's highlight, then the diamonds: what a change of
@@ -490,8 +556,12 @@ ColumnPicture buildColumn(const model::Section &s, const ColumnView &view, const
     pic.view = view;
     pic.intervalsRevision = s.intervals.revision();
     pic.samplesRevision = s.samples.revision();
-    if (!b.page())
+    if (!b.page()) {
+        // About a box, a tick and a diamond a row, as a fitted column of
+        // many intervals draws: the items are not moved as they come.
+        pic.items.reserve(size_t(std::clamp(view.H, 0, 100000)) * 2 + 64);
         pic.items.push_back(FillRectItem{0, 0, double(view.W), double(view.H), kBackground});
+    }
     pic.total = b.kept->total();
     pic.scaleFactor = view.scaleFactor;
     if (pic.total == 0 || !std::isfinite(pic.total))

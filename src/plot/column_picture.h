@@ -132,7 +132,7 @@ constexpr int kMaxTicks = 2000;
 constexpr double kTickLabelHeight = 12;
 
 /// Whether a paint finds the thin intervals that share a pixel row by a
-/// binary search over the tops (true) or walks them one by one; a test sets
+/// search over the tops (true) or walks them one by one; a test sets
 /// it false to check that both give the same picture.
 inline bool searchThinRuns = true;
 

@@ -1,8 +1,12 @@
 #include "plot/ui/column_painter.h"
 
+#include "plot/ui/thin_figures.h"
 #include "toolkit/ui/graphics.h"
 
+#include <QPainter>
+
 #include <cmath>
+#include <limits>
 
 namespace plot::ui {
 
@@ -76,8 +80,53 @@ void toFigureShape(const Figure &figure, toolkit::FigureShape &shape)
 void drawItems(toolkit::Graphics &g, const std::vector<Item> &items)
 {
     const Painter painter{g};
-    for (const Item &item : items)
-        std::visit(painter, item);
+    const bool thin = g.painter() && thinFiguresDrawable(*g.painter());
+    std::vector<ThinFigure> run;
+    std::vector<QLineF> lines;
+    for (size_t k = 0; k < items.size();) {
+        // On raster pixels, lines of one colour that follow each other (the
+        // ticks of a long axis) are drawn with one pen.
+        if (const auto *l = std::get_if<LineItem>(&items[k]);
+            l && thin && k + 1 < items.size() && std::holds_alternative<LineItem>(items[k + 1])) {
+            lines.clear();
+            const model::Color colour = l->colour;
+            for (; k < items.size(); ++k) {
+                const auto *m = std::get_if<LineItem>(&items[k]);
+                if (!m || m->colour != colour)
+                    break;
+                lines.emplace_back(m->x1, m->y1, m->x2, m->y2);
+            }
+            g.ForeColor = colour;
+            g.DrawLines(lines.data(), int(lines.size()));
+            continue;
+        }
+        // Figures a row or two high that follow each other are drawn at once.
+        // A label between them that stands right of all gathered so far is
+        // drawn at once, under them: none of those reaches it, and those
+        // after it are drawn over it as they would be anyway.
+        run.clear();
+        int right = std::numeric_limits<int>::min();
+        for (; thin && k < items.size(); ++k) {
+            if (const auto *f = std::get_if<FigureItem>(&items[k])) {
+                const std::optional<QRect> bounds = thinFigureBounds(*f);
+                if (!bounds)
+                    break;
+                run.push_back({f, *bounds});
+                right = std::max(right, bounds->right());
+                continue;
+            }
+            const auto *t = std::get_if<TextItem>(&items[k]);
+            if (run.empty() || !t || t->anchor != TextAnchor::Left || !(t->x > right + 1))
+                break;
+            painter(*t);
+        }
+        if (!run.empty()) {
+            drawThinFigures(*g.painter(), run.data(), run.size());
+            continue;
+        }
+        std::visit(painter, items[k]);
+        ++k;
+    }
 }
 
 } // namespace plot::ui

@@ -4,8 +4,11 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -228,6 +231,10 @@ const QFont &Graphics::currentFont() const
 {
     if (fontSize_ != TextSize || fontBold_ != Bold || fontName_ != TextFont) {
         font_ = makeFont(TextFont, TextSize, Bold);
+        // What a kept text is known by: the font and the device's resolution.
+        const QPaintDevice *device = painter_->device();
+        fontKey_ = font_.key() + QChar(0x1F) + QString::number(device->logicalDpiX()) + QChar(0x1F)
+            + QString::number(device->logicalDpiY()) + QChar(0x1F);
         fontName_ = TextFont;
         fontSize_ = TextSize;
         fontBold_ = Bold;
@@ -246,16 +253,93 @@ void Graphics::DrawLine(double x1, double y1, double x2, double y2)
     painter_->drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }
 
+namespace {
+
+// Texts as shaped for a font on a device, kept between paints: shaping a
+// text costs far more than drawing its glyphs, and a canvas draws the same
+// tick and formation labels paint after paint. Bounded; cleared when full.
+constexpr qsizetype kMaxKeptTexts = 4096;
+
+// Whether a text is one plain line: drawn as shaped glyphs it looks as
+// drawText draws it. Control characters (tabs, line breaks) are left to
+// drawText.
+bool plainLine(const QString &text)
+{
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() < 0x20 || c.unicode() == 0x7F || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator;
+    });
+}
+
+// The glyphs of a text with its baseline's left end at (0, 0).
+QList<QGlyphRun> shapedLine(const QString &text, const QFont &font, QPaintDevice *device,
+                            Qt::LayoutDirection direction)
+{
+    QTextLayout layout(text, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(direction);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return {};
+    const double baseline = line.y() + line.ascent();
+    QList<QGlyphRun> runs = layout.glyphRuns();
+    for (QGlyphRun &run : runs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF &p : positions)
+            p.ry() -= baseline;
+        run.setPositions(positions);
+    }
+    return runs;
+}
+
+} // namespace
+
+void Graphics::DrawLines(const QLineF *lines, int count)
+{
+    painter_->setPen(QPen(toQColor(ForeColor), 1));
+    painter_->drawLines(lines, count);
+}
+
 void Graphics::DrawString(const QString &text, double x, double y)
 {
-    painter_->setFont(currentFont());
+    const QFont &font = currentFont();
     painter_->setPen(toQColor(ForeColor));
-    painter_->drawText(QPointF(x, y), text);
+    // On raster pixels the text is shaped once and its glyphs drawn where
+    // drawText would put them; a page keeps its text as drawText writes it.
+    const QPaintEngine *engine = painter_->paintEngine();
+    if (text.isEmpty() || !engine || engine->type() != QPaintEngine::Raster || !plainLine(text)) {
+        painter_->setFont(font);
+        painter_->drawText(QPointF(x, y), text);
+        return;
+    }
+    thread_local QHash<QString, QList<QGlyphRun>> shaped;
+    const QString key = fontKey_ + QChar(u'0' + int(painter_->layoutDirection())) + text;
+    auto it = shaped.constFind(key);
+    if (it == shaped.constEnd()) {
+        if (shaped.size() >= kMaxKeptTexts)
+            shaped.clear();
+        it = shaped.insert(key, shapedLine(text, font, painter_->device(), painter_->layoutDirection()));
+    }
+    for (const QGlyphRun &run : *it)
+        painter_->drawGlyphRun(QPointF(x, y), run);
 }
 
 double Graphics::StringWidth(const QString &text) const
 {
-    return QFontMetricsF(currentFont(), painter_->device()).horizontalAdvance(text);
+    const QFont &font = currentFont();
+    thread_local QHash<QString, double> widths;
+    const QString key = fontKey_ + text;
+    auto it = widths.constFind(key);
+    if (it == widths.constEnd()) {
+        if (widths.size() >= kMaxKeptTexts)
+            widths.clear();
+        it = widths.insert(key, QFontMetricsF(font, painter_->device()).horizontalAdvance(text));
+    }
+    return *it;
 }
 
 void Graphics::DrawObject(const Shape &shape, double x, double y)

@@ -11,6 +11,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLineF>
 #include <QPainterPath>
 #include <QString>
 
@@ -102,6 +103,8 @@ public:
 
     void FillRect(double x, double y, double width, double height);
     void DrawLine(double x1, double y1, double x2, double y2);
+    // Lines one after the other, as DrawLine draws each.
+    void DrawLines(const QLineF *lines, int count);
     // Text with the left end of its baseline at (x, y), no wrapping.
     void DrawString(const QString &text, double x, double y);
     // Width of text in the current font.
@@ -118,6 +121,7 @@ private:
     QPainter *painter_;
     // The font of the last TextFont, TextSize and Bold seen.
     mutable QFont font_;
+    mutable QString fontKey_;
     mutable QString fontName_;
     mutable double fontSize_ = -1;
     mutable bool fontBold_ = false;

@@ -6,6 +6,7 @@
 #include "support/test_support.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -238,6 +239,44 @@ TEST(Graphics, ThinBordersLookAsQtStrokesThem)
             }
         EXPECT_LE(worst, 6);
     }
+}
+
+// On an image a text is shaped once and its glyphs drawn again paint after
+// paint: the pixels are the ones drawText gives, at whole and fractional
+// positions, regular and bold, for digits, names, accents and a character
+// from a fallback font; the width is the font's.
+TEST(Graphics, KeptTextsDrawAsDrawTextDrawsThem)
+{
+    const QString texts[] = {QStringLiteral("-1234567890"), QStringLiteral("Formation 12"),
+                             QStringLiteral("t(ms)"), QStringLiteral("Grès à Ïlé, öl"),
+                             QStringLiteral("Bed \u03b1\u2192\u03b2")};
+    for (const bool bold : {false, true})
+        for (const QString &text : texts) {
+            SCOPED_TRACE(text.toStdString() + (bold ? " bold" : ""));
+            QImage kept(kW, kH, QImage::Format_ARGB32_Premultiplied);
+            kept.fill(Qt::white);
+            QImage direct = kept;
+            double width = 0;
+            {
+                QPainter painter(&kept);
+                Graphics g(&painter);
+                g.Bold = bold;
+                g.ForeColor = makeColor(20, 40, 160);
+                for (int k = 0; k < 10; ++k) // twice each: shaped, then kept
+                    g.DrawString(text, 3 + (k / 2) * 0.3, 14 + 14 * (k / 2) + 0.17 * k);
+                width = g.StringWidth(text);
+                EXPECT_EQ(g.StringWidth(text), width);
+            }
+            {
+                QPainter painter(&direct);
+                painter.setFont(makeFont(QStringLiteral("System"), 12, bold));
+                painter.setPen(toQColor(makeColor(20, 40, 160)));
+                for (int k = 0; k < 10; ++k)
+                    painter.drawText(QPointF(3 + (k / 2) * 0.3, 14 + 14 * (k / 2) + 0.17 * k), text);
+                EXPECT_DOUBLE_EQ(width, QFontMetricsF(painter.font(), &direct).horizontalAdvance(text));
+            }
+            EXPECT_TRUE(kept == direct);
+        }
 }
 
 TEST(Graphics, ColoursCarryTheirTransparencyAndPercentages)
