@@ -591,76 +591,50 @@ private:
     {
         if (!clip(a, b))
             return;
-        const auto draw = [&](int x, int y, int coverage) { plot(x, y, colour, coverage * opacity >> 8); };
         int x1 = int(a.x * 64.), y1 = int(a.y * 64.), x2 = int(b.x * 64.), y2 = int(b.y * 64.);
-        const int dx = x2 - x1, dy = y2 - y1;
-        if (std::abs(dx) < std::abs(dy)) {
-            const int xinc = fixedDiv(dx, dy);
-            if (y1 > y2) {
-                std::swap(y1, y2);
-                std::swap(x1, x2);
-            }
-            int x = (x1 - 32) * (1 << 10);
-            x -= (((y1 & 63) - 32) * xinc) >> 6;
-            int y = y1 >> 6;
-            const int ys = y2 >> 6;
-            int alphaStart, alphaEnd;
-            if (y == ys) {
-                alphaStart = y2 - y1;
-                alphaEnd = 0;
-            } else {
-                alphaStart = 64 - (y1 & 63);
-                alphaEnd = y2 & 63;
-            }
-            int alpha = quint8(x >> 8);
-            draw(x >> 16, y, (255 - alpha) * alphaStart >> 6);
-            draw((x >> 16) + 1, y, alpha * alphaStart >> 6);
-            x += xinc;
-            for (++y; y < ys; ++y, x += xinc) {
-                alpha = quint8(x >> 8);
-                draw(x >> 16, y, 255 - alpha);
-                draw((x >> 16) + 1, y, alpha);
-            }
-            if (alphaEnd) {
-                alpha = quint8(x >> 8);
-                draw(x >> 16, y, (255 - alpha) * alphaEnd >> 6);
-                draw((x >> 16) + 1, y, alpha * alphaEnd >> 6);
-            }
-        } else {
-            if (!dx)
-                return;
-            const int yinc = fixedDiv(dy, dx);
-            if (x1 > x2) {
-                std::swap(y1, y2);
-                std::swap(x1, x2);
-            }
-            int y = (y1 - 32) * (1 << 10);
-            y -= (((x1 & 63) - 32) * yinc) >> 6;
-            int x = x1 >> 6;
-            const int xs = x2 >> 6;
-            int alphaStart, alphaEnd;
-            if (x == xs) {
-                alphaStart = x2 - x1;
-                alphaEnd = 0;
-            } else {
-                alphaStart = 64 - (x1 & 63);
-                alphaEnd = x2 & 63;
-            }
-            int alpha = quint8(y >> 8);
-            draw(x, y >> 16, (255 - alpha) * alphaStart >> 6);
-            draw(x, (y >> 16) + 1, alpha * alphaStart >> 6);
-            y += yinc;
-            for (++x; x < xs; ++x, y += yinc) {
-                alpha = quint8(y >> 8);
-                draw(x, y >> 16, 255 - alpha);
-                draw(x, (y >> 16) + 1, alpha);
-            }
-            if (alphaEnd) {
-                alpha = quint8(y >> 8);
-                draw(x, y >> 16, (255 - alpha) * alphaEnd >> 6);
-                draw(x, (y >> 16) + 1, alpha * alphaEnd >> 6);
-            }
+        // Walked along its longer extent ("along"), one pixel at a time,
+        // covering the two pixels across it that its centre falls between.
+        const bool upright = std::abs(x2 - x1) < std::abs(y2 - y1);
+        if (upright) {
+            std::swap(x1, y1);
+            std::swap(x2, y2);
         }
+        const auto draw = [&](int along, int across, int coverage) {
+            if (upright)
+                plot(across, along, colour, coverage * opacity >> 8);
+            else
+                plot(along, across, colour, coverage * opacity >> 8);
+        };
+        if (x2 == x1)
+            return;
+        const int inc = fixedDiv(y2 - y1, x2 - x1);
+        if (x1 > x2) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
+        int across = (y1 - 32) * (1 << 10);
+        across -= (((x1 & 63) - 32) * inc) >> 6;
+        int along = x1 >> 6;
+        const int last = x2 >> 6;
+        int coverStart, coverEnd;
+        if (along == last) {
+            coverStart = x2 - x1;
+            coverEnd = 0;
+        } else {
+            coverStart = 64 - (x1 & 63);
+            coverEnd = x2 & 63;
+        }
+        const auto pair = [&](int share) {
+            const int alpha = quint8(across >> 8);
+            draw(along, across >> 16, (255 - alpha) * share >> 6);
+            draw(along, (across >> 16) + 1, alpha * share >> 6);
+        };
+        pair(coverStart);
+        across += inc;
+        for (++along; along < last; ++along, across += inc)
+            pair(64);
+        if (coverEnd)
+            pair(coverEnd);
     }
 
     // The colours of a style: the fill's; the border's level and upright
