@@ -2,6 +2,8 @@
 
 #include "toolkit/ui/listbox_model.h"
 
+#include <QHeaderView>
+#include <QStandardItemModel>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -180,4 +182,59 @@ TEST(ListboxView, ScrollPositionIsTheFirstRowShown)
     EXPECT_GT(toolkit::scrollPosition(&view), 200);
     toolkit::setScrollPosition(&view, -5);
     EXPECT_EQ(toolkit::scrollPosition(&view), 0);
+}
+
+TEST(ListboxView, RowsFollowInsertionsAndRemovalsAnywhere)
+{
+    struct Case {
+        const char *what;
+        bool insert;
+        int first, count; // rows inserted before `first`, or removed from it
+    };
+    const Case cases[] = {
+        {"insert at the top of the list", true, 0, 2},
+        {"insert in the middle", true, 20, 3},
+        {"insert at the end", true, 40, 1},
+        {"remove the first", false, 0, 1},
+        {"remove from the middle", false, 18, 4},
+        {"remove the last", false, 39, 1},
+        {"remove every row", false, 0, 40},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTableView view;
+        view.resize(300, 200);
+        toolkit::ListboxOptions options;
+        options.headings = {"#"};
+        auto *model = new QStandardItemModel(40, 1);
+        for (int i = 0; i < 40; ++i)
+            model->setItem(i, 0, new QStandardItem(QString::number(i + 1)));
+        toolkit::setUpListbox(&view, model, options);
+        view.show();
+        toolkit::setRowSelected(&view, 30, true);
+
+        if (c.insert)
+            model->insertRows(c.first, c.count);
+        else
+            model->removeRows(c.first, c.count);
+
+        const int n = model->rowCount();
+        ASSERT_EQ(view.verticalHeader()->count(), n);
+        const int height = view.verticalHeader()->defaultSectionSize();
+        for (int r = 0; r < n; ++r)
+            ASSERT_EQ(view.verticalHeader()->sectionPosition(r), r * height) << "row " << r;
+        // The selected row moved with its text.
+        const std::vector<int> selected = toolkit::selectedRows(&view);
+        if (n > 0) {
+            ASSERT_EQ(selected.size(), 1u);
+            EXPECT_EQ(model->item(selected.front(), 0)->text(), QStringLiteral("31"));
+        } else {
+            EXPECT_TRUE(selected.empty());
+        }
+        // The last row can be scrolled to and is where it should be.
+        if (n > 0) {
+            view.scrollToBottom();
+            EXPECT_EQ(view.rowAt(view.rowViewportPosition(n - 1) + 1), n - 1);
+        }
+    }
 }
