@@ -3,7 +3,9 @@
 // shown window, at 100, 100,000 and 1,000,000 intervals (one sample in ten
 // intervals). Each round is timed in CPU time of the whole process from the
 // command until the window has repainted and laid out what changed; the
-// median of a fixed number of rounds is reported.
+// median of a fixed number of rounds is reported. A command's rounds at the
+// three sizes take turns, so that a change in the machine's load while they
+// run falls on every size alike instead of on the ratio.
 //
 // Target: every command costs at most 3x at 100,000 and at 1,000,000
 // intervals what it costs at 100. An edit must cost what it changes, not what
@@ -37,7 +39,7 @@ namespace {
 
 constexpr double kTarget = 3.0;
 const std::vector<int> kSizes = {100, 100000, 1000000};
-const std::map<int, int> kRounds = {{100, 60}, {100000, 30}, {1000000, 15}};
+constexpr int kRounds = 25; // at each size
 
 // Every confirmation is answered with its action; nothing else may come.
 class Answering : public toolkit::Prompts {
@@ -250,12 +252,9 @@ const Command kCommands[] = {
 
 std::set<int> shown;
 
-// Median CPU seconds of each command at each size.
-std::map<std::string, std::map<int, double>> g_median;
-
-void run(benchmark::State &state, const Command &command, int n)
+// Only this window is on the screen, in front.
+Window1 *front(int n)
 {
-    // Only this window is on the screen, in front.
     Window1 *w = windowOf(n);
     for (int other : kSizes)
         if (other != n && shown.count(other))
@@ -264,29 +263,53 @@ void run(benchmark::State &state, const Command &command, int n)
     w->show();
     DocWindowAndMenu1::noteActivated(w);
     benchsupport::settle();
-    const qint64 intervals = w->nIntervals();
-    const qint64 samples = w->nSamples();
+    return w;
+}
+
+// Median CPU seconds of each command at each size.
+std::map<std::string, std::map<int, double>> g_median;
+
+void run(benchmark::State &state, const Command &command)
+{
+    struct Size {
+        int n;
+        qint64 intervals, samples;
+        std::vector<double> rounds;
+    };
+    std::vector<Size> sizes;
+    for (int n : kSizes) {
+        const Window1 *w = windowOf(n);
+        sizes.push_back({n, w->nIntervals(), w->nSamples(), {}});
+    }
     const int unexpected = g_prompts->unexpected;
-    std::vector<double> rounds;
     for (auto _ : state) {
-        const double t = command.round(w);
-        rounds.push_back(t);
-        state.SetIterationTime(t);
+        double all = 0;
+        for (Size &size : sizes) {
+            const double t = command.round(front(size.n));
+            size.rounds.push_back(t);
+            all += t;
+        }
+        state.SetIterationTime(all);
     }
     if (g_wrong)
         return state.SkipWithError(g_wrong);
     if (g_prompts->unexpected != unexpected)
         return state.SkipWithError("the command asked something unexpected");
-    if (w->nIntervals() != intervals || w->nSamples() != samples)
-        return state.SkipWithError("the rounds changed the size of the section");
-    const double m = benchsupport::median(rounds);
-    g_median[command.name][n] = m;
-    state.counters["median_ms"] = m * 1000.0;
-    const auto small = g_median[command.name].find(kSizes.front());
-    if (n == kSizes.front() || small == g_median[command.name].end())
-        return;
-    const double ratio = m / small->second;
-    benchsupport::meetsTarget(state, "ratio", ratio, kTarget, "costs more than 3x its cost at 100 intervals");
+    for (const Size &size : sizes) {
+        const Window1 *w = windowOf(size.n);
+        if (w->nIntervals() != size.intervals || w->nSamples() != size.samples)
+            return state.SkipWithError("the rounds changed the size of the section");
+    }
+    const double small = benchsupport::median(sizes.front().rounds);
+    for (const Size &size : sizes) {
+        const double m = benchsupport::median(size.rounds);
+        g_median[command.name][size.n] = m;
+        state.counters["median_ms_" + std::to_string(size.n)] = m * 1000.0;
+        if (size.n != kSizes.front())
+            benchsupport::meetsTarget(state, "ratio_" + std::to_string(size.n), m / small, kTarget,
+                                      "at " + std::to_string(size.n)
+                                          + " intervals it costs more than 3x its cost at 100");
+    }
 }
 
 } // namespace
@@ -304,15 +327,13 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     for (const Command &command : kCommands)
-        for (int n : kSizes)
-            benchmark::RegisterBenchmark((std::string(command.name) + "/" + std::to_string(n)).c_str(),
-                                         [&command, n](benchmark::State &st) { run(st, command, n); })
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond)
-                // A fixed number of rounds, run in one go: left to choose,
-                // the library would first run a single round, whose median
-                // is that round, and a failed target ends the benchmark there.
-                ->Iterations(kRounds.at(n));
+        benchmark::RegisterBenchmark(command.name, [&command](benchmark::State &st) { run(st, command); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            // A fixed number of rounds, run in one go: left to choose, the
+            // library would first run a single round, whose median is that
+            // round, and a failed target ends the benchmark there.
+            ->Iterations(kRounds);
     benchsupport::printLoadAverage("start");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,6 +1,7 @@
 #include "model/column_tops.h"
 
 #include "model/computations.h"
+#include "toolkit/memory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,12 +98,15 @@ void sumFrom(KeptTops &kept, size_t from)
     from = std::min(from, n);
     const double *h = kept.heights.data();
     double *top = tops.data();
-    for (size_t k = from + 1; k <= n; ++k)
+    bool negative = false;
+    for (size_t k = from + 1; k <= n; ++k) {
+        negative |= h[k - 1] < 0;
         top[k] = top[k - 1] + h[k - 1];
+    }
     // A top can fall below the one before it only after a negative height:
     // adding a height not below 0 never gives less.
     size_t descent = kept.firstDescent <= from ? kept.firstDescent : KeptTops::kNoDescent;
-    if (descent == KeptTops::kNoDescent && std::any_of(h + from, h + n, [](double x) { return x < 0; })) {
+    if (descent == KeptTops::kNoDescent && negative) {
         for (size_t k = from + 1; k <= n && descent == KeptTops::kNoDescent; ++k)
             if (top[k] < top[k - 1])
                 descent = k;
@@ -243,6 +247,8 @@ std::shared_ptr<const KeptTops> keptTops(const Section &s)
     if (!kept) {
         kept = std::make_shared<KeptTops>();
         const size_t n = s.intervals.size();
+        toolkit::reserveLargePages(kept->heights, n);
+        toolkit::reserveLargePages(kept->tops, n + 1);
         kept->heights.resize(n);
         for (size_t i = 0; i < n; ++i)
             read(*kept, i, s, s.intervals[i]);

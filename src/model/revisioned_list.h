@@ -11,6 +11,8 @@
 // elements can leave it stale, because no way of changing them gets past the
 // list.
 
+#include "toolkit/memory.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -132,11 +134,11 @@ public:
     /// Forgets every block; the caller has destroyed every element.
     void releaseAll()
     {
-        for (T *block : blocks_)
-            std::allocator<T>().deallocate(block, kBlock);
+        for (const Block &block : blocks_)
+            toolkit::LargePageAllocator<T>().deallocate(block.room, block.size);
         blocks_.clear();
         free_.clear();
-        used_ = kBlock;
+        used_ = 0;
     }
     void swap(ElementPool &other) noexcept
     {
@@ -146,7 +148,16 @@ public:
     }
 
 private:
+    // A small list takes small blocks; past a few of them, blocks of a few
+    // large pages each (see toolkit/memory.h).
     static constexpr std::size_t kBlock = 1024;
+    static constexpr std::size_t kSmallBlocks = 8;
+    static constexpr std::size_t kLargeBlock = std::max(kBlock, 2 * toolkit::kLargePage / sizeof(T));
+
+    struct Block {
+        T *room;
+        std::size_t size;
+    };
 
     T *place()
     {
@@ -155,17 +166,18 @@ private:
             free_.pop_back();
             return room;
         }
-        if (used_ == kBlock) {
+        if (blocks_.empty() || used_ == blocks_.back().size) {
+            const std::size_t size = blocks_.size() < kSmallBlocks ? kBlock : kLargeBlock;
             blocks_.reserve(blocks_.size() + 1);
-            blocks_.push_back(std::allocator<T>().allocate(kBlock));
+            blocks_.push_back({toolkit::LargePageAllocator<T>().allocate(size), size});
             used_ = 0;
         }
-        return blocks_.back() + used_++;
+        return blocks_.back().room + used_++;
     }
 
-    std::vector<T *> blocks_;
-    std::vector<T *> free_;     // places of destroyed elements
-    std::size_t used_ = kBlock; // places taken in the last block
+    std::vector<Block> blocks_;
+    std::vector<T *> free_; // places of destroyed elements
+    std::size_t used_ = 0;  // places taken in the last block
 };
 
 /// A list with the calls of a std::vector, and a revision that every call
@@ -179,7 +191,7 @@ private:
 /// to, which lives in its pool.
 template <typename T>
 class RevisionedList {
-    using Slots = std::vector<T *>;
+    using Slots = std::vector<T *, toolkit::LargePageAllocator<T *>>;
     using Made = typename ElementPool<T>::Made;
 
 public:

@@ -42,6 +42,10 @@ struct SampleOrderCache {
     // interval, as the order was made from them.
     std::vector<double> heights;
     std::vector<qint64> intervals;
+    // Element j: where sample j + 1 stands in positionsOf's order, -1 for
+    // nowhere; made for the order in use when an edit first needs it.
+    std::vector<qint64> positions;
+    const SampleOrder *positionsOf = nullptr;
 };
 
 class Section {

@@ -2,6 +2,7 @@
 
 #include "model/computations.h"
 #include "plot/column_geometry.h"
+#include "toolkit/memory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,8 +50,8 @@ struct Placing {
 std::shared_ptr<model::SampleOrder> orderOf(const std::vector<Entry> &placed)
 {
     auto order = std::make_shared<model::SampleOrder>();
-    order->heights.reserve(placed.size());
-    order->numbers.reserve(placed.size());
+    toolkit::reserveLargePages(order->heights, placed.size());
+    toolkit::reserveLargePages(order->numbers, placed.size());
     for (const Entry &p : placed) {
         order->heights.push_back(p.first);
         order->numbers.push_back(p.second);
@@ -92,6 +93,40 @@ bool stillInOrder(const model::SampleOrder &order, const Placing &p)
         if (k > 0 && !(previous < v || (previous == v && order.numbers[k - 1] < j)))
             return false;
         previous = v;
+    }
+    return true;
+}
+
+// Where each sample stands in `order`, as SampleOrderCache::positions holds it.
+void placeInOrder(model::SampleOrderCache &cache, const model::SampleOrder &order, size_t samples)
+{
+    cache.positions.assign(samples, -1);
+    for (size_t k = 0; k < order.numbers.size(); ++k)
+        cache.positions[size_t(order.numbers[k] - 1)] = qint64(k);
+    cache.positionsOf = &order;
+}
+
+// Whether `order` stays sorted when samples c.from..c.to - 1 took their new
+// heights (positions: where each stands in it), none of them gaining or
+// losing its place: only an order of two neighbours one of which changed can
+// have changed.
+bool stillInOrderAround(const model::SampleOrder &order, const std::vector<qint64> &positions,
+                        const Placing &p, size_t from, size_t to)
+{
+    const size_t n = order.numbers.size();
+    const auto sortedAt = [&](size_t k) { // entries k and k + 1
+        const qint64 a = order.numbers[k], b = order.numbers[k + 1];
+        const double va = p.heights[size_t(a - 1)], vb = p.heights[size_t(b - 1)];
+        return va < vb || (va == vb && a < b);
+    };
+    for (size_t i = from; i < to; ++i) {
+        const qint64 k = positions[i];
+        if ((k >= 0) != p.placeable(i))
+            return false;
+        if (k < 0)
+            continue;
+        if ((k > 0 && !sortedAt(size_t(k) - 1)) || (size_t(k) + 1 < n && !sortedAt(size_t(k))))
+            return false;
     }
     return true;
 }
@@ -166,6 +201,8 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
                           numbers.begin() + std::ptrdiff_t(reread.from) - reread.shift);
         }
     } else {
+        toolkit::reserveLargePages(heights, m);
+        toolkit::reserveLargePages(numbers, m);
         heights.resize(m);
         numbers.resize(m);
     }
@@ -182,16 +219,37 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
     // takes the new heights in place. Otherwise a change of a few samples is
     // merged into it, and anything else sorted anew.
     std::shared_ptr<const model::SampleOrder> order;
-    if (cache.order && (!change || change->shift == 0) && stillInOrder(*cache.order, placing)) {
-        auto same = cache.order.use_count() == 1 ? std::const_pointer_cast<model::SampleOrder>(cache.order)
-                                                 : std::make_shared<model::SampleOrder>(*cache.order);
+    // The kept order to change, copied when something else holds it.
+    const auto ownOrder = [&cache] {
+        auto own = cache.order.use_count() == 1 ? std::const_pointer_cast<model::SampleOrder>(cache.order)
+                                                : std::make_shared<model::SampleOrder>(*cache.order);
+        if (cache.positionsOf == cache.order.get())
+            cache.positionsOf = own.get(); // the same numbers in the same places
+        return own;
+    };
+    if (cache.order && change && change->shift == 0 && cache.nIntervals == s.nIntervals()) {
+        // Only the samples the edit reached, and their neighbours, are looked
+        // at: the others kept their heights and, with as many intervals as
+        // before, whether they can be drawn.
+        if (cache.positionsOf != cache.order.get() || cache.positions.size() != m)
+            placeInOrder(cache, *cache.order, m);
+        if (stillInOrderAround(*cache.order, cache.positions, placing, change->from, change->to)) {
+            auto same = ownOrder();
+            for (size_t i = change->from; i < change->to; ++i)
+                if (const qint64 k = cache.positions[i]; k >= 0)
+                    same->heights[size_t(k)] = heights[i];
+            order = std::move(same);
+        }
+    }
+    if (!order && cache.order && (!change || change->shift == 0) && stillInOrder(*cache.order, placing)) {
+        auto same = ownOrder();
         for (size_t k = 0; k < same->numbers.size(); ++k)
             same->heights[k] = heights[size_t(same->numbers[k] - 1)];
         order = std::move(same);
-    } else if (change) {
-        order = merged(*cache.order, *change, placing, cache.nIntervals);
-    } else {
-        order = sorted(placing);
+    }
+    if (!order) {
+        order = change ? merged(*cache.order, *change, placing, cache.nIntervals) : sorted(placing);
+        cache.positionsOf = nullptr;
     }
     cache.order = order;
     cache.samplesRevision = s.samples.revision();

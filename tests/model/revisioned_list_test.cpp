@@ -160,3 +160,28 @@ TEST(RevisionedList, TellsWhatChangedSinceItsReaderLooked)
         (void)c;
     EXPECT_EQ(list.revision(), read);
 }
+
+TEST(RevisionedList, ListsOfManyLargeBlocksKeepTheirElements)
+{
+    // Enough elements for the pool's large blocks and a slot array of
+    // several large pages.
+    constexpr int n = 300000;
+    {
+        List list;
+        std::vector<int> model;
+        for (int i = 0; i < n; ++i) {
+            list.push_back(Counted(i));
+            model.push_back(i);
+        }
+        list.erase(list.cbegin() + 1000, list.cbegin() + n / 2);
+        model.erase(model.begin() + 1000, model.begin() + n / 2);
+        const std::vector<Counted> block(size_t(n / 4), Counted(-1));
+        list.insert(list.cbegin(), block.begin(), block.end()); // into the places the erase freed
+        model.insert(model.begin(), block.size(), -1);
+        const List copy = list;
+        ASSERT_EQ(valuesOf(list), model);
+        ASSERT_EQ(valuesOf(copy), model);
+        EXPECT_EQ(g_alive, 2 * int(model.size()) + int(block.size()));
+    }
+    EXPECT_EQ(g_alive, 0);
+}
