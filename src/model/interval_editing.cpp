@@ -329,13 +329,16 @@ std::optional<qint64> updateInterval(Section &s, qint64 n, const IntervalValues 
     // The samples above keep their place within their own intervals, so a
     // change of thickness below them moves them by the same amount.
     const double change = s.intervalAt(n).thickness - before;
-    if (change != 0)
+    if (change != 0) {
+        const quint64 unmoved = s.samples.revision();
         s.samples.changeEach([&](Sample &sample) {
             if (sample.Interval_num <= n)
                 return false;
             sample.DistAboveBase += change;
             return true;
         });
+        s.lastSampleShift = {unmoved, s.samples.revision(), n, change};
+    }
     return contact;
 }
 

@@ -48,6 +48,16 @@ struct SampleOrderCache {
     const SampleOrder *positionsOf = nullptr;
 };
 
+// What the last move of samples by an interval edit did, for readers that
+// keep a copy of the samples' heights: from revision `before` of the samples
+// list to revision `after`, the samples in an interval above `above` had
+// `by` added to their DistAboveBase, and nothing else changed.
+struct SampleShift {
+    quint64 before = 0, after = 0; // 0 is never a revision
+    qint64 above = 0;
+    double by = 0;
+};
+
 class Section {
 public:
     // Intervals from the base upward and samples, stored 0-based. Every
@@ -99,6 +109,9 @@ public:
     bool savedState = false;
     std::vector<bool> filterIntervals = std::vector<bool>(5, false);
     std::vector<bool> filterLines = std::vector<bool>(5, false);
+
+    // Set by updateInterval whenever it moves samples.
+    SampleShift lastSampleShift;
 
     // Kept by keptTops, keptThicknessTops and plot::keptSampleOrder;
     // nothing else touches them.

@@ -421,10 +421,17 @@ struct Builder {
 
         std::vector<qint64> drawn;
         std::optional<double> lastRow;
+        const qint64 lastAt = last - h.begin();
+        qint64 lastRunLength = 1;
         for (auto it = first; it != last;) {
             const double row = rowOf(*it);
-            // Rows fall as heights rise, so the run ends where the row changes.
-            const auto end = std::partition_point(it + 1, last, [&](double v) { return rowOf(v) >= row; });
+            // Rows fall as heights rise, so the run ends where the row changes;
+            // looked for near where the run before ended.
+            const qint64 at = it - h.begin();
+            const qint64 endAt = runEnd(h, at + 1, lastAt, lastRunLength,
+                                        [&](double v) { return rowOf(v) >= row; });
+            lastRunLength = std::max<qint64>(1, endAt - at);
+            const auto end = h.begin() + endAt;
             // Diamonds closer than half their height make a solid black band
             // over the axis labels: one every kDiamondSpacing rows shows
             // where the samples crowd.

@@ -206,9 +206,20 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
         heights.resize(m);
         numbers.resize(m);
     }
-    for (size_t i = reread.from; i < reread.to; ++i) {
-        heights[i] = heightOf(s, tops, twoWayTime, qint64(i) + 1);
-        numbers[i] = s.samples[i].Interval_num;
+    const model::SampleShift &moved = s.lastSampleShift;
+    if (change && change->shift == 0 && !twoWayTime && moved.before == cache.samplesRevision
+        && moved.after == s.samples.revision()) {
+        // An interval's new thickness moved the samples above it, and nothing
+        // else changed since: the heights kept take the same step as theirs,
+        // without reading a sample.
+        for (size_t i = reread.from; i < reread.to; ++i)
+            if (numbers[i] > moved.above)
+                heights[i] += moved.by;
+    } else {
+        for (size_t i = reread.from; i < reread.to; ++i) {
+            heights[i] = heightOf(s, tops, twoWayTime, qint64(i) + 1);
+            numbers[i] = s.samples[i].Interval_num;
+        }
     }
     s.samples.restartJournal();
     const Placing placing{heights, numbers, s.nIntervals()};

@@ -210,16 +210,14 @@ public:
         touched_.clear();
         strips_.clear();
         rest_.clear();
-        // Boxes one after the other mostly share their style.
-        if (!paints_ || paints_->style != f.style)
-            paints_ = Paints(f.style);
-        if (paints_->fill != 0)
+        const Paints &paints = paintsOf(f.style);
+        if (paints.fill != 0)
             fillEdges();
-        if (paints_->stroked)
-            splitBorder(paints_->strip);
-        paintRows(paints_->fill);
-        if (paints_->stroked)
-            strokeRest(paints_->pen, paints_->opacity);
+        if (paints.stroked)
+            splitBorder(paints.strip);
+        paintRows(paints.fill);
+        if (paints.stroked)
+            strokeRest(paints.pen, paints.opacity);
     }
 
     void putOn(QPainter &painter) const
@@ -660,7 +658,19 @@ private:
         int opacity = 0;
         bool stroked = false;
     };
-    std::optional<Paints> paints_;
+    // A column's boxes take turns among a few styles, one per lithology:
+    // their colours are worked out once each.
+    const Paints &paintsOf(const ShapeStyle &style)
+    {
+        for (const Paints &p : paints_)
+            if (p.style == style)
+                return p;
+        constexpr size_t kKept = 32;
+        if (paints_.size() == kKept)
+            paints_.erase(paints_.begin());
+        return paints_.emplace_back(style);
+    }
+    std::vector<Paints> paints_;
     int left_ = 0, top_ = 0, w_ = 0, h_ = 0;
     std::vector<quint32> pixels_;
     std::vector<float> cells_;
