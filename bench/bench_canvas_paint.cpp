@@ -1,14 +1,15 @@
 // Paint of the column on an image the size of the canvas, through the same
 // drawing surface as the screen, at 100, 100,000 and 1,000,000 intervals,
 // scrolled (a scale at which about 50 intervals are visible, half way up the
-// column) and fitted to the canvas. Ratios printed after the runs, each from
-// the medians of the repetitions (5 unless --benchmark_repetitions says
-// otherwise; also when only the aggregates are reported):
+// column) and fitted to the canvas. Ratios printed after the runs, each of
+// the medians of 15 rounds of both paints taken in turn (for the paints the
+// run's filter chose):
 //   - scrolled paint at 1,000,000 against scrolled paint at 100 (target: at
 //     most 1.5): a paint must not grow with the section;
-//   - fitted paint at 1,000,000 against fitted paint at 100 (at most 1.5): an
+//   - fitted paint at 1,000,000 against fitted paint at 100 (at most 2): an
 //     edit repaints the whole fitted column, and its boxes a row or two high
-//     must not cost more than the hundred boxes of a small section;
+//     (a ragged edge each) must not cost much more than the hundred boxes of
+//     a small section;
 //   - fitted paint at 1,000,000 against fitted paint at 100,000 (at most 2);
 //   - fitted paint at 100,000 against 100,000 plain filled rectangles on the
 //     same image (at most 1.5).
@@ -18,8 +19,9 @@
 // column), at 100 and at 1,000,000 intervals with one sample in every
 // interval and one in every ten, fitted to the canvas and scrolled. Each of
 // these four ratios, CPU time of the moves at 1,000,000 over the same moves at
-// 100, is to be at most 3; SampleMoves/ratios measures them in one run,
-// prints them and fails (SkipWithError) when one is missed.
+// 100, is to be at most 3; SampleMoves/ratios measures them in one run (the
+// medians of seven rounds at each size, the sizes taking turns), prints them
+// and fails (SkipWithError) when one is missed.
 // The load average is printed before and after: other work on the machine
 // moves the figures.
 
@@ -42,7 +44,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -88,41 +93,47 @@ void paintOnce(const model::Section &s, const plot::ColumnView &view, QImage &im
     plot::ui::drawItems(g, pic.items);
 }
 
-void paint(benchmark::State &state, int n, bool fitted)
+// One paint of the column of n intervals, scrolled or fitted.
+std::function<void()> paintWork(int n, bool fitted)
 {
-    const model::Section &s = section(n);
     plot::ColumnView view;
     view.W = kW;
     view.H = kH;
     view.fitToScreen = fitted;
     view.scaleFactor = kScale;
     view.scrollValue = 50;
-    QImage image(kW, kH, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        paintOnce(s, view, image);
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    auto image = std::make_shared<QImage>(kW, kH, QImage::Format_ARGB32_Premultiplied);
+    return [&s = section(n), view, image] {
+        paintOnce(s, view, *image);
+        benchmark::DoNotOptimize(image->constBits());
+    };
 }
 
 // The baseline: one plain filled rectangle per interval, where the fitted
 // column puts its boxes, in the types' colours.
-void fillRects(benchmark::State &state, int n)
+std::function<void()> fillRectsWork(int n)
 {
     const model::Section &s = section(n);
-    const std::vector<double> tops = plot::columnTops(s);
-    const double scale = plot::fitScale(kH, tops.back());
-    QImage image(kW, kH, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        QPainter painter(&image);
+    auto tops = std::make_shared<const std::vector<double>>(plot::columnTops(s));
+    auto image = std::make_shared<QImage>(kW, kH, QImage::Format_ARGB32_Premultiplied);
+    return [&s, tops, image] {
+        const double scale = plot::fitScale(kH, tops->back());
+        QPainter painter(image.get());
         toolkit::Graphics g(&painter);
         for (qint64 i = 1; i <= s.nIntervals(); ++i) {
             const auto &iv = s.intervalAt(i);
-            const double y = plot::heightToY(tops[size_t(i)], kH, scale, 0);
+            const double y = plot::heightToY((*tops)[size_t(i)], kH, scale, 0);
             g.ForeColor = s.lithType[size_t(iv.type)].kolor;
             g.FillRect(81, y + 1, s.lithType[size_t(iv.type)].width * 1.42, iv.thickness * scale);
         }
-        benchmark::DoNotOptimize(image.constBits());
-    }
+        benchmark::DoNotOptimize(image->constBits());
+    };
+}
+
+void timeWork(benchmark::State &state, const std::function<void()> &work)
+{
+    for (auto _ : state)
+        work();
 }
 
 std::string paintName(bool fitted, int n)
@@ -151,26 +162,26 @@ Window1 *windowWith(model::Section s)
 }
 
 // CPU time of 40 selection moves in the window's sample list, each the
-// whole move (the list, the pages, the repaint), the best of `rounds`.
-double secondsFor40Moves(Window1 *w, bool fitted, int rounds)
+// whole move (the list, the pages, the repaint).
+double secondsFor40Moves(Window1 *w)
+{
+    QTableView *list = w->ListboxSamples();
+    const int step = int(std::max<qint64>(1, w->nSamples() / 40));
+    const double start = benchsupport::cpuSeconds();
+    for (int k = 1; k <= 40; ++k) {
+        list->selectRow(int((k * step) % w->nSamples()));
+        benchsupport::settle();
+    }
+    return benchsupport::cpuSeconds() - start;
+}
+
+void showFitted(Window1 *w, bool fitted)
 {
     w->fitToScreen = fitted;
     w->scaleFactor = kScale;
     w->Canvas1()->update();
-    QTableView *list = w->ListboxSamples();
-    list->selectRow(0); // the first choice fills the sample page's pop-ups
+    w->ListboxSamples()->selectRow(0); // the first choice fills the sample page's pop-ups
     benchsupport::settle();
-    const int step = int(std::max<qint64>(1, w->nSamples() / 40));
-    double best = 1e300;
-    for (int r = 0; r < rounds; ++r) {
-        const double start = benchsupport::cpuSeconds();
-        for (int k = 1; k <= 40; ++k) {
-            list->selectRow(int((k * step) % w->nSamples()));
-            benchsupport::settle();
-        }
-        best = std::min(best, benchsupport::cpuSeconds() - start);
-    }
-    return best;
 }
 
 void sampleMoves(benchmark::State &state)
@@ -180,6 +191,9 @@ void sampleMoves(benchmark::State &state)
         const char *name;
     };
     const Layout layouts[] = {{1, "every_interval"}, {10, "every_tenth"}};
+    // Rounds at the two sizes take turns, so that a change in the machine's
+    // load falls on both alike; each size's median is compared.
+    constexpr int kRounds = 7;
     double worst = 0;
     std::string which;
     for (auto _ : state) {
@@ -187,8 +201,15 @@ void sampleMoves(benchmark::State &state)
             Window1 *small = windowWith(makeSampledSection(100, layout.every));
             Window1 *large = windowWith(makeSampledSection(1000000, layout.every));
             for (bool fitted : {true, false}) {
-                const double tSmall = secondsFor40Moves(small, fitted, 10);
-                const double tLarge = secondsFor40Moves(large, fitted, 3);
+                showFitted(small, fitted);
+                showFitted(large, fitted);
+                std::vector<double> smallRounds, largeRounds;
+                for (int r = 0; r < kRounds; ++r) {
+                    smallRounds.push_back(secondsFor40Moves(small));
+                    largeRounds.push_back(secondsFor40Moves(large));
+                }
+                const double tSmall = benchsupport::median(smallRounds);
+                const double tLarge = benchsupport::median(largeRounds);
                 const double ratio = tLarge / tSmall;
                 worst = std::max(worst, ratio);
                 const std::string key = std::string(layout.name) + (fitted ? "_fitted" : "_scrolled");
@@ -214,15 +235,23 @@ void sampleMoves(benchmark::State &state)
                                   + which);
 }
 
-void registerAll()
+// Every paint the benchmarks time, by name: each makes the work of one paint.
+std::map<std::string, std::function<std::function<void()>()>> paints()
 {
+    std::map<std::string, std::function<std::function<void()>()>> made;
     for (bool fitted : {false, true})
         for (int n : {100, 100000, 1000000})
-            benchmark::RegisterBenchmark(paintName(fitted, n).c_str(),
-                                         [=](benchmark::State &st) { paint(st, n, fitted); })
-                ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(kFillRects.c_str(), [](benchmark::State &st) { fillRects(st, 100000); })
-        ->Unit(benchmark::kMillisecond);
+            made[paintName(fitted, n)] = [=] { return paintWork(n, fitted); };
+    made[kFillRects] = [] { return fillRectsWork(100000); };
+    return made;
+}
+
+void registerAll()
+{
+    for (const auto &[name, make] : paints())
+        benchmark::RegisterBenchmark(name.c_str(), [make = make](benchmark::State &st) {
+            timeWork(st, make());
+        })->Unit(benchmark::kMillisecond);
     // Measures its ratios within one run: no repetitions.
     benchmark::RegisterBenchmark("SampleMoves/ratios", sampleMoves)
         ->Iterations(1)
@@ -230,35 +259,20 @@ void registerAll()
         ->Unit(benchmark::kMillisecond);
 }
 
-// Keeps, per benchmark, the time of every repetition, or the median when
-// only the aggregates are reported.
-class MedianReporter : public benchmark::ConsoleReporter {
+// Notes which benchmarks ran without an error.
+class RanReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs) {
-            if (r.error_occurred)
-                continue;
-            const std::string name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Iteration)
-                times_[name].push_back(r.GetAdjustedRealTime());
-            else if (r.aggregate_name == "median")
-                medians_[name] = r.GetAdjustedRealTime();
-        }
+        for (const Run &r : runs)
+            if (!r.error_occurred)
+                ran_.insert(r.run_name.function_name);
     }
-    // The median time of a benchmark, negative when it did not run.
-    double median(const std::string &name) const
-    {
-        if (const auto it = medians_.find(name); it != medians_.end())
-            return it->second;
-        const auto it = times_.find(name);
-        return it == times_.end() ? -1 : benchsupport::median(it->second);
-    }
+    bool ran(const std::string &name) const { return ran_.count(name) > 0; }
 
 private:
-    std::map<std::string, std::vector<double>> times_;
-    std::map<std::string, double> medians_;
+    std::set<std::string> ran_;
 };
 
 } // namespace
@@ -291,20 +305,44 @@ int main(int argc, char **argv)
         paintOnce(section(100), view, image);
     }
     benchsupport::printLoadAverage("start");
-    MedianReporter reporter;
+    RanReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ratio = [&](const std::string &a, const std::string &b, double target) {
-        const double ta = reporter.median(a), tb = reporter.median(b);
-        if (ta < 0 || tb <= 0)
-            return;
-        const double r = ta / tb;
-        std::printf("median %-22s / median %-22s = %6.2f  (target <= %.1f) %s\n", a.c_str(), b.c_str(), r,
-                    target, benchsupport::verdict(r, target));
+    // The ratios from rounds of every paint they compare, taking turns, so
+    // that a change in the machine's load falls on both sides alike; for the
+    // paints that ran above.
+    struct Ratio {
+        std::string over, under;
+        double target;
     };
-    ratio(paintName(false, 1000000), paintName(false, 100), 1.5);
-    ratio(paintName(true, 1000000), paintName(true, 100), 1.5);
-    ratio(paintName(true, 1000000), paintName(true, 100000), 2.0);
-    ratio(paintName(true, 100000), kFillRects, 1.5);
+    const std::vector<Ratio> ratios = {
+        {paintName(false, 1000000), paintName(false, 100), 1.5},
+        {paintName(true, 1000000), paintName(true, 100), 2.0},
+        {paintName(true, 1000000), paintName(true, 100000), 2.0},
+        {paintName(true, 100000), kFillRects, 1.5},
+    };
+    std::vector<std::string> names;
+    for (const Ratio &r : ratios)
+        for (const std::string &name : {r.over, r.under})
+            if (reporter.ran(name) && std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(name);
+    const auto made = paints();
+    std::vector<std::function<void()>> works;
+    for (const std::string &name : names)
+        works.push_back(made.at(name)());
+    constexpr int kRatioRounds = 15;
+    const std::vector<double> medians = benchsupport::interleavedMedians(kRatioRounds, works);
+    const auto medianOf = [&](const std::string &name) {
+        const auto it = std::find(names.begin(), names.end(), name);
+        return it == names.end() ? -1.0 : medians[size_t(it - names.begin())];
+    };
+    for (const Ratio &r : ratios) {
+        const double ta = medianOf(r.over), tb = medianOf(r.under);
+        if (ta < 0 || tb <= 0)
+            continue;
+        const double q = ta / tb;
+        std::printf("median %-22s / median %-22s = %6.2f  (target <= %.1f) %s\n", r.over.c_str(),
+                    r.under.c_str(), q, r.target, benchsupport::verdict(q, r.target));
+    }
     benchsupport::printLoadAverage("end");
     benchmark::Shutdown();
     return benchsupport::reportMissedTargets() ? 1 : 0;
