@@ -44,7 +44,8 @@ void *allocateLargePages(std::size_t bytes)
 
 void freeLargePages(void *data, std::size_t bytes) noexcept
 {
-    ::operator delete(data, wholeLargePages(bytes), std::align_val_t(kLargePage));
+    (void)bytes; // the sized form is not declared by every compiler
+    ::operator delete(data, std::align_val_t(kLargePage));
 }
 
 } // namespace toolkit
