@@ -319,6 +319,29 @@ qint64 findOrAddContact(Section &s, const QString &text)
     return qint64(s.baseBoundaryTypes.size()) - 1;
 }
 
+namespace {
+
+// Offers `change` (which gets a sample and its place, and says whether it
+// changed it) the samples in interval `lowest` and above, as one change of
+// the list. When the samples' order was last made from the samples as they
+// are, its record of their intervals picks them, and the others are not read
+// from memory: in a section of a million intervals an edit low down would
+// otherwise read every sample to move the half above it.
+template <typename F>
+void changeSamplesFrom(Section &s, qint64 lowest, F &&change)
+{
+    const SampleOrderCache &kept = s.sampleOrderCache;
+    const auto from = [&](Sample &sample, size_t at) {
+        return sample.Interval_num >= lowest && change(sample, at);
+    };
+    if (kept.samplesRevision == s.samples.revision() && kept.intervals.size() == s.samples.size())
+        s.samples.changeSome([&](size_t at) { return kept.intervals[at] >= lowest; }, from);
+    else
+        s.samples.changeSome([](size_t) { return true; }, from);
+}
+
+} // namespace
+
 std::optional<qint64> updateInterval(Section &s, qint64 n, const IntervalValues &values,
                                      toolkit::Random &random)
 {
@@ -331,9 +354,7 @@ std::optional<qint64> updateInterval(Section &s, qint64 n, const IntervalValues 
     const double change = s.intervalAt(n).thickness - before;
     if (change != 0) {
         const quint64 unmoved = s.samples.revision();
-        s.samples.changeEach([&](Sample &sample) {
-            if (sample.Interval_num <= n)
-                return false;
+        changeSamplesFrom(s, n + 1, [&](Sample &sample, size_t) {
             sample.DistAboveBase += change;
             return true;
         });
@@ -376,9 +397,7 @@ std::optional<AddedInterval> addInterval(Section &s, const interval &fresh, AddP
     added.number = n;
     added.contact = storeValues(s, n, values, random);
     const double thickness = s.intervalAt(n).thickness;
-    s.samples.changeEach([&](Sample &sample) {
-        if (sample.Interval_num < n)
-            return false;
+    changeSamplesFrom(s, n, [&](Sample &sample, size_t) {
         sample.DistAboveBase += thickness;
         sample.Interval_num += 1;
         return true;
@@ -393,14 +412,11 @@ std::optional<qint64> deleteInterval(Section &s, qint64 k)
     const double t = s.intervalAt(k).thickness;
     // The samples above move down with the intervals; the interval's own go.
     std::vector<size_t> own;
-    size_t at = 0;
-    s.samples.changeEach([&](Sample &sample) {
-        const qint64 in = sample.Interval_num;
-        if (in == k)
+    changeSamplesFrom(s, k, [&](Sample &sample, size_t at) {
+        if (sample.Interval_num == k) {
             own.push_back(at);
-        ++at;
-        if (in <= k)
             return false;
+        }
         sample.DistAboveBase -= t;
         sample.Interval_num -= 1;
         return true;

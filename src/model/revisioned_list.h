@@ -334,9 +334,18 @@ public:
     template <typename F>
     void changeEach(F &&change)
     {
+        changeSome([](size_type) { return true; },
+                   [&change](T &element, size_type) { return change(element); });
+    }
+    /// As changeEach, offering only the elements at the places (from 0)
+    /// that `pick` chooses, the others not read; `change` gets the element
+    /// and its place.
+    template <typename Pick, typename F>
+    void changeSome(Pick &&pick, F &&change)
+    {
         size_type first = size(), last = 0;
         for (size_type i = 0; i < size(); ++i) {
-            if (change(*slots_[i])) {
+            if (pick(i) && change(*slots_[i], i)) {
                 first = std::min(first, i);
                 last = i;
             }

@@ -31,7 +31,9 @@ struct ThicknessTopsCache {
 
 // What plot::keptSampleOrder computed last, and for which samples and
 // intervals: the heights of samples depend on the intervals only in two-way
-// time; in height mode only on how many there are.
+// time; in height mode only on how many there are. The interval edits that
+// move samples read `intervals` too, while samplesRevision says it is the
+// samples' own.
 struct SampleOrderCache {
     std::shared_ptr<const SampleOrder> order;
     quint64 samplesRevision = 0; // 0 is never one

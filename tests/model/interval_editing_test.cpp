@@ -1,10 +1,13 @@
+#include "model/column_tops.h"
 #include "model/interval_editing.h"
 #include "model/vocabularies.h"
+#include "plot/sample_order.h"
 #include "toolkit/dates.h"
 #include "toolkit/random.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -554,4 +557,50 @@ TEST(IntervalDelete, RemovesItsSamplesAndMovesTheOnesAboveDown)
     one.intervals.resize(1);
     EXPECT_EQ(deleteInterval(one, 1), 0);
     EXPECT_EQ(one.nIntervals(), 0);
+}
+
+TEST(IntervalEdits, MoveTheSameSamplesWhetherOrNotTheirOrderIsKept)
+{
+    // Samples out of interval order, one in none and one above the top. A
+    // samples' order made just before the edit lets it pick the samples to
+    // move from the order's record; one made before a later change of the
+    // samples must not be used.
+    const auto section = [] {
+        Section s = threeIntervals();
+        s.samples = {sampleIn(3, 7.5, "a"), sampleIn(1, 0.5, "b"),  sampleIn(0, 1.0, "c"),
+                     sampleIn(2, 3.0, "d"), sampleIn(4, 11.0, "e"), sampleIn(2, 4.0, "f"),
+                     sampleIn(1, 1.5, "g")};
+        return s;
+    };
+    enum class Kept { None, InStep, Stale };
+    struct Edit {
+        const char *what;
+        std::function<void(Section &)> run;
+    };
+    toolkit::SeededRandom random(1);
+    const Edit edits[] = {
+        {"update interval 1", [&](Section &s) { updateInterval(s, 1, valuesOf(s, goodPage(), 1), random); }},
+        {"update interval 2", [&](Section &s) { updateInterval(s, 2, valuesOf(s, goodPage(), 2), random); }},
+        {"add below interval 2",
+         [&](Section &s) {
+             addInterval(s, interval{}, AddPlace::Below, 2, valuesOf(s, goodPage()), random);
+         }},
+        {"add at the base",
+         [&](Section &s) { addInterval(s, interval{}, AddPlace::Base, 0, valuesOf(s, goodPage()), random); }},
+        {"delete interval 2", [](Section &s) { deleteInterval(s, 2); }},
+        {"delete interval 1", [](Section &s) { deleteInterval(s, 1); }},
+    };
+    for (const Edit &e : edits) {
+        SCOPED_TRACE(e.what);
+        for (Kept kept : {Kept::None, Kept::InStep, Kept::Stale}) {
+            Section plain = section(), s = section();
+            if (kept != Kept::None)
+                plot::keptSampleOrder(s, keptTops(s)->tops);
+            if (kept == Kept::Stale) // the order's record says interval 1
+                plain.sampleAt(2).Interval_num = s.sampleAt(2).Interval_num = 3;
+            e.run(plain);
+            e.run(s);
+            EXPECT_EQ(placesOf(s), placesOf(plain)) << int(kept);
+        }
+    }
 }
