@@ -2,6 +2,7 @@
 
 #include "app/doc_window_and_menu.h"
 #include "section_window/window1.h"
+#include "toolkit/ui/modal_sheets.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -37,6 +38,12 @@ const QString kAddInterval = QStringLiteral("ModifyAddInterval");
 bool showsShortcutOnly(const QString &name) { return name == kSelectAll; }
 
 bool isSeparator(const MenuEntry &e) { return e.caption == QLatin1String("-"); }
+
+// A section window waiting on a sheet or a question of its own takes no
+// command until it is answered. Qt keeps the mouse and keys from such a window,
+// but not the shared menus' shortcuts, which another window's bar still
+// carries, nor a window manager that hands the window the keyboard.
+bool waitsOnModal(const Window1 *w) { return w && toolkit::modalDialogOver(w); }
 
 // The menus' look: the style sets the shortcut column nearly flush with the
 // menu's right edge ("Ctrl+Alt+Shift+I" touched it). Every item of a menu with
@@ -384,7 +391,8 @@ void MainMenuBar::itemChosen(MenuItem *action, const QString &name, bool checked
     }
     // Ctrl+A in a text field selects the field's text; a text field normally
     // takes the key before any shortcut, this covers the fields that do not.
-    if (name == kAddInterval && action->viaShortcut() && routeToFocusedTextField(kSelectAll))
+    if (name == kAddInterval && action->viaShortcut() && !waitsOnModal(activeSectionWindow())
+        && routeToFocusedTextField(kSelectAll))
         return;
     if (name == QLatin1String("FileQuit")) {
         QApplication::closeAllWindows();
@@ -445,9 +453,13 @@ bool MainMenuBar::dispatch(const QString &itemName)
     if (QAction *action = item(itemName); action && !action->isEnabled())
         return false;
 
-    bool handled = routeToFocusedTextField(itemName);
-    if (!handled) {
-        if (Window1 *w = activeSectionWindow()) {
+    // Under a modal dialog the window's commands and its text fields take
+    // nothing, whatever the enabling said; the application's commands still act.
+    Window1 *w = activeSectionWindow();
+    const bool heldBack = waitsOnModal(w);
+    bool handled = !heldBack && routeToFocusedTextField(itemName);
+    if (!handled && !heldBack) {
+        if (w) {
             handled = w->handleMenuCommand(itemName);
         } else if (QWidget *active = QApplication::activeWindow()) {
             const auto own = windowHandlers_.constFind(active);
@@ -477,10 +489,14 @@ void MainMenuBar::refreshEnabling()
     // Items enable themselves; the enabling then turns off what does not apply.
     for (QAction *action : std::as_const(items_))
         action->setEnabled(true);
-    if (w)
+    if (w) {
         w->Event_EnableMenuItems();
-    else
+        // The window's items show what a waiting window does with them: nothing.
+        if (waitsOnModal(w))
+            disableItemsExcept({});
+    } else {
         (*own)();
+    }
 }
 
 bool MainMenuBar::eventFilter(QObject *watched, QEvent *event)

@@ -87,7 +87,9 @@ public:
     // Carries out a chosen item as the user choosing it would: the enabling
     // runs first and a disabled item does nothing; then the focused text field
     // takes the standard edit commands, then the active section window's
-    // binding runs, then the application's. Returns whether it was handled.
+    // binding runs, then the application's. While a modal dialog (a sheet, a
+    // question) stands over that section window, neither its text fields nor
+    // its binding take anything. Returns whether it was handled.
     bool dispatch(const QString &itemName);
 
     // The section window whose commands and enabling apply: the active window
@@ -101,7 +103,8 @@ public:
     static QStringList editItemsThatCanAct();
 
     // Runs the active section window's enabling (before a menu opens, before a
-    // shortcut, after commands and on activation).
+    // shortcut, after commands and on activation); under a modal dialog of that
+    // window only the application's items stay enabled.
     void refreshEnabling();
 
 protected:

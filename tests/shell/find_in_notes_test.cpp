@@ -209,10 +209,10 @@ TEST_F(FindInNotesTest, EachWindowHasItsOwnSheetAndItsOwnSearch)
     findAgain();
     EXPECT_EQ(other->foundInterval, 0);
 
-    // Chosen again in the first window, the command brings its open sheet
-    // forward as it is; that sheet still acts on the first window.
+    // Chosen again in the first window, which waits on its sheet, the command
+    // is refused; the sheet stays as it is and still acts on the first window.
     activate(w);
-    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditFindinNotes")));
+    EXPECT_FALSE(mainMenuBar().dispatch(QStringLiteral("EditFindinNotes")));
     EXPECT_EQ(FindWindow::existing(w), sheet);
     EXPECT_EQ(sheet->TextField1()->text(), QStringLiteral("limestone"));
     sheet->PushButton1()->click();

@@ -338,7 +338,7 @@ TEST_F(WellDataSheetTest, TopsOutOfOrderAreRefusedAndTheSheetStaysOpen)
 // Chosen in another window while a sheet is open over the first, the command
 // opens that window's own sheet (it used to bring the first window's forward,
 // so the well went into the first window); chosen again in the first window,
-// it brings that window's sheet forward as it was.
+// which waits on its sheet, it is refused and that sheet stays as it was.
 TEST_F(WellDataSheetTest, EachWindowHasItsOwnSheet)
 {
     BoreholeWindow *sheet = openSheet();
@@ -368,9 +368,9 @@ TEST_F(WellDataSheetTest, EachWindowHasItsOwnSheet)
     EXPECT_EQ(w->nIntervals(), 0) << "the first window is not touched";
 
     activate(w);
-    EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyAddWellData")));
+    EXPECT_FALSE(mainMenuBar().dispatch(QStringLiteral("ModifyAddWellData")));
     EXPECT_EQ(BoreholeWindow::existing(w), sheet) << "no second sheet over the same window";
-    EXPECT_EQ(sheet->grid()->rowCount(), 2) << "brought forward as it was";
+    EXPECT_EQ(sheet->grid()->rowCount(), 2) << "the sheet stays as it was";
     assign(sheet, {0, 1});
     QTest::mouseClick(sheet->PushButton1(), Qt::LeftButton);
     processEvents();
