@@ -12,7 +12,11 @@
 //     a small section;
 //   - fitted paint at 1,000,000 against fitted paint at 100,000 (at most 2);
 //   - fitted paint at 100,000 against 100,000 plain filled rectangles on the
-//     same image (at most 1.5).
+//     same image (at most 0.6). A fitted column draws about one box a pixel
+//     row, the boxes a row or two high drawn at once (plot/ui/thin_figures.h),
+//     and measured 0.2-0.35 of the rectangles. A paint that drew every
+//     interval, even as a bare rectangle, would cost 1 or more; one that drew
+//     its thin boxes through Qt's paths one by one measured 1.2. Both miss.
 // Selection moves with many samples: 40 moves through the sample list of a
 // shown section window, each choosing the next of 40 samples spread over the
 // list, the whole move timed (the list, the sample page, the repaint of the
@@ -22,8 +26,9 @@
 // 100, is to be at most 3; SampleMoves/ratios measures them in one run (the
 // medians of seven rounds at each size, the sizes taking turns), prints them
 // and fails (SkipWithError) when one is missed.
-// The load average is printed before and after: other work on the machine
-// moves the figures.
+// Every ratio is compared with its target; a miss makes the program exit
+// non-zero. The load average is printed before and after: other work on the
+// machine moves the figures.
 
 #include "app/app.h"
 #include "app/doc_window_and_menu.h"
@@ -47,7 +52,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -218,7 +222,8 @@ void sampleMoves(benchmark::State &state)
                 state.counters[key + "_ratio"] = ratio;
                 std::printf("40 moves, samples %-20s at 1,000,000 intervals %8.2f ms CPU, at 100 "
                             "%8.2f ms: ratio %5.2f (target <= 3) %s\n",
-                            key.c_str(), tLarge * 1e3, tSmall * 1e3, ratio, benchsupport::verdict(ratio, 3));
+                            key.c_str(), tLarge * 1e3, tSmall * 1e3, ratio,
+                            benchsupport::verdict(ratio, 3, "40 selection moves " + key + ", 1M / 100"));
                 if (ratio > 3)
                     which += " " + key;
             }
@@ -259,22 +264,6 @@ void registerAll()
         ->Unit(benchmark::kMillisecond);
 }
 
-// Notes which benchmarks ran without an error.
-class RanReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            if (!r.error_occurred)
-                ran_.insert(r.run_name.function_name);
-    }
-    bool ran(const std::string &name) const { return ran_.count(name) > 0; }
-
-private:
-    std::set<std::string> ran_;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -305,8 +294,7 @@ int main(int argc, char **argv)
         paintOnce(section(100), view, image);
     }
     benchsupport::printLoadAverage("start");
-    RanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchsupport::runSelected();
     // The ratios from rounds of every paint they compare, taking turns, so
     // that a change in the machine's load falls on both sides alike; for the
     // paints that ran above.
@@ -318,12 +306,13 @@ int main(int argc, char **argv)
         {paintName(false, 1000000), paintName(false, 100), 1.5},
         {paintName(true, 1000000), paintName(true, 100), 2.0},
         {paintName(true, 1000000), paintName(true, 100000), 2.0},
-        {paintName(true, 100000), kFillRects, 1.5},
+        {paintName(true, 100000), kFillRects, 0.6},
     };
     std::vector<std::string> names;
     for (const Ratio &r : ratios)
         for (const std::string &name : {r.over, r.under})
-            if (reporter.ran(name) && std::find(names.begin(), names.end(), name) == names.end())
+            if (benchsupport::ranWithoutError(name)
+                && std::find(names.begin(), names.end(), name) == names.end())
                 names.push_back(name);
     const auto made = paints();
     std::vector<std::function<void()>> works;
@@ -341,9 +330,10 @@ int main(int argc, char **argv)
             continue;
         const double q = ta / tb;
         std::printf("median %-22s / median %-22s = %6.2f  (target <= %.1f) %s\n", r.over.c_str(),
-                    r.under.c_str(), q, r.target, benchsupport::verdict(q, r.target));
+                    r.under.c_str(), q, r.target,
+                    benchsupport::verdict(q, r.target, "median " + r.over + " / median " + r.under));
     }
     benchsupport::printLoadAverage("end");
     benchmark::Shutdown();
-    return benchsupport::reportMissedTargets() ? 1 : 0;
+    return benchsupport::finish();
 }

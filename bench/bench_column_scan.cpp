@@ -1,4 +1,4 @@
-// File > Parse Column on a field spreadsheet of 20,000 lines and 30
+// File > Parse Column on a field spreadsheet of 1,000,000 lines and 30
 // comma-separated columns, against merely splitting the same text into its
 // lines and fields (views of the text, nothing kept) in the same run:
 // - the scan and the fill of the dialog's preview model: at most 3 times the
@@ -9,9 +9,11 @@
 //   split. Each row makes one interval of a few cells; the lithology texts
 //   and the dates, which repeat from row to row, are each looked up or
 //   reckoned once.
-// Each fails visibly (SkipWithError) when it misses its target. The load
-// average is printed before and after: other work on the machine moves the
-// figures.
+// Both ratios are compared before the Google Benchmark runs, from the best of
+// rounds of the three taken in turn in one run; a miss also fails the
+// benchmark that times the work (SkipWithError), and the program exits
+// non-zero. The load average is printed before and after: other work on the
+// machine moves the figures.
 
 #include "import/columns/column_import.h"
 #include "import/columns/column_scan.h"
@@ -24,11 +26,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
 
-constexpr int kLines = 20000;
+constexpr int kLines = 1000000;
 constexpr int kColumns = 30;
 constexpr double kFillTarget = 3;
 constexpr double kImportTarget = 6;
@@ -49,10 +52,10 @@ void scanAndFill(const QString &text, columnsui::PreviewModel &model)
 }
 
 // What "Okay" does with the filled dialog: every row after the heading into
-// an empty section.
-qint64 importAll(const columnsui::PreviewModel &model)
+// the empty section s.
+qint64 importAll(const columnsui::PreviewModel &model, model::Section &s)
 {
-    model::Section s;
+    s = model::Section();
     model::StandardDataTypes(s);
     columns::ImportSettings settings;
     settings.columns.lithology = 2;
@@ -68,10 +71,12 @@ qint64 importAll(const columnsui::PreviewModel &model)
 }
 
 // The ratios both benchmarks report, measured once in one run: the best of
-// many rounds of each, the three taken in turn within every round, so that
-// a busy machine slows them alike.
+// several rounds of each, the three taken in turn within every round, so that
+// a busy machine slows them alike. What a round made (the model, the section)
+// is freed after its timing: freeing is not the work.
 struct Ratios {
     double splitMs = 0, fillMs = 0, importMs = 0;
+    qint64 imported = 0;
     double fill() const { return fillMs / splitMs; }
     double import() const { return importMs / splitMs; }
 };
@@ -82,16 +87,23 @@ const Ratios &ratios()
         const QString &text = fieldFile();
         columnsui::PreviewModel model;
         scanAndFill(text, model); // first use of the code and the allocator
-        importAll(model);
         Ratios out;
+        std::optional<columnsui::PreviewModel> fresh;
+        std::optional<model::Section> imported;
         const auto split = [&] { benchmark::DoNotOptimize(splitToViews(text)); };
         const auto fill = [&] {
-            columnsui::PreviewModel fresh;
-            scanAndFill(text, fresh);
-            benchmark::DoNotOptimize(fresh.rowCount());
+            fresh.emplace();
+            scanAndFill(text, *fresh);
+            benchmark::DoNotOptimize(fresh->rowCount());
         };
-        const auto import = [&] { benchmark::DoNotOptimize(importAll(model)); };
-        const std::vector<double> best = benchsupport::interleavedBests(15, {split, fill, import});
+        const auto import = [&] {
+            imported.emplace();
+            out.imported = importAll(model, *imported);
+        };
+        const std::vector<double> best = benchsupport::interleavedBests(7, {split, fill, import}, [&] {
+            fresh.reset();
+            imported.reset();
+        });
         out.splitMs = 1e3 * best[0];
         out.fillMs = 1e3 * best[1];
         out.importMs = 1e3 * best[2];
@@ -103,10 +115,12 @@ const Ratios &ratios()
 void printSummary()
 {
     const Ratios &r = ratios();
-    std::printf("%d lines x %d columns: split only %.1f ms; scan + preview model %.1f ms, ratio %.2f "
-                "(target <= %.0f); import %.1f ms, ratio %.2f (target <= %.0f)\n",
-                kLines, kColumns, r.splitMs, r.fillMs, r.fill(), kFillTarget, r.importMs, r.import(),
-                kImportTarget);
+    std::printf("%d lines x %d columns: split only %.1f ms; scan + preview model %.1f ms; import %.1f ms\n",
+                kLines, kColumns, r.splitMs, r.fillMs, r.importMs);
+    benchsupport::atMost("scan + preview model / split", r.fill(), kFillTarget);
+    benchsupport::atMost("import / split", r.import(), kImportTarget);
+    if (r.imported != kLines - 1)
+        benchsupport::fail("the import did not take every data row");
     std::fflush(stdout);
 }
 
@@ -123,8 +137,10 @@ void BM_ScanAndFillPreview(benchmark::State &state)
         scanAndFill(fieldFile(), model);
         benchmark::DoNotOptimize(model.rowCount());
     }
-    benchsupport::meetsTarget(state, "fill_over_split", ratios().fill(), kFillTarget,
-                              "the scan and the preview take more than 3x the time of splitting the text");
+    // Compared in the summary; here the figure goes with the run's times.
+    state.counters["fill_over_split"] = ratios().fill();
+    if (ratios().fill() > kFillTarget)
+        state.SkipWithError("the scan and the preview take more than 3x the time of splitting the text");
 }
 
 void BM_Import(benchmark::State &state)
@@ -132,13 +148,15 @@ void BM_Import(benchmark::State &state)
     columnsui::PreviewModel model;
     scanAndFill(fieldFile(), model);
     for (auto _ : state) {
-        if (importAll(model) != kLines - 1) {
+        model::Section s;
+        if (importAll(model, s) != kLines - 1) {
             state.SkipWithError("the import did not take every data row");
             return;
         }
     }
-    benchsupport::meetsTarget(state, "import_over_split", ratios().import(), kImportTarget,
-                              "the import takes more than 6x the time of splitting the text");
+    state.counters["import_over_split"] = ratios().import();
+    if (ratios().import() > kImportTarget)
+        state.SkipWithError("the import takes more than 6x the time of splitting the text");
 }
 
 BENCHMARK(BM_SplitToViews)->Unit(benchmark::kMillisecond);

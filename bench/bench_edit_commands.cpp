@@ -9,7 +9,8 @@
 //
 // Target: every command costs at most 3x at 100,000 and at 1,000,000
 // intervals what it costs at 100. An edit must cost what it changes, not what
-// the section holds.
+// the section holds. Every ratio is compared; a miss makes the program exit
+// non-zero.
 
 #include "app/app.h"
 #include "app/doc_window_and_menu.h"
@@ -306,9 +307,10 @@ void run(benchmark::State &state, const Command &command)
         g_median[command.name][size.n] = m;
         state.counters["median_ms_" + std::to_string(size.n)] = m * 1000.0;
         if (size.n != kSizes.front())
-            benchsupport::meetsTarget(state, "ratio_" + std::to_string(size.n), m / small, kTarget,
-                                      "at " + std::to_string(size.n)
-                                          + " intervals it costs more than 3x its cost at 100");
+            benchsupport::meetsTarget(
+                state, "ratio_" + std::to_string(size.n), m / small, kTarget,
+                "at " + std::to_string(size.n) + " intervals it costs more than 3x its cost at 100",
+                std::string(command.name) + " at " + std::to_string(size.n) + " / at 100");
     }
 }
 
@@ -335,7 +337,7 @@ int main(int argc, char **argv)
             // round, and a failed target ends the benchmark there.
             ->Iterations(kRounds);
     benchsupport::printLoadAverage("start");
-    benchmark::RunSpecifiedBenchmarks();
+    benchsupport::runSelected();
     benchmark::Shutdown();
 
     std::printf(
@@ -352,14 +354,14 @@ int main(int argc, char **argv)
             }
             const auto small = m.find(kSizes.front());
             const double ratio = small == m.end() ? 0 : it->second / small->second;
+            // The ratios were compared in the runs; 100 against itself is no target.
             std::printf("  %9d: %8.2f ms %5.2fx %-6s", n, it->second * 1000.0, ratio,
-                        benchsupport::verdict(ratio, kTarget));
+                        n == kSizes.front()    ? ""
+                            : ratio <= kTarget ? "ok"
+                                               : "MISSED");
         }
         std::printf("\n");
     }
     benchsupport::printLoadAverage("end");
-    if (benchsupport::reportMissedTargets())
-        return 1;
-    std::printf("every ratio within the target\n");
-    return 0;
+    return benchsupport::finish();
 }

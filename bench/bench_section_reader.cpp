@@ -1,12 +1,13 @@
 // Reading a section data table: time against merely splitting the same text
-// into lines and TAB fields, time per row at 1,000 and at 100,000 intervals,
-// and memory per interval.
+// into lines and TAB fields, time per row at 1,000 and at 1,000,000
+// intervals, and memory per interval.
 //
 // Before the Google Benchmark runs, a summary is printed with the figures the
-// reader is held to: read / split at 100,000 intervals (at most 4), time per
-// row at 100,000 / at 1,000 (at most 1.3), peak memory of a read of the file
-// in a fresh process and memory kept by the section, per interval (at most
-// 2 KB). Times are medians of rounds that take turns, given cold (fresh pages
+// reader is held to, each compared with its target (a miss makes the program
+// exit non-zero): read / split at 1,000,000 intervals (at most 4), time per
+// row at 1,000,000 / at 1,000 (at most 1.3), peak memory of a read of the file
+// in a fresh process and memory kept by the section, per interval (each at
+// most 2 KB). Times are medians of rounds that take turns, given cold (fresh pages
 // from the system for every read) and warm (memory the process holds), each
 // with the baseline and both sizes under the same rule, and the machine's
 // cost of touching the section's memory beside them; the load average is
@@ -30,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -116,8 +118,9 @@ void freshPagesForEveryRead(bool fresh)
 
 void printSummary()
 {
-    constexpr int big = 100000;
-    constexpr int reps = 9;
+    constexpr int big = 1000000;
+    constexpr int rows = big + big / 10; // intervals and samples
+    constexpr int reps = 7;
     const model::Section start = emptySection();
 
     // Memory, measured in a fresh process that reads the file as File > Open
@@ -133,13 +136,19 @@ void printSummary()
             child.waitForFinished(-1);
             const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
             if (child.exitCode() == 0 && figures.size() == 2) {
-                std::printf("memory of a read in a fresh process: peak %.0f B/interval, kept by "
-                            "the section %.0f B/interval (target <= 2048)\n",
-                            figures[0].toDouble() / big, figures[1].toDouble() / big);
+                const double peak = figures[0].toDouble() / big, kept = figures[1].toDouble() / big;
+                std::printf("memory of a read of %d intervals in a fresh process: peak %.0f B/interval, "
+                            "kept by the section %.0f B/interval\n",
+                            big, peak, kept);
+                benchsupport::atMost("peak memory of the read, bytes per interval", peak, 2048);
+                benchsupport::atMost("memory kept by the section, bytes per interval", kept, 2048);
             } else {
                 std::printf("memory of a read in a fresh process: the child failed (%d)\n",
                             child.exitCode());
+                benchsupport::fail("the memory of a read: the child process gave no figures");
             }
+        } else {
+            benchsupport::fail("the memory of a read: no temporary file for the table");
         }
     }
     size_t sectionBytes = 0; // what the section holds, for the cost of its first touch
@@ -177,15 +186,16 @@ void printSummary()
              }});
         const double split = m[0], readLarge = m[1], readSmall = m[2] / smallRuns;
         largeReads.push_back(readLarge);
-        std::printf("%s: read 100000 intervals + 10000 samples %.1f ms, split only %.1f ms, "
+        std::printf("%s: read %d intervals + %d samples %.1f ms, split only %.1f ms, "
                     "ratio %.2f (target <= 4) %s\n",
-                    regime, readLarge * 1e3, split * 1e3, readLarge / split,
-                    benchsupport::verdict(readLarge / split, 4));
-        const double perRow = (readLarge / 110000) / (readSmall / 1100);
-        std::printf("%s: time per row %.0f ns at 1000, %.0f ns at 100000, ratio %.2f "
-                    "(target <= 1.3) %s\n",
-                    regime, readSmall / 1100 * 1e9, readLarge / 110000 * 1e9, perRow,
-                    benchsupport::verdict(perRow, 1.3));
+                    regime, big, big / 10, readLarge * 1e3, split * 1e3, readLarge / split,
+                    benchsupport::verdict(readLarge / split, 4, std::string(regime) + ": read / split"));
+        const double perRow = (readLarge / rows) / (readSmall / 1100);
+        std::printf(
+            "%s: time per row %.0f ns at 1000, %.0f ns at %d, ratio %.2f "
+            "(target <= 1.3) %s\n",
+            regime, readSmall / 1100 * 1e9, readLarge / rows * 1e9, big, perRow,
+            benchsupport::verdict(perRow, 1.3, std::string(regime) + ": time per row, large / small"));
     };
 
     // Cold, as the first File > Open of a session: the section's memory comes
@@ -202,9 +212,9 @@ void printSummary()
                                                               benchmark::DoNotOptimize(p);
                                                               std::free(p);
                                                           }})[0];
-    std::printf("this machine: first touch of the %.0f MB a 100000-interval section holds "
+    std::printf("this machine: first touch of the %.0f MB a %d-interval section holds "
                 "%.1f ms\n",
-                double(touchBytes) / (1 << 20), touch * 1e3);
+                double(touchBytes) / (1 << 20), big, touch * 1e3);
     report("cold");
     // Warm: the reads reuse memory the process holds, as the split does, so
     // the figures compare the reading itself with the splitting.
@@ -236,8 +246,8 @@ void BM_ReadSectionTable(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0) * 11 / 10);
 }
 
-BENCHMARK(BM_SplitOnly)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadSectionTable)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitOnly)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSectionTable)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,10 +1,13 @@
-// Writing the section data table.
+// Writing the section data table, up to 1,000,000 intervals.
 //
 // BM_WriteDataTable/N: the whole table of an N-interval section.
-// BM_WriterScaling: time per row at 100,000 intervals over time per row at
-// 1,000, measured in the same run (target: at most 1.3).
-// BM_WriteVersusRead: writing 100,000 intervals over reading the same text
-// back, measured in the same run (target: at most 1.5).
+// BM_WriterScaling: time per row at 1,000,000 intervals over time per row at
+// 1,000 (target: at most 1.3).
+// BM_WriteVersusRead: writing 1,000,000 intervals over reading the same text
+// back (target: at most 1.5).
+// Each ratio is of the medians of rounds that take turns in one run, so that
+// a change in the machine's load falls on both sides alike; a miss fails the
+// benchmark and the program exits non-zero.
 
 #include "io/section_table/section_table_reader.h"
 #include "io/section_table/section_table_writer.h"
@@ -13,10 +16,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
+
+constexpr int kSmall = 1000;
+constexpr int kLarge = 1000000;
+constexpr int kRounds = 5;
 
 // A section whose rows carry what field work gives: positions, dates, notes
 // of a few lines, sample IDs, contacts, grain sizes, formations, velocities.
@@ -30,57 +37,77 @@ model::Section makeSection(int nIntervals)
     return benchsupport::makeSection(nIntervals, o);
 }
 
-double secondsToWrite(model::Section &s, int repeats)
+// Writing refreshes the intervals' colours first, as Save Data does: it takes the section to change.
+model::Section &section(int n)
 {
-    return benchsupport::bestSeconds(3,
-                                     [&] {
-                                         for (int k = 0; k < repeats; ++k)
-                                             benchmark::DoNotOptimize(sectiontable::writeDataTableUtf8(s));
-                                     })
-        / repeats;
+    static model::Section small = makeSection(kSmall);
+    static model::Section large = makeSection(kLarge);
+    return n == kSmall ? small : large;
 }
 
 void BM_WriteDataTable(benchmark::State &state)
 {
-    model::Section s = makeSection(int(state.range(0)));
+    model::Section &s = section(int(state.range(0)));
     benchsupport::timeOutput(state, [&] { return sectiontable::writeDataTableUtf8(s).size(); });
 }
-BENCHMARK(BM_WriteDataTable)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteDataTable)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 
 void BM_WriterScaling(benchmark::State &state)
 {
-    model::Section small = makeSection(1000);
-    model::Section large = makeSection(100000);
+    model::Section &small = section(kSmall);
+    model::Section &large = section(kLarge);
+    // The small table is written a thousand times a round, as once takes a couple of milliseconds.
+    constexpr int smallRepeats = 1000;
     double ratio = 0;
     for (auto _ : state) {
-        const double perRowSmall = secondsToWrite(small, 100) / 1000;
-        const double perRowLarge = secondsToWrite(large, 1) / 100000;
+        const std::vector<double> m = benchsupport::interleavedMedians(
+            kRounds,
+            {[&] {
+                 for (int k = 0; k < smallRepeats; ++k)
+                     benchmark::DoNotOptimize(sectiontable::writeDataTableUtf8(small));
+             },
+             [&] { benchmark::DoNotOptimize(sectiontable::writeDataTableUtf8(large)); }});
+        const double perRowSmall = m[0] / smallRepeats / kSmall;
+        const double perRowLarge = m[1] / kLarge;
+        state.counters["ns_per_row_1k"] = perRowSmall * 1e9;
+        state.counters["ns_per_row_1M"] = perRowLarge * 1e9;
         ratio = perRowLarge / perRowSmall;
     }
-    benchsupport::meetsTarget(state, "per_row_ratio_100k_over_1k", ratio, 1.3,
-                              "time per row at 100,000 intervals exceeds 1.3x that at 1,000");
+    benchsupport::meetsTarget(state, "per_row_ratio_1M_over_1k", ratio, 1.3,
+                              "time per row at 1,000,000 intervals exceeds 1.3x that at 1,000");
 }
 BENCHMARK(BM_WriterScaling)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_WriteVersusRead(benchmark::State &state)
 {
-    model::Section s = makeSection(100000);
+    model::Section &s = section(kLarge);
     model::Section window;
     model::StandardDataTypes(window);
     const QByteArray text = sectiontable::writeDataTableUtf8(s);
     double write = 0, read = 0;
     for (auto _ : state) {
-        write = secondsToWrite(s, 1);
-        // The sections read are kept until the rounds are over: freeing them is not reading.
-        std::vector<sectiontable::ReadOutcome> outcomes;
-        outcomes.reserve(3);
-        read = benchsupport::bestSeconds(3, [&] {
-            outcomes.push_back(sectiontable::readSectionTable(text, window, sectiontable::ReadMode::Replace));
-        });
-        if (std::any_of(outcomes.begin(), outcomes.end(), [](const auto &o) { return !o; })) {
+        // What each run made is freed after its timing: freeing is neither writing nor reading.
+        std::optional<QByteArray> written;
+        std::optional<sectiontable::ReadOutcome> outcome;
+        bool readBack = true;
+        const std::vector<double> m = benchsupport::interleavedMedians(
+            kRounds,
+            {[&] { written = sectiontable::writeDataTableUtf8(s); },
+             [&] {
+                 outcome = sectiontable::readSectionTable(text, window, sectiontable::ReadMode::Replace);
+             }},
+            [&] {
+                if (outcome && !*outcome)
+                    readBack = false;
+                written.reset();
+                outcome.reset();
+            });
+        if (!readBack) {
             state.SkipWithError("the reader rejected the written table");
             return;
         }
+        write = m[0];
+        read = m[1];
     }
     benchsupport::meetsTarget(state, "write", write, "read", read, 1.5,
                               "writing takes more than 1.5x the time of reading the same text");

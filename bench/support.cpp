@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <set>
+#include <string>
 
 namespace benchsupport {
 
@@ -263,7 +265,8 @@ double median(std::vector<double> seconds)
     return n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
 }
 
-std::vector<std::vector<double>> interleavedRounds(int rounds, const std::vector<std::function<void()>> &runs)
+std::vector<std::vector<double>> interleavedRounds(int rounds, const std::vector<std::function<void()>> &runs,
+                                                   const std::function<void()> &afterEach)
 {
     std::vector<std::vector<double>> times(runs.size());
     for (int r = 0; r < rounds; ++r) {
@@ -272,23 +275,27 @@ std::vector<std::vector<double>> interleavedRounds(int rounds, const std::vector
             runs[k]();
             const auto t1 = std::chrono::steady_clock::now();
             times[k].push_back(std::chrono::duration<double>(t1 - t0).count());
+            if (afterEach)
+                afterEach();
         }
     }
     return times;
 }
 
-std::vector<double> interleavedMedians(int rounds, const std::vector<std::function<void()>> &runs)
+std::vector<double> interleavedMedians(int rounds, const std::vector<std::function<void()>> &runs,
+                                       const std::function<void()> &afterEach)
 {
     std::vector<double> out;
-    for (std::vector<double> &t : interleavedRounds(rounds, runs))
+    for (std::vector<double> &t : interleavedRounds(rounds, runs, afterEach))
         out.push_back(median(std::move(t)));
     return out;
 }
 
-std::vector<double> interleavedBests(int rounds, const std::vector<std::function<void()>> &runs)
+std::vector<double> interleavedBests(int rounds, const std::vector<std::function<void()>> &runs,
+                                     const std::function<void()> &afterEach)
 {
     std::vector<double> out;
-    for (const std::vector<double> &t : interleavedRounds(rounds, runs))
+    for (const std::vector<double> &t : interleavedRounds(rounds, runs, afterEach))
         out.push_back(*std::min_element(t.begin(), t.end()));
     return out;
 }
@@ -316,29 +323,91 @@ void printLoadAverage(const char *when)
 }
 
 namespace {
-bool g_missed = false;
+
+// Every comparison and failure of the run, in order.
+struct Comparison {
+    std::string what;
+    double figure = 0, target = 0;
+    const char *relation = nullptr; // "<=", ">=", or none for a failure without a figure
+    bool met = false;
+};
+std::vector<Comparison> g_comparisons;
+std::set<std::string> g_ranWithoutError;
+
+std::string figureText(double x)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4g", x);
+    return text;
 }
 
-const char *verdict(double ratio, double target)
+std::string line(const Comparison &c)
 {
-    if (ratio <= target)
-        return "ok";
-    g_missed = true;
-    return "MISSED";
+    if (!c.relation)
+        return c.what + ": FAILED";
+    return (c.what.empty() ? std::string("(unnamed)") : c.what) + ": " + figureText(c.figure) + " (target "
+        + c.relation + " " + figureText(c.target) + ") " + (c.met ? "ok" : "MISSED");
 }
 
-bool reportMissedTargets()
+// A figure that is not a number meets no target.
+bool record(const std::string &what, double figure, double target, bool atMostTarget)
 {
-    if (g_missed)
-        std::printf("TARGET MISSED\n");
-    return g_missed;
+    const bool met = atMostTarget ? figure <= target : figure >= target;
+    g_comparisons.push_back({what, figure, target, atMostTarget ? "<=" : ">=", met});
+    return met;
 }
+
+bool anyMissed()
+{
+    return std::any_of(g_comparisons.begin(), g_comparisons.end(),
+                       [](const Comparison &c) { return !c.met; });
+}
+
+// The console's report, noting which runs ended in an error.
+class NotingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs) {
+            if (r.error_occurred)
+                fail(r.benchmark_name() + " ended in an error: " + r.error_message);
+            else
+                g_ranWithoutError.insert(r.run_name.function_name);
+        }
+    }
+};
+
+} // namespace
+
+bool atMost(const std::string &what, double figure, double target)
+{
+    const bool met = record(what, figure, target, true);
+    std::printf("%s\n", line(g_comparisons.back()).c_str());
+    std::fflush(stdout);
+    return met;
+}
+
+bool atLeast(const std::string &what, double figure, double target)
+{
+    const bool met = record(what, figure, target, false);
+    std::printf("%s\n", line(g_comparisons.back()).c_str());
+    std::fflush(stdout);
+    return met;
+}
+
+const char *verdict(double figure, double target, const std::string &what)
+{
+    return record(what, figure, target, true) ? "ok" : "MISSED";
+}
+
+void fail(const std::string &what) { g_comparisons.push_back({what, 0, 0, nullptr, false}); }
 
 bool meetsTarget(benchmark::State &state, const std::string &name, double ratio, double target,
-                 const std::string &failure)
+                 const std::string &failure, const std::string &what)
 {
     state.counters[name] = ratio;
-    if (ratio <= target)
+    if (record(what.empty() ? name : what, ratio, target, true))
         return true;
     char figures[80];
     std::snprintf(figures, sizeof figures, " (ratio %.2f, target <= %g)", ratio, target);
@@ -355,6 +424,33 @@ bool meetsTarget(benchmark::State &state, const std::string &work, double workSe
     return meetsTarget(state, work + "_over_" + baseline, workSeconds / baselineSeconds, target, failure);
 }
 
+void runSelected()
+{
+    NotingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+}
+
+bool ranWithoutError(const std::string &name) { return g_ranWithoutError.count(name) > 0; }
+
+int finish()
+{
+    std::printf("\ntargets compared in this run: %zu\n", g_comparisons.size());
+    for (const Comparison &c : g_comparisons)
+        std::printf("  %s\n", line(c).c_str());
+    const bool missed = anyMissed();
+    std::printf(missed ? "TARGET MISSED\n" : "every target met\n");
+    std::fflush(stdout);
+    return missed ? 1 : 0;
+}
+
+bool reportMissedTargets()
+{
+    const bool missed = anyMissed();
+    if (missed)
+        std::printf("TARGET MISSED\n");
+    return missed;
+}
+
 int runBenchmarks(int argc, char **argv, const std::function<void()> &summary)
 {
     printLoadAverage("start");
@@ -365,10 +461,10 @@ int runBenchmarks(int argc, char **argv, const std::function<void()> &summary)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    runSelected();
     benchmark::Shutdown();
     printLoadAverage("end");
-    return reportMissedTargets() ? 1 : 0;
+    return finish();
 }
 
 } // namespace benchsupport

@@ -1,6 +1,29 @@
 // What the benchmarks share: the sections and texts they time, the timing of
-// rounds, the load-average line and the check that fails a benchmark visibly
-// when a ratio misses its target.
+// rounds, the load-average line, and the targets.
+//
+// Targets: every target a benchmark prints is compared in code, and a miss
+// makes the benchmark exit non-zero. Hold each figure to its target through
+// one of these; each records the comparison:
+//
+//   atMost("read / split, 1,000,000 intervals", ratio, 4);
+//       prints "read / split, 1,000,000 intervals: 3.21 (target <= 4) ok"
+//   atLeast("gain with large pages", gain, 0.15);       // the same, ">="
+//   verdict(ratio, 4, "read / split")                   // "ok" or "MISSED", for a
+//                                                       // line printed by the caller
+//   meetsTarget(state, "fill_over_split", ratio, 3, "what a miss means");
+//       inside a Google Benchmark run: a counter, and SkipWithError on a miss
+//   fail("the child process gave no figures");          // no figure could be taken
+//
+// A figure that is not a number (nothing was measured) misses. A benchmark
+// run that ends in an error (SkipWithError for any reason, such as a wrong
+// result) fails the program too.
+//
+// main() is runBenchmarks(argc, argv, summary). A main of its own (one that
+// needs the application) calls benchmark::Initialize, then runSelected() in
+// place of benchmark::RunSpecifiedBenchmarks, and returns finish(): it lists
+// every target compared in the run with its figure and verdict, then "every
+// target met" or "TARGET MISSED", and gives main's exit code (0, or 1 after a
+// miss or a failed run).
 
 #pragma once
 
@@ -89,30 +112,41 @@ double bestSeconds(int rounds, const std::function<void()> &work);
 // Wall-clock seconds of every run of each function over `rounds` rounds.
 // Every round runs each function once in turn, so that a change in the
 // machine's load while the figures are taken falls on all of them alike.
-std::vector<std::vector<double>> interleavedRounds(int rounds,
-                                                   const std::vector<std::function<void()>> &runs);
+// `afterEach`, when given, runs after every timed run, untimed: there a run's
+// product (a section, a model) is freed, as freeing it is not the work timed.
+std::vector<std::vector<double>> interleavedRounds(int rounds, const std::vector<std::function<void()>> &runs,
+                                                   const std::function<void()> &afterEach = {});
 // The median, or the best, of each function's interleaved rounds.
-std::vector<double> interleavedMedians(int rounds, const std::vector<std::function<void()>> &runs);
-std::vector<double> interleavedBests(int rounds, const std::vector<std::function<void()>> &runs);
+std::vector<double> interleavedMedians(int rounds, const std::vector<std::function<void()>> &runs,
+                                       const std::function<void()> &afterEach = {});
+std::vector<double> interleavedBests(int rounds, const std::vector<std::function<void()>> &runs,
+                                     const std::function<void()> &afterEach = {});
 
 // The loop of a benchmark that makes a whole output of a section of
 // state.range(0) intervals: `make` makes it once and returns its size in
 // bytes. Reports intervals per second and the bytes.
 void timeOutput(benchmark::State &state, const std::function<qint64()> &make);
 
-// ---- reporting ----------------------------------------------------------------------
+// ---- reporting and targets (see the top of this file) ------------------------------
 
 // "load average 1.23 at the start": other work on the machine moves the figures.
 void printLoadAverage(const char *when);
-// "ok" or "MISSED", for the printed ratios; a miss is remembered.
-const char *verdict(double ratio, double target);
-// Whether a printed ratio missed its target; then prints "TARGET MISSED".
-bool reportMissedTargets();
-// Reports the ratio as the benchmark's counter `name` and fails the
-// benchmark visibly with `failure` when it is over its target; true when it
-// is within.
+
+// Compares the figure with its target, records the comparison and prints
+// "<what>: <figure> (target <= <target>) ok" (or MISSED); true when met.
+bool atMost(const std::string &what, double figure, double target);
+// The same for a figure that is to reach its target.
+bool atLeast(const std::string &what, double figure, double target);
+// "ok" or "MISSED" for a figure against the most it may be, for a line the
+// caller prints; the comparison is recorded as `what`.
+const char *verdict(double figure, double target, const std::string &what = {});
+// Records a failure that left no figure to compare.
+void fail(const std::string &what);
+// Reports the ratio as the benchmark's counter `name`, records the
+// comparison (as `what`, or else as `name`), and fails the benchmark visibly
+// with `failure` when the ratio is over its target; true when it is within.
 bool meetsTarget(benchmark::State &state, const std::string &name, double ratio, double target,
-                 const std::string &failure);
+                 const std::string &failure, const std::string &what = {});
 // The same for a piece of work against its baseline, both in seconds: reports
 // them as "<work>_ms" and "<baseline>_ms" and their ratio as
 // "<work>_over_<baseline>".
@@ -120,10 +154,23 @@ bool meetsTarget(benchmark::State &state, const std::string &work, double workSe
                  const std::string &baseline, double baselineSeconds, double target,
                  const std::string &failure);
 
+// Runs the Google Benchmark runs the command line selected (after
+// benchmark::Initialize), shown as the console shows them; a run that ends
+// in an error is recorded as a failure.
+void runSelected();
+// Whether the benchmark of that name (its function name, as registered) ran
+// in runSelected() without an error.
+bool ranWithoutError(const std::string &name);
+// Lists every comparison and failure recorded, then "every target met" or
+// "TARGET MISSED"; returns main's exit code: 1 after a miss or a failure.
+int finish();
+// Whether a target was missed or a run failed so far; prints "TARGET MISSED"
+// then. Kept for mains written before finish(), which does more.
+bool reportMissedTargets();
+
 // main() of a benchmark: runs the benchmarks the command line selects between
 // a load-average line at the start and one at the end, `summary` first unless
-// BV_BENCH_NO_SUMMARY is set (for profiling one benchmark). Returns main's
-// exit code: 1 when a ratio printed with verdict() missed its target.
+// BV_BENCH_NO_SUMMARY is set (for profiling one benchmark). Returns finish().
 int runBenchmarks(int argc, char **argv, const std::function<void()> &summary = {});
 
 } // namespace benchsupport

@@ -313,39 +313,55 @@ private:
         for (int row = int(std::floor(ay)); row < rowEnd; ++row) {
             const double dy = std::min(row + 1.0, by) - std::max(double(row), ay);
             const double xnext = x + dxdy * dy;
-            const double d = dy * dir;
-            const double xa = std::clamp(std::min(x, xnext), 0.0, double(w_));
-            const double xb = std::clamp(std::max(x, xnext), 0.0, double(w_));
-            float *line = &cells_[size_t(row) * size_t(w_ + 2)];
-            const double xaFloor = std::floor(xa);
-            const int xai = int(xaFloor);
-            const double xbCeil = std::ceil(xb);
-            const int xbi = int(xbCeil);
-            touched_.push_back({row, xai, std::max(xbi, xai + 1)});
-            if (xbi <= xai + 1) {
-                const double xmf = 0.5 * (xa + xb) - xaFloor;
-                line[xai] += float(d - d * xmf);
-                line[xai + 1] += float(d * xmf);
-            } else {
-                const double s = 1 / (xb - xa);
-                const double x0f = xa - xaFloor;
-                const double a0 = 0.5 * s * (1 - x0f) * (1 - x0f);
-                const double x1f = xb - xbCeil + 1;
-                const double am = 0.5 * s * x1f * x1f;
-                line[xai] += float(d * a0);
-                if (xbi == xai + 2) {
-                    line[xai + 1] += float(d * (1 - a0 - am));
-                } else {
-                    const double a1 = s * (1.5 - x0f);
-                    line[xai + 1] += float(d * (a1 - a0));
-                    for (int xi = xai + 2; xi < xbi - 1; ++xi)
-                        line[xi] += float(d * s);
-                    const double a2 = a1 + (xbi - xai - 3) * s;
-                    line[xbi - 1] += float(d * (1 - a2 - am));
-                }
-                line[xbi] += float(d * am);
-            }
+            cover(row, x, xnext, dy * dir);
             x = xnext;
+        }
+    }
+
+    // Adds the piece of an edge within one row, from x0 across to x1, that
+    // adds d to the row's winding share. A piece that crosses the layer's
+    // left or right side is split there: a part beyond a side is then put
+    // along that side, which leaves the share of every pixel within exact.
+    void cover(int row, double x0, double x1, double d)
+    {
+        for (const double side : {0.0, double(w_)}) {
+            if ((x0 < side && side < x1) || (x1 < side && side < x0)) {
+                const double t = (side - x0) / (x1 - x0);
+                cover(row, x0, side, d * t);
+                cover(row, side, x1, d * (1 - t));
+                return;
+            }
+        }
+        const double xa = std::clamp(std::min(x0, x1), 0.0, double(w_));
+        const double xb = std::clamp(std::max(x0, x1), 0.0, double(w_));
+        float *line = &cells_[size_t(row) * size_t(w_ + 2)];
+        const double xaFloor = std::floor(xa);
+        const int xai = int(xaFloor);
+        const double xbCeil = std::ceil(xb);
+        const int xbi = int(xbCeil);
+        touched_.push_back({row, xai, std::max(xbi, xai + 1)});
+        if (xbi <= xai + 1) {
+            const double xmf = 0.5 * (xa + xb) - xaFloor;
+            line[xai] += float(d - d * xmf);
+            line[xai + 1] += float(d * xmf);
+        } else {
+            const double s = 1 / (xb - xa);
+            const double x0f = xa - xaFloor;
+            const double a0 = 0.5 * s * (1 - x0f) * (1 - x0f);
+            const double x1f = xb - xbCeil + 1;
+            const double am = 0.5 * s * x1f * x1f;
+            line[xai] += float(d * a0);
+            if (xbi == xai + 2) {
+                line[xai + 1] += float(d * (1 - a0 - am));
+            } else {
+                const double a1 = s * (1.5 - x0f);
+                line[xai + 1] += float(d * (a1 - a0));
+                for (int xi = xai + 2; xi < xbi - 1; ++xi)
+                    line[xi] += float(d * s);
+                const double a2 = a1 + (xbi - xai - 3) * s;
+                line[xbi - 1] += float(d * (1 - a2 - am));
+            }
+            line[xbi] += float(d * am);
         }
     }
 

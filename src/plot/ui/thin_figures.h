@@ -7,7 +7,7 @@
 // one small layer in our own code - the fill's exact coverage, the thin
 // borders pixel for pixel as Qt's thin pen draws them - and put on the
 // canvas at once. The picture stays the one Qt draws, to a few levels of a
-// colour.
+// colour (see drawThinFigures).
 
 #include "plot/column_picture.h"
 
@@ -41,9 +41,17 @@ struct ThinFigure {
 };
 
 /// Draws figures that thinFigureBounds accepts, in order, on a painter that
-/// thinFiguresDrawable accepts: the same picture as drawing each with the
-/// surface's DrawObject, but for a level or two of a colour where
-/// antialiased edges meet.
+/// thinFiguresDrawable accepts: the picture of drawing each with the
+/// surface's DrawObject, to a few levels of a colour. The levels differ where
+/// our rounding of antialiased edges and of their blending is not Qt's:
+/// measured on 10,000 random boxes of the column's shapes in its own style
+/// (opaque fills, a black border half a pixel wide), partly beyond the
+/// canvas's sides among them, a channel of a pixel differs by at most 5 of
+/// 255, and by more than 2 in under one pixel in 200 of those that differ at
+/// all; with see-through colours, other pens and coloured grounds, by at most
+/// 11. Where a border runs just beyond the canvas's top or bottom, the pixel
+/// row at that edge can differ by up to 20: Qt clips its pen there in its own
+/// way.
 void drawThinFigures(QPainter &painter, const ThinFigure *figures, std::size_t count);
 
 } // namespace plot::ui

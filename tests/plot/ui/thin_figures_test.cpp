@@ -4,6 +4,7 @@
 #include "plot/ui/thin_figures.h"
 
 #include "model/vocabularies.h"
+#include "plot/column_geometry.h"
 #include "plot/column_picture.h"
 #include "plot/ui/column_painter.h"
 #include "toolkit/ui/graphics.h"
@@ -120,6 +121,9 @@ TEST(ThinFigures, EachLooksAsQtDrawsIt)
         {"a pixel-wide pen", {box(1.8, 40, 100, 2), 81, 100.45, widePen}},
         {"stepped with a bed", {stepped, 81.3, 110.2, plain}},
         {"cut by the image's edges", {box(1.5, 250, 230, 3), -20.5, -0.75, plain}},
+        // Slanted edges crossing the image's left and right sides.
+        {"tapering across the left side", {box(1.6, 70, 30, 2), -50.3, 10.4, plain}},
+        {"tapering across the right side", {box(1.8, 160, 80, 3), 81.3, 12.6, plain}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,6 +142,51 @@ TEST(ThinFigures, EachLooksAsQtDrawsIt)
         }
         EXPECT_LE(compare(fast, qt, 4).worst, 4);
     }
+}
+
+// Random boxes of the column's shapes in its own style, many of them cut by
+// the image's left or right side, each within 5 levels of Qt's picture (as
+// the layer's header says).
+TEST(ThinFigures, RandomBoxesOfTheColumnLookAsQtDrawsThem)
+{
+    std::mt19937 gen(36);
+    std::uniform_real_distribution<double> u(0, 1);
+    int worst = 0;
+    for (int k = 0; k < 1500; ++k) {
+        BoxParams p;
+        p.width = 1 + 200 * u(gen);
+        p.height = 2 * u(gen);
+        p.gsTop = int(u(gen) * 8) - 1;
+        p.gsBase = int(u(gen) * 8) - 1;
+        p.carbonate = u(gen) < 0.3;
+        p.typeWidth = 20 + 80 * u(gen);
+        p.thVar = 1 + 30 * u(gen);
+        p.raggedEdge = u(gen) < 0.7;
+        p.plotSchematic = u(gen) < 0.5;
+        std::mt19937 steps(k);
+        const auto random = [&](qint64 lo, qint64 hi) {
+            return std::uniform_int_distribution<qint64>(lo, hi)(steps);
+        };
+        ShapeStyle style;
+        style.fill = model::Color(gen() & 0xFFFFFF);
+        style.borderWidth = 0.5;
+        const FigureItem f{boxOutline(p, random), -150 + 400 * u(gen), 2 + 12 * u(gen), style};
+        if (!ui::isThinFigure(f))
+            continue;
+        QImage fast = blank(200, 20), qt = fast;
+        {
+            QPainter painter(&fast);
+            const ui::ThinFigure figure{&f, *ui::thinFigureBounds(f)};
+            ui::drawThinFigures(painter, &figure, 1);
+        }
+        {
+            QPainter painter(&qt);
+            toolkit::Graphics g(&painter);
+            drawThroughQt(g, f);
+        }
+        worst = std::max(worst, compare(fast, qt, 5).worst);
+    }
+    EXPECT_LE(worst, 5);
 }
 
 // A fitted column of many thin intervals, with a scripted ragged edge, drawn
