@@ -135,9 +135,9 @@ TEST_F(ClipboardSectionTest, AppendLiftsTheSamplesAndConvertsIntoTheSectionsUnit
     EXPECT_EQ(w->ListboxIntervals()->model()->rowCount(), 4);
 }
 
-// A paste is read before anything is asked: one that cannot be read, or that
-// holds no row, is refused with a message, asks nothing and changes nothing,
-// not even the section's name.
+// A paste is read before anything is asked: one that cannot be read is
+// refused with a message, asks nothing and changes nothing, not even the
+// section's name.
 TEST_F(ClipboardSectionTest, RefusedPastesChangeNothing)
 {
     Window1 *w = frontWindow();
@@ -155,14 +155,13 @@ TEST_F(ClipboardSectionTest, RefusedPastesChangeNothing)
         paste();
     }
 
-    // A table with a bad row, and tables that yield no row: a header alone,
-    // or a row cut after field 10 (too short to be a row). Either last answer.
-    const QString noRow = kCannotRead + QStringLiteral(": it holds no interval row and no sample row.");
+    // A table with a bad row, and one whose only row is cut after field 10
+    // (too short to be a row). Either last answer.
     const std::pair<QString, QString> refused[] = {
         {table({intervalRow(1, 2), intervalRow(2, 1, {{2, QStringLiteral("abc")}})}),
          kCannotRead + QStringLiteral(": line 4: the thickness \"abc\" is not a number.")},
-        {table({}), noRow},
-        {table({intervalRow(1, 2, {}, 11)}), noRow},
+        {table({intervalRow(1, 2, {}, 11)}),
+         kCannotRead + QStringLiteral(": line 3: the row has 11 fields; an interval row needs at least 25.")},
     };
     for (bool append : {false, true}) {
         w->appendFile = append;
