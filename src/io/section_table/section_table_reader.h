@@ -92,9 +92,10 @@ struct TableHead {
 };
 TableHead readTableHead(QStringView text);
 
-/// Reads a table into a copy of `current`. Replace empties the intervals,
-/// samples and lithology types of the copy, takes the table's unit and has
-/// velocities only when the table brings one above 0; Append
+/// Reads a table into a copy of `current`. Replace empties the intervals and
+/// samples of the copy (its lithology types give way to the table's at its
+/// first interval row), takes the table's unit and has velocities only when
+/// the table brings one above 0; Append
 /// keeps them, raises the new samples above the old section and converts the
 /// table's lengths into the section's unit (an empty section takes the
 /// table's unit). A sample whose "Int. #" is 0 lies in no interval and keeps

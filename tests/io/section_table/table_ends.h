@@ -41,8 +41,8 @@ inline std::vector<TableEnd> tableEnds()
     };
     const QStringList a = {QStringLiteral("A1")};
     const QStringList ab = {QStringLiteral("A1"), QStringLiteral("B2")};
-    const auto reads = [](const char *what, const QString &text, int intervals, const QStringList &samples = {},
-                          qint64 unreadLine = 0, qint64 unreadCount = 0) {
+    const auto reads = [](const char *what, const QString &text, int intervals,
+                          const QStringList &samples = {}, qint64 unreadLine = 0, qint64 unreadCount = 0) {
         TableEnd c;
         c.what = what;
         c.text = text;
@@ -62,7 +62,8 @@ inline std::vector<TableEnd> tableEnds()
     };
     return {
         reads("as the writer writes it", h + iv(1) + iv(2) + u'\n' + sh + smp("A1", 1) + smp("B2", 2), 2, ab),
-        reads("an empty line between interval rows", h + iv(1) + u'\n' + iv(2) + u'\n' + sh + smp("A1", 1), 2, a),
+        reads("an empty line between interval rows", h + iv(1) + u'\n' + iv(2) + u'\n' + sh + smp("A1", 1), 2,
+              a),
         reads("rows of TABs between rows and tables",
               h + iv(1) + tabs + iv(2) + tabs + sh + tabs + smp("A1", 1) + tabs + smp("B2", 2) + tabs, 2, ab),
         reads("a line of blanks between rows", h + iv(1) + QStringLiteral("   \n") + iv(2), 2),
@@ -75,15 +76,15 @@ inline std::vector<TableEnd> tableEnds()
                 cutRow(12)),
         refused("a row of 18 fields between rows", h + iv(1) + cut(18) + iv(2), 3, cutRow(18)),
         refused("a sample row of 13 fields between samples",
-                h + iv(1) + u'\n' + sh + smp("A1", 1) + sampleRow(QStringLiteral("X"), 1, 0, 0, {}, 13) + u'\n'
-                    + smp("B1", 1),
+                h + iv(1) + u'\n' + sh + smp("A1", 1) + sampleRow(QStringLiteral("X"), 1, 0, 0, {}, 13)
+                    + u'\n' + smp("B1", 1),
                 6, QStringLiteral("the row has 13 fields; a sample row needs at least 14")),
         refused("a header and a cut row only", h + cut(10), 2, cutRow(10)),
         reads("a header alone", h, 0),
         reads("a header and the sample header", h + u'\n' + sh, 0),
         reads("a cut row after the last row", h + iv(1) + iv(2) + cut(10), 2, {}, 4, 1),
-        reads("a cut row without a line end after the last row", h + iv(1) + iv(2) + intervalRow(3, 3, {}, 12), 2,
-              {}, 4, 1),
+        reads("a cut row without a line end after the last row",
+              h + iv(1) + iv(2) + intervalRow(3, 3, {}, 12), 2, {}, 4, 1),
         reads("lines after an empty line after the samples",
               h + iv(1) + u'\n' + sh + smp("A1", 1) + u'\n' + QStringLiteral("end of the samples\n") + tabs
                   + QStringLiteral("x\ty\n"),

@@ -77,18 +77,21 @@ TEST_F(OpenAndPasteTest, OneTableOfTextsGivesTheSameSectionOrRefusalFromAFileAnd
     for (const tabletest::TableEnd &c : tabletest::tableEnds()) {
         SCOPED_TRACE(c.what);
         const QString path = writeFile(QStringLiteral("case.txt"), c.text);
-        const QString why = sectiontable::failureText({sectiontable::ReadError::BadRow, c.refusedLine, c.reason});
+        const QString why = sectiontable::failureText(
+            {sectiontable::ReadError::BadRow, c.refusedLine, c.reason});
         sectiontable::UnreadLines unread;
         unread.firstLine = c.unreadLine;
         unread.count = c.unreadCount;
-        unread.fields = c.unreadCount > 0 ? qint64(c.text.split(u'\n').at(c.unreadLine - 1).count(u'\t') + 1) : 0;
+        unread.fields = c.unreadCount > 0 ? qint64(c.text.split(u'\n').at(c.unreadLine - 1).count(u'\t') + 1)
+                                          : 0;
         const QString unreadText = sectiontable::unreadLinesText(unread);
 
         Window1 *opened = windowWithASection();
         const QString before = opened->writeDataTable();
         prompts().script.push_back(ExpectOpenFile{path});
         if (c.refusedLine > 0) {
-            prompts().script.push_back(ExpectMessage{QStringLiteral("\"case.txt\" could not be read: %1.").arg(why)});
+            prompts().script.push_back(
+                ExpectMessage{QStringLiteral("\"case.txt\" could not be read: %1.").arg(why)});
         } else {
             prompts().script.push_back(ExpectConfirm{kQuestion, ConfirmAnswer::Alternate});
             if (!unreadText.isEmpty())
@@ -150,8 +153,9 @@ TEST_F(OpenAndPasteTest, AReadThatFailsOnlyInTheLastAnswersModeAsksFirst)
         if (fromFile)
             prompts().script.push_back(ExpectOpenFile{path});
         prompts().script.push_back(ExpectConfirm{kQuestion, ConfirmAnswer::Action});
-        prompts().script.push_back(ExpectMessage{fromFile ? QStringLiteral("\"huge.txt\" could not be read: %1.").arg(why)
-                                                          : kCannotRead + QStringLiteral(": %1.").arg(why)});
+        prompts().script.push_back(
+            ExpectMessage{fromFile ? QStringLiteral("\"huge.txt\" could not be read: %1.").arg(why)
+                                   : kCannotRead + QStringLiteral(": %1.").arg(why)});
         read();
         EXPECT_EQ(w->writeDataTable(), before);
 
