@@ -1,11 +1,12 @@
 // The section data table reader on arbitrary bytes, read as a file and as a
-// pasted text, replacing an empty section and appending onto a small one in
-// another unit. A read either fails or gives a section whose numbers are
+// pasted text (one reader: the same outcome), replacing an empty section and
+// appending onto a small one in another unit. A read either fails or gives a section whose numbers are
 // finite and whose indexes point where they should: every sample the table
 // brought names one of its intervals, or none (0).
 // Read from a file, the same bytes give the same outcome.
 
 #include "io/section_table/section_table_reader.h"
+#include "io/section_table/section_table_writer.h"
 #include "model/vocabularies.h"
 #include "toolkit/text.h"
 
@@ -83,8 +84,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const sectiontable::ReadOutcome replaced =
         sectiontable::readSectionTable(bytes, emptySection(), sectiontable::ReadMode::Replace);
-    if (replaced)
+    if (replaced) {
         checkSection(replaced.result->section);
+        // What was read is written, read and written again to the same bytes.
+        const QByteArray written = sectiontable::formatDataTableUtf8(replaced.result->section);
+        const sectiontable::ReadOutcome again = sectiontable::readSectionTable(
+            written, emptySection(), sectiontable::ReadMode::Replace);
+        check(bool(again));
+        check(sectiontable::formatDataTableUtf8(again.result->section) == written);
+    }
     // From a file, whose start is checked before the rest is read: the same
     // outcome, to the failing line.
     {
@@ -109,24 +117,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(appended.result->section.nIntervals() >= 3);
     }
 
-    // The same text pasted from the clipboard, in both modes.
+    // The same text pasted from the clipboard: one reader, the same outcome.
     const QString text = toolkit::decodeOutsideText(bytes);
-    const sectiontable::ReadOutcome pasted = sectiontable::readSectionTable(
-        QStringView(text), emptySection(), sectiontable::ReadMode::Replace, sectiontable::TableSource::Clipboard);
-    if (pasted)
-        checkSection(pasted.result->section);
-    const sectiontable::ReadOutcome pastedOnTop = sectiontable::readSectionTable(
-        QStringView(text), smallSection(), sectiontable::ReadMode::Append, sectiontable::TableSource::Clipboard);
-    if (pastedOnTop) {
-        checkSection(pastedOnTop.result->section, &smallSection());
-        check(pastedOnTop.result->section.nIntervals() >= 3);
+    const sectiontable::ReadOutcome pasted = sectiontable::readSectionTable(QStringView(text), emptySection(),
+                                                                            sectiontable::ReadMode::Replace);
+    check(bool(pasted) == bool(replaced));
+    if (pasted) {
+        check(pasted.result->section.nIntervals() == replaced.result->section.nIntervals()
+              && pasted.result->section.nSamples() == replaced.result->section.nSamples()
+              && pasted.result->unread.firstLine == replaced.result->unread.firstLine);
+    } else {
+        check(pasted.failure.line == replaced.failure.line
+              && pasted.failure.reason == replaced.failure.reason);
     }
-    // Appended to a section without intervals, the pasted types replace the old ones.
-    const sectiontable::ReadOutcome pastedOnNone = sectiontable::readSectionTable(
-        QStringView(text), emptySection(), sectiontable::ReadMode::Append,
-        sectiontable::TableSource::Clipboard);
-    if (pastedOnNone)
-        checkSection(pastedOnNone.result->section, &emptySection());
+    // Appended to a section without intervals, the table's types replace the old ones.
+    const sectiontable::ReadOutcome appendedOnNone = sectiontable::readSectionTable(
+        QStringView(text), emptySection(), sectiontable::ReadMode::Append);
+    if (appendedOnNone)
+        checkSection(appendedOnNone.result->section, &emptySection());
     const sectiontable::TableHead head = sectiontable::readTableHead(text);
     check(head.version == -1 || (head.version >= 1 && head.version <= 3));
     return 0;

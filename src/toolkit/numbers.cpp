@@ -1,7 +1,9 @@
 #include "toolkit/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace toolkit {
@@ -194,18 +196,90 @@ QString FormatInLocale(double value, const QString &pattern, const QLocale &loca
     return out;
 }
 
+int decimalChars(double value, char *out)
+{
+    if (!std::isfinite(value) || value == 0) { // also -0
+        out[0] = '0';
+        return 1;
+    }
+    // The value correctly rounded to kDecimalDigits significant digits.
+    char sci[48];
+    const auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific,
+                                   kDecimalDigits - 1);
+    const char *p = sci;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    char digits[kDecimalDigits];
+    int n = 0;
+    for (; *p != 'e'; ++p)
+        if (*p != '.')
+            digits[n++] = *p;
+    ++p; // 'e'
+    const bool negativeExponent = *p == '-';
+    int exponent = 0;
+    for (++p; p < res.ptr; ++p)
+        exponent = exponent * 10 + (*p - '0');
+    if (negativeExponent)
+        exponent = -exponent;
+    // Next to the largest double the rounding can go above it, to a text that
+    // reads as no finite number: keep the digits below it instead.
+    static constexpr char kLargest[] = "179769313486231";
+    if (exponent == 308 && std::memcmp(digits, kLargest, kDecimalDigits) > 0)
+        std::memcpy(digits, kLargest, kDecimalDigits);
+    while (n > 1 && digits[n - 1] == '0')
+        --n;
+
+    char *o = out;
+    if (negative)
+        *o++ = '-';
+    if (exponent >= -5 && exponent <= 15) {
+        if (exponent < 0) {
+            *o++ = '0';
+            *o++ = '.';
+            for (int k = -1; k > exponent; --k)
+                *o++ = '0';
+            o = std::copy(digits, digits + n, o);
+        } else if (n <= exponent + 1) {
+            o = std::copy(digits, digits + n, o);
+            o = std::fill_n(o, exponent + 1 - n, '0');
+        } else {
+            o = std::copy(digits, digits + exponent + 1, o);
+            *o++ = '.';
+            o = std::copy(digits + exponent + 1, digits + n, o);
+        }
+    } else {
+        *o++ = digits[0];
+        if (n > 1) {
+            *o++ = '.';
+            o = std::copy(digits + 1, digits + n, o);
+        }
+        *o++ = 'e';
+        *o++ = exponent < 0 ? '-' : '+';
+        const int e = exponent < 0 ? -exponent : exponent;
+        if (e >= 100)
+            *o++ = char('0' + e / 100);
+        *o++ = char('0' + e / 10 % 10);
+        *o++ = char('0' + e % 10);
+    }
+    return int(o - out);
+}
+
 QString decimalText(double value)
 {
     if (!std::isfinite(value))
         return nonFiniteText(value);
-    if (value == 0)
-        return QStringLiteral("0");
-    const double magnitude = std::fabs(value);
-    const auto format = magnitude >= 1e-5 && magnitude < 1e16 ? std::chars_format::fixed
-                                                               : std::chars_format::scientific;
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, format);
-    return QString::fromLatin1(buf, qsizetype(res.ptr - buf));
+    char buf[kDecimalCharsMax];
+    return QString::fromLatin1(buf, decimalChars(value, buf));
+}
+
+double decimalRounded(double value)
+{
+    if (!std::isfinite(value) || value == 0)
+        return value;
+    char buf[kDecimalCharsMax];
+    const int n = decimalChars(value, buf);
+    return readDecimal(std::string_view(buf, std::size_t(n))).value_or(value);
 }
 
 double exportRounded(double value)

@@ -37,11 +37,33 @@ QString Format(double value, const QString &pattern);
 /// decimal separator, minus sign and digits, still without grouping.
 QString FormatInLocale(double value, const QString &pattern, const QLocale &locale = QLocale());
 
-/// The plain decimal text of a number: the shortest text that reads back as
-/// the same double, "." as separator, "-" for negatives, whole numbers without
-/// a decimal point (50 -> "50", 0.1 -> "0.1", -0.0 -> "0"). Magnitudes from
-/// 1e-5 up to 1e16 are written without an exponent; others as "1.5e+20".
+/// Significant digits kept by the program's decimal text: all that a double
+/// holds for sure, so that the noise of binary arithmetic (0.1 + 0.2 is
+/// 0.30000000000000004) never reaches a person, while every decimal of up to
+/// 15 digits that was read is written back as it stood.
+constexpr int kDecimalDigits = 15;
+
+/// The plain decimal text of a number: at most kDecimalDigits significant
+/// digits, correctly rounded, trailing zeros dropped, "." as separator, "-"
+/// for negatives, whole numbers without a decimal point (50 -> "50",
+/// 0.1 + 0.2 -> "0.3", 100 / 25.4 -> "3.93700787401575", -0.0 -> "0").
+/// Magnitudes from 1e-5 up to 1e16 are written without an exponent; others as
+/// "1.5e+20" or "1e-07". The text always reads back as a finite number (next
+/// to the largest double it is rounded down). Non-finite values give "nan",
+/// "inf" or "-inf".
 QString decimalText(double value);
+
+/// Room for every text of decimalChars.
+constexpr int kDecimalCharsMax = 32;
+/// decimalText's characters for a finite value, written to `out` (at least
+/// kDecimalCharsMax characters); returns how many. A value that is not finite
+/// gives "0". For writers that build bytes without a QString per number.
+int decimalChars(double value, char *out);
+
+/// The number that decimalText(value) reads back as: the value rounded to
+/// kDecimalDigits significant digits. 0, -0 and values that are not finite are
+/// returned as they are.
+double decimalRounded(double value);
 
 /// Significant digits kept by every export (SVG, SedLog): more than any
 /// measurement or drawing carries, fewer than a double's 15 to 17, so that

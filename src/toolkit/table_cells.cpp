@@ -31,21 +31,10 @@ std::optional<DateParts> convert(std::time_t t)
 
 } // namespace
 
-// The shortest text that reads back as the same double, no exponent from
-// 1e-5 up to 1e16, whole numbers without a point.
 void appendDecimal(QByteArray &out, double v)
 {
-    v = finiteOrZero(v);
-    if (v == 0) { // also -0
-        out.append('0');
-        return;
-    }
-    char buf[400];
-    const double a = std::fabs(v);
-    const auto fmt = (a >= 1e-5 && a < 1e16) ? std::chars_format::fixed
-                                               : std::chars_format::scientific;
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, fmt);
-    out.append(buf, r.ptr - buf);
+    char buf[kDecimalCharsMax];
+    out.append(buf, decimalChars(v, buf));
 }
 
 void appendExportDecimal(QByteArray &out, double v) { appendDecimal(out, exportRounded(v)); }

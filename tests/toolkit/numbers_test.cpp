@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -100,8 +101,16 @@ TEST(NumberPattern, UserLocaleGivesItsSeparatorSignAndDigitsButNoGrouping)
     EXPECT_EQ(FormatInLocale(0.5, QStringLiteral("#.0"), QLocale::c()), QStringLiteral(".5"));
 }
 
-TEST(DecimalText, ShortestRoundTripWithAPointAndNoExponentForOrdinaryValues)
+// The text a person reads: at most 15 significant digits, so the noise of
+// binary arithmetic is gone, and every decimal of up to 15 digits that was
+// read comes back as it stood.
+TEST(DecimalText, FifteenSignificantDigitsWithoutTrailingZeros)
 {
+    // A column of thicknesses summed as the writer sums them: 0.30000000000000004,
+    // then 225.10000000000002.
+    double running = 0;
+    for (double t : {0.1, 0.2, 224.8})
+        running += t;
     const std::pair<double, const char *> cases[] = {
         {50, "50"},
         {0.1, "0.1"},
@@ -109,17 +118,67 @@ TEST(DecimalText, ShortestRoundTripWithAPointAndNoExponentForOrdinaryValues)
         {0, "0"},
         {-0.0, "0"},
         {123456.789, "123456.789"},
-        {0.1 + 0.2, "0.30000000000000004"},
+        {0.1 + 0.2, "0.3"},
+        {-(0.1 + 0.2), "-0.3"},
+        {running, "225.1"},
+        {238.61, "238.61"},
+        {238.60999999999999, "238.61"},
+        {3.9370078680000002, "3.937007868"},
+        {9.842519670000001, "9.84251967"},
+        {100 / 25.4, "3.93700787401575"},
+        {100 / 25.4 * 2.5, "9.84251968503937"},
+        {2.0 / 3, "0.666666666666667"},
+        {-1.0 / 3, "-0.333333333333333"},
         {-0.00012, "-0.00012"},
+        {0.00001, "0.00001"},
+        {0.000009999999999999999, "0.00001"},
+        {1.23456789012345678e-5, "0.0000123456789012346"},
         {1e15, "1000000000000000"},
+        {123456789012345678.0, "1.23456789012346e+17"},
+        {9999999999999999.0, "1e+16"},
         {1e20, "1e+20"},
+        {-1.5e20, "-1.5e+20"},
         {1e-7, "1e-07"},
+        {1e300 / 3, "3.33333333333333e+299"},
+        {5e-324, "4.94065645841247e-324"},
+        {2016, "2016"},
+        {-7, "-7"},
+        {9007199254740993.0, "9007199254740990"},
+        {DBL_MAX, "1.79769313486231e+308"},
+        {-DBL_MAX, "-1.79769313486231e+308"},
     };
     for (const auto &[value, text] : cases)
-        EXPECT_EQ(decimalText(value), QString::fromLatin1(text)) << value;
+        EXPECT_EQ(decimalText(value), QString::fromLatin1(text)) << text;
 
-    for (double v : {1e300, DBL_MAX, -DBL_MAX, 5e-324, DBL_MIN, 1.0 / 3, -273.15, 9007199254740993.0})
-        EXPECT_EQ(parseReal(decimalText(v)), v) << decimalText(v).toStdString();
+    // Every text reads back as a finite number, and as the same one again.
+    for (const auto &[value, text] : cases) {
+        const std::optional<double> back = parseReal(decimalText(value));
+        ASSERT_TRUE(back) << text;
+        EXPECT_EQ(decimalText(*back), QString::fromLatin1(text));
+    }
+    // Decimals of up to 15 digits come back unchanged.
+    std::mt19937_64 rng(5);
+    for (int k = 0; k < 20000; ++k) {
+        const qint64 digits = std::uniform_int_distribution<qint64>(1, 999999999999999)(rng);
+        const int scale = std::uniform_int_distribution<int>(0, 14)(rng);
+        QString text = QString::number(digits);
+        if (scale > 0) {
+            text = QString(qMax(0, scale + 1 - int(text.size())), u'0') + text;
+            text.insert(text.size() - scale, u'.');
+            while (text.endsWith(u'0'))
+                text.chop(1);
+            if (text.endsWith(u'.'))
+                text.chop(1);
+        }
+        if (k % 2)
+            text.prepend(u'-');
+        const double v = *parseReal(text);
+        if (std::fabs(v) >= 1e-5) {
+            ASSERT_EQ(decimalText(v), text);
+        }
+    }
+    EXPECT_EQ(decimalText(std::nan("")), QStringLiteral("nan"));
+    EXPECT_EQ(decimalText(-HUGE_VAL), QStringLiteral("-inf"));
 }
 
 // Exports write the value rounded to 12 significant digits: the noise of

@@ -299,8 +299,11 @@ TableHead readHead(toolkit::LineReader &lines)
 
 class TableReader {
 public:
-    TableReader(QStringView text, const model::Section &current, ReadMode mode, TableSource source)
-        : text_(text), lines_(text), current_(current), mode_(mode), source_(source)
+    TableReader(QStringView text, const model::Section &current, ReadMode mode)
+        : text_(text)
+        , lines_(text)
+        , current_(current)
+        , mode_(mode)
     {
     }
 
@@ -310,6 +313,14 @@ private:
     bool fail(const QString &reason)
     {
         failure_ = {ReadError::BadRow, lines_.lineNumber(), reason};
+        return false;
+    }
+    // A failure that comes from what the section makes of a cell, not from
+    // its text: the same table may read in the other mode.
+    bool failInMode(const QString &reason)
+    {
+        fail(reason);
+        failure_.dependsOnMode = true;
         return false;
     }
     void split(QStringView line)
@@ -358,14 +369,20 @@ private:
     // A value that the conversion into the section's unit took out of range.
     bool finite(double v, int column, const char *what)
     {
-        return std::isfinite(v) || failCell(column, what, "is out of range");
+        if (std::isfinite(v))
+            return true;
+        failCell(column, what, "is out of range");
+        failure_.dependsOnMode = true;
+        return false;
     }
 
-    // A line of TABs alone: how a spreadsheet saves or copies an empty row
-    // among wider ones. It is a blank line, not a row whose cells are bad.
+    // A line of TABs and blanks alone: how a spreadsheet saves or copies an
+    // empty row among wider ones. It is a blank line, not a row whose cells
+    // are bad.
     bool blankRow() const
     {
-        return std::all_of(fields_.begin(), fields_.end(), [](QStringView f) { return f.isEmpty(); });
+        return std::all_of(fields_.begin(), fields_.end(),
+                           [](QStringView f) { return f.trimmed().isEmpty(); });
     }
 
     bool atSampleHeader() const
@@ -386,7 +403,6 @@ private:
     toolkit::LineReader lines_;
     const model::Section &current_;
     ReadMode mode_;
-    TableSource source_;
     model::Section sec_;
     ReadFailure failure_;
     std::vector<QStringView> fields_;
@@ -396,8 +412,8 @@ private:
     double top_ = 0.0;           // thickness-only height of the top so far
     double oldHeight_ = 0.0;     // height of the old section, for appended samples
     qint64 intervalsBefore_ = 0;
-    // The first interval row of a pasted table brings its own lithology
-    // types into a section that has (or, replaced, keeps) no intervals.
+    // The first interval row of a table brings its own lithology types into
+    // a section that has (or, replaced, keeps) no intervals.
     bool freshLithologyTypes_ = false;
     NameIndex lithIndex_, fmIndex_, sampleTypeIndex_;
     SharedText method_, contact_, formation_, sampleTime_, sampleType_;
@@ -586,8 +602,8 @@ bool TableReader::readIntervalRow()
             sec_.hasVelocity = true;
             iv.thickMS = model::twoWayTimeMs(iv.thickness, iv.velocity);
             if (!std::isfinite(iv.thickMS))
-                return failCell(intervalcol::SonicVelocity, "sonic velocity",
-                                "gives a two-way time out of range");
+                return failInMode(QStringLiteral("the sonic velocity %1 gives a two-way time out of range")
+                                      .arg(quotedCell(fields_[intervalcol::SonicVelocity])));
         }
         if (!iv.name.isEmpty()) {
             if (const auto found = fmIndex_.find(iv.name)) {
@@ -611,7 +627,7 @@ bool TableReader::readIntervalRow()
     top_ += iv.thickness;
     iv.top = top_;
     return std::isfinite(iv.top)
-        || fail(QStringLiteral("the thicknesses add up to more than the section can hold"));
+        || failInMode(QStringLiteral("the thicknesses add up to more than the section can hold"));
 }
 
 bool TableReader::readSampleRow()
@@ -704,10 +720,6 @@ ReadOutcome TableReader::run()
     if (mode_ == ReadMode::Replace) {
         sec_.intervals.clear();
         sec_.samples.clear();
-        if (source_ == TableSource::File) {
-            sec_.lithType.clear();
-            sec_.filterIntervals.clear(); // one flag per lithology type
-        }
         // Whether the section has velocities follows from the table that
         // replaces it: a flag left over from the old section would give a
         // column of two-way times that are all 0.
@@ -722,9 +734,10 @@ ReadOutcome TableReader::run()
     else // sec_ still holds the section as it was
         factor_ = model::takeIncomingUnit(sec_, result.tableUnit);
     result.intervalsBefore = intervalsBefore_;
-    // A pasted table's types take the place of those of a section without
-    // intervals only once a row uses them: a paste of samples alone keeps them.
-    freshLithologyTypes_ = source_ == TableSource::Clipboard && sec_.intervals.empty();
+    // The table's types take the place of those of a section without
+    // intervals, which none uses, only once a row uses them: a table of
+    // samples alone keeps them.
+    freshLithologyTypes_ = sec_.intervals.empty();
 
     indexLithologyTypes();
     fmIndex_.build(sec_.FmType, [](const model::Lithology &l) { return QStringView(l.name); });
@@ -743,84 +756,57 @@ ReadOutcome TableReader::run()
 
     const qint64 samplesBefore = sec_.nSamples();
 
-    // Interval rows, until an empty line, a short row or the end of the text.
-    // A pasted table passes over empty lines and lines too short to be a row
-    // wherever they stand; its interval rows end at the sample header.
-    const bool pasted = source_ == TableSource::Clipboard;
-    bool moreLines = true;
-    bool headerSeen = false;
-    // A file's line of some fields, but too few for a row, that ended the
-    // interval rows: its line and fields.
-    std::optional<std::pair<qint64, qint64>> endedByShortRow;
-    for (;;) {
-        if (lines_.atEnd()) {
-            moreLines = false;
-            break;
-        }
+    // One walk over the lines after the header: the interval rows run to the
+    // sample header line, the sample rows to the end of the text. Blank lines
+    // (an empty line, or a spreadsheet's empty row of TABs) may stand
+    // anywhere and end nothing. A line too short to be a row of either table
+    // is kept in mind: with a row after it, it is a row cut short and the
+    // table is refused, naming it; with none, it is what ended the table, and
+    // the user is told it was not read.
+    bool inSamples = false;
+    struct ShortLine {
+        qint64 line = 0;
+        qint64 fields = 0;
+        bool inSamples = false;
+    };
+    std::optional<ShortLine> firstShort;
+    qint64 shortLines = 0;
+    const auto shortReason = [&](const ShortLine &l) {
+        return l.inSamples ? QStringLiteral("the row has %1 fields; a sample row needs at least %2")
+                                 .arg(l.fields)
+                                 .arg(kShortestRow)
+                           : cutShortReason(l.fields, version_);
+    };
+    while (!lines_.atEnd()) {
         const QStringView line = lines_.next();
-        if (pasted) {
-            split(line);
-            if (atSampleHeader()) {
-                headerSeen = true;
-                break;
-            }
-            if (fields_.size() < kShortestRow || blankRow())
-                continue;
-            if (!readIntervalRow()) {
-                outcome.failure = failure_;
-                return outcome;
+        if (line.isEmpty())
+            continue;
+        split(line);
+        if (blankRow())
+            continue;
+        // The sample header ends the interval rows; a repeated one is no sample.
+        if (atSampleHeader()) {
+            if (!inSamples) {
+                inSamples = true;
+                if (sec_.intervals.capacity() > 2 * sec_.intervals.size() + 1024)
+                    sec_.intervals.shrink_to_fit(); // a table of many samples and few intervals
+                // The lines left bound the samples.
+                if (const qint64 left = lineBound_ - lines_.lineNumber(); left > 0)
+                    sec_.samples.reserve(sec_.samples.size() + size_t(left));
             }
             continue;
         }
-        if (line.isEmpty())
-            break;
-        split(line);
-        if (blankRow())
-            break;
-        // The sample header straight after the rows ends the table and is the
-        // header: the line after it is the first sample.
-        if (atSampleHeader()) {
-            headerSeen = true;
-            break;
-        }
-        // A line too short to be a row ends the table. A longer one is an
-        // interval row, as it is in a paste: one cut short is refused,
-        // naming its line, rather than dropped with the line after it.
         if (fields_.size() < kShortestRow) {
-            if (fields_.size() > 1)
-                endedByShortRow = {lines_.lineNumber(), qint64(fields_.size())};
-            break;
+            if (!firstShort)
+                firstShort = ShortLine{lines_.lineNumber(), qint64(fields_.size()), inSamples};
+            ++shortLines;
+            continue;
         }
-        if (!readIntervalRow()) {
-            outcome.failure = failure_;
+        if (firstShort) {
+            outcome.failure = {ReadError::BadRow, firstShort->line, shortReason(*firstShort)};
             return outcome;
         }
-    }
-    if (sec_.intervals.capacity() > 2 * sec_.intervals.size() + 1024)
-        sec_.intervals.shrink_to_fit(); // a table of many samples and few intervals
-    // The lines left bound the samples in the same way.
-    if (const qint64 left = lineBound_ - lines_.lineNumber(); left > 0) {
-        sec_.samples.reserve(sec_.samples.size() + size_t(left));
-    }
-
-    // The sample table: its header line, then rows until an empty line or a
-    // short row. Whatever follows the interval table is taken as the header,
-    // unless the interval table ended at the header itself.
-    if (moreLines && !headerSeen && !lines_.atEnd())
-        lines_.next();
-    while (moreLines && !lines_.atEnd()) {
-        const QStringView line = lines_.next();
-        if (line.isEmpty() && !pasted)
-            break;
-        split(line);
-        if (atSampleHeader())
-            continue; // a repeated header line is no sample
-        if (fields_.size() < kShortestRow || blankRow()) {
-            if (pasted)
-                continue;
-            break;
-        }
-        if (!readSampleRow()) {
+        if (!(inSamples ? readSampleRow() : readIntervalRow())) {
             outcome.failure = failure_;
             return outcome;
         }
@@ -828,21 +814,15 @@ ReadOutcome TableReader::run()
     if (sec_.samples.capacity() > 2 * sec_.samples.size() + 1024)
         sec_.samples.shrink_to_fit(); // lines after the samples that are none
 
-    // A paste that brought no row (a header alone, rows cut too short to be
-    // any) would only empty a section it replaces: nothing there to take.
-    if (pasted && sec_.nIntervals() == intervalsBefore_ && sec_.nSamples() == samplesBefore) {
-        outcome.failure = {ReadError::NoRows, 0,
-                           QStringLiteral("it holds no interval row and no sample row")};
-        return outcome;
-    }
-    // The same from a file: when that short line was all the table held, it is
-    // a row cut short, not the end of rows, and reading an empty section would
-    // let a Replace empty the window.
-    if (!pasted && endedByShortRow && sec_.nIntervals() == intervalsBefore_
-        && sec_.nSamples() == samplesBefore) {
-        outcome.failure = {ReadError::BadRow, endedByShortRow->first,
-                           cutShortReason(endedByShortRow->second, version_)};
-        return outcome;
+    if (firstShort) {
+        // A table whose only lines are too short to be rows is rows cut
+        // short, not the end of rows: reading it as empty would let a
+        // Replace empty the window.
+        if (sec_.nIntervals() == intervalsBefore_ && sec_.nSamples() == samplesBefore) {
+            outcome.failure = {ReadError::BadRow, firstShort->line, shortReason(*firstShort)};
+            return outcome;
+        }
+        result.unread = {firstShort->line, shortLines, firstShort->fields};
     }
 
     // Finish: velocities, links, default type, sorted sample types.
@@ -851,7 +831,7 @@ ReadOutcome TableReader::run()
         for (const model::interval &iv : sec_.intervals) {
             if (!std::isfinite(iv.thickMS)) {
                 outcome.failure = {ReadError::BadRow, 0,
-                                   QStringLiteral("a two-way time of the section is out of range")};
+                                   QStringLiteral("a two-way time of the section is out of range"), true};
                 return outcome;
             }
         }
@@ -878,10 +858,9 @@ ReadOutcome TableReader::run()
 
 } // namespace
 
-ReadOutcome readSectionTable(QStringView text, const model::Section &current, ReadMode mode,
-                             TableSource source)
+ReadOutcome readSectionTable(QStringView text, const model::Section &current, ReadMode mode)
 {
-    TableReader reader(text, current, mode, source);
+    TableReader reader(text, current, mode);
     return reader.run();
 }
 
@@ -891,11 +870,25 @@ TableHead readTableHead(QStringView text)
     return readHead(lines);
 }
 
-ReadOutcome readSectionTable(const QByteArray &bytes, const model::Section &current, ReadMode mode,
-                             TableSource source)
+ReadOutcome readSectionTable(const QByteArray &bytes, const model::Section &current, ReadMode mode)
 {
     const QString text = toolkit::decodeOutsideText(bytes);
-    return readSectionTable(QStringView(text), current, mode, source);
+    return readSectionTable(QStringView(text), current, mode);
+}
+
+QString unreadLinesText(const UnreadLines &unread)
+{
+    if (unread.count <= 0)
+        return QString();
+    if (unread.count == 1)
+        return QStringLiteral("line %1 was not read: it has %2 %3, too few for a row")
+            .arg(unread.firstLine)
+            .arg(unread.fields)
+            .arg(unread.fields == 1 ? QStringLiteral("field") : QStringLiteral("fields"));
+    return QStringLiteral("line %1 and %2 %3 after it were not read: they have too few fields for a row")
+        .arg(unread.firstLine)
+        .arg(unread.count - 1)
+        .arg(unread.count == 2 ? QStringLiteral("line") : QStringLiteral("lines"));
 }
 
 QString failureText(const ReadFailure &failure)

@@ -24,23 +24,30 @@ namespace sectiontable {
 
 // ---- reading --------------------------------------------------------------------
 
-// Where a table comes from. A table pasted from the clipboard is read as a
-// file is, except that empty lines and lines too short to be a row (fewer
-// than 14 fields) are passed over wherever they stand: its interval rows end
-// only at the sample header line, and its sample rows at the end of the text.
-// A paste that holds no row at all is refused (NoRows); a file of a header
-// alone reads as an empty section. In both, a line of 14 fields or more among
-// the interval rows is an interval row, refused when it is cut short, and the
-// "Interval" column is not read. A line of TABs alone (a spreadsheet's empty
-// row) is an empty line in both.
-// Its lithology types take the place of the section's at its first interval
-// row, when it replaces the section or is appended to one without intervals;
-// a pasted table without interval rows leaves the section's types.
-enum class TableSource { File, Clipboard };
+// A table is read the same way whether it comes from a file (File > Open)
+// or from the clipboard (Paste Section): the same text gives the same section
+// or the same refusal. Its interval rows run to the sample header line, its
+// sample rows to the end of the text; blank lines (empty, or blanks and TABs
+// only, as a spreadsheet pads an empty row) may stand anywhere. A line of 14
+// fields or more is a row, refused when it is cut short; the "Interval"
+// column is not read. A line too short to be a row refuses the table, naming
+// it, when a row follows it or no row was read at all; lines of that kind
+// after the last row are not read, and the result names them (unread).
+// A header alone reads as an empty section. The table's lithology types take
+// the place of the section's at its first interval row when the section has
+// (or, replaced, keeps) no intervals; a table without interval rows leaves
+// the section's types.
 
 enum class ReadMode {
     Replace, // the table replaces the intervals, samples and lithology types
     Append,  // the table's intervals stand on top of the section's
+};
+
+// Lines after a table's last row that were too short to be rows.
+struct UnreadLines {
+    qint64 firstLine = 0; // 1-based line of the text
+    qint64 count = 0;     // 0: none
+    qint64 fields = 0;    // the fields of the first
 };
 
 struct ReadResult {
@@ -51,13 +58,13 @@ struct ReadResult {
     QString tableUnit;                  // the unit of the table's header
     std::optional<QString> sectionName; // from a "Section Name:" line
     qint64 intervalsBefore = 0;         // intervals the section held before an append
+    UnreadLines unread;                 // what the user is told was not read
 };
 
 enum class ReadError {
     NotATable,  // the header line matches no version (not a section data table)
     BadRow,     // a row is too short or holds a cell that cannot be read
     CannotRead, // the file could not be read; the reason is the system's
-    NoRows,     // a pasted table holds no interval row and no sample row
 };
 
 struct ReadFailure {
@@ -65,6 +72,10 @@ struct ReadFailure {
     qint64 line = 0; // 1-based line of the text; 0 when no one line is at fault
     // Why, in words for the user: "the thickness \"abc\" is not a number".
     QString reason;
+    // The failure comes from what the mode made of the table (a length
+    // converted into the section's unit, a total on top of the old section),
+    // so the other mode may read it.
+    bool dependsOnMode = false;
 };
 
 struct ReadOutcome {
@@ -81,19 +92,22 @@ struct TableHead {
 };
 TableHead readTableHead(QStringView text);
 
-/// Reads a table into a copy of `current`. Replace empties the intervals,
-/// samples and lithology types of the copy, takes the table's unit and has
-/// velocities only when the table brings one above 0; Append
+/// Reads a table into a copy of `current`. Replace empties the intervals and
+/// samples of the copy (its lithology types give way to the table's at its
+/// first interval row), takes the table's unit and has velocities only when
+/// the table brings one above 0; Append
 /// keeps them, raises the new samples above the old section and converts the
 /// table's lengths into the section's unit (an empty section takes the
 /// table's unit). A sample whose "Int. #" is 0 lies in no interval and keeps
 /// 0 and its height, also on append (only the unit converts it); any other
 /// number that names no interval of the table fails the read. `current`
 /// itself is never changed.
-ReadOutcome readSectionTable(QStringView text, const model::Section &current, ReadMode mode,
-                             TableSource source = TableSource::File);
-ReadOutcome readSectionTable(const QByteArray &bytes, const model::Section &current,
-                             ReadMode mode, TableSource source = TableSource::File);
+ReadOutcome readSectionTable(QStringView text, const model::Section &current, ReadMode mode);
+ReadOutcome readSectionTable(const QByteArray &bytes, const model::Section &current, ReadMode mode);
+
+/// What the user is told of lines that were not read: "line 12 was not read:
+/// it has 10 fields, too few for a row"; empty when there were none.
+QString unreadLinesText(const UnreadLines &unread);
 
 /// Where and why a read failed: "line 7: the thickness \"abc\" is not a number".
 QString failureText(const ReadFailure &failure);

@@ -3,6 +3,7 @@
 #include "io/section_table/table_format.h"
 #include "model/computations.h"
 #include "model/vocabularies.h"
+#include "toolkit/numbers.h"
 #include "toolkit/table_cells.h"
 #include "toolkit/text.h"
 
@@ -205,10 +206,16 @@ QByteArray formatDataTableUtf8(const model::Section &s)
     out.append(kLf);
 
     const toolkit::TableDates dates; // the time zone in force now, for every row
-    // The "Cumm Thick." column is a sum of thicknesses whatever the plot shows.
-    const std::vector<double> tops = model::cumulativeThicknessTops(s);
-    for (qint64 n = 1; n <= s.nIntervals(); ++n)
-        appendIntervalRow(out, s, dates, n, s.intervalAt(n), tops[size_t(n)]);
+    // The "Cumm Thick." column is a sum of thicknesses whatever the plot
+    // shows: the sum of the thicknesses as the column beside it writes them,
+    // which is what a reader of the table adds up, so that a table read and
+    // written again gives the same text.
+    double top = 0;
+    for (qint64 n = 1; n <= s.nIntervals(); ++n) {
+        const model::interval &iv = s.intervalAt(n);
+        top += toolkit::decimalRounded(iv.thickness);
+        appendIntervalRow(out, s, dates, n, iv, top);
+    }
 
     if (s.nSamples() > 0) {
         out.append(kLf);

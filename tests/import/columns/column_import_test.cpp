@@ -7,6 +7,7 @@
 #include "model/vocabularies.h"
 #include "support/time_zone_guard.h"
 #include "toolkit/dates.h"
+#include "toolkit/numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -399,7 +400,10 @@ TEST(ColumnImport, ABlockTheTableCannotHoldIsRefusedWholeAndWhatIsTakenReadsBack
         const sectiontable::ReadOutcome back = sectiontable::readSectionTable(
             QStringView(table), model::Section(), sectiontable::ReadMode::Replace);
         ASSERT_TRUE(back) << c.what << ": " << sectiontable::failureText(back.failure).toStdString();
-        EXPECT_EQ(thicknessesOf(back.result->section), thicknessesOf(s)) << c.what;
+        std::vector<double> stored = thicknessesOf(s);
+        for (double &t : stored)
+            t = toolkit::decimalRounded(t); // as the table writes it, to 15 digits
+        EXPECT_EQ(thicknessesOf(back.result->section), stored) << c.what;
     }
 }
 

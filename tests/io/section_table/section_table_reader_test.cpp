@@ -4,6 +4,7 @@
 #include "io/section_table/section_table_reader.h"
 #include "io/section_table/section_table_writer.h"
 #include "io/section_table/table_builder.h"
+#include "io/section_table/table_ends.h"
 #include "io/section_table/table_format.h"
 #include "model/computations.h"
 #include "model/vocabularies.h"
@@ -315,9 +316,19 @@ TEST(SectionTableReader, SectionNameLine)
     EXPECT_EQ(out.failure.error, ReadError::NotATable);
 }
 
+// A header alone is an empty section. A section without types gets the
+// "Bedding" type; one with types keeps them, as no row brought others.
 TEST(SectionTableReader, HeaderOnlyGivesTheBeddingType)
 {
-    const ReadResult r = mustRead(headerText(3, u"in"));
+    const ReadResult kept = mustRead(headerText(3, u"in"));
+    EXPECT_EQ(kept.section.nIntervals(), 0);
+    EXPECT_EQ(kept.section.lithType.size(), standardSection().lithType.size());
+    EXPECT_EQ(kept.section.filterIntervals.size(), standardSection().lithType.size());
+
+    model::Section untyped = standardSection();
+    untyped.lithType.clear();
+    untyped.filterIntervals.clear();
+    const ReadResult r = mustRead(headerText(3, u"in"), untyped);
     EXPECT_EQ(r.section.nIntervals(), 0);
     EXPECT_EQ(r.section.nSamples(), 0);
     EXPECT_EQ(r.section.units, QStringLiteral("in"));
@@ -340,46 +351,18 @@ TEST(SectionTableReader, WhereTheTablesEnd)
     ASSERT_EQ(r.section.nSamples(), 2);
     EXPECT_EQ(r.section.sampleAt(1).ID, QStringLiteral("A"));
 
-    // A line too short to be a row (fewer than 14 fields) ends the
-    // intervals; the line after it is taken as the header.
-    r = mustRead(table({intervalRow(1, 2), intervalRow(2, 2, {}, 13), intervalRow(3, 2),
-                        sampleRow(QStringLiteral("A"), 1, 1, 1)}));
-    EXPECT_EQ(r.section.nIntervals(), 1);
-    EXPECT_EQ(r.section.nSamples(), 1);
-
-    // A row cut short is no end of the table: refused, naming its line, from
-    // a file as from the clipboard, instead of dropped with the line after it.
+    // A row cut short is no end of the table: refused, naming its line,
+    // instead of dropped with the line after it.
     for (int fields : {14, 17, 18}) {
         const QString cut = table({intervalRow(1, 2), intervalRow(2, 2, {}, fields), intervalRow(3, 2),
                                    sampleRow(QStringLiteral("A"), 1, 1, 1)});
-        for (TableSource source : {TableSource::File, TableSource::Clipboard}) {
-            const ReadOutcome out = readSectionTable(QStringView(cut), standardSection(), ReadMode::Replace,
-                                                     source);
-            ASSERT_FALSE(out) << fields;
-            EXPECT_EQ(out.failure.line, 3);
-            EXPECT_EQ(out.failure.reason,
-                      QStringLiteral("the row has %1 fields; an interval row needs at least 25").arg(fields));
-        }
+        const ReadOutcome out = readSectionTable(QStringView(cut), standardSection(), ReadMode::Replace);
+        ASSERT_FALSE(out) << fields;
+        EXPECT_EQ(out.failure.line, 3);
+        EXPECT_EQ(out.failure.reason,
+                  QStringLiteral("the row has %1 fields; an interval row needs at least 25").arg(fields));
     }
-
-    // A table whose only row is cut too short to be any: a file refuses it,
-    // naming the line, as a paste does, instead of reading an empty section
-    // that a Replace would put in place of the user's; a header alone is
-    // still an empty section.
-    const QString onlyCut = headerText(3, u"m") + u'\n' + intervalRow(1, 2, {}, 10) + u'\n';
-    const ReadOutcome cutOut = readSectionTable(QStringView(onlyCut), standardSection(), ReadMode::Replace);
-    ASSERT_FALSE(cutOut);
-    EXPECT_EQ(cutOut.failure.line, 2);
-    EXPECT_EQ(cutOut.failure.reason,
-              QStringLiteral("the row has 10 fields; an interval row needs at least 25"));
     EXPECT_EQ(mustRead(headerText(3, u"m") + u'\n').section.nIntervals(), 0);
-
-    // A row of 13 fields ends the samples; rows after it are not read.
-    r = mustRead(table({intervalRow(1, 2)},
-                       {sampleRow(QStringLiteral("A"), 1, 1, 1),
-                        sampleRow(QStringLiteral("B"), 1, 1, 1, {}, 13),
-                        sampleRow(QStringLiteral("C"), 1, 1, 1)}));
-    EXPECT_EQ(r.section.nSamples(), 1);
 
     // 30 fields: no formation, no velocity. 16 fields: type and description
     // still come from their own columns.
@@ -401,7 +384,9 @@ TEST(SectionTableReader, RowRules)
 {
     // "Well Data" in any row colours by formation; colour groups above 255
     // are clamped; a row numbered 0 is an ordinary row; widths below 1.
+    // On top of an interval, so that the section's types stay in use.
     model::Section current = standardSection();
+    current.intervals.emplace_back().thickness = 1;
     const ReadResult r = mustRead(
         table({intervalRow(0, 2, {{1, QStringLiteral("Shale")}, {19, QStringLiteral("well data")}}),
                intervalRow(2, 1, {{1, QStringLiteral("Odd")}, {20, QStringLiteral("999000300")}, {21, QStringLiteral("0")}}),
@@ -409,13 +394,13 @@ TEST(SectionTableReader, RowRules)
         current, ReadMode::Append);
     const model::Section &s = r.section;
     EXPECT_FALSE(s.colorByLithology);
-    EXPECT_EQ(s.intervalAt(1).type, 3); // the existing "Shale"
-    const model::Lithology &odd = s.lithType[size_t(s.intervalAt(2).type)];
+    EXPECT_EQ(s.intervalAt(2).type, 3); // the existing "Shale"
+    const model::Lithology &odd = s.lithType[size_t(s.intervalAt(3).type)];
     EXPECT_EQ(odd.name, QStringLiteral("Odd"));
     EXPECT_EQ(odd.kolor, model::makeColor(255, 0, 255));
     EXPECT_EQ(model::colorTransparency(odd.kolor), 0);
     EXPECT_EQ(odd.width, 50);
-    EXPECT_EQ(s.intervalAt(2).weight, 50);
+    EXPECT_EQ(s.intervalAt(3).weight, 50);
 }
 
 TEST(SectionTableReader, NumberCellsAreCLocaleReals)
@@ -624,7 +609,7 @@ TEST(SectionTableReader, SamplesThatNameNoIntervalOfTheTableFailTheRead)
 }
 
 // "Int. #" 0 is a sample not yet tied to an interval, as field tables hold
-// them: read from a file and from the clipboard alike, kept in no interval
+// them: kept in no interval
 // and left where it is on append (as adding intervals leaves it), linked into
 // none, and written back as it was read.
 TEST(SectionTableReader, ASampleInNoIntervalIsKeptInNone)
@@ -632,10 +617,8 @@ TEST(SectionTableReader, ASampleInNoIntervalIsKeptInNone)
     const QString text = table(
         {intervalRow(1, 1), intervalRow(2, 1)},
         {sampleRow(QStringLiteral("S9"), 0, 0, 1.5), sampleRow(QStringLiteral("in"), 2, 0.25, 1.25)});
-    for (TableSource source : {TableSource::File, TableSource::Clipboard}) {
-        SCOPED_TRACE(source == TableSource::File ? "file" : "clipboard");
-        const ReadOutcome r = readSectionTable(QStringView(text), standardSection(), ReadMode::Replace,
-                                               source);
+    {
+        const ReadOutcome r = readSectionTable(QStringView(text), standardSection(), ReadMode::Replace);
         ASSERT_TRUE(r) << r.failure.reason.toStdString();
         const model::Section &s = r.result->section;
         ASSERT_EQ(s.nSamples(), 2);
@@ -653,7 +636,7 @@ TEST(SectionTableReader, ASampleInNoIntervalIsKeptInNone)
         EXPECT_EQ(again.sampleAt(1).Interval_num, 0);
         EXPECT_EQ(again.sampleAt(1).DistAboveBase, 1.5);
 
-        const ReadOutcome a = readSectionTable(QStringView(text), oldSection(), ReadMode::Append, source);
+        const ReadOutcome a = readSectionTable(QStringView(text), oldSection(), ReadMode::Append);
         ASSERT_TRUE(a) << a.failure.reason.toStdString();
         const model::Section &as = a.result->section;
         const model::Sample &s9 = as.sampleAt(as.nSamples() - 1);
@@ -682,121 +665,55 @@ TEST(SectionTableReader, ASampleCalledSampleIdIsASample)
     }
 }
 
-// ---- a table pasted from the clipboard ------------------------------------------
+// ---- blank lines, short lines and where the tables end ---------------------------
 
-namespace {
-
-ReadOutcome paste(const QString &text, const model::Section &current = standardSection(),
-                  ReadMode mode = ReadMode::Replace)
+TEST(SectionTableEnds, BlankLinesEndNothingAndShortLinesAreNotLostInSilence)
 {
-    return readSectionTable(QStringView(text), current, mode, TableSource::Clipboard);
-}
-
-} // namespace
-
-TEST(PastedSectionTable, PassesOverEmptyAndShortLinesUntilTheSampleHeader)
-{
-    // Blank lines and lines of fewer than 14 fields stand anywhere; the
-    // last line has no line end.
-    const QString text = QStringLiteral("Section Name:\tRidge\n") + headerText(3, u"m") + u'\n'
-        + u'\n' + intervalRow(1, 2) + u'\n' + QStringLiteral("a\tshort\tline\n")
-        + intervalRow(2, 3, {}, 13) + u'\n' + u'\n' + intervalRow(3, 4) + u'\n' + u'\n'
-        + sampleHeaderText() + u'\n' + u'\n' + sampleRow(QStringLiteral("A"), 1, 1, 1) + u'\n'
-        + sampleRow(QStringLiteral("x"), 1, 1, 1, {}, 13) + u'\n' + u'\n'
-        + sampleHeaderText() + u'\n' + sampleRow(QStringLiteral("B"), 2, 0.5, 2.5, {}, 14);
-    const ReadOutcome out = paste(text);
-    ASSERT_TRUE(out) << out.failure.reason.toStdString();
-    const model::Section &s = out.result->section;
-    EXPECT_EQ(out.result->sectionName, QStringLiteral("Ridge"));
-    ASSERT_EQ(s.nIntervals(), 2);
-    EXPECT_EQ(s.intervalAt(2).thickness, 4);
-    EXPECT_EQ(s.intervalAt(2).top, 6);
-    ASSERT_EQ(s.nSamples(), 2);
-    EXPECT_EQ(s.sampleAt(2).ID, QStringLiteral("B"));
-    EXPECT_EQ(s.intervalAt(2).Samples, QStringList{QStringLiteral("B")});
-
-    // The same text read as a file ends its interval rows at the first blank line.
-    const ReadOutcome file = readSectionTable(QStringView(text), standardSection(), ReadMode::Replace);
-    ASSERT_TRUE(file);
-    EXPECT_EQ(file.result->section.nIntervals(), 0);
-
-    // Every line end, and none after the last line, reads the same.
-    for (const QString &end : {QStringLiteral("\r\n"), QStringLiteral("\r")}) {
-        const ReadOutcome other = paste(QString(text).replace(u'\n', end));
-        ASSERT_TRUE(other);
-        EXPECT_EQ(other.result->section.nIntervals(), 2);
-        EXPECT_EQ(other.result->section.nSamples(), 2);
-        EXPECT_EQ(other.result->section.sampleAt(2).ID, QStringLiteral("B"));
-    }
-}
-
-TEST(PastedSectionTable, RowsTheFileReaderRefusesAreRefused)
-{
-    const QString good = intervalRow(1, 2);
-    const struct {
-        QString text;
-        qint64 line;
-        const char *reason;
-    } bad[] = {
-        // 14 fields are a row; an interval row needs 25.
-        {table({good, intervalRow(2, 1, {}, 14)}), 3,
-         "the row has 14 fields; an interval row needs at least 25"},
-        {table({good, intervalRow(2, 1, {{2, QStringLiteral("1e999")}})}), 3,
-         "the thickness \"1e999\" is out of range"},
-        {table({good, intervalRow(2, 1, {{20, QStringLiteral("12")}})}), 3,
-         "the colour \"12\" is not nine digits (RRRGGGBBB)"},
-        {table({good}, {sampleRow(QStringLiteral("A"), 2, 0, 0)}), 5,
-         "sample \"A\" names interval 2, but the table has 1 interval"},
-    };
-    for (const auto &b : bad) {
-        const ReadOutcome out = paste(b.text);
-        ASSERT_FALSE(out) << b.reason;
-        EXPECT_EQ(out.failure.line, b.line) << b.reason;
-        EXPECT_EQ(out.failure.reason, QString::fromUtf8(b.reason));
-    }
-}
-
-// The "Interval" column plays no part (the rows' order places the
-// intervals): whatever it holds, a file and a paste read the same section.
-TEST(PastedSectionTable, TheIntervalColumnIsNotRead)
-{
-    const QString numbered = table({intervalRow(1, 2), intervalRow(2, 3)});
-    for (const QString &cell : {QStringLiteral("_"), QString(), QStringLiteral("x"), QStringLiteral("-7")}) {
-        const QString text = table({intervalRow(1, 2, {{0, cell}}), intervalRow(2, 3, {{0, cell}})});
-        for (TableSource source : {TableSource::File, TableSource::Clipboard}) {
-            const ReadOutcome out = readSectionTable(QStringView(text), standardSection(), ReadMode::Replace,
-                                                     source);
-            ASSERT_TRUE(out) << out.failure.reason.toStdString();
-            model::Section read = out.result->section;
-            model::Section expected = mustRead(numbered).section;
-            EXPECT_EQ(sectiontable::writeDataTable(read), sectiontable::writeDataTable(expected));
+    for (const tabletest::TableEnd &c : tabletest::tableEnds()) {
+        SCOPED_TRACE(c.what);
+        for (const QString &end : {QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\r")}) {
+            const QString text = QString(c.text).replace(u'\n', end);
+            const ReadOutcome out = readSectionTable(QStringView(text), standardSection(), ReadMode::Replace);
+            if (c.refusedLine > 0) {
+                ASSERT_FALSE(out);
+                EXPECT_EQ(out.failure.error, ReadError::BadRow);
+                EXPECT_EQ(out.failure.line, c.refusedLine);
+                EXPECT_EQ(out.failure.reason, c.reason);
+                EXPECT_FALSE(out.failure.dependsOnMode);
+                continue;
+            }
+            ASSERT_TRUE(out) << failureText(out.failure).toStdString();
+            const model::Section &s = out.result->section;
+            EXPECT_EQ(s.nIntervals(), c.intervals);
+            QStringList ids;
+            for (const model::Sample &smp : s.samples) {
+                ids << smp.ID;
+                EXPECT_EQ(QString::number(smp.Interval_num), smp.ID.mid(1)) << smp.ID.toStdString();
+            }
+            EXPECT_EQ(ids, c.samples);
+            EXPECT_EQ(out.result->unread.firstLine, c.unreadLine);
+            EXPECT_EQ(out.result->unread.count, c.unreadCount);
         }
     }
 }
 
-// A paste that brings no row would only empty the section it replaces: it is
-// refused, whichever way it was to go in. A file of a header alone still
-// reads as an empty section.
-TEST(PastedSectionTable, APasteWithoutARowIsRefused)
+TEST(SectionTableEnds, WhatTheUserIsToldOfLinesNotRead)
 {
-    const QString cut = headerText(3, u"m") + u'\n' + intervalRow(1, 2, {}, 11) + u'\n';
-    for (const QString &text : {table({}), cut, cut + u'\n' + sampleHeaderText() + u'\n'}) {
-        for (ReadMode mode : {ReadMode::Replace, ReadMode::Append}) {
-            const ReadOutcome out = paste(text, oldSection(), mode);
-            ASSERT_FALSE(out);
-            EXPECT_EQ(out.failure.error, ReadError::NoRows);
-            EXPECT_EQ(failureText(out.failure), QStringLiteral("it holds no interval row and no sample row"));
-        }
-    }
-    EXPECT_TRUE(paste(table({}, {sampleRow(QStringLiteral("S9"), 0, 0, 1)}), oldSection()));
-    EXPECT_EQ(mustRead(table({}), oldSection()).section.nIntervals(), 0);
+    EXPECT_EQ(unreadLinesText({}), QString());
+    EXPECT_EQ(unreadLinesText({12, 1, 10}),
+              QStringLiteral("line 12 was not read: it has 10 fields, too few for a row"));
+    EXPECT_EQ(unreadLinesText({7, 1, 1}),
+              QStringLiteral("line 7 was not read: it has 1 field, too few for a row"));
+    EXPECT_EQ(unreadLinesText({7, 2, 1}),
+              QStringLiteral("line 7 and 1 line after it were not read: they have too few fields for a row"));
+    EXPECT_EQ(
+        unreadLinesText({7, 4, 3}),
+        QStringLiteral("line 7 and 3 lines after it were not read: they have too few fields for a row"));
 }
 
-// A table saved from a spreadsheet, or a range copied from one, pads every
-// line with TABs to the widest row: the empty line between the intervals and
-// the samples becomes a row of empty cells. Such a row is a blank line, from
-// a file as from the clipboard, and the table reads as it did unpadded.
-TEST(PastedSectionTable, ARowOfEmptyCellsIsABlankLine)
+// A row whose cells are all empty is a blank line, as a spreadsheet pads an
+// empty row; among the intervals of a table it is no row either.
+TEST(SectionTableEnds, ARowOfEmptyCellsIsABlankLine)
 {
     const int width = intervalcol::Count;
     const auto padded = [&](const QString &line) {
@@ -804,6 +721,7 @@ TEST(PastedSectionTable, ARowOfEmptyCellsIsABlankLine)
     };
     const QStringList lines = {headerText(3, u"m"),
                                intervalRow(1, 2, {{25, QStringLiteral("Alder Fm")}}),
+                               padded(QString()),
                                intervalRow(2, 3),
                                padded(QString()),
                                padded(sampleHeaderText()),
@@ -816,20 +734,53 @@ TEST(PastedSectionTable, ARowOfEmptyCellsIsABlankLine)
     const QString expected = writeDataTable(plainSection);
     for (const QString &end : {QStringLiteral("\r\n"), QStringLiteral("\n")}) {
         for (const QString &text : {lines.join(end) + end, lines.join(end) + end + padded(QString()) + end}) {
-            for (TableSource source : {TableSource::File, TableSource::Clipboard}) {
-                const ReadOutcome out = readSectionTable(QStringView(text), standardSection(),
-                                                         ReadMode::Replace, source);
-                ASSERT_TRUE(out) << "line " << out.failure.line << ": " << out.failure.reason.toStdString();
-                model::Section read = out.result->section;
-                EXPECT_EQ(writeDataTable(read), expected);
-            }
+            model::Section read = mustRead(text).section;
+            EXPECT_EQ(writeDataTable(read), expected);
         }
     }
-    // Nor does a row of empty cells among the intervals of a paste count as a row.
-    EXPECT_FALSE(paste(table({padded(QString())})));
 }
 
-TEST(PastedSectionTable, HeadTellsNameAndVersion)
+// The "Interval" column plays no part (the rows' order places the
+// intervals): whatever it holds, the table reads the same section.
+TEST(SectionTableEnds, TheIntervalColumnIsNotRead)
+{
+    const QString numbered = table({intervalRow(1, 2), intervalRow(2, 3)});
+    model::Section expected = mustRead(numbered).section;
+    for (const QString &cell : {QStringLiteral("_"), QString(), QStringLiteral("x"), QStringLiteral("-7")}) {
+        model::Section read =
+            mustRead(table({intervalRow(1, 2, {{0, cell}}), intervalRow(2, 3, {{0, cell}})})).section;
+        EXPECT_EQ(sectiontable::writeDataTable(read), sectiontable::writeDataTable(expected));
+    }
+}
+
+// A failure that comes from what the mode makes of the table says so: the
+// other mode may read it. One that comes from a cell's text does not.
+TEST(SectionTableEnds, FailuresThatDependOnTheModeSaySo)
+{
+    model::Section cm = oldSection();
+    cm.units = QStringLiteral("cm");
+    const QString huge = table({intervalRow(1, 1e307)}); // metres: too large in centimetres
+    EXPECT_TRUE(readSectionTable(QStringView(huge), cm, ReadMode::Replace));
+    ReadOutcome out = readSectionTable(QStringView(huge), cm, ReadMode::Append);
+    ASSERT_FALSE(out);
+    EXPECT_TRUE(out.failure.dependsOnMode);
+
+    model::Section tall = oldSection();
+    tall.intervals[0].thickness = 1e308;
+    const QString tallToo = table({intervalRow(1, 1e308)});
+    EXPECT_TRUE(readSectionTable(QStringView(tallToo), tall, ReadMode::Replace));
+    out = readSectionTable(QStringView(tallToo), tall, ReadMode::Append);
+    ASSERT_FALSE(out);
+    EXPECT_EQ(out.failure.reason, QStringLiteral("the thicknesses add up to more than the section can hold"));
+    EXPECT_TRUE(out.failure.dependsOnMode);
+
+    out = readSectionTable(QStringView(table({intervalRow(1, 2, {{2, QStringLiteral("abc")}})})), cm,
+                           ReadMode::Append);
+    ASSERT_FALSE(out);
+    EXPECT_FALSE(out.failure.dependsOnMode);
+}
+
+TEST(SectionTableEnds, HeadTellsNameAndVersion)
 {
     TableHead head = readTableHead(QStringLiteral("Section Name:\t_\r") + headerText(2, u"ft") + u'\r');
     EXPECT_EQ(head.sectionName, QString());

@@ -4,10 +4,11 @@
 
 #include "io/section_table/section_table_reader.h"
 #include "io/section_table/section_table_writer.h"
-#include "support/time_zone_guard.h"
 #include "model/interval_editing.h"
 #include "model/sample_editing.h"
 #include "model/vocabularies.h"
+#include "support/test_support.h"
+#include "support/time_zone_guard.h"
 #include "toolkit/dates.h"
 #include "toolkit/numbers.h"
 #include "toolkit/random.h"
@@ -222,6 +223,9 @@ model::Section generate(quint64 seed)
 
 model::Color rgb(model::Color c) { return c & 0xFFFFFF; }
 
+// A real as the table carries it: its decimal text, 15 significant digits.
+double carried(double v) { return *toolkit::parseReal(toolkit::decimalText(v)); }
+
 // Compares a section read back with the one that was written, field by field
 // as far as the table carries it.
 void expectCarried(const model::Section &s, const model::Section &r)
@@ -241,16 +245,16 @@ void expectCarried(const model::Section &s, const model::Section &r)
         EXPECT_EQ(lb.name, la ? toolkit::asTabField(la->name) : QString());
         EXPECT_EQ(rgb(lb.kolor), rgb(la ? la->kolor : a.kolor));
         EXPECT_EQ(rgb(b.kolor), rgb(la ? la->kolor : a.kolor));
-        EXPECT_EQ(lb.width, la && la->width != 0 ? la->width : 50.0);
+        EXPECT_EQ(lb.width, la && la->width != 0 ? carried(la->width) : 50.0);
         EXPECT_EQ(lb.type == "carbonate", la && la->type == "carbonate");
 
-        EXPECT_EQ(b.thickness, a.thickness);
-        EXPECT_EQ(b.strike, a.strike);
-        EXPECT_EQ(b.dip, a.dip);
-        EXPECT_EQ(b.Long_base, a.Long_base);
-        EXPECT_EQ(b.Lat_base, a.Lat_base);
-        EXPECT_EQ(b.Long_top, a.Long_top);
-        EXPECT_EQ(b.Lat_top, a.Lat_top);
+        EXPECT_EQ(b.thickness, carried(a.thickness));
+        EXPECT_EQ(b.strike, carried(a.strike));
+        EXPECT_EQ(b.dip, carried(a.dip));
+        EXPECT_EQ(b.Long_base, carried(a.Long_base));
+        EXPECT_EQ(b.Lat_base, carried(a.Lat_base));
+        EXPECT_EQ(b.Long_top, carried(a.Long_top));
+        EXPECT_EQ(b.Lat_top, carried(a.Lat_top));
         // One decimal, rounded.
         EXPECT_NEAR(b.HzAccuracy, a.HzAccuracy, 0.05 + std::fabs(a.HzAccuracy) * 1e-12);
         EXPECT_NEAR(b.elevation, a.elevation, 0.05 + std::fabs(a.elevation) * 1e-12);
@@ -286,9 +290,9 @@ void expectCarried(const model::Section &s, const model::Section &r)
             const bool hasFm = a.FMType >= 0 && a.FMType < qint64(s.FmType.size());
             EXPECT_EQ(fb.name, toolkit::asTabField(a.name));
             EXPECT_EQ(rgb(fb.kolor), hasFm ? rgb(s.FmType[size_t(a.FMType)].kolor) : 0u);
-            EXPECT_EQ(fb.width, hasFm ? s.FmType[size_t(a.FMType)].width : 50.0);
+            EXPECT_EQ(fb.width, hasFm ? carried(s.FmType[size_t(a.FMType)].width) : 50.0);
         }
-        EXPECT_EQ(b.velocity, a.velocity);
+        EXPECT_EQ(b.velocity, carried(a.velocity));
         anyPositive = anyPositive || a.velocity > 0;
     }
     EXPECT_EQ(r.hasVelocity, anyPositive);
@@ -299,13 +303,13 @@ void expectCarried(const model::Section &s, const model::Section &r)
         const model::Sample &b = r.sampleAt(n);
         EXPECT_EQ(b.ID, toolkit::asTabField(a.ID));
         EXPECT_EQ(b.Interval_num, a.Interval_num);
-        EXPECT_EQ(b.distWithinInverval, a.distWithinInverval);
-        EXPECT_EQ(b.DistAboveBase, a.DistAboveBase);
-        EXPECT_EQ(b.longitude, a.longitude);
-        EXPECT_EQ(b.latitude, a.latitude);
-        EXPECT_EQ(b.hz_error, a.hz_error);
-        EXPECT_EQ(b.elevation, a.elevation);
-        EXPECT_EQ(b.vt_error, a.vt_error);
+        EXPECT_EQ(b.distWithinInverval, carried(a.distWithinInverval));
+        EXPECT_EQ(b.DistAboveBase, carried(a.DistAboveBase));
+        EXPECT_EQ(b.longitude, carried(a.longitude));
+        EXPECT_EQ(b.latitude, carried(a.latitude));
+        EXPECT_EQ(b.hz_error, carried(a.hz_error));
+        EXPECT_EQ(b.elevation, carried(a.elevation));
+        EXPECT_EQ(b.vt_error, carried(a.vt_error));
         EXPECT_EQ(b.year, a.year);
         EXPECT_EQ(b.month, a.month);
         EXPECT_EQ(b.day, a.day);
@@ -539,4 +543,43 @@ TEST(SectionTableRoundTrip, DecimalTextAgreesWithTheToolkit)
         const QString row = sectiontable::formatDataTable(s).split('\n').at(1);
         EXPECT_EQ(row.split('\t').at(28), toolkit::decimalText(v)) << v;
     }
+}
+
+// The fixtures, as the field app and older versions wrote them, and one
+// appended onto another in a different unit: written, read and written again,
+// they give the same bytes, and the numbers come out as they were typed.
+TEST(SectionTableRoundTrip, FixturesReadAndWrittenAgainStayByteIdentical)
+{
+    TimeZoneGuard utc("UTC0");
+    model::Section window;
+    model::StandardDataTypes(window);
+    const auto read = [&](const QByteArray &text, const model::Section &into, sectiontable::ReadMode mode) {
+        sectiontable::ReadOutcome out = sectiontable::readSectionTable(text, into, mode);
+        EXPECT_TRUE(out) << sectiontable::failureText(out.failure).toStdString();
+        return out ? std::move(out.result->section) : model::Section();
+    };
+    const auto column = [](const QByteArray &text, int line, int field) {
+        return QString::fromUtf8(text).split(u'\n').at(line).split(u'\t').at(field);
+    };
+    for (const char *name : {"section_v1.txt", "section_v2.txt", "section_v3.txt"}) {
+        SCOPED_TRACE(name);
+        model::Section first = read(testsupport::readFixture(QString::fromLatin1(name)), window,
+                                    sectiontable::ReadMode::Replace);
+        const QByteArray written = sectiontable::writeDataTableUtf8(first);
+        model::Section second = read(written, window, sectiontable::ReadMode::Replace);
+        EXPECT_EQ(sectiontable::writeDataTableUtf8(second).toStdString(), written.toStdString());
+    }
+
+    // 10 ft and 5 ft on top of 7 m: converted lengths without binary noise.
+    model::Section v3 = read(testsupport::readFixture(QStringLiteral("section_v3.txt")), window,
+                             sectiontable::ReadMode::Replace);
+    model::Section both = read(testsupport::readFixture(QStringLiteral("section_v1.txt")), v3,
+                               sectiontable::ReadMode::Append);
+    const QByteArray written = sectiontable::writeDataTableUtf8(both);
+    EXPECT_EQ(column(written, 4, 2), QStringLiteral("3.048"));
+    EXPECT_EQ(column(written, 4, 3), QStringLiteral("10.048"));
+    EXPECT_EQ(column(written, 5, 2), QStringLiteral("1.524"));
+    EXPECT_EQ(column(written, 5, 3), QStringLiteral("11.572"));
+    model::Section again = read(written, window, sectiontable::ReadMode::Replace);
+    EXPECT_EQ(sectiontable::writeDataTableUtf8(again).toStdString(), written.toStdString());
 }

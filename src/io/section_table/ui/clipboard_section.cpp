@@ -37,12 +37,12 @@ void Window1::ImportFromClipboard()
         return;
     }
 
-    // Read first, as File > Open does: a paste that cannot be read, or that
-    // holds no row, is refused before anything is asked, and changes nothing
-    // (not even the section's name).
+    // Read first, as File > Open does, by the same reader: a paste that
+    // cannot be read is refused before anything is asked, and changes
+    // nothing (not even the section's name).
     const auto readPaste = [&](sectiontable::ReadMode m) {
         const toolkit::BusyCursor busy;
-        return sectiontable::readSectionTable(text, section, m, sectiontable::TableSource::Clipboard);
+        return sectiontable::readSectionTable(text, section, m);
     };
     sectiontable::ReadOutcome outcome;
     sectiontable::ReadMode mode = sectiontable::ReadMode::Replace;
@@ -59,6 +59,11 @@ void Window1::ImportFromClipboard()
     // its title and its Windows-menu entry.
     if (outcome.result->sectionName)
         outcome.result->section.projectTitle = *outcome.result->sectionName;
-    const toolkit::BusyCursor busy;
-    commitRead(std::move(*outcome.result), mode, QString());
+    const QString unread = sectiontable::unreadLinesText(outcome.result->unread);
+    {
+        const toolkit::BusyCursor busy;
+        commitRead(std::move(*outcome.result), mode, QString());
+    }
+    if (!unread.isEmpty())
+        toolkit::prompts().message(this, QStringLiteral("The section was pasted, but %1.").arg(unread));
 }

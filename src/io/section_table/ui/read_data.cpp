@@ -78,11 +78,14 @@ bool Window1::readThenAsk(const std::function<sectiontable::ReadOutcome(sectiont
 {
     using sectiontable::ReadMode;
     // The last answer is the likeliest next one: read in its mode first, so
-    // that the table is read once unless the user answers otherwise. Whether
-    // the table can be read at all does not depend on the mode.
+    // that the table is read once unless the user answers otherwise. A table
+    // that cannot be read is refused without a question; one refused only for
+    // what this mode made of it (a length converted into the section's unit,
+    // a total on top of the old section) is asked about first, so that a
+    // table the other mode reads is never refused unasked.
     mode = appendFile ? ReadMode::Append : ReadMode::Replace;
     outcome = read(mode);
-    if (!outcome)
+    if (!outcome && !outcome.failure.dependsOnMode)
         return true;
     const std::optional<ReadMode> chosen = askAppendOrReplace();
     if (!chosen)
@@ -174,7 +177,7 @@ bool Window1::ReadData(const QString &path)
     }
 
     // The wait lasts until the window shows what was read, lists and all.
-    toolkit::BusyCursor busy;
+    std::optional<toolkit::BusyCursor> busy(std::in_place);
     sectiontable::ReadResult &read = *outcome.result;
     const bool recovery = isRecoveryFile(fileName);
     QString title = read.sectionName.value_or(section.projectTitle);
@@ -187,6 +190,11 @@ bool Window1::ReadData(const QString &path)
         title += QLatin1Char('+') + fileName;
     }
     read.section.projectTitle = title;
+    const QString unread = sectiontable::unreadLinesText(read.unread);
     commitRead(std::move(read), mode, fileName);
+    busy.reset();
+    // What ended the table is not dropped in silence.
+    if (!unread.isEmpty())
+        toolkit::prompts().message(this, QStringLiteral("\"%1\" was opened, but %2.").arg(fileName, unread));
     return true;
 }

@@ -12,6 +12,7 @@
 #include "toolkit/ui/clipboard.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStringEncoder>
 #include <QTableView>
@@ -134,9 +135,9 @@ TEST_F(ClipboardSectionTest, AppendLiftsTheSamplesAndConvertsIntoTheSectionsUnit
     EXPECT_EQ(w->ListboxIntervals()->model()->rowCount(), 4);
 }
 
-// A paste is read before anything is asked: one that cannot be read, or that
-// holds no row, is refused with a message, asks nothing and changes nothing,
-// not even the section's name.
+// A paste is read before anything is asked: one that cannot be read is
+// refused with a message, asks nothing and changes nothing, not even the
+// section's name.
 TEST_F(ClipboardSectionTest, RefusedPastesChangeNothing)
 {
     Window1 *w = frontWindow();
@@ -154,14 +155,13 @@ TEST_F(ClipboardSectionTest, RefusedPastesChangeNothing)
         paste();
     }
 
-    // A table with a bad row, and tables that yield no row: a header alone,
-    // or a row cut after field 10 (too short to be a row). Either last answer.
-    const QString noRow = kCannotRead + QStringLiteral(": it holds no interval row and no sample row.");
+    // A table with a bad row, and one whose only row is cut after field 10
+    // (too short to be a row). Either last answer.
     const std::pair<QString, QString> refused[] = {
         {table({intervalRow(1, 2), intervalRow(2, 1, {{2, QStringLiteral("abc")}})}),
          kCannotRead + QStringLiteral(": line 4: the thickness \"abc\" is not a number.")},
-        {table({}), noRow},
-        {table({intervalRow(1, 2, {}, 11)}), noRow},
+        {table({intervalRow(1, 2, {}, 11)}),
+         kCannotRead + QStringLiteral(": line 3: the row has 11 fields; an interval row needs at least 25.")},
     };
     for (bool append : {false, true}) {
         w->appendFile = append;
@@ -335,4 +335,51 @@ TEST_F(ClipboardSectionTest, PastedIntervalsBringTheirLithologyTypesIntoASection
     EXPECT_EQ(v->nSamples(), 1);
     EXPECT_EQ(names(v), grown);
     EXPECT_EQ(v->section.filterIntervals.size(), size_t(grown.size()));
+}
+
+// Numbers a person reads carry at most 15 significant digits: the running
+// sum, a converted length and a height come out as the user would write them,
+// on the clipboard and on the detail pages alike.
+TEST_F(ClipboardSectionTest, NumbersCopiedAndShownCarryNoBinaryNoise)
+{
+    Window1 *w = frontWindow();
+    open(QStringLiteral("section_v3.txt"));
+    model::Section &s = w->section;
+    s.intervalAt(1).thickness = 0.1;
+    s.intervalAt(2).thickness = 0.2;
+    s.intervalAt(3).thickness = 224.8; // running sums 0.30000000000000004, 225.10000000000002
+    s.intervalAt(3).velocity = 100 / 25.4 * 2.5;
+    s.sampleAt(1).distWithinInverval = 3.9370078680000002;
+    s.sampleAt(1).DistAboveBase = 9.842519670000001;
+    s.intervalAt(1).strike = 238.60999999999999;
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditCopySection")));
+    const QStringList lines = toolkit::clipboardText().split(u'\n');
+    const auto cells = [&](int line, std::initializer_list<int> columns) {
+        const QStringList fields = lines.at(line).split(u'\t');
+        QStringList out;
+        for (int c : columns)
+            out << fields.at(c);
+        return out;
+    };
+    EXPECT_EQ(cells(1, {2, 3, 4}), (QStringList{"0.1", "0.1", "238.61"}));
+    EXPECT_EQ(cells(2, {2, 3}), (QStringList{"0.2", "0.3"}));
+    EXPECT_EQ(cells(3, {2, 3, 28}), (QStringList{"224.8", "225.1", "9.84251968503937"}));
+    EXPECT_EQ(cells(6, {2, 3}), (QStringList{"3.937007868", "9.84251967"}));
+
+    // The table pasted into a new window and copied again is the same text.
+    const QString copied = toolkit::clipboardText();
+    Window1 *other = newWindow();
+    paste();
+    EXPECT_EQ(tableOf(other), copied);
+
+    // The pages show the same numbers.
+    w->activateWindow();
+    w->section.intervalAt(2).thickness = 0.1 + 0.2;
+    w->intervalToDisplay = 2;
+    w->FillIntervalDetails();
+    EXPECT_EQ(w->TextFieldThick()->text(), QStringLiteral("0.3"));
+    w->sampleToDisplay = 1;
+    w->FillSampleDetails();
+    EXPECT_EQ(w->TextFieldDistFromIntBase()->text(), QStringLiteral("3.937007868"));
+    EXPECT_EQ(w->TextFieldDistFromSectionBase()->text(), QStringLiteral("9.84251967"));
 }
