@@ -321,7 +321,8 @@ public:
     void rebuildBasalContactPopup();
     void CoordinateSamplesIntervals();
     QString writeLithTypes() const;
-    bool ReadLithTypesFile(const QString &path);
+    // On false, `refusal` (when given) gets the message that says why.
+    bool ReadLithTypesFile(const QString &path, QString *refusal = nullptr);
     QString writeSedLogFile();
     void parseColumn();
     QString writeFMTypes() const;

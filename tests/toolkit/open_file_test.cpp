@@ -1,44 +1,49 @@
-// Opening a file the user named: the system's reason when it cannot be.
+// Opening a file the user named: only a regular file, or a link to one, is
+// opened; anything else is refused with the reason, before anything waits.
 
 #include "toolkit/open_file.h"
+
+#include "support/unreadable_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <unistd.h>
-
-#include <cerrno>
-
 #include <gtest/gtest.h>
 
-TEST(OpenForReading, SaysWhyInTheSystemsWords)
+TEST(OpenForReading, OpensRegularFilesAndSaysWhyForEverythingElse)
 {
     QTemporaryDir dir;
+    testsupport::UnreadableFiles files(dir.path());
     const QString present = dir.filePath(QStringLiteral("present.txt"));
-    const QString locked = dir.filePath(QStringLiteral("locked.txt"));
-    for (const QString &path : {present, locked}) {
-        QFile f(path);
+    {
+        QFile f(present);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("text\n");
+        f.setPermissions(f.permissions() | QFile::ReadOther);
     }
-    QFile::setPermissions(locked, QFile::WriteOwner);
+    const QString link = dir.filePath(QStringLiteral("link.txt"));
+    ASSERT_TRUE(QFile::link(present, link));
 
-    struct Case {
-        QString path;
-        std::optional<QString> why;
-    };
-    std::vector<Case> cases = {
-        {present, std::nullopt},
-        {dir.filePath(QStringLiteral("missing.txt")), qt_error_string(ENOENT)},
-        {dir.path(), qt_error_string(EISDIR)},
-    };
-    if (::geteuid() != 0) // permissions stop everyone but root
-        cases.push_back({locked, qt_error_string(EACCES)});
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
+    std::vector<testsupport::UnreadableKind> cases = files.kinds();
+    cases.push_back({"a regular file", present, QString()});
+    cases.push_back({"a link to a regular file", link, QString()});
+    cases.push_back(
+        {"a link to nothing", dir.filePath(QStringLiteral("dangling.txt")), qt_error_string(ENOENT)});
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("gone.txt")), cases.back().path));
+    for (const testsupport::UnreadableKind &c : cases) {
+        SCOPED_TRACE(c.what);
         QFile file(c.path);
-        EXPECT_EQ(toolkit::openForReading(file), c.why);
-        EXPECT_EQ(file.isOpen(), !c.why.has_value());
+        std::optional<QString> why;
+        {
+            const testsupport::UnreadableFiles::Reading reading;
+            why = toolkit::openForReading(file);
+        }
+        EXPECT_EQ(why.value_or(QString()), c.why);
+        EXPECT_EQ(file.isOpen(), c.why.isEmpty());
+        if (file.isOpen()) {
+            EXPECT_EQ(file.readAll(), "text\n");
+        }
     }
+    EXPECT_FALSE(files.pipeWasOpened());
 }

@@ -1,10 +1,10 @@
 #include "import/columns/column_scan.h"
 
 #include "toolkit/logging.h"
+#include "toolkit/open_file.h"
 #include "toolkit/text.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -405,17 +405,17 @@ ColumnFileText readTextFile(const QString &path)
 {
     ColumnFileText out;
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcImport).noquote()
-            << "Column file" << path
-            << "not read:" << (QFileInfo(path).isFile() ? file.errorString() : QStringLiteral("not a file"));
+    if (const auto why = toolkit::openForReading(file)) {
+        qCWarning(lcImport).noquote() << "Column file" << path << "not read:" << *why;
         out.problem = FileProblem::CannotOpen;
+        out.why = *why;
         return out;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         qCWarning(lcImport).noquote() << "Column file" << path << "not read:" << file.errorString();
         out.problem = FileProblem::CannotOpen;
+        out.why = file.errorString();
         return out;
     }
     out.text = toolkit::decodeOutsideText(bytes);

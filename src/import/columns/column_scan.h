@@ -94,13 +94,14 @@ private:
 
 enum class FileProblem {
     None,
-    CannotOpen, // missing, unreadable or a folder
+    CannotOpen, // missing, unreadable, a folder, a pipe or a device
     NotText,    // decodes to NUL characters: a binary file
 };
 
 struct ColumnFileText {
     QString text;
     FileProblem problem = FileProblem::None;
+    QString why; // CannotOpen: the reason, in the system's words where it has them
 };
 
 /// Reads a whole file a user picked as text (toolkit::decodeOutsideText).

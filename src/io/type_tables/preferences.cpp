@@ -2,6 +2,7 @@
 
 #include "toolkit/logging.h"
 #include "toolkit/numbers.h"
+#include "toolkit/open_file.h"
 #include "toolkit/save_file.h"
 #include "toolkit/text.h"
 
@@ -239,10 +240,15 @@ LoadedPreferences loadPreferences(const QString &path)
     }
     result.outcome = PreferencesLoad::Broken;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize) {
-        qCWarning(lcIo).noquote() << "Preferences file" << path << "refused:"
-                                  << (file.isOpen() ? QStringLiteral("larger than any preferences file")
-                                                    : file.errorString());
+    // A pipe in the file's place would keep every window from opening.
+    if (const auto why = toolkit::openForReading(file)) {
+        qCWarning(lcIo).noquote() << "Preferences file" << path << "not read:" << *why;
+        result.why = *why;
+        return result;
+    }
+    if (file.size() > kMaxFileSize) {
+        qCWarning(lcIo).noquote() << "Preferences file" << path
+                                  << "refused: larger than any preferences file";
         return result;
     }
     const QByteArray bytes = file.readAll();

@@ -68,9 +68,11 @@ enum class PreferencesLoad { Loaded, Missing, Broken };
 struct LoadedPreferences {
     PreferencesLoad outcome = PreferencesLoad::Missing;
     Preferences preferences; // the file's, when Loaded
+    QString why;             // when Broken because the file could not be read
 };
 /// Reads the file at path: Missing when there is none, Broken when it cannot be
-/// read or is not a whole preferences file.
+/// read (a pipe or a device in its place included) or is not a whole
+/// preferences file.
 LoadedPreferences loadPreferences(const QString &path);
 
 /// Writes the section's preferences to path through a save file, creating the

@@ -51,7 +51,8 @@ bool Window1::FileParseColumn_Action()
     case columns::FileProblem::None:
         break;
     case columns::FileProblem::CannotOpen:
-        toolkit::prompts().message(this, QStringLiteral("The file could not be read. Nothing was imported."));
+        toolkit::prompts().message(
+            this, QStringLiteral("The file could not be read (%1). Nothing was imported.").arg(file.why));
         return false;
     case columns::FileProblem::NotText:
         toolkit::prompts().message(this, QStringLiteral("This file is not a text file. Nothing was imported."));

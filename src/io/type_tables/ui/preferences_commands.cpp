@@ -24,8 +24,12 @@ void Window1::InitPresets()
     StandardDataTypes();
     if (loaded.outcome == typetables::PreferencesLoad::Broken) {
         toolkit::prompts().message(
-            this, QStringLiteral("The preferences file could not be read, so the built-in "
-                                 "defaults are used."));
+            this,
+            loaded.why.isEmpty()
+                ? QStringLiteral("The preferences file could not be read, so the built-in defaults are used.")
+                : QStringLiteral(
+                      "The preferences file could not be read (%1), so the built-in defaults are used.")
+                      .arg(loaded.why));
     }
 }
 

@@ -63,28 +63,36 @@ bool Window1::EditCopyLithologies_Action()
     return true;
 }
 
-bool Window1::ReadLithTypesFile(const QString &path)
+bool Window1::ReadLithTypesFile(const QString &path, QString *refusal)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcIo).noquote() << "Types table" << path << "not read:" << file.errorString();
+    const auto refuse = [&](const QString &message) {
+        if (refusal)
+            *refusal = message;
         return false;
+    };
+    QFile file(path);
+    if (const auto why = toolkit::openForReading(file)) {
+        qCWarning(lcIo).noquote() << "Types table" << path << "not read:" << *why;
+        return refuse(QStringLiteral("The file could not be read (%1). Nothing was changed.").arg(*why));
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         qCWarning(lcIo).noquote() << "Types table" << path << "not read:" << file.errorString();
-        return false;
+        return refuse(
+            QStringLiteral("The file could not be read (%1). Nothing was changed.").arg(file.errorString()));
     }
     const auto table = typetables::readTypeTableFile(bytes);
     if (!table) {
         qCWarning(lcIo).noquote() << "Types table" << path
                                   << "refused: not a lithology or formation types table";
-        return false;
+        return refuse(QStringLiteral("File does not have the correct Format for a lithology types file. "
+                                     "Nothing was changed."));
     }
     if (!typetables::applyTypeTable(section, *table)) {
         qCWarning(lcIo).noquote() << "Types table" << path
                                   << "refused: it has no type for a lithology the intervals use";
-        return false;
+        return refuse(QStringLiteral("The file has fewer lithology types than the section's intervals use. "
+                                     "Nothing was changed."));
     }
     return true;
 }
@@ -94,17 +102,9 @@ bool Window1::FileImportLithologytypes_Action()
     const QString path = toolkit::prompts().openFile(this, kPlainText);
     if (path.isEmpty())
         return false;
-    QFile file(path);
-    if (const auto why = toolkit::openForReading(file)) {
-        qCWarning(lcIo).noquote() << "Types table" << path << "not read:" << *why;
-        toolkit::prompts().message(
-            this, QStringLiteral("The file could not be read (%1). Nothing was changed.").arg(*why));
-        return false;
-    }
-    file.close();
-    if (!ReadLithTypesFile(path)) {
-        toolkit::prompts().message(this, QStringLiteral("File does not have the correct Format for "
-                                                        "a lithology types file. Nothing was changed."));
+    QString refusal;
+    if (!ReadLithTypesFile(path, &refusal)) {
+        toolkit::prompts().message(this, refusal);
         return false;
     }
     // Intervals keep their place in the table, so the names the list shows

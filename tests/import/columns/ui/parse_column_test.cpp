@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <functional>
 
 using testsupport::AppFixture;
@@ -144,7 +145,9 @@ TEST_F(ParseColumnTest, CancelAndUnreadableFilesImportNothing)
     EXPECT_FALSE(w->FileParseColumn_Action());
 
     prompts().script.push_back(ExpectOpenFile{dir.filePath(QStringLiteral("gone.csv"))});
-    prompts().script.push_back(ExpectMessage{QStringLiteral("The file could not be read. Nothing was imported.")});
+    prompts().script.push_back(
+        ExpectMessage{QStringLiteral("The file could not be read (%1). Nothing was imported.")
+                          .arg(qt_error_string(ENOENT))});
     EXPECT_FALSE(w->FileParseColumn_Action());
     prompts().script.push_back(ExpectOpenFile{writeFile("picture.png", QByteArray("\x89PNG\r\n\x1A\n\0\0", 10))});
     prompts().script.push_back(ExpectMessage{QStringLiteral("This file is not a text file. Nothing was imported.")});

@@ -120,21 +120,25 @@ TEST_F(TypeTableCommandsTest, ImportRefusalsChangeNothing)
     prompts().script.push_back(ExpectOpenFile{QString()});
     EXPECT_FALSE(w->FileImportLithologytypes_Action());
 
-    const QList<QByteArray> refused = {
+    // A table too short for the intervals is told apart from one that is no table.
+    const QString tooFew = QStringLiteral(
+        "The file has fewer lithology types than the section's intervals use. Nothing was changed.");
+    const std::pair<QByteArray, QString> refused[] = {
         // Four rows while interval 2 uses lithology type 4.
-        "No.\tLithology\tType\tRed\tGreen\tBlue\tWidth\n0\ta\t_\t1\t1\t1\t50\n1\tb\t_\t1\t1\t1\t50\n"
-        "2\tc\t_\t1\t1\t1\t50\n3\td\t_\t1\t1\t1\t50\n",
-        "No.\tLithology\tType\tRed\tGreen\tBlue\tWidth\n",
-        "No.\tLithology\tType\tRed\tGreen\tBlue\tWidth\n0\ta\t_\t1\t1\t999\t50\n",
+        {"No.\tLithology\tType\tRed\tGreen\tBlue\tWidth\n0\ta\t_\t1\t1\t1\t50\n1\tb\t_\t1\t1\t1\t50\n"
+         "2\tc\t_\t1\t1\t1\t50\n3\td\t_\t1\t1\t1\t50\n",
+         tooFew},
+        {"No.\tLithology\tType\tRed\tGreen\tBlue\tWidth\n", tooFew},
+        {"No.\tLithology\tType\tRed\tGreen\tBlue\tWidth\n0\ta\t_\t1\t1\t999\t50\n", kImportRefused},
     };
-    for (const QByteArray &bytes : refused) {
+    for (const auto &[bytes, message] : refused) {
         const QString path = dir.filePath("bad.txt");
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
         f.close();
         prompts().script.push_back(ExpectOpenFile{path});
-        prompts().script.push_back(ExpectMessage{kImportRefused});
+        prompts().script.push_back(ExpectMessage{message});
         EXPECT_FALSE(w->FileImportLithologytypes_Action());
     }
     prompts().script.push_back(ExpectOpenFile{dir.filePath("missing.txt")});

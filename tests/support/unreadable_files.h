@@ -1,0 +1,152 @@
+#pragma once
+// Paths that name no readable regular file, one of each kind a user can pick
+// (a folder, a named pipe, a link to a device, a file without read permission,
+// nothing at all), each with the reason a reader must give for it. Linux only.
+//
+// A reader that opened the pipe would wait for a writer for ever, and one that
+// read the device would fill the memory: neither fault may hang or starve the
+// tests. While the files exist, a thread plays the writer to any reader that
+// has the pipe open, so that it reads an empty file instead of waiting, and
+// notes that it did; while a Reading guard lives, the memory is capped, so that
+// reading the device fails at once.
+
+#include "toolkit/open_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/fsuid.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+struct UnreadableKind {
+    const char *what;
+    QString path;
+    QString why; // the reason the reader gives, in the system's words where it has them
+};
+
+class UnreadableFiles {
+public:
+    // Makes the files in `folder` (which must exist), or in a folder of its own.
+    explicit UnreadableFiles(const QString &folder = QString())
+        : folder_(folder.isEmpty() ? own_.path() : folder)
+    {
+        const QDir dir(folder_);
+        // Another user must reach the folder to meet the unreadable file.
+        ::chmod(QFile::encodeName(folder_).constData(), 0755);
+        const QString sub = dir.filePath(QStringLiteral("folder.txt"));
+        const QString pipe = dir.filePath(QStringLiteral("pipe.txt"));
+        const QString device = dir.filePath(QStringLiteral("zeros.txt"));
+        const QString locked = dir.filePath(QStringLiteral("locked.txt"));
+        EXPECT_TRUE(dir.mkpath(sub));
+        EXPECT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+        EXPECT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+        {
+            std::ofstream f(QFile::encodeName(locked).constData());
+            f << "No.\tLithology\tType\tRed\tGreen\tBlue\tWidth\n";
+        }
+        ::chmod(QFile::encodeName(locked).constData(), 0);
+        kinds_ = {
+            {"a folder", sub, qt_error_string(EISDIR)},
+            {"a named pipe", pipe, toolkit::notRegularFile()},
+            {"a link to /dev/zero", device, toolkit::notRegularFile()},
+            {"a file without read permission", locked, qt_error_string(EACCES)},
+            {"nothing", dir.filePath(QStringLiteral("missing.txt")), qt_error_string(ENOENT)},
+        };
+        pipe_ = QFile::encodeName(pipe);
+        writer_ = std::thread([this] { playTheWriter(); });
+    }
+    ~UnreadableFiles()
+    {
+        stop_ = true;
+        writer_.join();
+    }
+    UnreadableFiles(const UnreadableFiles &) = delete;
+    UnreadableFiles &operator=(const UnreadableFiles &) = delete;
+
+    const std::vector<UnreadableKind> &kinds() const { return kinds_; }
+    // Whether any reader opened the pipe (and was then given an empty file).
+    bool pipeWasOpened() const { return pipeOpened_; }
+
+    // While it lives, the calling thread meets file permissions as another
+    // user would (root reads every file whatever its permissions), and the
+    // process cannot grow by more than a gigabyte.
+    class Reading {
+    public:
+        Reading()
+        {
+            if (::geteuid() == 0) {
+                // nobody, of no group of root's
+                ::setfsgid(65534);
+                ::setfsuid(65534);
+                asOther_ = true;
+            }
+            ::getrlimit(RLIMIT_AS, &old_);
+            rlimit capped = old_;
+            const rlim_t cap = currentSize() + (rlim_t(1) << 30);
+            if (old_.rlim_cur == RLIM_INFINITY || old_.rlim_cur > cap)
+                capped.rlim_cur = cap;
+            ::setrlimit(RLIMIT_AS, &capped);
+        }
+        ~Reading()
+        {
+            ::setrlimit(RLIMIT_AS, &old_);
+            if (asOther_) {
+                ::setfsuid(::geteuid());
+                ::setfsgid(::getegid());
+            }
+        }
+        Reading(const Reading &) = delete;
+        Reading &operator=(const Reading &) = delete;
+
+    private:
+        static rlim_t currentSize()
+        {
+            std::ifstream statm("/proc/self/statm");
+            rlim_t pages = 0;
+            statm >> pages;
+            return pages * rlim_t(::sysconf(_SC_PAGESIZE));
+        }
+        bool asOther_ = false;
+        rlimit old_{};
+    };
+
+private:
+    void playTheWriter()
+    {
+        // Opening the writing end without waiting succeeds only while a
+        // reader has the pipe open; closing it ends that reader's file.
+        while (!stop_) {
+            const int fd = ::open(pipe_.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                pipeOpened_ = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    QTemporaryDir own_;
+    QString folder_;
+    std::vector<UnreadableKind> kinds_;
+    QByteArray pipe_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> pipeOpened_{false};
+    std::thread writer_;
+};
+
+} // namespace testsupport
