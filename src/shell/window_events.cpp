@@ -111,8 +111,8 @@ void Window1::Event_EnableMenuItems()
 
     const bool hasIntervals = nIntervals() >= 1;
     for (const char *name : {"ModifyAddIntervaltoBase", "ModifyInsertInterval", "ModifyAddSample",
-                             "ModifyDeleteSelectedInterval", "FileSave", "FileSaveSVGfile",
-                             "FileSavePDF", "EditCopySection"})
+                             "ModifyDeleteSelectedInterval", "FileSave", "FileSaveSVGfile", "FileSavePDF",
+                             "FileExportforSedLog", "EditCopySection"})
         enableItem(name, hasIntervals);
     if (QAction *addInterval = menuItem("ModifyAddInterval"))
         addInterval->setText(hasIntervals ? QStringLiteral("Add Interval to Top")

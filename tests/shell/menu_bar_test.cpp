@@ -49,7 +49,7 @@ const Row kBar[] = {
     {"UntitledSeparator6", "", "", true, true},
     {"FileExportLithologyTypes", "Export Lithology Types", "", true, true},
     {"FileExportFormationTypes", "Export Formation Types", "", true, true},
-    {"FileExportforSedLog", "Export for SedLog", "", true, true},
+    {"FileExportforSedLog", "Export for SedLog", "", false, true},
     {"UntitledSeparator0", "", "", true, true},
     {"FileQuit", "E&xit", "", true, true},
     {"EditMenu", "&Edit", "", true, true},

@@ -17,6 +17,9 @@ QString Window1::writeSedLogFile()
 
 bool Window1::FileExportforSedLog_Action()
 {
+    // A table of no interval is a header alone: nothing worth a file.
+    if (nIntervals() < 1)
+        return false;
     const QString path = toolkit::prompts().saveFile(this, QStringLiteral("text/plain"),
                                                      QStringLiteral("Sedlog Export.csv"));
     if (path.isEmpty())

@@ -3,6 +3,7 @@
 
 #include "export/sedlog/sedlog_export.h"
 #include "section_window/window1.h"
+#include "shell/main_menu_bar.h"
 #include "support/ui_support.h"
 
 #include <QDir>
@@ -46,10 +47,11 @@ TEST_F(ExportSedLogTest, WritesTheTextAndReplacesAnEarlierExport)
     QTemporaryDir dir;
     const QString path = dir.filePath("log.csv");
 
-    // An empty section exports too: the header and two line feeds.
-    prompts().script.push_back(ExpectSaveFile{path, kProposedName});
-    EXPECT_TRUE(w->handleMenuCommand("FileExportforSedLog"));
-    EXPECT_EQ(readAll(path), sedlog::headerLine() + "\n\n");
+    // An empty section has nothing to export: the item is disabled, and the
+    // command asks for no file and writes none.
+    EXPECT_FALSE(mainMenuBar().dispatch(QStringLiteral("FileExportforSedLog")));
+    EXPECT_FALSE(w->FileExportforSedLog_Action());
+    EXPECT_FALSE(QFile::exists(path));
 
     fill(*w);
     prompts().script.push_back(ExpectSaveFile{path, kProposedName});
