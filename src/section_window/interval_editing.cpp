@@ -26,6 +26,9 @@ namespace {
 const QString kNoPlaceBelow = QStringLiteral(
     "No interval is selected, so there is no place for the new interval. Select the interval it is "
     "to go below, then press Add Interval again, or press Cancel.");
+const QString kNoIntervalToUpdate = QStringLiteral(
+    "No interval is selected, so there is nothing to update. Select the interval in the list or on "
+    "the column, then press Update Interval again.");
 const QString kNoIntervalToDelete = QStringLiteral(
     "No interval is selected. Select the interval to delete in the list or on the column, then "
     "choose Delete Selected Interval again.");
@@ -85,6 +88,7 @@ void Window1::PushButtonUpDateInt_Action()
             return;
         }
     } else if (!section.hasInterval(intervalToDisplay)) {
+        toolkit::prompts().message(this, kNoIntervalToUpdate);
         return;
     }
 

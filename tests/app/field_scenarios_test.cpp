@@ -574,6 +574,10 @@ TEST_F(FieldScenarioTest, KeyboardSessionOverTwoWindows)
     EXPECT_EQ(second->PushButtonUpDateInt()->text(), QStringLiteral("Update Interval"));
     EXPECT_TRUE(second->PushButtonCancel()->isHidden());
     EXPECT_TRUE(second->TextFieldThick()->text().isEmpty());
+    // With no interval on the page, Return updates nothing and says why.
+    prompts().script.push_back(ExpectMessage{QStringLiteral(
+        "No interval is selected, so there is nothing to update. Select the interval in the list or "
+        "on the column, then press Update Interval again.")});
     QTest::keyClick(second->TextFieldThick(), Qt::Key_Return);
     EXPECT_EQ(second->nIntervals(), 4);
 

@@ -283,14 +283,18 @@ TEST_F(IntervalWindowTest, GuardsChangeNothing)
     const auto before = listRows(w);
     const auto fmTypes = w->section.FmType.size();
 
-    // Update with nothing selected, or with a selection beyond the section;
-    // Delete asks nothing and says why it cannot act.
+    // Update with nothing selected, or with a selection beyond the section,
+    // and Delete ask nothing and say why they cannot act.
+    const QString noneToUpdate = QStringLiteral(
+        "No interval is selected, so there is nothing to update. Select the interval in the list or "
+        "on the column, then press Update Interval again.");
     const QString noneToDelete = QStringLiteral(
         "No interval is selected. Select the interval to delete in the list or on the column, then "
         "choose Delete Selected Interval again.");
     for (qint64 selection : {qint64(0), qint64(4), qint64(-1)}) {
         w->intervalToDisplay = selection;
         w->TextFieldThick()->setText(QStringLiteral("7"));
+        prompts().script.push_back(ExpectMessage{noneToUpdate});
         w->PushButtonUpDateInt()->click();
         prompts().script.push_back(ExpectMessage{noneToDelete});
         EXPECT_FALSE(w->ModifyDeleteSelectedInterval_Action());
@@ -314,7 +318,7 @@ TEST_F(IntervalWindowTest, GuardsChangeNothing)
     EXPECT_TRUE(w->addingInterval);
     EXPECT_FALSE(w->PushButtonCancel()->isHidden());
     EXPECT_EQ(w->TextFieldThick()->text(), QStringLiteral("1"));
-    EXPECT_EQ(prompts().messagesShown.size(), 4);
+    EXPECT_EQ(prompts().messagesShown.size(), 7);
     prompts().messagesShown.clear();
     w->PushButtonCancel()->click();
 

@@ -475,6 +475,11 @@ TEST_F(WindowLayoutTest, ReturnPressesThePagesUpdateButtonAndEscapeAVisibleCance
     w->activateWindow();
     w->TabPanel1()->setValue(1);
     w->TextFieldThick()->setFocus();
+    // No interval is selected: the update says so.
+    prompts().script.emplace_back(std::in_place_type<testsupport::ExpectMessage>,
+                                  QStringLiteral("No interval is selected, so there is nothing to update. "
+                                                 "Select the interval in the list or on the column, then "
+                                                 "press Update Interval again."));
     press(w->TextFieldThick(), Qt::Key_Return);
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(sampleUpdates, 0);
