@@ -239,8 +239,16 @@ IntervalPageCheck checkIntervalPage(const Section &s, const IntervalPageEntry &p
                     .arg(thicknessLabel, page.thickness);
         return check;
     case LengthBudget::Problem::Velocity:
-        error = QStringLiteral("%1: \"%2\" is too small for a two-way time of the section's thicknesses.")
-                    .arg(velocityLabel, page.velocity);
+        // The velocity is to blame only when it is a field of the page and
+        // meets a thickness of the section's too large even without this one;
+        // else it is the thickness typed that has no two-way time.
+        if (s.hasVelocity && LengthBudget(s, edited).add(0, velocity) == LengthBudget::Problem::Velocity) {
+            error = QStringLiteral("%1: \"%2\" is too small for a two-way time of the section's thicknesses.")
+                        .arg(velocityLabel, page.velocity);
+            return check;
+        }
+        error = QStringLiteral("%1: \"%2\" is too large for a two-way time at the interval's velocity.")
+                    .arg(thicknessLabel, page.thickness);
         return check;
     case LengthBudget::Problem::TwoWayTime:
         error = QStringLiteral("%1: \"%2\" is too large for a two-way time at the section's velocities.")

@@ -324,8 +324,10 @@ TEST(IntervalPageCheck, ThicknessAndVelocityKeepTheColumnFinite)
     s.hasVelocity = true;
     p.thickness = QStringLiteral("1e300");
     p.velocity = QStringLiteral("1e-10");
-    EXPECT_EQ(checkIntervalPage(s, p, 1).error,
-              QStringLiteral("Sonic Velocity: \"1e-10\" is too small for a two-way time of the section's thicknesses."));
+    // The velocity meets the other thicknesses well: the thickness is too large.
+    EXPECT_EQ(
+        checkIntervalPage(s, p, 1).error,
+        QStringLiteral("Thickness: \"1e300\" is too large for a two-way time at the interval's velocity."));
     p.velocity = QStringLiteral("1500");
     EXPECT_EQ(valuesOf(s, p, 1).velocity, 1500.0);
     p.velocity = QStringLiteral("0"); // completed from a neighbour when read
@@ -337,6 +339,17 @@ TEST(IntervalPageCheck, ThicknessAndVelocityKeepTheColumnFinite)
     s.intervalAt(3).thickness = 1e300;
     EXPECT_EQ(checkIntervalPage(s, p, 1).error,
               QStringLiteral("Sonic Velocity: \"1e-300\" is too small for a two-way time of the section's thicknesses."));
+
+    // A page without the velocity field never blames it: a section kept in
+    // cm whose interval has a velocity from its file.
+    Section cm = threeIntervals();
+    cm.units = QStringLiteral("cm");
+    cm.intervalAt(1).velocity = 1000;
+    IntervalPageEntry huge = goodPage();
+    huge.thickness = QStringLiteral("1e308");
+    EXPECT_EQ(
+        checkIntervalPage(cm, huge, 1).error,
+        QStringLiteral("Thickness: \"1e308\" is too large for a two-way time at the interval's velocity."));
 }
 
 TEST(IntervalUpdate, ThicknessChangeMovesOnlyTheSamplesAbove)
