@@ -122,13 +122,16 @@ bool App::HelpBrevanVadizarHelp_Action()
             DocWindowAndMenu1::getFrontWindow(),
             QStringLiteral("The \"Brevan Vadizar Help\" pdf file needs to be in the same directory "
                            "as this program to use Help from this menu!"));
-    } else if (!toolkit::openWithDefaultApplication(help)) {
-        // The file is there: saying it is missing would send the user looking
-        // for the wrong fault.
-        qCWarning(lcApp).noquote() << "No program could be started to show" << help;
-        toolkit::prompts().message(
-            DocWindowAndMenu1::getFrontWindow(),
-            QStringLiteral("No program to show \"Brevan Vadizar Help.pdf\" could be started."));
+    } else {
+        toolkit::openWithDefaultApplication(help, [help](const QString &why) {
+            // The file is there: saying it is missing would send the user
+            // looking for the wrong fault. Where it is lets them open it.
+            qCWarning(lcApp).noquote() << "The help document" << help << "was not shown:" << why;
+            toolkit::prompts().message(DocWindowAndMenu1::getFrontWindow(),
+                                       QStringLiteral("The help could not be shown: no program to show PDF "
+                                                      "files could be started. The help is the file \"%1\".")
+                                           .arg(QDir::toNativeSeparators(help)));
+        });
     }
     return true;
 }

@@ -8,9 +8,11 @@
 #include "support/ui_support.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QProcess>
 #include <QTemporaryDir>
 
 using testsupport::AppFixture;
@@ -126,7 +128,7 @@ TEST_F(StartUpTest, HelpWithoutTheDocumentShowsTheMessage)
     QTemporaryDir empty;
     App::setResourceFolder(empty.path());
     bool opened = false;
-    toolkit::setDocumentOpener([&](const QString &) { return opened = true; });
+    toolkit::setDocumentOpener([&](const QString &, const toolkit::OpenFailed &) { opened = true; });
     prompts().script.push_back(testsupport::ExpectMessage{QStringLiteral(
         "The \"Brevan Vadizar Help\" pdf file needs to be in the same directory as this program "
         "to use Help from this menu!")});
@@ -142,7 +144,7 @@ TEST_F(StartUpTest, HelpOpensTheBuiltDocument)
     const QString expected = QDir(QStringLiteral(BV_BINARY_DIR)).filePath(QStringLiteral("Brevan Vadizar Help.pdf"));
     ASSERT_TRUE(QFile::exists(expected));
     QString openedPath;
-    toolkit::setDocumentOpener([&](const QString &path) { openedPath = path; return true; });
+    toolkit::setDocumentOpener([&](const QString &path, const toolkit::OpenFailed &) { openedPath = path; });
     EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("HelpBrevanVadizarHelp")));
     EXPECT_EQ(openedPath, expected);
     QFile pdf(expected);
@@ -151,15 +153,69 @@ TEST_F(StartUpTest, HelpOpensTheBuiltDocument)
     App::setResourceFolder(QString());
 }
 
-TEST_F(StartUpTest, HelpSaysSoWhenNoViewerOpensTheDocument)
+QString helpNotShown()
+{
+    return QStringLiteral("The help could not be shown: no program to show PDF files could be started. "
+                          "The help is the file \"%1\".")
+        .arg(QDir::toNativeSeparators(
+            QDir(QStringLiteral(BV_BINARY_DIR)).filePath(QStringLiteral("Brevan Vadizar Help.pdf"))));
+}
+
+TEST_F(StartUpTest, HelpSaysWhereTheDocumentIsWhenNoViewerShowsIt)
 {
     App::setResourceFolder(QStringLiteral(BV_BINARY_DIR));
-    toolkit::setDocumentOpener([](const QString &) { return false; });
-    prompts().script.push_back(testsupport::ExpectMessage{
-        QStringLiteral("No program to show \"Brevan Vadizar Help.pdf\" could be started.")});
+    toolkit::setDocumentOpener(
+        [](const QString &, const toolkit::OpenFailed &failed) { failed(QStringLiteral("none")); });
+    prompts().script.push_back(testsupport::ExpectMessage{helpNotShown()});
     EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("HelpBrevanVadizarHelp")));
     App::setResourceFolder(QString());
 }
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+// The system's launcher starts, then finds no viewer and fails: its failure
+// comes after the command has returned, and is told all the same. One that
+// succeeds is not answered with a message.
+TEST_F(StartUpTest, HelpSaysSoWhenTheSystemsLauncherFailsLater)
+{
+    App::setResourceFolder(QStringLiteral(BV_BINARY_DIR));
+    QTemporaryDir bin;
+    const QString marker = bin.filePath(QStringLiteral("ran"));
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + oldPath);
+    for (const int exitCode : {3, 0}) {
+        SCOPED_TRACE(exitCode);
+        QFile::remove(marker);
+        {
+            // As xdg-open without a PDF viewer: it says so on stderr and ends with 3.
+            QFile launcher(bin.filePath(QStringLiteral("xdg-open")));
+            launcher.remove();
+            ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
+            launcher.write(QStringLiteral("#!/bin/sh\necho \"xdg-open: no method available\" >&2\n"
+                                          "touch '%1'\nexit %2\n")
+                               .arg(marker)
+                               .arg(exitCode)
+                               .toUtf8());
+            launcher.setPermissions(launcher.permissions() | QFile::ExeOwner);
+        }
+        if (exitCode != 0)
+            prompts().script.push_back(testsupport::ExpectMessage{helpNotShown()});
+        const qsizetype shown = prompts().messagesShown.size();
+        EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("HelpBrevanVadizarHelp")));
+        // Until the launcher has ended and its end has been seen.
+        const auto launchers = [] { return QCoreApplication::instance()->findChildren<QProcess *>().size(); };
+        QDeadlineTimer deadline(20000);
+        while (!deadline.hasExpired() && launchers() > 0) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_EQ(launchers(), 0);
+        EXPECT_TRUE(QFile::exists(marker));
+        EXPECT_EQ(prompts().messagesShown.size(), shown + (exitCode != 0 ? 1 : 0));
+    }
+    qputenv("PATH", oldPath);
+    App::setResourceFolder(QString());
+}
+#endif
 
 class StartUpWithDocumentTest : public AppFixture {
 protected:

@@ -1,13 +1,16 @@
 #include "toolkit/ui/prompts.h"
 
 #include <QColorDialog>
-#include <QDialog>
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace toolkit {
@@ -107,14 +110,47 @@ std::unique_ptr<Prompts> &current()
     return instance;
 }
 
-bool openWithSystem(const QString &path)
+void openWithSystem(const QString &path, OpenFailed failed)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // Qt starts xdg-open and counts that as success, though xdg-open may then
+    // find no program for the file and end in failure: it is watched here.
+    const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!launcher.isEmpty()) {
+        auto *process = new QProcess(QCoreApplication::instance());
+        process->setProgram(launcher);
+        process->setArguments({path});
+        // No pipes: the viewer may outlive the program and must not write
+        // into a closed one.
+        process->setStandardInputFile(QProcess::nullDevice());
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(QProcess::nullDevice());
+        QObject::connect(process, &QProcess::finished, process,
+                         [process, failed](int code, QProcess::ExitStatus status) {
+                             if (status != QProcess::NormalExit)
+                                 failed(QStringLiteral("xdg-open ended abnormally"));
+                             else if (code != 0)
+                                 failed(QStringLiteral("xdg-open ended with exit code %1").arg(code));
+                             process->deleteLater();
+                         });
+        QObject::connect(process, &QProcess::errorOccurred, process,
+                         [process, failed](QProcess::ProcessError e) {
+                             if (e != QProcess::FailedToStart)
+                                 return;
+                             failed(process->errorString());
+                             process->deleteLater();
+                         });
+        process->start();
+        return;
+    }
+#endif
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        failed(QStringLiteral("no program to open it could be started"));
 }
 
-std::function<bool(const QString &)> &opener()
+DocumentOpener &opener()
 {
-    static std::function<bool(const QString &)> open = openWithSystem;
+    static DocumentOpener open = openWithSystem;
     return open;
 }
 
@@ -148,11 +184,11 @@ void setFileDialogFilters(std::function<QString(const QString &)> filterFor)
     filterProvider() = std::move(filterFor);
 }
 
-bool openWithDefaultApplication(const QString &path) { return opener()(path); }
+void openWithDefaultApplication(const QString &path, OpenFailed failed) { opener()(path, std::move(failed)); }
 
-void setDocumentOpener(std::function<bool(const QString &)> open)
+void setDocumentOpener(DocumentOpener open)
 {
-    opener() = open ? std::move(open) : std::function<bool(const QString &)>(openWithSystem);
+    opener() = open ? std::move(open) : DocumentOpener(openWithSystem);
 }
 
 } // namespace toolkit

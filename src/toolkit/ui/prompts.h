@@ -71,8 +71,13 @@ void rememberFileFolder(const QString &filePath);
 // registry installs itself here at start-up; until then every file is offered.
 void setFileDialogFilters(std::function<QString(const QString &fileType)> filterFor);
 
-// Opens a file with the system's default application; replaceable in tests.
-bool openWithDefaultApplication(const QString &path);
-void setDocumentOpener(std::function<bool(const QString &)> opener);
+// Opens a file with the system's default application. When no application
+// shows it, `failed` is called with why: at once, or later, once the system's
+// launcher has ended in failure (it may run as long as the viewer it starts).
+// Replaceable in tests (nullptr: the system's).
+using OpenFailed = std::function<void(const QString &why)>;
+using DocumentOpener = std::function<void(const QString &path, OpenFailed failed)>;
+void openWithDefaultApplication(const QString &path, OpenFailed failed);
+void setDocumentOpener(DocumentOpener opener);
 
 } // namespace toolkit
