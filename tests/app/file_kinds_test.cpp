@@ -62,6 +62,7 @@ TEST_F(FileKindsTest, EveryReaderRefusesWhatIsNoReadableRegularFile)
 {
     openThePreferencesFolder();
     UnreadableFiles files;
+    files.watchPipeAt(typetables::preferencesFilePath());
     Window1 *w = frontWindow();
     w->section.intervals.resize(1);
     w->section.intervals[0].thickness = 2;
@@ -152,4 +153,46 @@ TEST_F(FileKindsTest, EveryReaderRefusesWhatIsNoReadableRegularFile)
             EXPECT_EQ(w->section.lithType.size(), types.size());
         }
     }
+}
+
+// A pipe in the preferences file's place kept the program from ever showing
+// its first window.
+class StartUpWithAPipeForPreferencesTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        config_.emplace();
+        ASSERT_TRUE(QDir().mkpath(typetables::preferencesFolder()));
+        files_.emplace();
+        const QString prefs = typetables::preferencesFilePath();
+        files_->watchPipeAt(prefs);
+        for (const testsupport::UnreadableKind &kind : files_->kinds()) {
+            if (QLatin1String(kind.what) == QLatin1String("a named pipe")) {
+                ASSERT_TRUE(QFile::rename(kind.path, prefs));
+            }
+        }
+        ASSERT_TRUE(QFileInfo(prefs).exists());
+        startUpPrompts.push_back(
+            ExpectMessage{QStringLiteral("The preferences file could not be read (Is not a regular file), so "
+                                         "the built-in defaults are used.")});
+        AppFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        AppFixture::TearDown();
+        files_.reset();
+        config_.reset();
+    }
+    std::optional<IsolatedConfig> config_;
+    std::optional<UnreadableFiles> files_;
+};
+
+TEST_F(StartUpWithAPipeForPreferencesTest, TheFirstWindowShowsWithTheDefaults)
+{
+    Window1 *w = frontWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Untitled 0"));
+    EXPECT_EQ(w->nLithologyTypes(), 5);
+    EXPECT_FALSE(files_->pipeWasOpened());
 }

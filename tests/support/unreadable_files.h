@@ -26,6 +26,7 @@
 #include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -67,7 +68,7 @@ public:
             {"a file without read permission", locked, qt_error_string(EACCES)},
             {"nothing", dir.filePath(QStringLiteral("missing.txt")), qt_error_string(ENOENT)},
         };
-        pipe_ = QFile::encodeName(pipe);
+        pipes_.push_back(QFile::encodeName(pipe));
         writer_ = std::thread([this] { playTheWriter(); });
     }
     ~UnreadableFiles()
@@ -79,6 +80,12 @@ public:
     UnreadableFiles &operator=(const UnreadableFiles &) = delete;
 
     const std::vector<UnreadableKind> &kinds() const { return kinds_; }
+    // Plays the writer also to a pipe at `path`, where a test may move the pipe.
+    void watchPipeAt(const QString &path)
+    {
+        const std::lock_guard lock(mutex_);
+        pipes_.push_back(QFile::encodeName(path));
+    }
     // Whether any reader opened the pipe (and was then given an empty file).
     bool pipeWasOpened() const { return pipeOpened_; }
 
@@ -131,10 +138,18 @@ private:
         // Opening the writing end without waiting succeeds only while a
         // reader has the pipe open; closing it ends that reader's file.
         while (!stop_) {
-            const int fd = ::open(pipe_.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0) {
-                pipeOpened_ = true;
-                ::close(fd);
+            {
+                const std::lock_guard lock(mutex_);
+                for (const QByteArray &pipe : pipes_) {
+                    struct stat st {};
+                    if (::stat(pipe.constData(), &st) != 0 || !S_ISFIFO(st.st_mode))
+                        continue; // moved away, or something else in its place
+                    const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                    if (fd >= 0) {
+                        pipeOpened_ = true;
+                        ::close(fd);
+                    }
+                }
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -143,7 +158,8 @@ private:
     QTemporaryDir own_;
     QString folder_;
     std::vector<UnreadableKind> kinds_;
-    QByteArray pipe_;
+    std::mutex mutex_;
+    std::vector<QByteArray> pipes_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> pipeOpened_{false};
     std::thread writer_;
