@@ -150,13 +150,9 @@ bool Window1::ReadData(const QString &path)
     // The table is read before anything is asked: a file that cannot be
     // read is refused without a question about the section.
     // A file is read again from its start when the answer asks for the other
-    // mode; a pipe, which cannot go back, is taken in whole first.
-    const bool piped = file.isSequential();
-    const QByteArray pipedBytes = piped ? file.readAll() : QByteArray();
+    // mode (only a regular file is opened, so it can go back).
     const auto readFile = [&](sectiontable::ReadMode m) {
         toolkit::BusyCursor busy;
-        if (piped)
-            return sectiontable::readSectionTable(pipedBytes, section, m);
         if (!file.seek(0))
             return sectiontable::ReadOutcome{{},
                                              {sectiontable::ReadError::CannotRead, 0, file.errorString()}};
