@@ -8,6 +8,7 @@
 #include "model/vocabularies.h"
 #include "toolkit/dates.h"
 #include "toolkit/numbers.h"
+#include "toolkit/text.h"
 
 #include <QHash>
 
@@ -139,7 +140,7 @@ QString blockProblem(const model::Section &s, const PreviewTable &grid, const st
     const QString what = topsMode ? QStringLiteral("top") : QStringLiteral("thickness");
     const auto refuse = [&](size_t i, const char *why) {
         return QStringLiteral("Row %1: the %2 \"%3\" %4. Nothing was imported.")
-            .arg(rows[i].row + 1)
+            .arg(grid.lineNumber(rows[i].row))
             .arg(what, grid.cell(rows[i].row, lengthColumn), QString::fromLatin1(why));
     };
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -217,19 +218,24 @@ ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::
     // everything that can refuse the import is settled before the section
     // changes.
     std::vector<RowLength> lengths;
-    for (qint64 r = firstDataRow(settings.firstRowText); r < grid.rowCount(); ++r) {
+    // The typed number is a row number as the grid shows it: the first line
+    // of a row that spans several.
+    const qint64 firstIndex = firstDataRow(settings.firstRowText);
+    const qint64 firstRow = grid.firstRowFrom(firstIndex < std::numeric_limits<qint64>::max() ? firstIndex + 1
+                                                                                              : firstIndex);
+    for (qint64 r = firstRow; r < grid.rowCount(); ++r) {
         if (size_t(r) >= checked.size() || !checked[size_t(r)])
             continue;
         if (lengthColumn <= 0) {
             result.noLengthColumn = true;
-            result.skipped.add(r + 1);
+            result.skipped.add(grid.lineNumber(r));
             continue;
         }
         // A row without a length (an empty row, a repeated heading, an error
         // cell) would become an interval of nothing: it is passed over.
         const std::optional<double> length = toolkit::leadingNumber(grid.cell(r, lengthColumn));
         if (!length) {
-            result.skipped.add(r + 1);
+            result.skipped.add(grid.lineNumber(r));
             continue;
         }
         lengths.push_back({r, *length * factor});
@@ -277,15 +283,20 @@ ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::
             iv.day = today.day;
             iv.month = today.month;
             iv.year = today.year;
-            result.redated.add(r + 1);
+            result.redated.add(grid.lineNumber(r));
         }
 
         if (topsMode)
             iv.top = row.length;
         else
             iv.thickness = row.length;
-        if (!settings.notesText.isEmpty())
+        // A note keeps its line breaks (the table writes them as "|" and
+        // reads them back); a TAB would come back as a blank, so it is one.
+        if (!settings.notesText.isEmpty()) {
             iv.notes = notesOf(grid, r, notes);
+            if (iv.notes.contains(u'\t') || iv.notes.contains(u'\r'))
+                iv.notes = toolkit::asTabField(iv.notes, u'\n');
+        }
 
         // A file names few lithologies in many rows: each text is looked up
         // once. Types are only appended, so a text keeps finding its type.

@@ -47,8 +47,9 @@ struct ImportSettings {
 /// non-finite values giving 0 and huge ones the nearest 64-bit limit.
 qint64 wholeNumber(double value);
 
-/// The grid row (from 0) the import starts at: the typed row number less one,
-/// never below 0.
+/// The typed "First row with data:" number less one, never below 0: the grid
+/// row (from 0) the import starts at while every row is one line, and in
+/// any case the import starts at the first row numbered above it.
 qint64 firstDataRow(const QString &text);
 
 /// The notes columns of the "Notes:" text: split at every "," when it holds

@@ -474,6 +474,44 @@ TEST(ColumnImport, NotesJoinTheNonEmptyCellsOfTheirColumns)
     }
 }
 
+TEST(ColumnImport, NotesKeepTheirLineBreaksAndRowsTheirFileNumbers)
+{
+    // A spreadsheet's notes with Alt+Enter line breaks, as it saves them.
+    const QString file = QStringLiteral("Thick,Lith,Notes\r\n"
+                                        "2.5,Sandstone,\"ripples\r\nload casts, rare\"\r\n"
+                                        "#N/A,Shale,\"x\r\ny\"\r\n"
+                                        "1,Shale,\"a\tb\"\r\n");
+    ImportSettings settings;
+    settings.columns.thickness = 1;
+    settings.columns.lithology = 2;
+    settings.notesText = QStringLiteral("3");
+    settings.topToBottom = false;
+    model::Section s = standardSection();
+    const ImportResult r = importText(s, file, settings);
+    EXPECT_EQ(r.imported, 2);
+    // A TAB would come back from the table as a blank, so it is one.
+    EXPECT_EQ(notesOf(s), (QStringList{"ripples\nload casts, rare", "a b"}));
+    EXPECT_EQ(thicknessesOf(s), (std::vector<double>{2.5, 1}));
+    // The row that holds no number begins on line 4 of the file.
+    EXPECT_EQ(importReport(r),
+              QStringLiteral("1 row was not imported because the thickness column "
+                             "holds no number there (row 4)."));
+
+    // What was stored is written and read back.
+    const QString table = sectiontable::writeDataTable(s);
+    const sectiontable::ReadOutcome back = sectiontable::readSectionTable(
+        QStringView(table), model::Section(), sectiontable::ReadMode::Replace);
+    ASSERT_TRUE(back) << sectiontable::failureText(back.failure).toStdString();
+    EXPECT_EQ(notesOf(back.result->section), notesOf(s));
+
+    // "First row with data:" counts in those numbers: 3 falls within the
+    // first data row, which is therefore not taken.
+    settings.firstRowText = QStringLiteral("3");
+    model::Section t = standardSection();
+    EXPECT_EQ(importText(t, file, settings).imported, 1);
+    EXPECT_EQ(notesOf(t), QStringList{"a b"});
+}
+
 TEST(ColumnImport, DatesComeFromTheirColumnsOrTheStartDate)
 {
     TimeZoneGuard zone("UTC0");
