@@ -211,6 +211,9 @@ WellImport importWell(model::Section &s, const WellSheet &sheet, double now,
     for (const RowLengths &row : *lengths) {
         const qint64 r = row.gridRow;
         model::interval iv = model::newIntervalDatedAt(now);
+        // A table of formation tops says nothing of grain sizes: none, not
+        // the first of the list ("clay", "mud").
+        iv.GS_top = iv.GS_base = -1;
         iv.name = gridCell(sheet.grid, r, c.formation);
         if (const QString t = gridCell(sheet.grid, r, c.strike); !t.isEmpty())
             iv.strike = toolkit::val(t);

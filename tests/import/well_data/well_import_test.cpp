@@ -108,6 +108,9 @@ TEST_F(WellImportTest, DepthsWithVelocitiesBecomeTheBaseOfTheSection)
         EXPECT_EQ(iv.month, 3);
         EXPECT_EQ(iv.day, 9);
         EXPECT_EQ(iv.seconds, now) << "the date is kept when the section is saved";
+        // Formation tops tell no grain size: none, not "clay" or "mud".
+        EXPECT_EQ(iv.GS_top, -1);
+        EXPECT_EQ(iv.GS_base, -1);
     }
     EXPECT_EQ(s.intervalAt(3).strike, 120);
     EXPECT_EQ(s.intervalAt(3).dip, 5);
