@@ -86,6 +86,17 @@ QString notesOf(const PreviewTable &grid, qint64 row, const std::vector<qint64> 
     return notes;
 }
 
+// A cell's text as a name, which the table writes as one field: TABs and
+// line ends are blanks.
+QString asName(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            return toolkit::asTabField(text);
+    }
+    return text;
+}
+
 // The index of the lithology type a row's lithology cell names (empty when
 // no column is assigned), found by name or added.
 qint64 lithologyTypeOf(model::Section &s, const QString &text, qint64 &typesAdded)
@@ -285,7 +296,30 @@ ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::
         qint64 joined = -1;
     };
     QHash<QString, KnownType> typeByText;
+    // The entry of an unknown grain-size text: a file holds few, so they
+    // are compared in turn until there are many.
+    constexpr size_t kComparedInTurn = 8;
     QHash<QString, size_t> unknownGrainSizeAt;
+    const auto unknownGrainSize = [&](const QString &text) -> ImportResult::UnknownGrainSize & {
+        std::vector<ImportResult::UnknownGrainSize> &all = result.unknownGrainSizes;
+        if (all.size() <= kComparedInTurn) {
+            for (ImportResult::UnknownGrainSize &entry : all)
+                if (entry.text == text)
+                    return entry;
+        } else if (const auto found = unknownGrainSizeAt.constFind(text);
+                   found != unknownGrainSizeAt.constEnd()) {
+            return all[*found];
+        }
+        all.push_back({text, {}});
+        if (all.size() > kComparedInTurn) {
+            if (unknownGrainSizeAt.isEmpty())
+                for (size_t k = 0; k < all.size(); ++k)
+                    unknownGrainSizeAt.insert(all[k].text, k);
+            else
+                unknownGrainSizeAt.insert(text, all.size() - 1);
+        }
+        return all.back();
+    };
     std::map<std::array<qint64, 3>, std::optional<double>> midnightByDate;
     for (const RowLength &row : lengths) {
         const qint64 r = row.row;
@@ -336,8 +370,7 @@ ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::
         // A file names few lithologies in many rows: each text is looked up
         // once. Types are only appended, so a text keeps finding its type.
         // A type's name is a table field: TABs and line ends are blanks.
-        const QString lithology = a.lithology > 0 ? toolkit::asTabField(grid.cell(r, a.lithology))
-                                                  : QString();
+        const QString lithology = a.lithology > 0 ? asName(grid.cell(r, a.lithology)) : QString();
         auto known = typeByText.constFind(lithology);
         if (known == typeByText.constEnd()) {
             const qint64 type = lithologyTypeOf(s, lithology, result.typesAdded);
@@ -360,12 +393,7 @@ ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::
             const QString text = grid.cell(r, column);
             if (const std::optional<qint64> index = model::findGrainSize(s, text, type.type))
                 return *index;
-            auto entry = unknownGrainSizeAt.constFind(text);
-            if (entry == unknownGrainSizeAt.constEnd()) {
-                entry = unknownGrainSizeAt.insert(text, result.unknownGrainSizes.size());
-                result.unknownGrainSizes.push_back({text, {}});
-            }
-            RowList &rows = result.unknownGrainSizes[*entry].rows;
+            RowList &rows = unknownGrainSize(text).rows;
             // Both grain sizes of a row may hold the text: the row is named once.
             if (rows.count == 0 || rows.lastAdded != grid.lineNumber(r))
                 rows.add(grid.lineNumber(r));
@@ -374,7 +402,7 @@ ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::
         iv.GS_top = grainSize(a.grainSizeTop);
         iv.GS_base = grainSize(a.grainSizeBase);
         iv.baseBoundary = a.basalBoundary > 0
-            ? model::extractBasalBoundary(s, toolkit::asTabField(grid.cell(r, a.basalBoundary)))
+            ? model::extractBasalBoundary(s, asName(grid.cell(r, a.basalBoundary)))
             : 0;
         // extractBasalBoundary may have grown the vocabulary, never lithType.
         iv.weight = s.lithType[size_t(iv.type)].width;

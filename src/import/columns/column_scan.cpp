@@ -226,6 +226,8 @@ public:
     bool atEnd() const { return pos_ >= text_.size(); }
     // The number (from 1) of the first line of the record next() gave last.
     qint64 firstLine() const { return firstLine_; }
+    // Whether that record took more than one line.
+    bool spansLines() const { return spansLines_; }
 
     // The next record, its inner line ends included, its last one not.
     QStringView next()
@@ -235,11 +237,16 @@ public:
         const qsizetype start = pos_;
         qsizetype i = pos_;
         bool cellStart = true;
+        spansLines_ = false;
         qsizetype end = n;
         for (;;) {
             qsizetype eol = i;
-            while (eol < n && !isLineEnd(p[eol].unicode()))
+            while (eol < n) {
+                const char16_t u = p[eol].unicode();
+                if (u <= u'\r' && isLineEnd(u))
+                    break;
                 ++eol;
+            }
             // Where the line holds no quote, the record ends with it.
             qsizetype resume = -1;
             if (text_.sliced(i, eol - i).contains(u'"')) {
@@ -268,9 +275,10 @@ public:
             // The cell closed on a later line: the record goes on after it.
             i = resume;
             cellStart = false;
+            spansLines_ = true;
         }
         firstLine_ = line_ + 1;
-        line_ += 1 + lineEnds(text_.sliced(start, end - start));
+        line_ += 1 + (spansLines_ ? lineEnds(text_.sliced(start, end - start)) : 0);
         pos_ = end;
         if (pos_ < n)
             pos_ += (p[pos_].unicode() == u'\r' && pos_ + 1 < n && p[pos_ + 1].unicode() == u'\n') ? 2 : 1;
@@ -295,22 +303,24 @@ private:
     qsizetype pos_ = 0;
     qint64 line_ = 0;
     qint64 firstLine_ = 0;
+    bool spansLines_ = false;
 };
 
-// Every record of the text (RecordReader), with its index r from 0 and the
-// number of its first line; an empty text is one empty record.
+// Every record of the text (RecordReader), with its index r from 0, the
+// number of its first line and whether it spans lines; an empty text is one
+// empty record.
 template <typename Visit>
 void forEachRecord(QStringView text, Visit &&visit)
 {
     if (text.isEmpty()) {
-        visit(QStringView(), qint64(0), qint64(1));
+        visit(QStringView(), qint64(0), qint64(1), false);
         return;
     }
     RecordReader reader(text);
     qint64 r = 0;
     while (!reader.atEnd()) {
         const QStringView record = reader.next();
-        visit(record, r++, reader.firstLine());
+        visit(record, r++, reader.firstLine(), reader.spansLines());
     }
 }
 
@@ -325,7 +335,7 @@ ColumnScan scanColumns(QStringView text)
     qsizetype maxTabs = 0, maxCommas = 0, maxWords = 0;
     QStringView firstLine;
     qint64 lineCount = 0;
-    forEachRecord(text, [&](QStringView line, qint64 r, qint64) {
+    forEachRecord(text, [&](QStringView line, qint64 r, qint64, bool) {
         ++lineCount;
         if (r == 0)
             firstLine = line;
@@ -457,7 +467,7 @@ PreviewTable::PreviewTable(QString text, const ColumnScan &scan)
         return Span{kFirstBuilt - qsizetype(built_.size() - 1), v.size()};
     };
     spans_.reserve(size_t(std::max<qint64>(scan.lines, 1)) * size_t(dataCells));
-    forEachRecord(all, [&](QStringView line, qint64 r, qint64 firstLine) {
+    forEachRecord(all, [&](QStringView line, qint64 r, qint64 firstLine, bool spansLines) {
         // Rows are numbered by their first line; the numbers are kept once a
         // row has taken more than one.
         if (firstLine != r + 1 && firstLines_.empty()) {
@@ -478,7 +488,8 @@ PreviewTable::PreviewTable(QString text, const ColumnScan &scan)
         forEachField(line, scan.delimiter, [&](QStringView field, qint64 number) {
             if (number == scan.dateTimeField)
                 dateField = field;
-            add(at(cellText(field, built)));
+            // Only a record that spans lines holds line breaks in its cells.
+            add(at(spansLines ? cellText(field, built) : quotedCellText(field, built)));
         });
         if (scan.hasDateTime) {
             // The date parts follow the line's own last field.
@@ -487,7 +498,7 @@ PreviewTable::PreviewTable(QString text, const ColumnScan &scan)
                     add(Span{-1 - k, 0});
             } else {
                 QString builtDate;
-                const DateViews parts = cutDate(cellText(dateField, builtDate));
+                const DateViews parts = cutDate(quotedCellText(dateField, builtDate));
                 for (QStringView part : {parts.year, parts.month, parts.day, parts.time})
                     add(at(part));
             }
