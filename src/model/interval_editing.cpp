@@ -310,6 +310,11 @@ qint64 findOrAddFormationType(Section &s, const QString &name, toolkit::Random &
             found = qint64(i);
     if (found >= 0)
         return found;
+    return addFormationType(s, name, random);
+}
+
+qint64 addFormationType(Section &s, const QString &name, toolkit::Random &random)
+{
     Lithology fm;
     fm.name = name;
     fm.width = 50;

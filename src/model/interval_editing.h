@@ -128,6 +128,9 @@ IntervalPageCheck checkIntervalPage(const Section &s, const IntervalPageEntry &p
 /// bear it), creating an opaque one of width 50 and a random colour when none does.
 /// An empty name is no formation: 0 is returned and nothing is made.
 qint64 findOrAddFormationType(Section &s, const QString &name, toolkit::Random &random);
+/// Appends a formation type of this name, opaque, of width 50 and a random
+/// colour, without looking for one that bears it; its index.
+qint64 addFormationType(Section &s, const QString &name, toolkit::Random &random);
 /// Index of a basal contact by its text, appending a text the vocabulary lacks.
 qint64 findOrAddContact(Section &s, const QString &text);
 

@@ -140,7 +140,7 @@ qint64 extractBasalBoundary(Section &s, const QString &name)
     return qint64(s.baseBoundaryTypes.size() - 1);
 }
 
-qint64 extractGrainSize(const Section &s, const QString &name, const QString &lithClass)
+std::optional<qint64> findGrainSize(const Section &s, const QString &name, const QString &lithClass)
 {
     if (name.isEmpty() || name == QLatin1String("_"))
         return -1;
@@ -150,7 +150,12 @@ qint64 extractGrainSize(const Section &s, const QString &name, const QString &li
         if (toolkit::sameText(list.at(i), name))
             return qint64(i);
     }
-    return 0;
+    return std::nullopt;
+}
+
+qint64 extractGrainSize(const Section &s, const QString &name, const QString &lithClass)
+{
+    return findGrainSize(s, name, lithClass).value_or(0);
 }
 
 const QStringList &grainSizeVocabulary(const Section &s, qint64 lithIndex)

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace model {
@@ -42,7 +43,10 @@ bool isCarbonateClass(const QString &lithClass);
 const QStringList &grainSizeVocabulary(const Section &s, qint64 lithIndex);
 
 /// Index of a grain-size name in the carbonate or clastic list chosen by the
-/// lithology class; -1 for none.
+/// lithology class (letter case ignored); -1 for "_" and the empty name, which
+/// mean none; nothing for a name the list does not hold.
+std::optional<qint64> findGrainSize(const Section &s, const QString &name, const QString &lithClass);
+/// findGrainSize, with the list's first entry for a name it does not hold.
 qint64 extractGrainSize(const Section &s, const QString &name, const QString &lithClass);
 
 } // namespace model

@@ -8,6 +8,7 @@
 #include "model/vocabularies.h"
 #include "toolkit/dates.h"
 #include "toolkit/numbers.h"
+#include "toolkit/text.h"
 
 #include <QHash>
 
@@ -85,6 +86,17 @@ QString notesOf(const PreviewTable &grid, qint64 row, const std::vector<qint64> 
     return notes;
 }
 
+// A cell's text as a name, which the table writes as one field: TABs and
+// line ends are blanks.
+QString asName(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            return toolkit::asTabField(text);
+    }
+    return text;
+}
+
 // The index of the lithology type a row's lithology cell names (empty when
 // no column is assigned), found by name or added.
 qint64 lithologyTypeOf(model::Section &s, const QString &text, qint64 &typesAdded)
@@ -116,6 +128,7 @@ qint64 lithologyTypeOf(model::Section &s, const QString &text, qint64 &typesAdde
 void RowList::add(qint64 rowNumber)
 {
     ++count;
+    lastAdded = rowNumber;
     if (first.size() < kRowsNamed)
         first.push_back(rowNumber);
 }
@@ -139,7 +152,7 @@ QString blockProblem(const model::Section &s, const PreviewTable &grid, const st
     const QString what = topsMode ? QStringLiteral("top") : QStringLiteral("thickness");
     const auto refuse = [&](size_t i, const char *why) {
         return QStringLiteral("Row %1: the %2 \"%3\" %4. Nothing was imported.")
-            .arg(rows[i].row + 1)
+            .arg(grid.lineNumber(rows[i].row))
             .arg(what, grid.cell(rows[i].row, lengthColumn), QString::fromLatin1(why));
     };
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -189,6 +202,33 @@ QString rowNumbers(const RowList &rows)
     return text;
 }
 
+// "a", "a and b", "a, b and c".
+QString listed(const QStringList &items)
+{
+    if (items.size() <= 1)
+        return items.value(0);
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.back();
+}
+
+// A cell's text in a message: on one line, cut when long.
+QString quotedText(const QString &text)
+{
+    constexpr qsizetype kShown = 40;
+    QString t = toolkit::withoutLineEnds(text);
+    if (t.size() > kShown)
+        t = t.left(kShown - 1) + QChar(0x2026);
+    return u'"' + t + u'"';
+}
+
+// Texts a message names at most; the rest are counted.
+constexpr size_t kTextsNamed = 5;
+
+// "1 row", "3 rows".
+QString rowsCount(qint64 count)
+{
+    return count == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(count);
+}
+
 QString rowsText(qint64 count)
 {
     return count == 1 ? QStringLiteral("1 row was") : QStringLiteral("%1 rows were").arg(count);
@@ -217,19 +257,24 @@ ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::
     // everything that can refuse the import is settled before the section
     // changes.
     std::vector<RowLength> lengths;
-    for (qint64 r = firstDataRow(settings.firstRowText); r < grid.rowCount(); ++r) {
+    // The typed number is a row number as the grid shows it: the first line
+    // of a row that spans several.
+    const qint64 firstIndex = firstDataRow(settings.firstRowText);
+    const qint64 firstRow = grid.firstRowFrom(firstIndex < std::numeric_limits<qint64>::max() ? firstIndex + 1
+                                                                                              : firstIndex);
+    for (qint64 r = firstRow; r < grid.rowCount(); ++r) {
         if (size_t(r) >= checked.size() || !checked[size_t(r)])
             continue;
         if (lengthColumn <= 0) {
             result.noLengthColumn = true;
-            result.skipped.add(r + 1);
+            result.skipped.add(grid.lineNumber(r));
             continue;
         }
         // A row without a length (an empty row, a repeated heading, an error
         // cell) would become an interval of nothing: it is passed over.
         const std::optional<double> length = toolkit::leadingNumber(grid.cell(r, lengthColumn));
         if (!length) {
-            result.skipped.add(r + 1);
+            result.skipped.add(grid.lineNumber(r));
             continue;
         }
         lengths.push_back({r, *length * factor});
@@ -244,7 +289,37 @@ ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::
     // The imported rows in grid order.
     std::vector<model::interval> rows;
     rows.reserve(lengths.size());
-    QHash<QString, qint64> typeByText;
+    // The type each lithology text found, and its entry among the joined
+    // lithologies (-1: none).
+    struct KnownType {
+        qint64 type = 0;
+        qint64 joined = -1;
+    };
+    QHash<QString, KnownType> typeByText;
+    // The entry of an unknown grain-size text: a file holds few, so they
+    // are compared in turn until there are many.
+    constexpr size_t kComparedInTurn = 8;
+    QHash<QString, size_t> unknownGrainSizeAt;
+    const auto unknownGrainSize = [&](const QString &text) -> ImportResult::UnknownGrainSize & {
+        std::vector<ImportResult::UnknownGrainSize> &all = result.unknownGrainSizes;
+        if (all.size() <= kComparedInTurn) {
+            for (ImportResult::UnknownGrainSize &entry : all)
+                if (entry.text == text)
+                    return entry;
+        } else if (const auto found = unknownGrainSizeAt.constFind(text);
+                   found != unknownGrainSizeAt.constEnd()) {
+            return all[*found];
+        }
+        all.push_back({text, {}});
+        if (all.size() > kComparedInTurn) {
+            if (unknownGrainSizeAt.isEmpty())
+                for (size_t k = 0; k < all.size(); ++k)
+                    unknownGrainSizeAt.insert(all[k].text, k);
+            else
+                unknownGrainSizeAt.insert(text, all.size() - 1);
+        }
+        return all.back();
+    };
     std::map<std::array<qint64, 3>, std::optional<double>> midnightByDate;
     for (const RowLength &row : lengths) {
         const qint64 r = row.row;
@@ -277,32 +352,58 @@ ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::
             iv.day = today.day;
             iv.month = today.month;
             iv.year = today.year;
-            result.redated.add(r + 1);
+            result.redated.add(grid.lineNumber(r));
         }
 
         if (topsMode)
             iv.top = row.length;
         else
             iv.thickness = row.length;
-        if (!settings.notesText.isEmpty())
+        // A note keeps its line breaks (the table writes them as "|" and
+        // reads them back); a TAB would come back as a blank, so it is one.
+        if (!settings.notesText.isEmpty()) {
             iv.notes = notesOf(grid, r, notes);
+            if (iv.notes.contains(u'\t') || iv.notes.contains(u'\r'))
+                iv.notes = toolkit::asTabField(iv.notes, u'\n');
+        }
 
         // A file names few lithologies in many rows: each text is looked up
         // once. Types are only appended, so a text keeps finding its type.
-        const QString lithology = a.lithology > 0 ? grid.cell(r, a.lithology) : QString();
+        // A type's name is a table field: TABs and line ends are blanks.
+        const QString lithology = a.lithology > 0 ? asName(grid.cell(r, a.lithology)) : QString();
         auto known = typeByText.constFind(lithology);
-        if (known == typeByText.constEnd())
-            known = typeByText.insert(lithology, lithologyTypeOf(s, lithology, result.typesAdded));
-        iv.type = *known;
+        if (known == typeByText.constEnd()) {
+            const qint64 type = lithologyTypeOf(s, lithology, result.typesAdded);
+            // A text taken as a type of another name is told, once per text.
+            qint64 joined = -1;
+            if (!lithology.isEmpty() && !toolkit::sameText(lithology, s.lithType[size_t(type)].name)) {
+                joined = qint64(result.joinedLithologies.size());
+                result.joinedLithologies.push_back({lithology, s.lithType[size_t(type)].name, 0});
+            }
+            known = typeByText.insert(lithology, {type, joined});
+        }
+        iv.type = known->type;
+        if (known->joined >= 0)
+            ++result.joinedLithologies[size_t(known->joined)].rows;
         const model::Lithology &type = s.lithType[size_t(iv.type)];
-        iv.GS_top = a.grainSizeTop > 0
-                        ? model::extractGrainSize(s, grid.cell(r, a.grainSizeTop), type.type)
-                        : -1;
-        iv.GS_base = a.grainSizeBase > 0
-                         ? model::extractGrainSize(s, grid.cell(r, a.grainSizeBase), type.type)
-                         : -1;
-        iv.baseBoundary =
-            a.basalBoundary > 0 ? model::extractBasalBoundary(s, grid.cell(r, a.basalBoundary)) : 0;
+        // A grain size the row's lithology does not know is none, and told.
+        const auto grainSize = [&](qint64 column) -> qint64 {
+            if (column <= 0)
+                return -1;
+            const QString text = grid.cell(r, column);
+            if (const std::optional<qint64> index = model::findGrainSize(s, text, type.type))
+                return *index;
+            RowList &rows = unknownGrainSize(text).rows;
+            // Both grain sizes of a row may hold the text: the row is named once.
+            if (rows.count == 0 || rows.lastAdded != grid.lineNumber(r))
+                rows.add(grid.lineNumber(r));
+            return -1;
+        };
+        iv.GS_top = grainSize(a.grainSizeTop);
+        iv.GS_base = grainSize(a.grainSizeBase);
+        iv.baseBoundary = a.basalBoundary > 0
+            ? model::extractBasalBoundary(s, asName(grid.cell(r, a.basalBoundary)))
+            : 0;
         // extractBasalBoundary may have grown the vocabulary, never lithType.
         iv.weight = s.lithType[size_t(iv.type)].width;
         iv.kolor = s.lithType[size_t(iv.type)].kolor;
@@ -361,6 +462,40 @@ QString importReport(const ImportResult &result)
         parts << QStringLiteral("%1 given the date of the import because the day, month and year "
                                 "name no date (%2).")
                      .arg(rowsText(result.redated.count), rowNumbers(result.redated));
+    }
+    if (!result.unknownGrainSizes.empty()) {
+        QStringList texts;
+        qint64 moreRows = 0;
+        for (size_t i = 0; i < result.unknownGrainSizes.size(); ++i) {
+            const ImportResult::UnknownGrainSize &g = result.unknownGrainSizes[i];
+            if (i < kTextsNamed)
+                texts << QStringLiteral("%1 (%2)").arg(quotedText(g.text), rowNumbers(g.rows));
+            else
+                moreRows += g.rows.count;
+        }
+        if (const size_t more = result.unknownGrainSizes.size()
+                - std::min(result.unknownGrainSizes.size(), kTextsNamed))
+            texts << QStringLiteral("%1 more in %2").arg(more).arg(rowsCount(moreRows));
+        parts << QStringLiteral("These grain sizes are not among the grain sizes of their rows' "
+                                "lithology and were left empty: %1.")
+                     .arg(listed(texts));
+    }
+    if (!result.joinedLithologies.empty()) {
+        QStringList texts;
+        qint64 moreRows = 0;
+        for (size_t i = 0; i < result.joinedLithologies.size(); ++i) {
+            const ImportResult::JoinedLithology &j = result.joinedLithologies[i];
+            if (i < kTextsNamed)
+                texts << QStringLiteral("%1 as %2 (%3)")
+                             .arg(quotedText(j.text), quotedText(j.typeName), rowsCount(j.rows));
+            else
+                moreRows += j.rows;
+        }
+        if (const size_t more = result.joinedLithologies.size()
+                - std::min(result.joinedLithologies.size(), kTextsNamed))
+            texts << QStringLiteral("%1 more in %2").arg(more).arg(rowsCount(moreRows));
+        parts << QStringLiteral("These lithologies were taken as a lithology type of another name: %1.")
+                     .arg(listed(texts));
     }
     return parts.join(u'\n');
 }

@@ -47,8 +47,9 @@ struct ImportSettings {
 /// non-finite values giving 0 and huge ones the nearest 64-bit limit.
 qint64 wholeNumber(double value);
 
-/// The grid row (from 0) the import starts at: the typed row number less one,
-/// never below 0.
+/// The typed "First row with data:" number less one, never below 0: the grid
+/// row (from 0) the import starts at while every row is one line, and in
+/// any case the import starts at the first row numbered above it.
 qint64 firstDataRow(const QString &text);
 
 /// The notes columns of the "Notes:" text: split at every "," when it holds
@@ -61,6 +62,7 @@ std::vector<qint64> notesColumns(const QString &text);
 struct RowList {
     qint64 count = 0;
     std::vector<qint64> first; // at most kRowsNamed
+    qint64 lastAdded = 0;
     static constexpr size_t kRowsNamed = 10;
     void add(qint64 rowNumber);
 };
@@ -83,6 +85,23 @@ struct ImportResult {
     // Imported rows whose day, month and year name no date: they are dated
     // at the start of the import (day, month, year and moment alike).
     RowList redated;
+    // Grain-size cells the grain sizes of their row's lithology do not hold
+    // ("si", "gr"): stored as no grain size. One entry per text, in the order
+    // the texts first appear, with the rows that hold it.
+    struct UnknownGrainSize {
+        QString text;
+        RowList rows;
+    };
+    std::vector<UnknownGrainSize> unknownGrainSizes;
+    // Lithology cells that found, or made, a type of another name: "st" in
+    // "Sandstone", "Mudstone" as "mud". One entry per text, in the order the
+    // texts first appear, with the type's name and how many rows.
+    struct JoinedLithology {
+        QString text;
+        QString typeName;
+        qint64 rows = 0;
+    };
+    std::vector<JoinedLithology> joinedLithologies;
 };
 
 /// Imports the preview grid into the section: the rows from the first data
@@ -100,9 +119,11 @@ struct ImportResult {
 ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::vector<bool> &checked,
                         const ImportSettings &settings);
 
-/// What the user is told after an import that passed over checked rows or
-/// redated intervals: how many and which (the first few row numbers), in
-/// one text. Empty when every row was taken as it was.
+/// What the user is told after an import that passed over checked rows,
+/// redated intervals, left grain sizes it does not know empty or took
+/// lithologies as types of another name: how many and which (the first few
+/// texts and row numbers), in one text. Empty when every row was taken as it
+/// was.
 QString importReport(const ImportResult &result);
 
 /// The first lithology type whose name holds `name` (letter case ignored,

@@ -19,9 +19,14 @@ constexpr qint64 kDateColumns = 4;
 constexpr qsizetype kMaxTexts = 63;
 
 // The closing quote of the quoted cell whose opening quote is at `open`:
-// the next quote not doubled ("" inside is one quote); -1 when the line ends
+// the next quote not doubled ("" inside is one quote); -1 when the text ends
 // first. A cell whose quote is never closed is no quoted cell but text as it
 // stands, such as a ditto mark.
+//
+// The search may run to the end of the text, and still the text is read
+// once as its cells are found in order: a search that finds no close has
+// seen every later run of quotes pair off, so each later cell that opens
+// with a quote (at the start of its run) closes within that run.
 qsizetype closingQuote(const QChar *p, qsizetype open, qsizetype n)
 {
     for (qsizetype j = open + 1; j < n; ++j) {
@@ -35,6 +40,8 @@ qsizetype closingQuote(const QChar *p, qsizetype open, qsizetype n)
     }
     return -1;
 }
+
+bool isLineEnd(char16_t u) { return u == u'\n' || u == u'\r'; }
 
 // Where the field that starts at i ends: at the next delimiter d, or at n.
 // A field whose first character past blanks is a double quote runs to its
@@ -168,7 +175,7 @@ void forEachField(QStringView line, const QString &delimiter, Add &&add)
 // shows what stands between its quotes, with "" read as one quote: a view
 // of the line where the text stands in it as it is, else a text built into
 // `built`.
-QStringView cellText(QStringView field, QString &built)
+QStringView quotedCellText(QStringView field, QString &built)
 {
     const QStringView t = field.trimmed();
     if (t.isEmpty() || t.front().unicode() != u'"')
@@ -189,31 +196,146 @@ QStringView cellText(QStringView field, QString &built)
     return built;
 }
 
-// Every line of the text; an empty text is one empty line.
+// The text a cell shows (quotedCellText). A quoted cell that runs across
+// lines keeps each line break as one "\n", as notes keep them, whatever
+// line ends the file has.
+QStringView cellText(QStringView field, QString &built)
+{
+    const QStringView shown = quotedCellText(field, built);
+    if (!shown.contains(u'\r'))
+        return shown;
+    QString text = shown.toString();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    built = std::move(text);
+    return built;
+}
+
+// The records of a column file, each a row of the preview: a line, or
+// several when a quoted cell runs across line breaks, as spreadsheets write
+// a cell with a line break in it (Alt+Enter). A quote opens such a cell at
+// the start of a line or after a TAB, comma or blank (and blanks), whichever
+// delimiter the file turns out to use; a quote that no later quote closes is
+// text as it stands on its own line. Line ends are LF, CRLF or CR.
+class RecordReader {
+public:
+    explicit RecordReader(QStringView text)
+        : text_(text)
+    {}
+
+    bool atEnd() const { return pos_ >= text_.size(); }
+    // The number (from 1) of the first line of the record next() gave last.
+    qint64 firstLine() const { return firstLine_; }
+    // Whether that record took more than one line.
+    bool spansLines() const { return spansLines_; }
+
+    // The next record, its inner line ends included, its last one not.
+    QStringView next()
+    {
+        const qsizetype n = text_.size();
+        const QChar *p = text_.data();
+        const qsizetype start = pos_;
+        qsizetype i = pos_;
+        bool cellStart = true;
+        spansLines_ = false;
+        qsizetype end = n;
+        for (;;) {
+            qsizetype eol = i;
+            while (eol < n) {
+                const char16_t u = p[eol].unicode();
+                if (u <= u'\r' && isLineEnd(u))
+                    break;
+                ++eol;
+            }
+            // Where the line holds no quote, the record ends with it.
+            qsizetype resume = -1;
+            if (text_.sliced(i, eol - i).contains(u'"')) {
+                for (qsizetype j = i; j < eol; ++j) {
+                    const char16_t u = p[j].unicode();
+                    if (u == u'\t' || u == u',' || u == u' ') {
+                        cellStart = true;
+                        continue;
+                    }
+                    if (u == u'"' && cellStart) {
+                        const qsizetype close = closingQuote(p, j, n);
+                        if (close >= eol) {
+                            resume = close + 1;
+                            break;
+                        }
+                        if (close >= 0)
+                            j = close;
+                    }
+                    cellStart = false;
+                }
+            }
+            if (resume < 0) {
+                end = eol;
+                break;
+            }
+            // The cell closed on a later line: the record goes on after it.
+            i = resume;
+            cellStart = false;
+            spansLines_ = true;
+        }
+        firstLine_ = line_ + 1;
+        line_ += 1 + (spansLines_ ? lineEnds(text_.sliced(start, end - start)) : 0);
+        pos_ = end;
+        if (pos_ < n)
+            pos_ += (p[pos_].unicode() == u'\r' && pos_ + 1 < n && p[pos_ + 1].unicode() == u'\n') ? 2 : 1;
+        return text_.sliced(start, end - start);
+    }
+
+private:
+    // Line ends within a record: CRLF counts as one.
+    static qint64 lineEnds(QStringView record)
+    {
+        qint64 count = 0;
+        const qsizetype n = record.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t u = record[i].unicode();
+            if (u == u'\n' || (u == u'\r' && (i + 1 >= n || record[i + 1].unicode() != u'\n')))
+                ++count;
+        }
+        return count;
+    }
+
+    QStringView text_;
+    qsizetype pos_ = 0;
+    qint64 line_ = 0;
+    qint64 firstLine_ = 0;
+    bool spansLines_ = false;
+};
+
+// Every record of the text (RecordReader), with its index r from 0, the
+// number of its first line and whether it spans lines; an empty text is one
+// empty record.
 template <typename Visit>
-void forEachLine(QStringView text, Visit &&visit)
+void forEachRecord(QStringView text, Visit &&visit)
 {
     if (text.isEmpty()) {
-        visit(QStringView(), qint64(0));
+        visit(QStringView(), qint64(0), qint64(1), false);
         return;
     }
-    toolkit::LineReader reader(text);
+    RecordReader reader(text);
     qint64 r = 0;
-    while (!reader.atEnd())
-        visit(reader.next(), r++);
+    while (!reader.atEnd()) {
+        const QStringView record = reader.next();
+        visit(record, r++, reader.firstLine(), reader.spansLines());
+    }
 }
 
 } // namespace
 
 ColumnScan scanColumns(QStringView text)
 {
-    // Lines by the delimiter they would choose for themselves, and the
-    // widest split each delimiter gives.
+    // Records (lines, or several for a quoted cell across line breaks) by
+    // the delimiter they would choose for themselves, and the widest split
+    // each delimiter gives.
     qint64 tabLines = 0, commaLines = 0, blankLines = 0;
     qsizetype maxTabs = 0, maxCommas = 0, maxWords = 0;
     QStringView firstLine;
     qint64 lineCount = 0;
-    forEachLine(text, [&](QStringView line, qint64 r) {
+    forEachRecord(text, [&](QStringView line, qint64 r, qint64, bool) {
         ++lineCount;
         if (r == 0)
             firstLine = line;
@@ -345,7 +467,16 @@ PreviewTable::PreviewTable(QString text, const ColumnScan &scan)
         return Span{kFirstBuilt - qsizetype(built_.size() - 1), v.size()};
     };
     spans_.reserve(size_t(std::max<qint64>(scan.lines, 1)) * size_t(dataCells));
-    forEachLine(all, [&](QStringView line, qint64 r) {
+    forEachRecord(all, [&](QStringView line, qint64 r, qint64 firstLine, bool spansLines) {
+        // Rows are numbered by their first line; the numbers are kept once a
+        // row has taken more than one.
+        if (firstLine != r + 1 && firstLines_.empty()) {
+            firstLines_.reserve(size_t(std::max<qint64>(scan.lines, 1)));
+            for (qint64 k = 1; k <= r; ++k)
+                firstLines_.push_back(k);
+        }
+        if (!firstLines_.empty())
+            firstLines_.push_back(firstLine);
         qsizetype filled = 0;
         const auto add = [&](Span span) {
             if (filled < shown) {
@@ -357,7 +488,8 @@ PreviewTable::PreviewTable(QString text, const ColumnScan &scan)
         forEachField(line, scan.delimiter, [&](QStringView field, qint64 number) {
             if (number == scan.dateTimeField)
                 dateField = field;
-            add(at(cellText(field, built)));
+            // Only a record that spans lines holds line breaks in its cells.
+            add(at(spansLines ? cellText(field, built) : quotedCellText(field, built)));
         });
         if (scan.hasDateTime) {
             // The date parts follow the line's own last field.
@@ -366,7 +498,7 @@ PreviewTable::PreviewTable(QString text, const ColumnScan &scan)
                     add(Span{-1 - k, 0});
             } else {
                 QString builtDate;
-                const DateViews parts = cutDate(cellText(dateField, builtDate));
+                const DateViews parts = cutDate(quotedCellText(dateField, builtDate));
                 for (QStringView part : {parts.year, parts.month, parts.day, parts.time})
                     add(at(part));
             }
@@ -382,13 +514,25 @@ QString PreviewTable::cell(qint64 row, qint64 column) const
     if (row < 0 || row >= rows_ || column < 0 || column >= columns_)
         return QString();
     if (column == 0)
-        return QString::number(row + 1);
+        return QString::number(lineNumber(row));
     const Span &span = spans_[size_t(row * (columns_ - 1) + column - 1)];
     if (span.start <= kFirstBuilt)
         return built_[size_t(kFirstBuilt - span.start)];
     if (span.start < 0)
         return kDateHeadings[-1 - span.start];
     return span.length == 0 ? QString() : text_.sliced(span.start, span.length);
+}
+
+qint64 PreviewTable::lineNumber(qint64 row) const
+{
+    return firstLines_.empty() || row < 0 || row >= rows_ ? row + 1 : firstLines_[size_t(row)];
+}
+
+qint64 PreviewTable::firstRowFrom(qint64 line) const
+{
+    if (firstLines_.empty())
+        return std::clamp<qint64>(line - 1, 0, rows_);
+    return qint64(std::lower_bound(firstLines_.begin(), firstLines_.end(), line) - firstLines_.begin());
 }
 
 QStringList PreviewTable::rowCells(qint64 row) const

@@ -15,8 +15,8 @@ namespace columns {
 // The fields of a line that the dialog offers at most.
 constexpr qint64 kMaxFields = 60;
 
-// A delimiter within a quoted cell (see PreviewTable) splits nothing, in
-// the scan as in the grid.
+// A delimiter or a line break within a quoted cell (see PreviewTable) splits
+// nothing, in the scan as in the grid.
 struct ColumnScan {
     // "\t", "," or " ": the delimiter most lines use (ties go to TAB, then
     // comma, then blank); empty when no line has one.
@@ -31,7 +31,8 @@ struct ColumnScan {
     qint64 dateTimeField = 0;
     // Some line has more fields than the dialog offers.
     bool tooManyFields = false;
-    // Lines of the text: the rows of the preview (an empty text is one line).
+    // Records of the text: the rows of the preview (an empty text is one).
+    // A record is a line, or several when a quoted cell holds line breaks.
     qint64 lines = 0;
 };
 
@@ -52,13 +53,17 @@ struct DateTextParts {
 };
 DateTextParts cutDateText(QStringView dateText);
 
-// The preview grid: every line of the text as one row, each
-// gridColumnCount() cells wide: the row number in cell 0, then the line's
+// The preview grid: every record of the text as one row, each
+// gridColumnCount() cells wide: the row number in cell 0, then the record's
 // fields split at the scan's delimiter and trimmed, then the date parts, at
 // most 63 texts. A field that begins with a double quote runs to its closing
-// quote, delimiters within it included, and shows without its enclosing
-// quotes, "" inside read as one quote, as spreadsheets write a cell that
-// holds the delimiter. An empty text still gives one (empty) row.
+// quote, delimiters and line breaks within it included, and shows without
+// its enclosing quotes, "" inside read as one quote, as spreadsheets write a
+// cell that holds the delimiter or a line break; each line break in it is
+// one "\n". A record is one line, or more when such a cell runs across line
+// breaks; a quote that no later quote closes is text as it stands on its
+// own line. A row's number is that of its record's first line in the file.
+// An empty text still gives one (empty) row.
 //
 // The cells are kept as places in the text and made into texts only when
 // read, so that a file of many thousand lines is ready at once.
@@ -72,6 +77,11 @@ public:
     /// The empty text outside the table.
     QString cell(qint64 row, qint64 column) const;
     QStringList rowCells(qint64 row) const;
+    /// The number (from 1) of the file line on which row `row` begins: the
+    /// number the grid shows and messages name.
+    qint64 lineNumber(qint64 row) const;
+    /// The first row whose number is `line` or more; rowCount() when none.
+    qint64 firstRowFrom(qint64 line) const;
 
 private:
     // A cell's text in text_; a start from -1 to -4 names a fixed heading,
@@ -85,6 +95,8 @@ private:
     qint64 rows_ = 0;
     qint64 columns_ = 1;
     std::vector<Span> spans_; // columns_ - 1 per row
+    // The first line of every row; empty while every row is one line.
+    std::vector<qint64> firstLines_;
     // Texts of quoted cells that do not stand in the text as they show
     // ("" inside, or text after the closing quote).
     std::vector<QString> built_;

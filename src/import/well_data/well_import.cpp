@@ -9,6 +9,8 @@
 #include "toolkit/random.h"
 #include "toolkit/text.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -123,13 +125,15 @@ std::optional<std::vector<RowLengths>> rowLengths(const model::Section &s, const
         row.elevation *= factor;
         if (const QString v = gridCell(sheet.grid, row.gridRow, sheet.columns.velocity); !v.isEmpty())
             row.velocity = toolkit::val(v) * factor;
-        const QString label = rowLabel(sheet, row.gridRow, row.top);
         const auto problem = std::isfinite(row.elevation)
             ? budget.add(row.thickness, row.velocity.value_or(0))
             : model::LengthBudget::Problem::NotFinite;
+        if (problem == model::LengthBudget::Problem::None)
+            continue;
+        const QString label = rowLabel(sheet, row.gridRow, row.top);
         switch (problem) {
         case model::LengthBudget::Problem::None:
-            continue;
+            break;
         case model::LengthBudget::Problem::NotFinite:
         case model::LengthBudget::Problem::Total:
             error = QStringLiteral("The numbers in %1 are too large for a section. Nothing was added.")
@@ -151,32 +155,63 @@ std::optional<std::vector<RowLengths>> rowLengths(const model::Section &s, const
     return rows;
 }
 
+// The types of one table by name, as sameText matches names (whole text,
+// letter case ignored): the first type that bears a name, found through a
+// hash of its folded form, so that a well of many formations costs no more
+// per row than one of few.
+class TypesByName {
+public:
+    // `more`: how many types may be added.
+    TypesByName(const std::vector<model::Lithology> &types, size_t more)
+    {
+        first_.reserve(qsizetype(types.size() + more));
+        for (size_t i = 0; i < types.size(); ++i) {
+            QString key = toolkit::nameKey(types[i].name);
+            if (!first_.contains(key))
+                first_.insert(std::move(key), qint64(i));
+        }
+    }
+    std::optional<qint64> find(const QString &name) const
+    {
+        const auto it = first_.constFind(toolkit::nameKey(name));
+        return it == first_.constEnd() ? std::nullopt : std::optional<qint64>(*it);
+    }
+    // For a type appended under a name find() did not find.
+    void add(const QString &name, qint64 index) { first_.insert(toolkit::nameKey(name), index); }
+
+private:
+    QHash<QString, qint64> first_;
+};
+
 // The lithology type named by a well row's cell, found by name or added with
 // the class, group and colour of the built-in list (a random colour for a
 // name the list does not hold).
-qint64 lithologyTypeNamed(model::Section &s, const QString &name, toolkit::Random &random)
+qint64 lithologyTypeNamed(model::Section &s, TypesByName &byName, const QString &name,
+                          toolkit::Random &random)
 {
-    for (size_t i = 0; i < s.lithType.size(); ++i) {
-        if (toolkit::sameText(s.lithType[i].name, name))
-            return qint64(i);
-    }
+    if (const auto found = byName.find(name))
+        return *found;
     model::Lithology type;
     type.name = name;
     type.width = 50;
     model::Color listed = 0;
     model::findInMacroVovorDB(name, type.type, type.group, listed);
     type.kolor = type.type.isEmpty() ? model::randomTypeColour(random) : listed;
-    return model::addLithologyType(s, std::move(type));
+    const qint64 index = model::addLithologyType(s, std::move(type));
+    byName.add(name, index);
+    return index;
 }
 
-// The formation type of a name: the first one that bears it, else a new one.
-qint64 formationTypeNamed(model::Section &s, const QString &name, toolkit::Random &random)
+// The formation type of a name: the first one that bears it, else a new one
+// with a random colour.
+qint64 formationTypeNamed(model::Section &s, TypesByName &byName, const QString &name,
+                          toolkit::Random &random)
 {
-    for (size_t i = 0; i < s.FmType.size(); ++i) {
-        if (toolkit::sameText(s.FmType[i].name, name))
-            return qint64(i);
-    }
-    return model::findOrAddFormationType(s, name, random);
+    if (const auto found = byName.find(name))
+        return *found;
+    const qint64 index = model::addFormationType(s, name, random);
+    byName.add(name, index);
+    return index;
 }
 
 } // namespace
@@ -205,12 +240,19 @@ WellImport importWell(model::Section &s, const WellSheet &sheet, double now,
         s.hasVelocity = false;
     const bool hadLithologyTypes = !s.lithType.empty();
     const QString method = QStringLiteral("well data");
+    TypesByName lithologies(s.lithType, lengths->size()), formations(s.FmType, lengths->size());
+    // The type of rows without a lithology: the first whose name holds
+    // "unspecified", sought once, as types are only appended.
+    std::optional<qint64> unspecified;
 
     std::vector<model::interval> block; // from the base upward: the last well row first
     block.reserve(lengths->size());
     for (const RowLengths &row : *lengths) {
         const qint64 r = row.gridRow;
         model::interval iv = model::newIntervalDatedAt(now);
+        // A table of formation tops says nothing of grain sizes: none, not
+        // the first of the list ("clay", "mud").
+        iv.GS_top = iv.GS_base = -1;
         iv.name = gridCell(sheet.grid, r, c.formation);
         if (const QString t = gridCell(sheet.grid, r, c.strike); !t.isEmpty())
             iv.strike = toolkit::val(t);
@@ -231,16 +273,23 @@ WellImport importWell(model::Section &s, const WellSheet &sheet, double now,
         // A row without a lithology takes the section's first type; a section
         // that had none gets the type of unspecified rock instead.
         const QString lithology = gridCell(sheet.grid, r, c.lithology);
-        if (!lithology.isEmpty())
-            iv.type = lithologyTypeNamed(s, lithology, random);
-        else if (!hadLithologyTypes)
-            iv.type = model::unspecifiedLithologyType(s);
+        if (!lithology.isEmpty()) {
+            iv.type = lithologyTypeNamed(s, lithologies, lithology, random);
+        } else if (!hadLithologyTypes) {
+            if (!unspecified) {
+                const qint64 before = s.nLithologyTypes();
+                unspecified = model::unspecifiedLithologyType(s);
+                if (s.nLithologyTypes() > before)
+                    lithologies.add(s.lithType.back().name, *unspecified);
+            }
+            iv.type = *unspecified;
+        }
         if (!lithology.isEmpty() || !hadLithologyTypes)
             iv.kolor = s.lithType[size_t(iv.type)].kolor;
 
         // A row without a formation name has no formation.
         if (!iv.name.isEmpty()) {
-            iv.FMType = formationTypeNamed(s, iv.name, random);
+            iv.FMType = formationTypeNamed(s, formations, iv.name, random);
             iv.name = s.FmType[size_t(iv.FMType)].name;
         }
         block.push_back(std::move(iv));

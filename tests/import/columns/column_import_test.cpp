@@ -478,6 +478,44 @@ TEST(ColumnImport, NotesJoinTheNonEmptyCellsOfTheirColumns)
     }
 }
 
+TEST(ColumnImport, NotesKeepTheirLineBreaksAndRowsTheirFileNumbers)
+{
+    // A spreadsheet's notes with Alt+Enter line breaks, as it saves them.
+    const QString file = QStringLiteral("Thick,Lith,Notes\r\n"
+                                        "2.5,Sandstone,\"ripples\r\nload casts, rare\"\r\n"
+                                        "#N/A,Shale,\"x\r\ny\"\r\n"
+                                        "1,Shale,\"a\tb\"\r\n");
+    ImportSettings settings;
+    settings.columns.thickness = 1;
+    settings.columns.lithology = 2;
+    settings.notesText = QStringLiteral("3");
+    settings.topToBottom = false;
+    model::Section s = standardSection();
+    const ImportResult r = importText(s, file, settings);
+    EXPECT_EQ(r.imported, 2);
+    // A TAB would come back from the table as a blank, so it is one.
+    EXPECT_EQ(notesOf(s), (QStringList{"ripples\nload casts, rare", "a b"}));
+    EXPECT_EQ(thicknessesOf(s), (std::vector<double>{2.5, 1}));
+    // The row that holds no number begins on line 4 of the file.
+    EXPECT_EQ(importReport(r),
+              QStringLiteral("1 row was not imported because the thickness column "
+                             "holds no number there (row 4)."));
+
+    // What was stored is written and read back.
+    const QString table = sectiontable::writeDataTable(s);
+    const sectiontable::ReadOutcome back = sectiontable::readSectionTable(
+        QStringView(table), model::Section(), sectiontable::ReadMode::Replace);
+    ASSERT_TRUE(back) << sectiontable::failureText(back.failure).toStdString();
+    EXPECT_EQ(notesOf(back.result->section), notesOf(s));
+
+    // "First row with data:" counts in those numbers: 3 falls within the
+    // first data row, which is therefore not taken.
+    settings.firstRowText = QStringLiteral("3");
+    model::Section t = standardSection();
+    EXPECT_EQ(importText(t, file, settings).imported, 1);
+    EXPECT_EQ(notesOf(t), QStringList{"a b"});
+}
+
 TEST(ColumnImport, DatesComeFromTheirColumnsOrTheStartDate)
 {
     TimeZoneGuard zone("UTC0");
@@ -542,12 +580,78 @@ TEST(ColumnImport, PositionGrainSizesAndContactsFromTheirColumns)
     EXPECT_EQ((std::array<qint64, 2>{a.GS_top, a.GS_base}), (std::array<qint64, 2>{2, -1}));
     EXPECT_EQ((std::array<qint64, 2>{s.intervals[1].GS_top, s.intervals[1].GS_base}),
               (std::array<qint64, 2>{3, 4}));
+    // "grain" is no clastic grain size: none.
     EXPECT_EQ((std::array<qint64, 2>{s.intervals[2].GS_top, s.intervals[2].GS_base}),
-              (std::array<qint64, 2>{10, 0}));
+              (std::array<qint64, 2>{10, -1}));
     // A contact the vocabulary lacks is added once.
     EXPECT_EQ(a.baseBoundary, 1);
     EXPECT_EQ(s.intervals[1].baseBoundary, 4);
     EXPECT_EQ(s.intervals[2].baseBoundary, 4);
     EXPECT_EQ(r.contactsAdded, 1);
     EXPECT_EQ(s.baseBoundaryTypes.size(), 5);
+}
+
+TEST(ColumnImport, TellsOfGrainSizesItDoesNotKnowAndLithologiesTakenAsAnotherType)
+{
+    const QString file = QStringLiteral("T,Lith,GStop,GSbase\n"
+                                        "1,st,si,si\n"
+                                        "1,sm,gr,vf\n"
+                                        "1,Sandstone,pebb,_\n"
+                                        "1,Limestone,pebb,grain\n"
+                                        "1,st,si,\n");
+    model::Section s = standardSection();
+    model::Lithology fsm;
+    fsm.name = QStringLiteral("fsm");
+    s.lithType.push_back(fsm);
+    s.filterIntervals.push_back(true);
+    ImportSettings settings;
+    settings.columns = {.lithology = 2, .thickness = 1, .grainSizeTop = 3, .grainSizeBase = 4};
+    settings.topToBottom = false;
+    const ImportResult r = importText(s, file, settings);
+    ASSERT_EQ(s.nIntervals(), 5);
+    // A grain size the row's lithology does not know is none ("pebb" is a
+    // clastic grain size, not a carbonate one).
+    const std::array<std::array<qint64, 2>, 5> grainSizes = {{{-1, -1}, {-1, 2}, {8, -1}, {-1, 3}, {-1, -1}}};
+    for (size_t i = 0; i < grainSizes.size(); ++i)
+        EXPECT_EQ((std::array<qint64, 2>{s.intervals[i].GS_top, s.intervals[i].GS_base}), grainSizes[i]) << i;
+    EXPECT_EQ((std::array<qint64, 5>{s.intervals[0].type, s.intervals[1].type, s.intervals[2].type,
+                                     s.intervals[3].type, s.intervals[4].type}),
+              (std::array<qint64, 5>{1, 5, 1, 6, 1}));
+    EXPECT_EQ(importReport(r),
+              QStringLiteral("These grain sizes are not among the grain sizes of their rows' lithology and "
+                             "were left empty: \"si\" (rows 2 and 6), \"gr\" (row 3) and \"pebb\" (row 5).\n"
+                             "These lithologies were taken as a lithology type of another name: \"st\" as "
+                             "\"Sandstone\" (2 rows) and \"sm\" as \"fsm\" (1 row)."));
+
+    // What was stored is written and read back (into a new window's
+    // section): no grain size is "_".
+    const QString table = sectiontable::writeDataTable(s);
+    const sectiontable::ReadOutcome back = sectiontable::readSectionTable(
+        QStringView(table), standardSection(), sectiontable::ReadMode::Replace);
+    ASSERT_TRUE(back) << sectiontable::failureText(back.failure).toStdString();
+    for (size_t i = 0; i < grainSizes.size(); ++i)
+        EXPECT_EQ((std::array<qint64, 2>{back.result->section.intervals[i].GS_top,
+                                         back.result->section.intervals[i].GS_base}),
+                  grainSizes[i])
+            << i;
+
+    // Thousands of rows and texts: the message names the first few.
+    QString many = QStringLiteral("T,Lith,GS\n");
+    for (int i = 0; i < 3000; ++i)
+        many += QStringLiteral("1,Mudstone %1,x%2\n").arg(i).arg(i % 7);
+    model::Section t = standardSection();
+    settings.columns = {.lithology = 2, .thickness = 1, .grainSizeTop = 3};
+    const QString report = importReport(importText(t, many, settings));
+    EXPECT_EQ(
+        report,
+        QStringLiteral("These grain sizes are not among the grain sizes of their rows' lithology and "
+                       "were left empty: \"x0\" (rows 2, 9, 16, 23, 30, 37, 44, 51, 58, 65 and 419 "
+                       "more), \"x1\" (rows 3, 10, 17, 24, 31, 38, 45, 52, 59, 66 and 419 more), "
+                       "\"x2\" (rows 4, 11, 18, 25, 32, 39, 46, 53, 60, 67 and 419 more), \"x3\" (rows "
+                       "5, 12, 19, 26, 33, 40, 47, 54, 61, 68 and 419 more), \"x4\" (rows 6, 13, 20, 27, "
+                       "34, 41, 48, 55, 62, 69 and 418 more) and 2 more in 856 rows.\n"
+                       "These lithologies were taken as a lithology type of another name: \"Mudstone "
+                       "0\" as \"mud\" (1 row), \"Mudstone 1\" as \"mud\" (1 row), \"Mudstone 2\" as "
+                       "\"mud\" (1 row), \"Mudstone 3\" as \"mud\" (1 row), \"Mudstone 4\" as \"mud\" "
+                       "(1 row) and 2995 more in 2995 rows."));
 }

@@ -185,6 +185,71 @@ TEST(PreviewTable, QuotedCellsHoldTheirDelimitersAndQuotes)
               (QStringList{"2", "1", "2015-06-01 \"x\"", "2015", "06", "01", "\"x\""}));
 }
 
+TEST(PreviewTable, QuotedCellsRunAcrossLineBreaks)
+{
+    // A spreadsheet writes a cell with a line break (Alt+Enter) in quotes
+    // across lines. Its row takes the number of its first line; the line
+    // break is one "\n" whatever the file's line ends.
+    const struct {
+        const char *what;
+        QString text;
+        const char *delimiter;
+        std::vector<QStringList> rows;
+    } cases[] = {
+        {"a note across two lines",
+         QStringLiteral("Thick,Lith,Notes\n2.5,sand,\"ripples, small\nsecond line\"\n1,shale,x\n"),
+         ",",
+         {{"1", "Thick", "Lith", "Notes"},
+          {"2", "2.5", "sand", "ripples, small\nsecond line"},
+          {"4", "1", "shale", "x"}}},
+        {"Windows and old Mac line ends, fields after the cell",
+         QStringLiteral("a,\"x\r\ny\ry\",b\r\nc,d,e\r\n"),
+         ",",
+         {{"1", "a", "x\ny\ny", "b"}, {"4", "c", "d", "e"}}},
+        {"an empty line, quotes and TABs inside",
+         QStringLiteral("1\t\"say \"\"hi\"\"\n\n\tbye\"\t2\n3\t4\t5\n"),
+         "\t",
+         {{"1", "1", "say \"hi\"\n\n\tbye", "2"}, {"4", "3", "4", "5"}}},
+        {"several such cells in one row",
+         QStringLiteral("\"a\nb\" \"c\nd\" e\nf g h\n"),
+         " ",
+         {{"1", "a\nb", "c\nd", "e"}, {"4", "f", "g", "h"}}},
+        {"a quote never closed is read as it stands, line by line",
+         QStringLiteral("a,\"open, x\nb,c\n"),
+         ",",
+         {{"1", "a", "\"open", "x"}, {"2", "b", "c", ""}}},
+        {"doubled quotes below do not close it",
+         QStringLiteral("a,\"open\nb,\"\"\"\"\n"),
+         ",",
+         {{"1", "a", "\"open"}, {"2", "b", "\""}}},
+        {"a quote inside a cell opens nothing",
+         QStringLiteral("5\" core,a\nb,c\"\n"),
+         ",",
+         {{"1", "5\" core", "a"}, {"2", "b", "c\""}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ColumnScan scan = scanColumns(c.text);
+        EXPECT_EQ(scan.delimiter, QString::fromLatin1(c.delimiter));
+        EXPECT_EQ(scan.lines, qint64(c.rows.size()));
+        EXPECT_EQ(scan.nColumns, c.rows.front().size());
+        EXPECT_EQ(rowsOf(c.text, scan), c.rows);
+    }
+
+    // The date column of a row that begins with a multi-line cell.
+    const QString dated = QStringLiteral("Note\tDate & time\n\"a\nb\"\t2015-06-01 10:22:33\n");
+    EXPECT_EQ(rowsOf(dated)[1],
+              (QStringList{"2", "a\nb", "2015-06-01 10:22:33", "2015", "06", "01", "10:22:33"}));
+
+    // The typed first row counts in the numbers the grid shows.
+    const PreviewTable table(cases[0].text, scanColumns(cases[0].text));
+    EXPECT_EQ(table.lineNumber(2), 4);
+    EXPECT_EQ(table.firstRowFrom(2), 1);
+    EXPECT_EQ(table.firstRowFrom(3), 2);
+    EXPECT_EQ(table.firstRowFrom(4), 2);
+    EXPECT_EQ(table.firstRowFrom(5), 3);
+}
+
 TEST(PreviewTable, DatePartsFollowEachLinesOwnFields)
 {
     const QString text = QStringLiteral("Thick\tLith\tDate & time\n"

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using welldata::WellSheet;
 
 namespace {
@@ -108,6 +110,9 @@ TEST_F(WellImportTest, DepthsWithVelocitiesBecomeTheBaseOfTheSection)
         EXPECT_EQ(iv.month, 3);
         EXPECT_EQ(iv.day, 9);
         EXPECT_EQ(iv.seconds, now) << "the date is kept when the section is saved";
+        // Formation tops tell no grain size: none, not "clay" or "mud".
+        EXPECT_EQ(iv.GS_top, -1);
+        EXPECT_EQ(iv.GS_base, -1);
     }
     EXPECT_EQ(s.intervalAt(3).strike, 120);
     EXPECT_EQ(s.intervalAt(3).dip, 5);
@@ -295,6 +300,58 @@ TEST_F(WellImportTest, RowsWithoutLithologyInASectionWithoutTypesAreUnspecified)
     ASSERT_EQ(welldata::importWell(t, other, now, random).added, 1);
     EXPECT_EQ(t.intervalAt(1).type, 0);
     EXPECT_EQ(t.nLithologyTypes(), 1);
+}
+
+TEST_F(WellImportTest, NamesAreFoundWholeByAnyLetterCaseTheFirstThatBearsThemWinning)
+{
+    // The section's own types, one name twice; rows that name them in other
+    // letter cases, or only a part of one.
+    model::Section s = standardSection(); // Conglomerate, Sandstone, Siltstone, Shale, Gap
+    s.lithType.push_back(model::Lithology{50, 0, QStringLiteral("SHALE"), {}, {}});
+    s.filterIntervals.push_back(true);
+    s.FmType.push_back(model::Lithology{50, 0, QStringLiteral("\u00C4rmel"), {}, {}});
+    s.FmType.push_back(model::Lithology{50, 0, QStringLiteral("\u00E4RMEL"), {}, {}});
+    WellSheet sheet = twoColumnSheet(grid(
+        {"\u00C4RMEL\t0\tshale", "\u00E4rmel beds\t10\tsand", "\u00C4rmel Beds\t20\tSAND", "Gap\t30\tgap"}));
+    sheet.columns.lithology = 2;
+    ASSERT_EQ(welldata::importWell(s, sheet, now, random).added, 4);
+    const struct {
+        const char *name; // as the interval keeps it: its formation type's name
+        qint64 type, fm;
+    } expected[] = {
+        {"Gap", 4, 3},
+        {"\u00E4rmel beds", 6, 2},
+        {"\u00E4rmel beds", 6, 2},
+        {"\u00C4rmel", 3, 0},
+    };
+    for (qint64 k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(s.intervalAt(k).name, QString::fromUtf8(expected[k - 1].name));
+        EXPECT_EQ(s.intervalAt(k).type, expected[k - 1].type);
+        EXPECT_EQ(s.intervalAt(k).FMType, expected[k - 1].fm);
+    }
+    // "sand" is a type of its own, not a part of "Sandstone".
+    ASSERT_EQ(s.nLithologyTypes(), 7);
+    EXPECT_EQ(s.lithType[6].name, "sand");
+    EXPECT_EQ(s.FmType.size(), 4u);
+
+    // Rows without a lithology in a section without types take the first
+    // type whose name holds "unspecified", made by a row before or made for
+    // them and found by a later row by its name.
+    model::Section t;
+    WellSheet sheet2 = twoColumnSheet(grid({"A\t0\tUnspecified silt", "B\t10\t", "C\t20\tUNSPECIFIED"}));
+    sheet2.columns.lithology = 2;
+    ASSERT_EQ(welldata::importWell(t, sheet2, now, random).added, 3);
+    EXPECT_EQ((std::array<qint64, 3>{t.intervalAt(3).type, t.intervalAt(2).type, t.intervalAt(1).type}),
+              (std::array<qint64, 3>{0, 0, 1}));
+    model::Section u;
+    WellSheet sheet3 = twoColumnSheet(grid({"B\t0\t", "C\t10\tUNSPECIFIED", "D\t20\t"}));
+    sheet3.columns.lithology = 2;
+    ASSERT_EQ(welldata::importWell(u, sheet3, now, random).added, 3);
+    EXPECT_EQ(u.nLithologyTypes(), 1);
+    EXPECT_EQ(u.lithType[0].name, "unspecified");
+    EXPECT_EQ((std::array<qint64, 3>{u.intervalAt(3).type, u.intervalAt(2).type, u.intervalAt(1).type}),
+              (std::array<qint64, 3>{0, 0, 0}));
 }
 
 TEST_F(WellImportTest, HeaderLinesAreSkipped)

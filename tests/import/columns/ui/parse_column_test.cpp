@@ -32,12 +32,13 @@ using testsupport::ExpectOpenFile;
 namespace {
 
 // A field spreadsheet saved as CSV: a heading, quoted cells that hold the
-// delimiter and quotes, an error cell, an empty row and Windows line ends.
+// delimiter, quotes and a line break, an error cell, an empty row and
+// Windows line ends.
 const QByteArray kFieldFile = "Unit,Lithology,Thickness (m),Notes\r\n"
                               "U3,\"Sandstone, fine\",2.5,\"cross-bedded, \"\"herringbone\"\"\"\r\n"
                               "U2,Shale,#VALUE!,\r\n"
                               ",,,\r\n"
-                              "U1,limestone,1.25,fossils\r\n";
+                              "U1,limestone,1.25,\"fossils\r\nbrachiopods\"\r\n";
 
 QStringList itemsOf(const QComboBox *combo)
 {
@@ -114,6 +115,7 @@ TEST_F(ParseColumnTest, FieldFileThroughTheMenuBuildsTheColumn)
         EXPECT_EQ(grid->data(grid->index(1, 2)).toString(), QStringLiteral("Sandstone, fine"));
         EXPECT_EQ(grid->data(grid->index(1, 3)).toString(), QStringLiteral("2.5"));
         EXPECT_EQ(grid->data(grid->index(4, 0), Qt::CheckStateRole).toInt(), Qt::Checked);
+        EXPECT_EQ(grid->data(grid->index(4, 4)).toString(), QStringLiteral("fossils\nbrachiopods"));
         EXPECT_EQ(itemsOf(d->PopupMenu2()), (QStringList{"", "1", "2", "3", "4"}));
         EXPECT_EQ(itemsOf(d->PopupMenu17()), (QStringList{"m", "cm", "ft", "in"}));
         EXPECT_EQ(d->focusWidget(), d->TextField1());
@@ -122,8 +124,11 @@ TEST_F(ParseColumnTest, FieldFileThroughTheMenuBuildsTheColumn)
         d->PopupMenu3()->setCurrentIndex(3);
         d->ComboBox1()->setEditText(QStringLiteral("1,4"));
         // The error cell and the empty row are passed over, and said so.
+        // So is a lithology taken as a type of another name.
         prompts().script.push_back(ExpectMessage{QStringLiteral(
-            "2 rows were not imported because the thickness column holds no number there (rows 3 and 4).")});
+            "2 rows were not imported because the thickness column holds no number there (rows 3 and 4).\n"
+            "These lithologies were taken as a lithology type of another name: \"Sandstone, fine\" as "
+            "\"Sandstone\" (1 row).")});
         const int busyBeforeImport = toolkit::BusyCursor::shownCount();
         d->PushButton1()->click();
         EXPECT_GT(toolkit::BusyCursor::shownCount(), busyBeforeImport);
@@ -132,7 +137,8 @@ TEST_F(ParseColumnTest, FieldFileThroughTheMenuBuildsTheColumn)
     EXPECT_TRUE(w->findChildren<ParseTextFileWindow *>().isEmpty()); // closed and gone
 
     // The file ran from the top down, so its last unit is at the base.
-    EXPECT_EQ(notesOf(w->section), (QStringList{"U1; fossils", "U3; cross-bedded, \"herringbone\""}));
+    EXPECT_EQ(notesOf(w->section),
+              (QStringList{"U1; fossils\nbrachiopods", "U3; cross-bedded, \"herringbone\""}));
     EXPECT_EQ(w->section.intervals[0].type, 5); // "limestone", added
     EXPECT_EQ(w->section.intervals[1].type, 1); // "sand", held by "Sandstone"
     EXPECT_EQ(w->ListboxIntervals()->model()->rowCount(), 2);
