@@ -403,9 +403,11 @@ struct Builder {
         const double scale = pic.scaleFactor;
         // The samples sorted by height give those in view by a search, and
         // each pixel row's run of them at once: of a run only the highest
-        // numbered is drawn, as it covers the others, and the selected one,
-        // which stands out with its border. Rows up the canvas closer than
-        // kDiamondSpacing to the last row drawn draw nothing.
+        // numbered is drawn, as it lands on the same pixels as the others and
+        // covers them, and the selected one, which stands out with its
+        // border. Every other row draws its diamond, however close to the
+        // next: a diamond that peeps out from under its neighbours is a
+        // sample the page exports show, and the canvas must not hide it.
         const double H = view.H;
         const std::shared_ptr<const model::SampleOrder> order = keptSampleOrder(s, tops());
         const std::vector<double> &h = order->heights;
@@ -420,7 +422,6 @@ struct Builder {
             first, h.end(), [&](double v) { return onView(yOf(v) - kDiamondHalf, yOf(v) + kDiamondHalf); });
 
         std::vector<qint64> drawn;
-        std::optional<double> lastRow;
         const qint64 lastAt = last - h.begin();
         qint64 lastRunLength = 1;
         for (auto it = first; it != last;) {
@@ -432,13 +433,7 @@ struct Builder {
                                         [&](double v) { return rowOf(v) >= row; });
             lastRunLength = std::max<qint64>(1, endAt - at);
             const auto end = h.begin() + endAt;
-            // Diamonds closer than half their height make a solid black band
-            // over the axis labels: one every kDiamondSpacing rows shows
-            // where the samples crowd.
-            if (!lastRow || *lastRow - row >= kDiamondSpacing) {
-                drawn.push_back(order->highestIn(size_t(it - h.begin()), size_t(end - h.begin())));
-                lastRow = row;
-            }
+            drawn.push_back(order->highestIn(size_t(it - h.begin()), size_t(end - h.begin())));
             it = end;
         }
         return drawn;

@@ -22,8 +22,6 @@ constexpr model::Color kSampleHighlight = 0xFCDE21;
 constexpr model::Color kReadoutBox = 0x40FFFFFF; // white, transparency 64
 constexpr double kSampleBandOffset = 50;          // diamond centre left of the column
 constexpr double kDiamondHalf = 6.25;
-// Fewest rows between the diamonds a canvas paint draws where samples crowd.
-constexpr double kDiamondSpacing = 6;
 
 // Fill and border of a shape. A new shape's border is 1 wide and black.
 struct ShapeStyle {

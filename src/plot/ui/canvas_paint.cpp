@@ -14,6 +14,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -65,6 +69,32 @@ namespace {
 
 QRect pixelRect(const plot::PixelRect &r) { return QRect(r.x, r.y, r.w, r.h); }
 
+// Adds to dirty where the items of `was` paint that `now` lacks. A fitted
+// column of many samples holds a diamond for every pixel row: the items are
+// matched through their bounds, a sort and a search each, not each compared
+// with every other.
+void addMissing(QRegion &dirty, std::span<const plot::Item> was, std::span<const plot::Item> now)
+{
+    using Key = std::tuple<int, int, int, int>;
+    const auto keyOf = [](const plot::PixelRect &r) { return Key{r.y, r.x, r.h, r.w}; };
+    std::vector<std::pair<Key, const plot::Item *>> kept;
+    kept.reserve(now.size());
+    for (const plot::Item &item : now)
+        kept.emplace_back(keyOf(plot::paintBounds(item)), &item);
+    std::sort(kept.begin(), kept.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const plot::Item &item : was) {
+        const plot::PixelRect r = plot::paintBounds(item);
+        const Key key = keyOf(r);
+        auto it = std::lower_bound(kept.begin(), kept.end(), key,
+                                   [](const auto &k, const Key &v) { return k.first < v; });
+        bool found = false;
+        for (; it != kept.end() && it->first == key && !found; ++it)
+            found = *it->second == item;
+        if (!found)
+            dirty += pixelRect(r);
+    }
+}
+
 } // namespace
 
 void Window1::updateColumnSelection()
@@ -84,12 +114,8 @@ void Window1::updateColumnSelection()
     const auto from = now + std::ptrdiff_t(lastColumn->selectionBegin);
     const auto to = now + std::ptrdiff_t(lastColumn->selectionEnd);
     QRegion dirty;
-    for (const plot::Item &item : before)
-        if (std::find(from, to, item) == to)
-            dirty += pixelRect(plot::paintBounds(item));
-    for (auto it = from; it != to; ++it)
-        if (std::find(before.begin(), before.end(), *it) == before.end())
-            dirty += pixelRect(plot::paintBounds(*it));
+    addMissing(dirty, before, {from, to});
+    addMissing(dirty, {from, to}, before);
     dirty &= Canvas1()->rect();
     selectionDirty_ += dirty;
     Canvas1()->update(dirty);
