@@ -15,8 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
-#include <tuple>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -69,30 +67,46 @@ namespace {
 
 QRect pixelRect(const plot::PixelRect &r) { return QRect(r.x, r.y, r.w, r.h); }
 
-// Adds to dirty where the items of `was` paint that `now` lacks. A fitted
-// column of many samples holds a diamond for every pixel row: the items are
-// matched through their bounds, a sort and a search each, not each compared
-// with every other.
-void addMissing(QRegion &dirty, std::span<const plot::Item> was, std::span<const plot::Item> now)
+// Adds to dirty where `was` and `now` differ. Both are the selection's
+// highlight and then the diamonds in the samples' order, one for nearly every
+// pixel row of a fitted column of many samples, and a change of selection
+// changes a few of them: the two are walked side by side, and a run of items
+// that one of them holds and the other lacks is found by looking a few places
+// ahead. An item met where the walk cannot place it counts as changed, which
+// at worst paints a little more.
+void addChanges(QRegion &dirty, std::span<const plot::Item> was, std::span<const plot::Item> now)
 {
-    using Key = std::tuple<int, int, int, int>;
-    const auto keyOf = [](const plot::PixelRect &r) { return Key{r.y, r.x, r.h, r.w}; };
-    std::vector<std::pair<Key, const plot::Item *>> kept;
-    kept.reserve(now.size());
-    for (const plot::Item &item : now)
-        kept.emplace_back(keyOf(plot::paintBounds(item)), &item);
-    std::sort(kept.begin(), kept.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (const plot::Item &item : was) {
-        const plot::PixelRect r = plot::paintBounds(item);
-        const Key key = keyOf(r);
-        auto it = std::lower_bound(kept.begin(), kept.end(), key,
-                                   [](const auto &k, const Key &v) { return k.first < v; });
-        bool found = false;
-        for (; it != kept.end() && it->first == key && !found; ++it)
-            found = *it->second == item;
-        if (!found)
-            dirty += pixelRect(r);
+    constexpr size_t kLookAhead = 4;
+    const auto mark = [&dirty](std::span<const plot::Item> items) {
+        for (const plot::Item &item : items)
+            dirty += pixelRect(plot::paintBounds(item));
+    };
+    // The number of items of `in` from `at` on before one equal to `item`,
+    // when that is within the look-ahead.
+    const auto skipTo = [](std::span<const plot::Item> in, size_t at, const plot::Item &item) -> size_t {
+        for (size_t d = 1; d <= kLookAhead && at + d < in.size(); ++d)
+            if (in[at + d] == item)
+                return d;
+        return 0;
+    };
+    size_t i = 0, j = 0;
+    while (i < was.size() && j < now.size()) {
+        if (was[i] == now[j]) {
+            ++i, ++j;
+        } else if (const size_t added = skipTo(now, j, was[i])) {
+            mark(now.subspan(j, added));
+            j += added;
+        } else if (const size_t gone = skipTo(was, i, now[j])) {
+            mark(was.subspan(i, gone));
+            i += gone;
+        } else {
+            mark(was.subspan(i, 1));
+            mark(now.subspan(j, 1));
+            ++i, ++j;
+        }
     }
+    mark(was.subspan(i));
+    mark(now.subspan(j));
 }
 
 } // namespace
@@ -114,8 +128,7 @@ void Window1::updateColumnSelection()
     const auto from = now + std::ptrdiff_t(lastColumn->selectionBegin);
     const auto to = now + std::ptrdiff_t(lastColumn->selectionEnd);
     QRegion dirty;
-    addMissing(dirty, before, {from, to});
-    addMissing(dirty, {from, to}, before);
+    addChanges(dirty, before, {from, to});
     dirty &= Canvas1()->rect();
     selectionDirty_ += dirty;
     Canvas1()->update(dirty);

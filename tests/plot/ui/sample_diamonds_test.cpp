@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -238,4 +240,57 @@ TEST_F(SampleDiamondsTest, TwoSamplesEightCentimetresApartShowTwoDiamondsOnTheCa
     };
     EXPECT_EQ(colourAt(upperY), shale);
     EXPECT_EQ(colourAt((upperY + 6.25 + lowerY + 6.25) / 2), sandstone);
+}
+
+// Moving the selection through samples that crowd, a diamond on nearly every
+// pixel row and some rows with two, draws again only around the diamonds that
+// changed, and the window then shows what a whole new paint draws.
+TEST_F(SampleDiamondsTest, SelectionMovesAmongCrowdedSamplesShowWhatAWholePaintShows)
+{
+    model::Section &s = w->section;
+    s.intervals.clear();
+    for (int k = 0; k < 100; ++k) { // the selected sample's interval is highlighted: keep them thin
+        model::interval iv;
+        iv.thickness = 0.1;
+        iv.type = k % 2;
+        s.intervals.push_back(iv);
+    }
+    s.samples.clear();
+    for (int k = 0; k < 300; ++k) {
+        model::Sample smp;
+        // Mostly 0.02 m (about a pixel) apart; every fifth stands at the
+        // height of the one before and covers it.
+        smp.DistAboveBase = 2 + 0.02 * (k - (k % 5 == 4 ? 1 : 0));
+        smp.Interval_num = qint64(smp.DistAboveBase * 10) + 1;
+        s.samples.push_back(smp);
+    }
+    s.raggedEdge = false; // the same boxes in every paint
+    w->FillIntervalsListBox();
+    w->FillSamplesListBox();
+    w->show();
+    ColumnCanvas *canvas = w->Canvas1();
+    canvas->repaint();
+    ASSERT_GT(diamondsOf(*w->lastColumn, s.leftSide).size(), 200u);
+    const QRect whole = canvas->rect();
+    const auto shown = [&] {
+        const QPoint at = canvas->mapTo(w, QPoint(0, 0));
+        return w->screen()
+            ->grabWindow(w->winId(), at.x(), at.y(), whole.width(), whole.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    // Rows next to each other, a sample under another on its row and the one
+    // over it, and far apart, from and to a sample under another.
+    for (int row : {10, 11, 13, 14, 13, 200, 3, 150, 4, 299, 0}) {
+        SCOPED_TRACE(row);
+        const auto drawn = w->lastColumn;
+        w->ListboxSamples()->selectRow(row);
+        processEvents();
+        EXPECT_EQ(w->lastColumn, drawn); // not built again
+        qint64 painted = 0;
+        for (const QRect &r : canvas->paintRegion())
+            painted += qint64(r.width()) * r.height();
+        EXPECT_LT(painted * 4, qint64(whole.width()) * whole.height());
+        EXPECT_EQ(shown(), w->Canvas1()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
 }
