@@ -14,8 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
-#include <vector>
 
 namespace {
 
@@ -67,48 +65,6 @@ namespace {
 
 QRect pixelRect(const plot::PixelRect &r) { return QRect(r.x, r.y, r.w, r.h); }
 
-// Adds to dirty where `was` and `now` differ. Both are the selection's
-// highlight and then the diamonds in the samples' order, one for nearly every
-// pixel row of a fitted column of many samples, and a change of selection
-// changes a few of them: the two are walked side by side, and a run of items
-// that one of them holds and the other lacks is found by looking a few places
-// ahead. An item met where the walk cannot place it counts as changed, which
-// at worst paints a little more.
-void addChanges(QRegion &dirty, std::span<const plot::Item> was, std::span<const plot::Item> now)
-{
-    constexpr size_t kLookAhead = 4;
-    const auto mark = [&dirty](std::span<const plot::Item> items) {
-        for (const plot::Item &item : items)
-            dirty += pixelRect(plot::paintBounds(item));
-    };
-    // The number of items of `in` from `at` on before one equal to `item`,
-    // when that is within the look-ahead.
-    const auto skipTo = [](std::span<const plot::Item> in, size_t at, const plot::Item &item) -> size_t {
-        for (size_t d = 1; d <= kLookAhead && at + d < in.size(); ++d)
-            if (in[at + d] == item)
-                return d;
-        return 0;
-    };
-    size_t i = 0, j = 0;
-    while (i < was.size() && j < now.size()) {
-        if (was[i] == now[j]) {
-            ++i, ++j;
-        } else if (const size_t added = skipTo(now, j, was[i])) {
-            mark(now.subspan(j, added));
-            j += added;
-        } else if (const size_t gone = skipTo(was, i, now[j])) {
-            mark(was.subspan(i, gone));
-            i += gone;
-        } else {
-            mark(was.subspan(i, 1));
-            mark(now.subspan(j, 1));
-            ++i, ++j;
-        }
-    }
-    mark(was.subspan(i));
-    mark(now.subspan(j));
-}
-
 } // namespace
 
 void Window1::updateColumnSelection()
@@ -123,12 +79,9 @@ void Window1::updateColumnSelection()
         return;
     // Where a highlight or diamond went or came: most diamonds stay as they
     // were and need no paint.
-    const std::vector<plot::Item> before = plot::reselect(*lastColumn, section, view, plot::defaultRandom());
-    const auto now = lastColumn->items.cbegin();
-    const auto from = now + std::ptrdiff_t(lastColumn->selectionBegin);
-    const auto to = now + std::ptrdiff_t(lastColumn->selectionEnd);
     QRegion dirty;
-    addChanges(dirty, before, {from, to});
+    for (const plot::Item &item : plot::reselect(*lastColumn, section, view, plot::defaultRandom()))
+        dirty += pixelRect(plot::paintBounds(item));
     dirty &= Canvas1()->rect();
     selectionDirty_ += dirty;
     Canvas1()->update(dirty);
