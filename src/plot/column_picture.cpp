@@ -310,18 +310,23 @@ struct Builder {
 
     // The selected interval's highlight, then the diamonds: what a change of
     // selection alone changes.
-    void selection(const std::vector<qint64> *rowTops = nullptr)
+    void selection()
     {
         pic.selectionBegin = pic.items.size();
-        if (highlight) {
-            highlight->style.borderPercent = 100;
-            highlight->style.fillPercent = 0;
-            highlight->style.borderWidth = 5;
-            highlight->style.border = kIntervalHighlight;
-            pic.items.push_back(*highlight);
-        }
-        samples(rowTops);
+        if (highlight)
+            pic.items.push_back(highlighted(*highlight));
+        pic.diamondsBegin = pic.items.size();
+        samples();
         pic.selectionEnd = pic.items.size();
+    }
+
+    static FigureItem highlighted(FigureItem outline)
+    {
+        outline.style.borderPercent = 100;
+        outline.style.fillPercent = 0;
+        outline.style.borderWidth = 5;
+        outline.style.border = kIntervalHighlight;
+        return outline;
     }
 
     // The highlight of the selected interval in a picture already drawn:
@@ -367,33 +372,52 @@ struct Builder {
         return d;
     }
 
-    // The diamonds; rowTops, when given, are the samples on top of their
-    // pixel rows as an earlier build of this view found them.
-    void samples(const std::vector<qint64> *rowTops = nullptr)
+    // Whether the diamonds are those on top of their pixel rows and the
+    // selected one (else every sample is walked, see everySample).
+    bool diamondsByRow() const
+    {
+        return s.myPlot.samples && s.nSamples() >= 1 && !page() && pic.scaleFactor > 0
+            && std::isfinite(pic.scaleFactor);
+    }
+
+    void samples()
     {
         if (!s.myPlot.samples || s.nSamples() < 1)
             return;
-        const double scale = pic.scaleFactor;
-        if (page() || !(scale > 0) || !std::isfinite(scale)) {
+        if (!diamondsByRow()) {
             everySample();
             return;
         }
-        const double H = view.H;
-        const auto yOf = [&](double v) { return heightToY(v, H, scale, pic.scrollY); };
-        std::vector<qint64> drawn = rowTops ? *rowTops : samplesOnTop();
-        pic.rowSamples = drawn;
+        pic.rowSamples = samplesOnTop();
+        for (qint64 j : diamondOrder(pic.rowSamples))
+            if (std::optional<FigureItem> d = canvasDiamond(j)) {
+                pic.items.push_back(std::move(*d));
+                pic.drawnSamples.push_back(j);
+            }
+    }
+
+    // The samples on top of their rows and the selected one, in the
+    // samples' order: a later one covers an earlier one.
+    std::vector<qint64> diamondOrder(std::vector<qint64> drawn) const
+    {
         const qint64 selected = view.selectedSample;
         if (s.hasSample(selected) && s.hasInterval(s.sampleAt(selected).Interval_num))
             drawn.push_back(selected);
-        // Drawn in the samples' order: a later one covers an earlier one.
         std::sort(drawn.begin(), drawn.end());
         drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
-        for (qint64 j : drawn) {
-            const std::optional<double> v = sampleHeightInUse(s, tops(), j);
-            const double y = v ? yOf(*v) : 0;
-            if (v && onView(y - kDiamondHalf, y + kDiamondHalf))
-                pic.items.push_back(diamond(j, y));
-        }
+        return drawn;
+    }
+
+    // The diamond of sample j on the canvas, when it is on view.
+    std::optional<FigureItem> canvasDiamond(qint64 j) const
+    {
+        const std::optional<double> v = sampleHeightInUse(s, tops(), j);
+        if (!v)
+            return std::nullopt;
+        const double y = heightToY(*v, view.H, pic.scaleFactor, pic.scrollY);
+        if (!onView(y - kDiamondHalf, y + kDiamondHalf))
+            return std::nullopt;
+        return diamond(j, y);
     }
 
     // The samples a canvas draws whatever is selected, in the order of
@@ -403,9 +427,11 @@ struct Builder {
         const double scale = pic.scaleFactor;
         // The samples sorted by height give those in view by a search, and
         // each pixel row's run of them at once: of a run only the highest
-        // numbered is drawn, as it covers the others, and the selected one,
-        // which stands out with its border. Rows up the canvas closer than
-        // kDiamondSpacing to the last row drawn draw nothing.
+        // numbered is drawn, as it lands on the same pixels as the others and
+        // covers them, and the selected one, which stands out with its
+        // border. Every other row draws its diamond, however close to the
+        // next: a diamond that peeps out from under its neighbours is a
+        // sample the page exports show, and the canvas must not hide it.
         const double H = view.H;
         const std::shared_ptr<const model::SampleOrder> order = keptSampleOrder(s, tops());
         const std::vector<double> &h = order->heights;
@@ -420,7 +446,6 @@ struct Builder {
             first, h.end(), [&](double v) { return onView(yOf(v) - kDiamondHalf, yOf(v) + kDiamondHalf); });
 
         std::vector<qint64> drawn;
-        std::optional<double> lastRow;
         const qint64 lastAt = last - h.begin();
         qint64 lastRunLength = 1;
         for (auto it = first; it != last;) {
@@ -432,13 +457,7 @@ struct Builder {
                                         [&](double v) { return rowOf(v) >= row; });
             lastRunLength = std::max<qint64>(1, endAt - at);
             const auto end = h.begin() + endAt;
-            // Diamonds closer than half their height make a solid black band
-            // over the axis labels: one every kDiamondSpacing rows shows
-            // where the samples crowd.
-            if (!lastRow || *lastRow - row >= kDiamondSpacing) {
-                drawn.push_back(order->highestIn(size_t(it - h.begin()), size_t(end - h.begin())));
-                lastRow = row;
-            }
+            drawn.push_back(order->highestIn(size_t(it - h.begin()), size_t(end - h.begin())));
             it = end;
         }
         return drawn;
@@ -601,7 +620,8 @@ bool canReselect(const ColumnPicture &pic, const model::Section &s, const Column
         && was.fitToScreen == view.fitToScreen
         && (view.fitToScreen || (was.scaleFactor == view.scaleFactor && was.scrollValue == view.scrollValue))
         && pic.intervalsRevision == s.intervals.revision() && pic.samplesRevision == s.samples.revision()
-        && pic.selectionBegin <= pic.selectionEnd && pic.selectionEnd <= pic.items.size();
+        && pic.selectionBegin <= pic.diamondsBegin && pic.diamondsBegin <= pic.selectionEnd
+        && pic.diamondsBegin - pic.selectionBegin <= 1 && pic.selectionEnd <= pic.items.size();
 }
 
 std::vector<Item> reselect(ColumnPicture &pic, const model::Section &s, const ColumnView &view,
@@ -615,19 +635,80 @@ std::vector<Item> reselect(ColumnPicture &pic, const model::Section &s, const Co
     b.pic.scaleFactor = pic.scaleFactor;
     b.pic.scrollY = pic.scrollY;
     b.highlightIn(pic);
-    b.selection(&pic.rowSamples);
+
+    // The items of the selection as drawn, taken out of the picture.
     const auto first = pic.items.begin() + std::ptrdiff_t(pic.selectionBegin);
     const auto last = pic.items.begin() + std::ptrdiff_t(pic.selectionEnd);
-    std::vector<Item> replaced(std::make_move_iterator(first), std::make_move_iterator(last));
+    std::vector<Item> was(std::make_move_iterator(first), std::make_move_iterator(last));
     pic.items.erase(first, last);
+    const size_t head = pic.diamondsBegin - pic.selectionBegin; // the highlight, if any
+
+    std::vector<Item> changed;
+    std::vector<Item> now;
+    if (b.highlight)
+        now.push_back(Builder::highlighted(*b.highlight));
+    const bool sameHead = now.size() == head && std::equal(now.begin(), now.end(), was.begin());
+    if (!sameHead) {
+        changed.insert(changed.end(), was.begin(), was.begin() + std::ptrdiff_t(head));
+        changed.insert(changed.end(), now.begin(), now.end());
+    }
+
+    std::vector<qint64> drawnSamples;
+    const std::vector<qint64> &had = pic.drawnSamples;
+    if (b.diamondsByRow() && had.size() == was.size() - head) {
+        // The diamonds on top of their rows stay as drawn; only those of the
+        // samples selected before and now are built again.
+        const qint64 before = pic.view.selectedSample, after = view.selectedSample;
+        size_t i = 0;
+        const auto old = [&](size_t k) -> Item & { return was[head + k]; };
+        for (qint64 j : b.diamondOrder(pic.rowSamples)) {
+            for (; i < had.size() && had[i] < j; ++i)
+                changed.push_back(std::move(old(i)));
+            const bool drawn = i < had.size() && had[i] == j;
+            if (drawn && j != before && j != after) {
+                now.push_back(std::move(old(i++)));
+                drawnSamples.push_back(j);
+                continue;
+            }
+            std::optional<FigureItem> d = b.canvasDiamond(j);
+            if (drawn) {
+                if (!d || !(Item(*d) == old(i))) {
+                    changed.push_back(std::move(old(i)));
+                    if (d)
+                        changed.emplace_back(*d);
+                }
+                ++i;
+            } else if (d) {
+                changed.emplace_back(*d);
+            }
+            if (d) {
+                now.emplace_back(std::move(*d));
+                drawnSamples.push_back(j);
+            }
+        }
+        for (; i < had.size(); ++i)
+            changed.push_back(std::move(old(i)));
+    } else {
+        // Every sample walked again: everything of it is drawn again.
+        b.samples();
+        if (b.diamondsByRow())
+            pic.rowSamples = std::move(b.pic.rowSamples);
+        changed.insert(changed.end(), std::make_move_iterator(was.begin() + std::ptrdiff_t(head)),
+                       std::make_move_iterator(was.end()));
+        changed.insert(changed.end(), b.pic.items.begin(), b.pic.items.end());
+        now.insert(now.end(), std::make_move_iterator(b.pic.items.begin()),
+                   std::make_move_iterator(b.pic.items.end()));
+        drawnSamples = std::move(b.pic.drawnSamples);
+    }
+
     pic.items.insert(pic.items.begin() + std::ptrdiff_t(pic.selectionBegin),
-                     std::make_move_iterator(b.pic.items.begin()),
-                     std::make_move_iterator(b.pic.items.end()));
-    pic.selectionEnd = pic.selectionBegin + b.pic.items.size();
-    pic.rowSamples = std::move(b.pic.rowSamples);
+                     std::make_move_iterator(now.begin()), std::make_move_iterator(now.end()));
+    pic.diamondsBegin = pic.selectionBegin + (b.highlight ? 1 : 0);
+    pic.selectionEnd = pic.selectionBegin + now.size();
+    pic.drawnSamples = std::move(drawnSamples);
     pic.view.selectedInterval = view.selectedInterval;
     pic.view.selectedSample = view.selectedSample;
-    return replaced;
+    return changed;
 }
 
 std::vector<Item> readoutItems(int W, int H, const QString &text)

@@ -22,8 +22,6 @@ constexpr model::Color kSampleHighlight = 0xFCDE21;
 constexpr model::Color kReadoutBox = 0x40FFFFFF; // white, transparency 64
 constexpr double kSampleBandOffset = 50;          // diamond centre left of the column
 constexpr double kDiamondHalf = 6.25;
-// Fewest rows between the diamonds a canvas paint draws where samples crowd.
-constexpr double kDiamondSpacing = 6;
 
 // Fill and border of a shape. A new shape's border is 1 wide and black.
 struct ShapeStyle {
@@ -115,12 +113,15 @@ struct ColumnPicture {
     std::vector<Item> items;
     // What a change of selection alone redraws (see reselect): the items
     // from selectionBegin to selectionEnd are the selected interval's
-    // highlight and the sample diamonds; the boxes of a canvas picture in
-    // the intervals' order; the samples on top of their pixel rows; the view
-    // and the lists' revisions it was built from.
-    size_t selectionBegin = 0, selectionEnd = 0;
+    // highlight and, from diamondsBegin, the sample diamonds; the boxes of a
+    // canvas picture in the intervals' order; the samples on top of their
+    // pixel rows; the view and the lists' revisions it was built from.
+    size_t selectionBegin = 0, diamondsBegin = 0, selectionEnd = 0;
     std::vector<DrawnBox> boxes;
     std::vector<qint64> rowSamples; // the diamonds drawn whatever is selected
+    // The sample of each diamond from diamondsBegin on, when the canvas drew
+    // those on top of their rows and the selected one.
+    std::vector<qint64> drawnSamples;
     ColumnView view;
     quint64 intervalsRevision = 0, samplesRevision = 0;
 };
@@ -147,10 +148,12 @@ ColumnPicture buildColumn(const model::Section &s, const ColumnView &view, const
 bool canReselect(const ColumnPicture &pic, const model::Section &s, const ColumnView &view);
 
 /// Gives a picture that canReselect accepts the selection of view: the
-/// highlight of the selected interval and the diamonds are built again and
-/// the rest is kept as drawn (the same ragged edges). The picture is then
-/// the one buildColumn gives for view, but for the random draws. Returns
-/// the items replaced.
+/// highlight of the selected interval and the diamonds of the samples
+/// selected before and now are built again and the rest is kept as drawn
+/// (the same ragged edges). The picture is then the one buildColumn gives
+/// for view, but for the random draws. Returns the items taken away and
+/// those brought in, where a canvas must draw again; none when canReselect
+/// refuses.
 std::vector<Item> reselect(ColumnPicture &pic, const model::Section &s, const ColumnView &view,
                            const RandomInt &random);
 

@@ -696,8 +696,8 @@ TEST(ColumnPicture, ReselectingGivesThePictureOfTheNewSelection)
 }
 
 // Of the samples on one pixel row only the highest numbered is drawn, which
-// covers the others, and the selected one; rows that crowd (closer than the
-// spacing to the row drawn below them) and samples off the canvas draw
+// covers the others, and the selected one; every pixel row with a sample
+// draws, however close to the next, and samples off the canvas draw
 // nothing. The picture follows every change of the samples and, in two-way
 // time, of the intervals, however the paints before it found their samples.
 TEST(ColumnPicture, EachPixelRowDrawsTheDiamondOnTopAndTheSelectedOne)
@@ -763,14 +763,8 @@ TEST(ColumnPicture, EachPixelRowDrawsTheDiamondOnTopAndTheSelectedOne)
             if (j == view.selectedSample)
                 expected.insert(j);
         }
-        // From the base up, a row closer than the spacing to the row last
-        // drawn draws nothing.
-        std::optional<double> lastRow;
-        for (auto row = onTop.rbegin(); row != onTop.rend(); ++row)
-            if (!lastRow || *lastRow - row->first >= kDiamondSpacing) {
-                expected.insert(row->second);
-                lastRow = row->first;
-            }
+        for (const auto &row : onTop)
+            expected.insert(row.second);
 
         std::vector<std::pair<float, model::Color>> want, got; // figures hold floats
         for (qint64 j : expected) {

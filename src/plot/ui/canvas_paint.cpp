@@ -79,17 +79,9 @@ void Window1::updateColumnSelection()
         return;
     // Where a highlight or diamond went or came: most diamonds stay as they
     // were and need no paint.
-    const std::vector<plot::Item> before = plot::reselect(*lastColumn, section, view, plot::defaultRandom());
-    const auto now = lastColumn->items.cbegin();
-    const auto from = now + std::ptrdiff_t(lastColumn->selectionBegin);
-    const auto to = now + std::ptrdiff_t(lastColumn->selectionEnd);
     QRegion dirty;
-    for (const plot::Item &item : before)
-        if (std::find(from, to, item) == to)
-            dirty += pixelRect(plot::paintBounds(item));
-    for (auto it = from; it != to; ++it)
-        if (std::find(before.begin(), before.end(), *it) == before.end())
-            dirty += pixelRect(plot::paintBounds(*it));
+    for (const plot::Item &item : plot::reselect(*lastColumn, section, view, plot::defaultRandom()))
+        dirty += pixelRect(plot::paintBounds(item));
     dirty &= Canvas1()->rect();
     selectionDirty_ += dirty;
     Canvas1()->update(dirty);

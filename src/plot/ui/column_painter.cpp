@@ -1,5 +1,6 @@
 #include "plot/ui/column_painter.h"
 
+#include "plot/ui/figure_stamps.h"
 #include "plot/ui/thin_figures.h"
 #include "toolkit/ui/graphics.h"
 
@@ -50,6 +51,8 @@ struct Painter {
     }
     void operator()(const FigureItem &f) const
     {
+        if (g.painter() && drawStamped(*g.painter(), f))
+            return;
         toolkit::FigureShape shape;
         toFigureShape(f.figure, shape);
         applyStyle(f.style, shape);
