@@ -76,15 +76,15 @@ void keptOverDrawn(benchmark::State &state)
         const std::vector<double> m = benchsupport::interleavedMedians(
             kRounds, {paintWork(large, true), paintWork(large, false), paintWork(small, true)});
         const double ratio = m[0] / m[1];
-        std::printf("fitted paint, 1,000,000 intervals and samples: kept images %.3f ms, drawn "
-                    "one by one %.3f ms: ratio %.2f (target <= %.1f) %s; 100 intervals and "
-                    "samples, kept images: %.3f ms\n",
-                    m[0] * 1e3, m[1] * 1e3, ratio, kTarget, benchsupport::verdict(ratio, kTarget),
-                    m[2] * 1e3);
+        std::printf(
+            "fitted paint, 1,000,000 intervals and samples: kept images %.3f ms, drawn "
+            "one by one %.3f ms: ratio %.2f (target <= %.1f) %s; 100 intervals and "
+            "samples, kept images: %.3f ms\n",
+            m[0] * 1e3, m[1] * 1e3, ratio, kTarget,
+            benchsupport::verdict(ratio, kTarget, "fitted paint at 1M: kept images / drawn one by one"),
+            m[2] * 1e3);
         state.counters["small_kept_ms"] = m[2] * 1e3;
-        benchsupport::meetsTarget(state, "kept", m[0], "drawn", m[1], kTarget,
-                                  "the diamonds from kept images cost more than 0.7 of those drawn "
-                                  "one by one");
+        state.counters["kept_over_drawn"] = ratio;
     }
 }
 

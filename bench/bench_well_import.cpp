@@ -92,8 +92,9 @@ void printSummary()
                 "turn: %d rows %.3f s (target < %.1f s: %s); %d rows %.3f s, ratio %.2f (target <= %.1f: "
                 "%s)\n",
                 kRounds, kSmall, f.smallSeconds, kSmallTargetSeconds,
-                benchsupport::verdict(f.smallSeconds, kSmallTargetSeconds), kLarge, f.largeSeconds,
-                f.growth(), kGrowthTarget, benchsupport::verdict(f.growth(), kGrowthTarget));
+                benchsupport::verdict(f.smallSeconds, kSmallTargetSeconds, "50,000 rows, seconds"), kLarge,
+                f.largeSeconds, f.growth(), kGrowthTarget,
+                benchsupport::verdict(f.growth(), kGrowthTarget, "100,000 rows / 50,000 rows"));
     std::fflush(stdout);
 }
 
@@ -108,12 +109,7 @@ void BM_WellImport(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * n);
     const Figures &f = figures();
-    if (n == kSmall)
-        benchsupport::meetsTarget(state, "seconds_over_one_second", f.smallSeconds / kSmallTargetSeconds,
-                                  1.0, "50,000 rows take a second or more");
-    else
-        benchsupport::meetsTarget(state, "large_over_small", f.growth(), kGrowthTarget,
-                                  "100,000 rows take more than 2.6x the time of 50,000");
+    state.counters[n == kSmall ? "seconds" : "large_over_small"] = n == kSmall ? f.smallSeconds : f.growth();
 }
 
 BENCHMARK(BM_WellImport)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->Iterations(1);
