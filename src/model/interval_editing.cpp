@@ -29,45 +29,46 @@ QString coordinateText(double value, double bound)
 qint64 storeValues(Section &s, qint64 n, const IntervalValues &v, toolkit::Random &random)
 {
     // The formation and contact lookups grow only their own tables, so the
-    // reference to the interval stays valid.
-    interval &iv = s.intervalAt(n);
-    if (v.longBase)
-        iv.Long_base = *v.longBase;
-    if (v.longTop)
-        iv.Long_top = *v.longTop;
-    if (v.latBase)
-        iv.Lat_base = *v.latBase;
-    if (v.latTop)
-        iv.Lat_top = *v.latTop;
-    if (v.velocity)
-        iv.velocity = *v.velocity;
-    iv.thickness = v.thickness;
-    iv.strike = v.strike;
-    iv.dip = v.dip;
-    iv.elevation = v.elevation;
-    iv.name = v.name;
-    // Two-way time follows the thickness just stored; without a positive
-    // velocity there is no travel time to speak of. A section without
-    // velocities keeps the times it has.
-    if (s.hasVelocity)
-        iv.thickMS = twoWayTimeMs(iv.thickness, iv.velocity);
-    iv.FMType = findOrAddFormationType(s, v.name, random);
-    iv.seconds = v.seconds;
-    iv.day = v.day;
-    iv.month = v.month;
-    iv.year = v.year;
-    iv.type = v.type;
-    if (v.type >= 0 && v.type < s.nLithologyTypes()) {
-        const Lithology &lith = s.lithType[size_t(v.type)];
-        iv.weight = lith.width;
-        iv.kolor = lith.kolor;
-    }
-    iv.notes = v.notes;
-    const qint64 contact = findOrAddContact(s, v.contact);
-    iv.GS_base = v.GS_base;
-    iv.GS_top = v.GS_top;
-    iv.baseBoundary = contact;
-    return contact;
+    // interval stays where it is while they run.
+    return s.changeInterval(n, [&](interval &iv) {
+        if (v.longBase)
+            iv.Long_base = *v.longBase;
+        if (v.longTop)
+            iv.Long_top = *v.longTop;
+        if (v.latBase)
+            iv.Lat_base = *v.latBase;
+        if (v.latTop)
+            iv.Lat_top = *v.latTop;
+        if (v.velocity)
+            iv.velocity = *v.velocity;
+        iv.thickness = v.thickness;
+        iv.strike = v.strike;
+        iv.dip = v.dip;
+        iv.elevation = v.elevation;
+        iv.name = v.name;
+        // Two-way time follows the thickness just stored; without a positive
+        // velocity there is no travel time to speak of. A section without
+        // velocities keeps the times it has.
+        if (s.hasVelocity)
+            iv.thickMS = twoWayTimeMs(iv.thickness, iv.velocity);
+        iv.FMType = findOrAddFormationType(s, v.name, random);
+        iv.seconds = v.seconds;
+        iv.day = v.day;
+        iv.month = v.month;
+        iv.year = v.year;
+        iv.type = v.type;
+        if (v.type >= 0 && v.type < s.nLithologyTypes()) {
+            const Lithology &lith = s.lithType[size_t(v.type)];
+            iv.weight = lith.width;
+            iv.kolor = lith.kolor;
+        }
+        iv.notes = v.notes;
+        const qint64 contact = findOrAddContact(s, v.contact);
+        iv.GS_base = v.GS_base;
+        iv.GS_top = v.GS_top;
+        iv.baseBoundary = contact;
+        return contact;
+    });
 }
 
 } // namespace

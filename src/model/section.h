@@ -8,6 +8,7 @@
 #include "model/records.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace model {
@@ -75,10 +76,21 @@ public:
     bool hasInterval(qint64 n) const { return n >= 1 && n <= nIntervals(); }
     bool hasSample(qint64 n) const { return n >= 1 && n <= nSamples(); }
     /// 1-based access; the caller checks the number with hasInterval/hasSample.
-    interval &intervalAt(qint64 n) { return intervals[size_t(n - 1)]; }
+    /// Reading only: an interval (a sample) changes through changeInterval
+    /// (changeSample) or the list's own calls, so that what is kept of the
+    /// lists never outlives a change (revisioned_list.h).
     const interval &intervalAt(qint64 n) const { return intervals[size_t(n - 1)]; }
-    Sample &sampleAt(qint64 n) { return samples[size_t(n - 1)]; }
     const Sample &sampleAt(qint64 n) const { return samples[size_t(n - 1)]; }
+    template <typename F>
+    decltype(auto) changeInterval(qint64 n, F &&write)
+    {
+        return intervals.change(size_t(n - 1), std::forward<F>(write));
+    }
+    template <typename F>
+    decltype(auto) changeSample(qint64 n, F &&write)
+    {
+        return samples.change(size_t(n - 1), std::forward<F>(write));
+    }
 
     QString units = QStringLiteral("m"); // "m", "cm", "ft" or "in"
     QString projectTitle;
