@@ -324,21 +324,28 @@ namespace {
 
 // Offers `change` (which gets a sample and its place, and says whether it
 // changed it) the samples in interval `lowest` and above, as one change of
-// the list. When the samples' order was last made from the samples as they
-// are, its record of their intervals picks them, and the others are not read
-// from memory: in a section of a million intervals an edit low down would
-// otherwise read every sample to move the half above it.
+// the list, and leaves the section's record of where the samples lie in step
+// with them. While the record is in step it picks the samples, and the others
+// are not read from memory: in a section of a million intervals an edit low
+// down would otherwise read every sample to move the half above it.
 template <typename F>
 void changeSamplesFrom(Section &s, qint64 lowest, F &&change)
 {
-    const SampleOrderCache &kept = s.sampleOrderCache;
+    SamplePlaces &places = s.samplePlaces;
     const auto from = [&](Sample &sample, size_t at) {
-        return sample.Interval_num >= lowest && change(sample, at);
+        const bool changed = sample.Interval_num >= lowest && change(sample, at);
+        places.intervals[at] = sample.Interval_num;
+        places.heights[at] = sample.DistAboveBase;
+        return changed;
     };
-    if (kept.samplesRevision == s.samples.revision() && kept.intervals.size() == s.samples.size())
-        s.samples.changeSome([&](size_t at) { return kept.intervals[at] >= lowest; }, from);
-    else
+    if (places.inStepWith(s.samples)) {
+        s.samples.changeSome([&](size_t at) { return places.intervals[at] >= lowest; }, from);
+    } else {
+        places.intervals.resize(s.samples.size());
+        places.heights.resize(s.samples.size());
         s.samples.changeSome([](size_t) { return true; }, from);
+    }
+    places.revision = s.samples.revision();
 }
 
 } // namespace
@@ -354,12 +361,10 @@ std::optional<qint64> updateInterval(Section &s, qint64 n, const IntervalValues 
     // change of thickness below them moves them by the same amount.
     const double change = s.intervalAt(n).thickness - before;
     if (change != 0) {
-        const quint64 unmoved = s.samples.revision();
         changeSamplesFrom(s, n + 1, [&](Sample &sample, size_t) {
             sample.DistAboveBase += change;
             return true;
         });
-        s.lastSampleShift = {unmoved, s.samples.revision(), n, change};
     }
     return contact;
 }
@@ -423,8 +428,17 @@ std::optional<qint64> deleteInterval(Section &s, qint64 k)
         return true;
     });
     // Downward, so that a removal never moves a sample still to be removed.
-    for (auto it = own.rbegin(); it != own.rend(); ++it)
+    SamplePlaces &places = s.samplePlaces;
+    const bool inStep = places.inStepWith(s.samples);
+    for (auto it = own.rbegin(); it != own.rend(); ++it) {
         s.samples.erase(s.samples.cbegin() + std::ptrdiff_t(*it));
+        if (inStep) {
+            places.intervals.erase(places.intervals.begin() + std::ptrdiff_t(*it));
+            places.heights.erase(places.heights.begin() + std::ptrdiff_t(*it));
+        }
+    }
+    if (inStep)
+        places.revision = s.samples.revision();
     s.intervals.erase(s.intervals.cbegin() + (k - 1));
     return qint64(own.size());
 }

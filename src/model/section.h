@@ -32,9 +32,7 @@ struct ThicknessTopsCache {
 
 // What plot::keptSampleOrder computed last, and for which samples and
 // intervals: the heights of samples depend on the intervals only in two-way
-// time; in height mode only on how many there are. The interval edits that
-// move samples read `intervals` too, while samplesRevision says it is the
-// samples' own.
+// time; in height mode only on how many there are. Only the plot reads it.
 struct SampleOrderCache {
     std::shared_ptr<const SampleOrder> order;
     quint64 samplesRevision = 0; // 0 is never one
@@ -51,14 +49,21 @@ struct SampleOrderCache {
     const SampleOrder *positionsOf = nullptr;
 };
 
-// What the last move of samples by an interval edit did, for readers that
-// keep a copy of the samples' heights: from revision `before` of the samples
-// list to revision `after`, the samples in an interval above `above` had
-// `by` added to their DistAboveBase, and nothing else changed.
-struct SampleShift {
-    quint64 before = 0, after = 0; // 0 is never a revision
-    qint64 above = 0;
-    double by = 0;
+// Where each sample lies, as the interval edits that move samples left it:
+// element j is the interval of sample j + 1 and its height above the section
+// base. It is in step with the samples while `revision` is theirs: the edits
+// that move samples keep it so (interval_editing.cpp), and any other change of
+// the samples leaves it to be made again by the next of them. The order of
+// samples the plot keeps reads the moved heights from it.
+struct SamplePlaces {
+    quint64 revision = 0; // of the samples list; 0 is never one
+    std::vector<qint64> intervals;
+    std::vector<double> heights;
+
+    bool inStepWith(const RevisionedList<Sample> &samples) const
+    {
+        return revision == samples.revision() && intervals.size() == samples.size();
+    }
 };
 
 class Section {
@@ -124,8 +129,8 @@ public:
     std::vector<bool> filterIntervals = std::vector<bool>(5, false);
     std::vector<bool> filterLines = std::vector<bool>(5, false);
 
-    // Set by updateInterval whenever it moves samples.
-    SampleShift lastSampleShift;
+    // Kept by the interval edits that move samples.
+    SamplePlaces samplePlaces;
 
     // Kept by keptTops, keptThicknessTops and plot::keptSampleOrder;
     // nothing else touches them.

@@ -1,7 +1,6 @@
 #include "model/column_tops.h"
 #include "model/interval_editing.h"
 #include "model/vocabularies.h"
-#include "plot/sample_order.h"
 #include "toolkit/dates.h"
 #include "toolkit/random.h"
 
@@ -564,12 +563,13 @@ TEST(IntervalDelete, RemovesItsSamplesAndMovesTheOnesAboveDown)
     EXPECT_EQ(one.nIntervals(), 0);
 }
 
-TEST(IntervalEdits, MoveTheSameSamplesWhetherOrNotTheirOrderIsKept)
+TEST(IntervalEdits, MoveTheSameSamplesWhetherOrNotTheirPlacesAreKept)
 {
-    // Samples out of interval order, one in none and one above the top. A
-    // samples' order made just before the edit lets it pick the samples to
-    // move from the order's record; one made before a later change of the
-    // samples must not be used.
+    // Samples out of interval order, one in none and one above the top. The
+    // section's record of where the samples lie, left by an earlier edit that
+    // moved them, lets the next one pick the samples to move; a record the
+    // samples have left behind since must not be used. Whichever it found,
+    // the edit leaves the record in step with the samples.
     const auto section = [] {
         Section s = threeIntervals();
         s.samples = {sampleIn(3, 7.5, "a"), sampleIn(1, 0.5, "b"),  sampleIn(0, 1.0, "c"),
@@ -578,6 +578,7 @@ TEST(IntervalEdits, MoveTheSameSamplesWhetherOrNotTheirOrderIsKept)
         return s;
     };
     enum class Kept { None, InStep, Stale };
+    toolkit::SeededRandom earlier(7);
     struct Edit {
         const char *what;
         std::function<void(Section &)> run;
@@ -599,14 +600,23 @@ TEST(IntervalEdits, MoveTheSameSamplesWhetherOrNotTheirOrderIsKept)
         SCOPED_TRACE(e.what);
         for (Kept kept : {Kept::None, Kept::InStep, Kept::Stale}) {
             Section plain = section(), s = section();
-            if (kept != Kept::None)
-                plot::keptSampleOrder(s, keptTops(s)->tops);
-            if (kept == Kept::Stale) // the order's record says interval 1
+            if (kept != Kept::None) {
+                for (Section *both : {&plain, &s})
+                    updateInterval(*both, 3, valuesOf(*both, goodPage(), 3), earlier);
+                ASSERT_TRUE(s.samplePlaces.inStepWith(s.samples));
+                plain.samplePlaces = {};
+            }
+            if (kept == Kept::Stale) // the record says interval 1
                 for (Section *both : {&plain, &s})
                     both->changeSample(2, [](Sample &moved) { moved.Interval_num = 3; });
             e.run(plain);
             e.run(s);
             EXPECT_EQ(placesOf(s), placesOf(plain)) << int(kept);
+            ASSERT_TRUE(s.samplePlaces.inStepWith(s.samples)) << int(kept);
+            for (qint64 j = 1; j <= s.nSamples(); ++j) {
+                EXPECT_EQ(s.samplePlaces.intervals[size_t(j - 1)], s.sampleAt(j).Interval_num) << j;
+                EXPECT_EQ(s.samplePlaces.heights[size_t(j - 1)], s.sampleAt(j).DistAboveBase) << j;
+            }
         }
     }
 }
