@@ -1,5 +1,6 @@
 #include "toolkit/memory.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -11,13 +12,19 @@ namespace toolkit {
 
 namespace {
 
+std::atomic<bool> g_hinted{true};
+
 std::size_t wholeLargePages(std::size_t bytes) { return (bytes + kLargePage - 1) / kLargePage * kLargePage; }
 
 } // namespace
 
+void setLargePagesHinted(bool hinted) { g_hinted = hinted; }
+
 void preferLargePages(void *data, std::size_t bytes)
 {
 #if defined(MADV_HUGEPAGE)
+    if (!g_hinted)
+        return;
     // Only whole large pages inside the block: the hint is given per page,
     // and the ends of the block may share their pages with other data.
     const auto begin = reinterpret_cast<std::uintptr_t>(data);

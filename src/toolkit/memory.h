@@ -18,6 +18,11 @@ namespace toolkit {
 
 inline constexpr std::size_t kLargePage = std::size_t(2) << 20;
 
+/// Whether the hints below are given (they are unless switched off): only
+/// bench/bench_large_pages.cpp switches them, to compare the same commands
+/// with and without them in one run.
+void setLargePagesHinted(bool hinted);
+
 /// Asks the system to back the whole large pages inside a block that is
 /// about to be filled with large pages.
 void preferLargePages(void *data, std::size_t bytes);
