@@ -14,8 +14,6 @@
 // read of the column's tops between the two would keep tops of the old
 // heights under the new revision.)
 
-#include "toolkit/memory.h"
-
 #include <QtGlobal>
 
 #include <algorithm>
@@ -138,7 +136,7 @@ public:
     void releaseAll()
     {
         for (const Block &block : blocks_)
-            toolkit::LargePageAllocator<T>().deallocate(block.room, block.size);
+            std::allocator<T>().deallocate(block.room, block.size);
         blocks_.clear();
         free_.clear();
         used_ = 0;
@@ -151,11 +149,11 @@ public:
     }
 
 private:
-    // A small list takes small blocks; past a few of them, blocks of a few
-    // large pages each (see toolkit/memory.h).
+    // A small list takes small blocks; past a few of them, blocks of about
+    // 4 MB, so that a list of a million elements is a few hundred blocks.
     static constexpr std::size_t kBlock = 1024;
     static constexpr std::size_t kSmallBlocks = 8;
-    static constexpr std::size_t kLargeBlock = std::max(kBlock, 2 * toolkit::kLargePage / sizeof(T));
+    static constexpr std::size_t kLargeBlock = std::max(kBlock, (std::size_t(4) << 20) / sizeof(T));
 
     struct Block {
         T *room;
@@ -172,7 +170,7 @@ private:
         if (blocks_.empty() || used_ == blocks_.back().size) {
             const std::size_t size = blocks_.size() < kSmallBlocks ? kBlock : kLargeBlock;
             blocks_.reserve(blocks_.size() + 1);
-            blocks_.push_back({toolkit::LargePageAllocator<T>().allocate(size), size});
+            blocks_.push_back({std::allocator<T>().allocate(size), size});
             used_ = 0;
         }
         return blocks_.back().room + used_++;
@@ -195,7 +193,7 @@ private:
 /// to, which lives in its pool.
 template <typename T>
 class RevisionedList {
-    using Slots = std::vector<T *, toolkit::LargePageAllocator<T *>>;
+    using Slots = std::vector<T *>;
     using Made = typename ElementPool<T>::Made;
 
 public:

@@ -2,7 +2,6 @@
 
 #include "model/computations.h"
 #include "plot/column_geometry.h"
-#include "toolkit/memory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,8 +49,8 @@ struct Placing {
 std::shared_ptr<model::SampleOrder> orderOf(const std::vector<Entry> &placed)
 {
     auto order = std::make_shared<model::SampleOrder>();
-    toolkit::reserveLargePages(order->heights, placed.size());
-    toolkit::reserveLargePages(order->numbers, placed.size());
+    order->heights.reserve(placed.size());
+    order->numbers.reserve(placed.size());
     for (const Entry &p : placed) {
         order->heights.push_back(p.first);
         order->numbers.push_back(p.second);
@@ -201,8 +200,6 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
                           numbers.begin() + std::ptrdiff_t(reread.from) - reread.shift);
         }
     } else {
-        toolkit::reserveLargePages(heights, m);
-        toolkit::reserveLargePages(numbers, m);
         heights.resize(m);
         numbers.resize(m);
     }

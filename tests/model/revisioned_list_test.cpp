@@ -172,8 +172,7 @@ TEST(RevisionedList, TellsWhatChangedSinceItsReaderLooked)
 
 TEST(RevisionedList, ListsOfManyLargeBlocksKeepTheirElements)
 {
-    // Enough elements for the pool's large blocks and a slot array of
-    // several large pages.
+    // Enough elements for several of the pool's large blocks.
     constexpr int n = 300000;
     {
         List list;
