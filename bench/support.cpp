@@ -114,7 +114,7 @@ void addSamples(model::Section &s, int n, const SectionOptions &o)
                 smp.DistAboveBase = base + within;
             }
             if (o.listSampleInInterval)
-                s.intervals[size_t(i)].Samples << smp.ID;
+                s.intervals.change(size_t(i), [&](auto &e) { e.Samples << smp.ID; });
             s.samples.push_back(smp);
         }
         base += thickness;

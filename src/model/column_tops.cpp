@@ -1,7 +1,6 @@
 #include "model/column_tops.h"
 
 #include "model/computations.h"
-#include "toolkit/memory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -247,8 +246,8 @@ std::shared_ptr<const KeptTops> keptTops(const Section &s)
     if (!kept) {
         kept = std::make_shared<KeptTops>();
         const size_t n = s.intervals.size();
-        toolkit::reserveLargePages(kept->heights, n);
-        toolkit::reserveLargePages(kept->tops, n + 1);
+        kept->heights.reserve(n);
+        kept->tops.reserve(n + 1);
         kept->heights.resize(n);
         for (size_t i = 0; i < n; ++i)
             read(*kept, i, s, s.intervals[i]);

@@ -138,10 +138,8 @@ void convertUnits(Section &s, const QString &from, const QString &to)
     const double factor = unitFactor(from, to);
     if (factor == 1.0)
         return; // same unit or a unit the section cannot have: nothing to rescale
-    for (interval &iv : s.intervals)
-        rescaleLengths(iv, factor);
-    for (Sample &sample : s.samples)
-        rescaleLengths(sample, factor);
+    s.intervals.changeEach([factor](interval &iv) { return rescaleLengths(iv, factor), true; });
+    s.samples.changeEach([factor](Sample &sample) { return rescaleLengths(sample, factor), true; });
 }
 
 void rescaleLengths(interval &iv, double factor)
@@ -182,14 +180,17 @@ void extrapolateVelocities(Section &s)
     if (b == 0)
         return;
     const double v = s.intervalAt(b).velocity;
-    for (qint64 j = 1; j <= s.nIntervals(); ++j) {
-        interval &iv = s.intervalAt(j);
-        if (j < b)
-            iv.velocity = v;
-        else if (iv.velocity == 0)
-            iv.velocity = s.intervalAt(j - 1).velocity; // j > b here, so j - 1 >= 1
-        iv.thickMS = twoWayTimeMs(iv.thickness, iv.velocity);
-    }
+    double below = v; // the velocity of the interval below, once it is set
+    s.intervals.changeSome([](size_t) { return true; },
+                           [&](interval &iv, size_t at) {
+                               if (qint64(at) + 1 < b)
+                                   iv.velocity = v;
+                               else if (iv.velocity == 0)
+                                   iv.velocity = below; // above interval b here, so there is one below
+                               iv.thickMS = twoWayTimeMs(iv.thickness, iv.velocity);
+                               below = iv.velocity;
+                               return true;
+                           });
 }
 
 void CoordinateSamplesIntervals(Section &s)
@@ -198,9 +199,8 @@ void CoordinateSamplesIntervals(Section &s)
         // A sample that names no interval of the section stays unlinked.
         if (!s.hasInterval(sample.Interval_num))
             continue;
-        QStringList &ids = s.intervalAt(sample.Interval_num).Samples;
-        if (!ids.contains(sample.ID, Qt::CaseInsensitive))
-            ids.append(sample.ID);
+        if (!s.intervalAt(sample.Interval_num).Samples.contains(sample.ID, Qt::CaseInsensitive))
+            s.changeInterval(sample.Interval_num, [&sample](interval &iv) { iv.Samples.append(sample.ID); });
     }
 }
 

@@ -29,45 +29,46 @@ QString coordinateText(double value, double bound)
 qint64 storeValues(Section &s, qint64 n, const IntervalValues &v, toolkit::Random &random)
 {
     // The formation and contact lookups grow only their own tables, so the
-    // reference to the interval stays valid.
-    interval &iv = s.intervalAt(n);
-    if (v.longBase)
-        iv.Long_base = *v.longBase;
-    if (v.longTop)
-        iv.Long_top = *v.longTop;
-    if (v.latBase)
-        iv.Lat_base = *v.latBase;
-    if (v.latTop)
-        iv.Lat_top = *v.latTop;
-    if (v.velocity)
-        iv.velocity = *v.velocity;
-    iv.thickness = v.thickness;
-    iv.strike = v.strike;
-    iv.dip = v.dip;
-    iv.elevation = v.elevation;
-    iv.name = v.name;
-    // Two-way time follows the thickness just stored; without a positive
-    // velocity there is no travel time to speak of. A section without
-    // velocities keeps the times it has.
-    if (s.hasVelocity)
-        iv.thickMS = twoWayTimeMs(iv.thickness, iv.velocity);
-    iv.FMType = findOrAddFormationType(s, v.name, random);
-    iv.seconds = v.seconds;
-    iv.day = v.day;
-    iv.month = v.month;
-    iv.year = v.year;
-    iv.type = v.type;
-    if (v.type >= 0 && v.type < s.nLithologyTypes()) {
-        const Lithology &lith = s.lithType[size_t(v.type)];
-        iv.weight = lith.width;
-        iv.kolor = lith.kolor;
-    }
-    iv.notes = v.notes;
-    const qint64 contact = findOrAddContact(s, v.contact);
-    iv.GS_base = v.GS_base;
-    iv.GS_top = v.GS_top;
-    iv.baseBoundary = contact;
-    return contact;
+    // interval stays where it is while they run.
+    return s.changeInterval(n, [&](interval &iv) {
+        if (v.longBase)
+            iv.Long_base = *v.longBase;
+        if (v.longTop)
+            iv.Long_top = *v.longTop;
+        if (v.latBase)
+            iv.Lat_base = *v.latBase;
+        if (v.latTop)
+            iv.Lat_top = *v.latTop;
+        if (v.velocity)
+            iv.velocity = *v.velocity;
+        iv.thickness = v.thickness;
+        iv.strike = v.strike;
+        iv.dip = v.dip;
+        iv.elevation = v.elevation;
+        iv.name = v.name;
+        // Two-way time follows the thickness just stored; without a positive
+        // velocity there is no travel time to speak of. A section without
+        // velocities keeps the times it has.
+        if (s.hasVelocity)
+            iv.thickMS = twoWayTimeMs(iv.thickness, iv.velocity);
+        iv.FMType = findOrAddFormationType(s, v.name, random);
+        iv.seconds = v.seconds;
+        iv.day = v.day;
+        iv.month = v.month;
+        iv.year = v.year;
+        iv.type = v.type;
+        if (v.type >= 0 && v.type < s.nLithologyTypes()) {
+            const Lithology &lith = s.lithType[size_t(v.type)];
+            iv.weight = lith.width;
+            iv.kolor = lith.kolor;
+        }
+        iv.notes = v.notes;
+        const qint64 contact = findOrAddContact(s, v.contact);
+        iv.GS_base = v.GS_base;
+        iv.GS_top = v.GS_top;
+        iv.baseBoundary = contact;
+        return contact;
+    });
 }
 
 } // namespace
@@ -336,21 +337,28 @@ namespace {
 
 // Offers `change` (which gets a sample and its place, and says whether it
 // changed it) the samples in interval `lowest` and above, as one change of
-// the list. When the samples' order was last made from the samples as they
-// are, its record of their intervals picks them, and the others are not read
-// from memory: in a section of a million intervals an edit low down would
-// otherwise read every sample to move the half above it.
+// the list, and leaves the section's record of where the samples lie in step
+// with them. While the record is in step it picks the samples, and the others
+// are not read from memory: in a section of a million intervals an edit low
+// down would otherwise read every sample to move the half above it.
 template <typename F>
 void changeSamplesFrom(Section &s, qint64 lowest, F &&change)
 {
-    const SampleOrderCache &kept = s.sampleOrderCache;
+    SamplePlaces &places = s.samplePlaces;
     const auto from = [&](Sample &sample, size_t at) {
-        return sample.Interval_num >= lowest && change(sample, at);
+        const bool changed = sample.Interval_num >= lowest && change(sample, at);
+        places.intervals[at] = sample.Interval_num;
+        places.heights[at] = sample.DistAboveBase;
+        return changed;
     };
-    if (kept.samplesRevision == s.samples.revision() && kept.intervals.size() == s.samples.size())
-        s.samples.changeSome([&](size_t at) { return kept.intervals[at] >= lowest; }, from);
-    else
+    if (places.inStepWith(s.samples)) {
+        s.samples.changeSome([&](size_t at) { return places.intervals[at] >= lowest; }, from);
+    } else {
+        places.intervals.resize(s.samples.size());
+        places.heights.resize(s.samples.size());
         s.samples.changeSome([](size_t) { return true; }, from);
+    }
+    places.revision = s.samples.revision();
 }
 
 } // namespace
@@ -366,12 +374,10 @@ std::optional<qint64> updateInterval(Section &s, qint64 n, const IntervalValues 
     // change of thickness below them moves them by the same amount.
     const double change = s.intervalAt(n).thickness - before;
     if (change != 0) {
-        const quint64 unmoved = s.samples.revision();
         changeSamplesFrom(s, n + 1, [&](Sample &sample, size_t) {
             sample.DistAboveBase += change;
             return true;
         });
-        s.lastSampleShift = {unmoved, s.samples.revision(), n, change};
     }
     return contact;
 }
@@ -435,8 +441,17 @@ std::optional<qint64> deleteInterval(Section &s, qint64 k)
         return true;
     });
     // Downward, so that a removal never moves a sample still to be removed.
-    for (auto it = own.rbegin(); it != own.rend(); ++it)
+    SamplePlaces &places = s.samplePlaces;
+    const bool inStep = places.inStepWith(s.samples);
+    for (auto it = own.rbegin(); it != own.rend(); ++it) {
         s.samples.erase(s.samples.cbegin() + std::ptrdiff_t(*it));
+        if (inStep) {
+            places.intervals.erase(places.intervals.begin() + std::ptrdiff_t(*it));
+            places.heights.erase(places.heights.begin() + std::ptrdiff_t(*it));
+        }
+    }
+    if (inStep)
+        places.revision = s.samples.revision();
     s.intervals.erase(s.intervals.cbegin() + (k - 1));
     return qint64(own.size());
 }

@@ -2,16 +2,17 @@
 // A vector that knows when it may have changed: the intervals and the samples
 // of a section.
 //
-// Reading through a const list leaves it as it is. Every way of reaching an
-// element that can change it (non-const element access, iterators)
-// and every change of the list itself gives the list a new revision, a number
-// no list has had before. What is computed from the list (the column's tops,
-// the samples in height order) is kept under the revision it was computed
-// for, and is computed anew when the revision differs: no way of changing the
+// The list hands out no mutable reference to an element, not even through a
+// non-const list: elements are read as const, and changed only through the
+// list's own calls (change, changeEach, changeSome, insert, erase...), each of
+// which gives the list a new revision, a number no list has had before, once
+// the change is made. What is computed from the list (the column's tops, the
+// samples in height order) is kept under the revision it was computed for,
+// and is computed anew when the revision differs: no way of changing the
 // elements can leave it stale, because no way of changing them gets past the
-// list.
-
-#include "toolkit/memory.h"
+// list. (A reference kept while an element is written through it would: a
+// read of the column's tops between the two would keep tops of the old
+// heights under the new revision.)
 
 #include <QtGlobal>
 
@@ -135,7 +136,7 @@ public:
     void releaseAll()
     {
         for (const Block &block : blocks_)
-            toolkit::LargePageAllocator<T>().deallocate(block.room, block.size);
+            std::allocator<T>().deallocate(block.room, block.size);
         blocks_.clear();
         free_.clear();
         used_ = 0;
@@ -148,11 +149,11 @@ public:
     }
 
 private:
-    // A small list takes small blocks; past a few of them, blocks of a few
-    // large pages each (see toolkit/memory.h).
+    // A small list takes small blocks; past a few of them, blocks of about
+    // 4 MB, so that a list of a million elements is a few hundred blocks.
     static constexpr std::size_t kBlock = 1024;
     static constexpr std::size_t kSmallBlocks = 8;
-    static constexpr std::size_t kLargeBlock = std::max(kBlock, 2 * toolkit::kLargePage / sizeof(T));
+    static constexpr std::size_t kLargeBlock = std::max(kBlock, (std::size_t(4) << 20) / sizeof(T));
 
     struct Block {
         T *room;
@@ -169,7 +170,7 @@ private:
         if (blocks_.empty() || used_ == blocks_.back().size) {
             const std::size_t size = blocks_.size() < kSmallBlocks ? kBlock : kLargeBlock;
             blocks_.reserve(blocks_.size() + 1);
-            blocks_.push_back({toolkit::LargePageAllocator<T>().allocate(size), size});
+            blocks_.push_back({std::allocator<T>().allocate(size), size});
             used_ = 0;
         }
         return blocks_.back().room + used_++;
@@ -180,8 +181,9 @@ private:
     std::size_t used_ = 0;  // places taken in the last block
 };
 
-/// A list with the calls of a std::vector, and a revision that every call
-/// able to change an element or the list renews (see above).
+/// A list with the reading calls of a std::vector, its insertions and
+/// removals, and a revision that every call able to change an element or the
+/// list renews (see above).
 ///
 /// Each element is held on its own and the list keeps them in order by
 /// pointer: an insertion or a removal in the middle of a million intervals
@@ -191,19 +193,19 @@ private:
 /// to, which lives in its pool.
 template <typename T>
 class RevisionedList {
-    using Slots = std::vector<T *, toolkit::LargePageAllocator<T *>>;
+    using Slots = std::vector<T *>;
     using Made = typename ElementPool<T>::Made;
 
 public:
     using value_type = T;
     using size_type = std::size_t;
     using difference_type = std::ptrdiff_t;
-    using reference = T &;
+    using reference = const T &; // elements change only through the list
     using const_reference = const T &;
-    using iterator = RevisionedListIterator<T, typename Slots::const_iterator>;
     using const_iterator = RevisionedListIterator<const T, typename Slots::const_iterator>;
-    using reverse_iterator = std::reverse_iterator<iterator>;
+    using iterator = const_iterator;
     using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+    using reverse_iterator = const_reverse_iterator;
 
     RevisionedList() = default;
     RevisionedList(std::initializer_list<T> items) { append(items.begin(), items.end()); }
@@ -319,14 +321,18 @@ public:
     void restartJournal() const { journal_ = {true, revision_, {size_type(-1), 0, 0}}; }
 
     // ---- changing: each gives the list a new revision ----
-    T &operator[](size_type i) { return touched(i), *slots_[i]; }
-    T &at(size_type i) { return touched(i), *slots_.at(i); }
-    T &front() { return touched(0), *slots_.front(); }
-    T &back() { return touched(empty() ? 0 : size() - 1), *slots_.back(); }
-    iterator begin() { return changedWhole(), iterator(slots_.cbegin()); }
-    iterator end() { return changedWhole(), iterator(slots_.cend()); }
-    reverse_iterator rbegin() { return reverse_iterator(end()); }
-    reverse_iterator rend() { return reverse_iterator(begin()); }
+
+    /// Lets `write` change element i (which must exist) and returns what it
+    /// returns; the list takes its new revision when `write` is done, whether
+    /// it returns or throws. The element is reachable for writing only inside
+    /// `write`: a reference to it must not be kept beyond.
+    template <typename F>
+    decltype(auto) change(size_type i, F &&write)
+    {
+        T &element = *slots_.at(i);
+        const Touch touch{this, i};
+        return write(element);
+    }
 
     /// Offers every element to `change`, which may change it and returns
     /// whether it did: one new revision, and the journal records the span
@@ -344,11 +350,16 @@ public:
     void changeSome(Pick &&pick, F &&change)
     {
         size_type first = size(), last = 0;
-        for (size_type i = 0; i < size(); ++i) {
-            if (pick(i) && change(*slots_[i], i)) {
-                first = std::min(first, i);
-                last = i;
+        try {
+            for (size_type i = 0; i < size(); ++i) {
+                if (pick(i) && change(*slots_[i], i)) {
+                    first = std::min(first, i);
+                    last = i;
+                }
             }
+        } catch (...) {
+            changedWhole(); // an element may be left half changed
+            throw;
         }
         if (first < size()) {
             touched(first);
@@ -359,11 +370,11 @@ public:
     void push_back(const T &item) { emplace_back(item); }
     void push_back(T &&item) { emplace_back(std::move(item)); }
     template <typename... Args>
-    T &emplace_back(Args &&...args)
+    const T &emplace_back(Args &&...args)
     {
         Made made = pool_.make(std::forward<Args>(args)...);
         slots_.push_back(made.get());
-        T &added = *made.release();
+        const T &added = *made.release();
         inserted(size() - 1, 1);
         return added;
     }
@@ -473,6 +484,13 @@ private:
         for (size_type k = 0; k < n; ++k)
             adopt(pool_.make(item));
     }
+
+    // Notes element i as changed when it goes, after the change is made.
+    struct Touch {
+        RevisionedList *list;
+        size_type i;
+        ~Touch() { list->touched(i); }
+    };
 
     void changed() { revision_ = nextListRevision(); }
     void changedWhole() { changed(), journal_.kept = false; }

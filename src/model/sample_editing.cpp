@@ -160,16 +160,16 @@ void unlinkSampleId(Section &s, qint64 intervalNum, const QString &id, qint64 ex
     if (!s.hasInterval(intervalNum))
         return;
     for (qint64 n = 1; n <= s.nSamples(); ++n) {
-        const Sample &other = std::as_const(s).sampleAt(n);
+        const Sample &other = s.sampleAt(n);
         if (n != except && other.Interval_num == intervalNum && toolkit::sameText(other.ID, id))
             return;
     }
     // Only an interval that lists the ID is changed, so that the column's
     // kept tops stay as they are otherwise.
     const auto listed = [&](const QString &other) { return toolkit::sameText(other, id); };
-    const QStringList &ids = std::as_const(s).intervalAt(intervalNum).Samples;
+    const QStringList &ids = s.intervalAt(intervalNum).Samples;
     if (std::any_of(ids.begin(), ids.end(), listed))
-        s.intervalAt(intervalNum).Samples.removeIf(listed);
+        s.changeInterval(intervalNum, [&listed](interval &iv) { iv.Samples.removeIf(listed); });
 }
 
 CommitOutcome commitSample(Section &s, qint64 &sampleToDisplay, const std::optional<Sample> &newSample,
@@ -201,29 +201,31 @@ CommitOutcome commitSample(Section &s, qint64 &sampleToDisplay, const std::optio
         formerID = s.sampleAt(sampleToDisplay).ID;
     }
 
-    Sample &target = s.sampleAt(sampleToDisplay);
-    if (entry.longitude)
-        target.longitude = *entry.longitude;
-    if (entry.latitude)
-        target.latitude = *entry.latitude;
-    target.time = entry.time;
-    target.ID = entry.ID;
-    target.distWithinInverval = entry.distWithinInverval;
-    target.Interval_num = entry.Interval_num;
-    target.DistAboveBase = entry.DistAboveBase;
-    target.day = entry.day;
-    target.month = entry.month;
-    target.year = entry.year;
-    target.description = entry.description;
-    target.Type = entry.Type;
+    s.changeSample(sampleToDisplay, [&entry](Sample &target) {
+        if (entry.longitude)
+            target.longitude = *entry.longitude;
+        if (entry.latitude)
+            target.latitude = *entry.latitude;
+        target.time = entry.time;
+        target.ID = entry.ID;
+        target.distWithinInverval = entry.distWithinInverval;
+        target.Interval_num = entry.Interval_num;
+        target.DistAboveBase = entry.DistAboveBase;
+        target.day = entry.day;
+        target.month = entry.month;
+        target.year = entry.year;
+        target.description = entry.description;
+        target.Type = entry.Type;
+    });
+    const Sample &target = s.sampleAt(sampleToDisplay);
 
     addSampleType(s, target.Type);
 
     if (s.hasInterval(target.Interval_num)) {
-        const QStringList &ids = std::as_const(s).intervalAt(target.Interval_num).Samples;
+        const QStringList &ids = s.intervalAt(target.Interval_num).Samples;
         const auto sameId = [&](const QString &id) { return toolkit::sameText(id, target.ID); };
         if (!std::any_of(ids.begin(), ids.end(), sameId))
-            s.intervalAt(target.Interval_num).Samples.append(target.ID);
+            s.changeInterval(target.Interval_num, [&target](interval &iv) { iv.Samples.append(target.ID); });
     }
 
     const bool moved = formerInterval != target.Interval_num;

@@ -8,6 +8,7 @@
 #include "model/records.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace model {
@@ -31,9 +32,7 @@ struct ThicknessTopsCache {
 
 // What plot::keptSampleOrder computed last, and for which samples and
 // intervals: the heights of samples depend on the intervals only in two-way
-// time; in height mode only on how many there are. The interval edits that
-// move samples read `intervals` too, while samplesRevision says it is the
-// samples' own.
+// time; in height mode only on how many there are. Only the plot reads it.
 struct SampleOrderCache {
     std::shared_ptr<const SampleOrder> order;
     quint64 samplesRevision = 0; // 0 is never one
@@ -50,14 +49,21 @@ struct SampleOrderCache {
     const SampleOrder *positionsOf = nullptr;
 };
 
-// What the last move of samples by an interval edit did, for readers that
-// keep a copy of the samples' heights: from revision `before` of the samples
-// list to revision `after`, the samples in an interval above `above` had
-// `by` added to their DistAboveBase, and nothing else changed.
-struct SampleShift {
-    quint64 before = 0, after = 0; // 0 is never a revision
-    qint64 above = 0;
-    double by = 0;
+// Where each sample lies, as the interval edits that move samples left it:
+// element j is the interval of sample j + 1 and its height above the section
+// base. It is in step with the samples while `revision` is theirs: the edits
+// that move samples keep it so (interval_editing.cpp), and any other change of
+// the samples leaves it to be made again by the next of them. The order of
+// samples the plot keeps reads the moved heights from it.
+struct SamplePlaces {
+    quint64 revision = 0; // of the samples list; 0 is never one
+    std::vector<qint64> intervals;
+    std::vector<double> heights;
+
+    bool inStepWith(const RevisionedList<Sample> &samples) const
+    {
+        return revision == samples.revision() && intervals.size() == samples.size();
+    }
 };
 
 class Section {
@@ -75,10 +81,21 @@ public:
     bool hasInterval(qint64 n) const { return n >= 1 && n <= nIntervals(); }
     bool hasSample(qint64 n) const { return n >= 1 && n <= nSamples(); }
     /// 1-based access; the caller checks the number with hasInterval/hasSample.
-    interval &intervalAt(qint64 n) { return intervals[size_t(n - 1)]; }
+    /// Reading only: an interval (a sample) changes through changeInterval
+    /// (changeSample) or the list's own calls, so that what is kept of the
+    /// lists never outlives a change (revisioned_list.h).
     const interval &intervalAt(qint64 n) const { return intervals[size_t(n - 1)]; }
-    Sample &sampleAt(qint64 n) { return samples[size_t(n - 1)]; }
     const Sample &sampleAt(qint64 n) const { return samples[size_t(n - 1)]; }
+    template <typename F>
+    decltype(auto) changeInterval(qint64 n, F &&write)
+    {
+        return intervals.change(size_t(n - 1), std::forward<F>(write));
+    }
+    template <typename F>
+    decltype(auto) changeSample(qint64 n, F &&write)
+    {
+        return samples.change(size_t(n - 1), std::forward<F>(write));
+    }
 
     QString units = QStringLiteral("m"); // "m", "cm", "ft" or "in"
     QString projectTitle;
@@ -112,8 +129,8 @@ public:
     std::vector<bool> filterIntervals = std::vector<bool>(5, false);
     std::vector<bool> filterLines = std::vector<bool>(5, false);
 
-    // Set by updateInterval whenever it moves samples.
-    SampleShift lastSampleShift;
+    // Kept by the interval edits that move samples.
+    SamplePlaces samplePlaces;
 
     // Kept by keptTops, keptThicknessTops and plot::keptSampleOrder;
     // nothing else touches them.

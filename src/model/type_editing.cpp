@@ -148,14 +148,15 @@ std::optional<RenameOutcome> renameOrMergeType(Section &s, TypeTable table, qint
         outcome.map = removalMap(count, chosen, kept);
         outcome.typeIndex = outcome.map[size_t(kept)];
     }
-    for (interval &iv : s.intervals) {
+    s.intervals.changeEach([&](interval &iv) {
         // Intervals without a formation hold index 0 too; their empty name
         // is no formation's and stays empty.
         if (table == TypeTable::Formation && iv.FMType == chosen && !iv.name.isEmpty())
             iv.name = newName;
         if (outcome.merged)
             remapInterval(iv, table, outcome.map);
-    }
+        return true;
+    });
     if (outcome.merged)
         removeType(s, table, chosen);
     return outcome;
@@ -195,8 +196,8 @@ TypeIndexMap dropUnusedLithologyTypes(Section &s)
         keptTypes.push_back(std::move(s.lithType[size_t(i)]));
         keptFlags.push_back(s.filterIntervals[size_t(i)]);
     }
-    for (interval &iv : s.intervals)
-        remapInterval(iv, TypeTable::Lithology, map);
+    s.intervals.changeEach(
+        [&map](interval &iv) { return remapInterval(iv, TypeTable::Lithology, map), true; });
     s.lithType = std::move(keptTypes);
     s.filterIntervals = std::move(keptFlags);
     return map;
@@ -218,8 +219,7 @@ std::optional<TypeIndexMap> deleteType(Section &s, TypeTable table, qint64 chose
     if (deletionRefusal(s, table, chosen))
         return std::nullopt;
     TypeIndexMap map = removalMap(typeCount(s, table), chosen, -1);
-    for (interval &iv : s.intervals)
-        remapInterval(iv, table, map);
+    s.intervals.changeEach([&](interval &iv) { return remapInterval(iv, table, map), true; });
     removeType(s, table, chosen);
     return map;
 }

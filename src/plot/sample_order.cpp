@@ -2,7 +2,6 @@
 
 #include "model/computations.h"
 #include "plot/column_geometry.h"
-#include "toolkit/memory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,8 +49,8 @@ struct Placing {
 std::shared_ptr<model::SampleOrder> orderOf(const std::vector<Entry> &placed)
 {
     auto order = std::make_shared<model::SampleOrder>();
-    toolkit::reserveLargePages(order->heights, placed.size());
-    toolkit::reserveLargePages(order->numbers, placed.size());
+    order->heights.reserve(placed.size());
+    order->numbers.reserve(placed.size());
     for (const Entry &p : placed) {
         order->heights.push_back(p.first);
         order->numbers.push_back(p.second);
@@ -201,20 +200,18 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
                           numbers.begin() + std::ptrdiff_t(reread.from) - reread.shift);
         }
     } else {
-        toolkit::reserveLargePages(heights, m);
-        toolkit::reserveLargePages(numbers, m);
         heights.resize(m);
         numbers.resize(m);
     }
-    const model::SampleShift &moved = s.lastSampleShift;
-    if (change && change->shift == 0 && !twoWayTime && moved.before == cache.samplesRevision
-        && moved.after == s.samples.revision()) {
-        // An interval's new thickness moved the samples above it, and nothing
-        // else changed since: the heights kept take the same step as theirs,
-        // without reading a sample.
-        for (size_t i = reread.from; i < reread.to; ++i)
-            if (numbers[i] > moved.above)
-                heights[i] += moved.by;
+    if (const model::SamplePlaces &places = s.samplePlaces; !twoWayTime && places.inStepWith(s.samples)) {
+        // The edit that moved the samples recorded where they are now: the
+        // heights and intervals are read from there, not from each sample.
+        std::copy(places.heights.begin() + std::ptrdiff_t(reread.from),
+                  places.heights.begin() + std::ptrdiff_t(reread.to),
+                  heights.begin() + std::ptrdiff_t(reread.from));
+        std::copy(places.intervals.begin() + std::ptrdiff_t(reread.from),
+                  places.intervals.begin() + std::ptrdiff_t(reread.to),
+                  numbers.begin() + std::ptrdiff_t(reread.from));
     } else {
         for (size_t i = reread.from; i < reread.to; ++i) {
             heights[i] = heightOf(s, tops, twoWayTime, qint64(i) + 1);

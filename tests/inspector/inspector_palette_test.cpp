@@ -421,8 +421,8 @@ TEST_F(PaletteTest, DeleteAsksAndRefusesAsItShould)
 
     // The last entry deleted: the new last one is chosen.
     choose(p->PopupMenu1(), 1);
-    w->section.intervals[2].type = 0;
-    w->section.intervals[1].type = 0;
+    w->section.intervals.change(2, [&](auto &e) { e.type = 0; });
+    w->section.intervals.change(1, [&](auto &e) { e.type = 0; });
     prompts().script.push_back(ExpectConfirm{QString(), ConfirmAnswer::Action});
     choose(p->PopupMenu1(), 2);
     p->BevelButtonDelete()->click();
@@ -740,9 +740,9 @@ TEST_F(PaletteTest, RenameOffersTheChosenTypesOwnName)
     // unchanged is no answer to merge it with the other.
     w->section.lithType.push_back(typeNamed("b"));
     w->section.FmType.push_back(typeNamed("KAIBAB"));
-    w->section.intervals[1].type = 5;
-    w->section.intervals[1].FMType = 2;
-    w->section.intervals[1].name = QStringLiteral("KAIBAB");
+    w->section.intervals.change(1, [&](auto &e) { e.type = 5; });
+    w->section.intervals.change(1, [&](auto &e) { e.FMType = 2; });
+    w->section.intervals.change(1, [&](auto &e) { e.name = QStringLiteral("KAIBAB"); });
     for (const bool byLithology : {true, false}) {
         SCOPED_TRACE(byLithology ? "lithology named twice" : "formation named twice");
         w->section.colorByLithology = byLithology;

@@ -17,7 +17,9 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -89,7 +91,8 @@ public:
         }
         case 5:
             if (n > 0)
-                s.intervalAt(1 + pick(int(n))).velocity = pick(3) ? 1000 + pick(5000) : 0;
+                s.changeInterval(1 + pick(int(n)),
+                                 [&](auto &e) { e.velocity = pick(3) ? 1000 + pick(5000) : 0; });
             s.hasVelocity = pick(4) != 0;
             model::extrapolateVelocities(s);
             return "velocities";
@@ -110,34 +113,34 @@ public:
         }
         case 9:
             if (n > 0)
-                s.intervalAt(1 + pick(int(n))).thickness = length();
+                s.changeInterval(1 + pick(int(n)), [&](auto &e) { e.thickness = length(); });
             return "thickness written";
         case 10:
             if (n > 0)
-                s.intervals[size_t(pick(int(n)))].thickMS = pick(8) ? length() : HUGE_VAL;
+                s.intervals.change(size_t(pick(int(n))),
+                                   [&](auto &e) { e.thickMS = pick(8) ? length() : HUGE_VAL; });
             return "thickMS written";
         case 11:
-            for (model::interval &iv : s.intervals)
-                iv.thickness *= 2;
+            s.intervals.changeEach([](model::interval &iv) { return iv.thickness *= 2, true; });
             return "every thickness doubled";
         case 12: {
             // A copy edited and put back, and one section swapped for another.
             model::Section copy = s;
             if (copy.nIntervals() > 0)
-                copy.intervals.back().thickness += 1;
+                copy.intervals.change(copy.intervals.size() - 1, [&](auto &e) { e.thickness += 1; });
             s = copy;
             return "copy assigned";
         }
         case 13: {
             model::Section other = s;
             other.intervals.push_back(model::interval());
-            other.intervals.back().thickness = length();
+            other.intervals.change(other.intervals.size() - 1, [&](auto &e) { e.thickness = length(); });
             std::swap(s, other);
             return "swapped";
         }
         case 14:
             if (n > 1)
-                std::reverse(s.intervals.begin(), s.intervals.end());
+                s.intervals = std::vector<model::interval>(s.intervals.rbegin(), s.intervals.rend());
             return "reversed";
         case 15: {
             // Several edits of a few intervals between two paints.
@@ -147,7 +150,7 @@ public:
                 switch (pick(5)) {
                 case 0:
                     if (at < size)
-                        s.intervals[at].thickness = length();
+                        s.intervals.change(at, [&](auto &e) { e.thickness = length(); });
                     break;
                 case 1: {
                     std::vector<model::interval> block(size_t(1 + pick(3)));
@@ -164,8 +167,8 @@ public:
                     break;
                 case 3:
                     s.intervals.push_back(model::interval());
-                    s.intervals.back().thickMS = length();
-                    s.intervals.back().thickness = length();
+                    s.intervals.change(s.intervals.size() - 1, [&](auto &e) { e.thickMS = length(); });
+                    s.intervals.change(s.intervals.size() - 1, [&](auto &e) { e.thickness = length(); });
                     break;
                 default:
                     if (size > 0)
@@ -269,23 +272,77 @@ TEST(KeptTops, EqualAFreshSumAfterEveryChange)
     }
 }
 
-// Reading the section, through a const section or a copy, sums nothing again.
+// Reading the section, through a const or a non-const section or a copy,
+// sums nothing again.
+// The intervals hand out nothing to write through, even from a non-const
+// section: a reference kept across a read of the kept tops would leave them
+// stale under the new revision. Writes go through the list.
+static_assert(
+    std::is_same_v<decltype(std::declval<model::Section &>().intervalAt(1)), const model::interval &>);
+static_assert(std::is_same_v<decltype(std::declval<model::Section &>().sampleAt(1)), const model::Sample &>);
+static_assert(std::is_same_v<decltype(std::declval<model::IntervalList &>()[0]), const model::interval &>);
+static_assert(std::is_same_v<decltype(std::declval<model::IntervalList &>().at(0)), const model::interval &>);
+static_assert(
+    std::is_same_v<decltype(std::declval<model::IntervalList &>().front()), const model::interval &>);
+static_assert(
+    std::is_same_v<decltype(std::declval<model::IntervalList &>().back()), const model::interval &>);
+static_assert(
+    std::is_same_v<decltype(*std::declval<model::IntervalList &>().begin()), const model::interval &>);
+static_assert(
+    std::is_same_v<decltype(*std::declval<model::IntervalList &>().rbegin()), const model::interval &>);
+static_assert(
+    std::is_same_v<decltype(std::declval<model::IntervalList &>().emplace_back()), const model::interval &>);
+
+// The tops read while an interval is being changed are not the ones kept
+// after the change: three 1 m intervals, the middle one set to 10 m.
+TEST(KeptTops, ReadDuringAChangeIsNotKeptAfterIt)
+{
+    model::Section s;
+    model::StandardDataTypes(s);
+    for (int i = 0; i < 3; ++i) {
+        model::interval iv;
+        iv.thickness = 1;
+        s.intervals.push_back(iv);
+    }
+    EXPECT_EQ(model::keptTops(s)->total(), 3);
+    s.changeInterval(2, [&s](model::interval &iv) {
+        EXPECT_EQ(model::keptTops(s)->total(), 3); // the change is not made yet
+        iv.thickness = 10;
+    });
+    EXPECT_EQ(model::keptTops(s)->total(), 12);
+    EXPECT_EQ(model::keptTops(s)->tops, (std::vector<double>{0, 1, 11, 12}));
+
+    // A change that throws half way is still a change.
+    EXPECT_THROW(s.changeInterval(1,
+                                  [](model::interval &iv) {
+                                      iv.thickness = 5;
+                                      throw std::runtime_error("half way");
+                                  }),
+                 std::runtime_error);
+    EXPECT_EQ(model::keptTops(s)->total(), 16);
+    EXPECT_THROW(s.intervals.changeEach([](model::interval &iv) -> bool {
+        iv.thickness = 2;
+        throw std::runtime_error("half way");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(model::keptTops(s)->total(), 2 + 10 + 1);
+}
+
 TEST(KeptTops, SummedOncePerChange)
 {
     model::Section s = startSection();
     const auto first = model::keptTops(s);
-    const model::Section &reading = s;
     double sum = 0;
-    for (const model::interval &iv : reading.intervals)
+    for (const model::interval &iv : s.intervals)
         sum += iv.thickness;
-    sum += reading.intervalAt(2).thickness + reading.intervals[3].thickness;
+    sum += s.intervalAt(2).thickness + s.intervals[3].thickness + s.intervals.back().thickness;
     EXPECT_EQ(model::keptTops(s), first);
-    EXPECT_EQ(first->total(), sum - 2 - 4);
+    EXPECT_EQ(first->total(), sum - 2 - 4 - 6);
     const model::Section copy = s;
     EXPECT_EQ(model::keptTops(copy), first);
 
-    // Any way in that can change an interval counts as a change.
-    s.intervalAt(1);
+    // A change through the list counts, whether or not it changed a value.
+    s.changeInterval(1, [](model::interval &) {});
     const auto second = model::keptTops(s);
     EXPECT_NE(second, first);
     EXPECT_EQ(model::keptTops(s), second);
@@ -318,7 +375,7 @@ TEST(KeptTops, LengthRunsFollowInsertionsAndRemovals)
         const int n = int(s.nIntervals());
         switch (pick(4)) {
         case 0:
-            s.intervals[size_t(pick(n))] = interval();
+            s.intervals.change(size_t(pick(n)), [](model::interval &iv) { iv = model::interval(); });
             break;
         case 1: {
             std::vector<model::interval> block(size_t(1 + pick(3) * pick(800)));

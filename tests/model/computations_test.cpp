@@ -74,7 +74,7 @@ TEST(CumulativeHeights, PrefixSumsEqualThePerCallSumsExactly)
     // Values whose sums round differently in a different order.
     model::Section s = sectionOf({0.1, 0.2, 0.7, 1e-17, 3.3, 1e16, 0.3, 2.0 / 3.0});
     for (size_t i = 0; i < s.intervals.size(); ++i)
-        s.intervals[i].thickMS = 0.1 * double(i * i) + 1.0 / 3.0;
+        s.intervals.change(i, [&](auto &e) { e.thickMS = 0.1 * double(i * i) + 1.0 / 3.0; });
     s.hasVelocity = true;
     for (bool time : {false, true}) {
         s.myPlot.twoWayTime = time;
@@ -90,8 +90,8 @@ TEST(CumulativeHeights, PrefixSumsEqualThePerCallSumsExactly)
     EXPECT_EQ(model::cumulativeTops(model::Section{}), std::vector<double>{0.0});
 
     // A value that is not finite counts as 0 in every sum, per call or prefix.
-    s.intervals[1].thickness = std::numeric_limits<double>::quiet_NaN();
-    s.intervals[2].thickMS = -std::numeric_limits<double>::infinity();
+    s.intervals.change(1, [&](auto &e) { e.thickness = std::numeric_limits<double>::quiet_NaN(); });
+    s.intervals.change(2, [&](auto &e) { e.thickMS = -std::numeric_limits<double>::infinity(); });
     for (bool time : {false, true}) {
         s.myPlot.twoWayTime = time;
         const std::vector<double> tops = model::cumulativeTops(s);
@@ -140,7 +140,7 @@ TEST(UnitConversion, RescalesLengthsTopsAndVelocitiesOnly)
     sample.elevation = 321;
     sample.hz_error = 4;
     s.samples.push_back(sample);
-    s.intervals[0].elevation = 77;
+    s.intervals.change(0, [&](auto &e) { e.elevation = 77; });
 
     model::convertUnits(s, QStringLiteral("m"), QStringLiteral("cm"));
     EXPECT_EQ(s.intervals[0].thickness, 200);
@@ -222,7 +222,7 @@ TEST(VelocityExtrapolation, ChangesNothingWithoutAPositiveVelocityOrWhenSwitched
 TEST(SampleLinking, AddsEachIdOnceAndSkipsSamplesOutsideTheSection)
 {
     model::Section s = sectionOf({1, 1, 1});
-    s.intervals[2].Samples = QStringList{QStringLiteral("from-file")};
+    s.intervals.change(2, [&](auto &e) { e.Samples = QStringList{QStringLiteral("from-file")}; });
     auto addSample = [&](const char *id, qint64 intervalNum) {
         model::Sample smp;
         smp.ID = QString::fromLatin1(id);
@@ -246,9 +246,9 @@ TEST(SampleLinking, AddsEachIdOnceAndSkipsSamplesOutsideTheSection)
 TEST(UnitConversion, MetresToFeetMovesTopsWithThicknesses)
 {
     model::Section s = sectionOf({10, 5}, {2000, 0});
-    s.intervals[0].top = 10;
-    s.intervals[1].top = 15;
-    s.intervals[0].elevation = 120;
+    s.intervals.change(0, [&](auto &e) { e.top = 10; });
+    s.intervals.change(1, [&](auto &e) { e.top = 15; });
+    s.intervals.change(0, [&](auto &e) { e.elevation = 120; });
     model::convertUnits(s, QStringLiteral("m"), QStringLiteral("ft"));
     EXPECT_DOUBLE_EQ(s.intervals[0].thickness, 32.8083989);
     EXPECT_DOUBLE_EQ(s.intervals[0].top, 32.8083989);

@@ -1,7 +1,6 @@
 #include "model/column_tops.h"
 #include "model/interval_editing.h"
 #include "model/vocabularies.h"
-#include "plot/sample_order.h"
 #include "toolkit/dates.h"
 #include "toolkit/random.h"
 
@@ -154,17 +153,18 @@ TEST(IntervalPage, TextsOfOneInterval)
     Section s = threeIntervals();
     s.lithType.push_back(Lithology{60, 0, QStringLiteral("Limestone"), QStringLiteral("carbonate"), {}});
     const qint64 carbonate = s.nLithologyTypes() - 1;
-    interval &iv = s.intervalAt(2);
-    iv.type = carbonate;
-    iv.GS_top = -1;
-    iv.GS_base = 3;
-    iv.day = 0;
-    iv.month = 12;
-    iv.year = 2015;
-    iv.baseBoundary = 2;
-    iv.seconds = *toolkit::secondsFromLocalParts({2021, 3, 7, 7, 4, 9});
-    iv.strike = 0;
-    iv.dip = 12.5;
+    s.intervals.change(1, [&](interval &iv) {
+        iv.type = carbonate;
+        iv.GS_top = -1;
+        iv.GS_base = 3;
+        iv.day = 0;
+        iv.month = 12;
+        iv.year = 2015;
+        iv.baseBoundary = 2;
+        iv.seconds = *toolkit::secondsFromLocalParts({2021, 3, 7, 7, 4, 9});
+        iv.strike = 0;
+        iv.dip = 12.5;
+    });
 
     const IntervalPageTexts t = intervalPageTexts(s, 2);
     EXPECT_EQ(t.caption, QStringLiteral("Interval 2 details"));
@@ -308,7 +308,7 @@ TEST(IntervalPageCheck, ThicknessAndVelocityKeepTheColumnFinite)
 {
     // Two thicknesses of 1e308 would make the section's top infinite.
     Section s = threeIntervals();
-    s.intervalAt(2).thickness = 1e308;
+    s.changeInterval(2, [&](auto &e) { e.thickness = 1e308; });
     IntervalPageEntry p = goodPage();
     p.thickness = QStringLiteral("1e308");
     const QString tooLarge =
@@ -320,7 +320,7 @@ TEST(IntervalPageCheck, ThicknessAndVelocityKeepTheColumnFinite)
 
     // Two-way times must stay finite too, also those that a read completes
     // from a neighbour's velocity: any thickness may meet any velocity.
-    s.intervalAt(2).thickness = 2;
+    s.changeInterval(2, [&](auto &e) { e.thickness = 2; });
     s.hasVelocity = true;
     p.thickness = QStringLiteral("1e300");
     p.velocity = QStringLiteral("1e-10");
@@ -331,12 +331,12 @@ TEST(IntervalPageCheck, ThicknessAndVelocityKeepTheColumnFinite)
     p.velocity = QStringLiteral("1500");
     EXPECT_EQ(valuesOf(s, p, 1).velocity, 1500.0);
     p.velocity = QStringLiteral("0"); // completed from a neighbour when read
-    s.intervalAt(3).velocity = 1e-9;
+    s.changeInterval(3, [&](auto &e) { e.velocity = 1e-9; });
     EXPECT_EQ(checkIntervalPage(s, p, 1).error,
               QStringLiteral("Thickness: \"1e300\" is too large for a two-way time at the section's velocities."));
     p.thickness = QStringLiteral("2");
     p.velocity = QStringLiteral("1e-300");
-    s.intervalAt(3).thickness = 1e300;
+    s.changeInterval(3, [&](auto &e) { e.thickness = 1e300; });
     EXPECT_EQ(checkIntervalPage(s, p, 1).error,
               QStringLiteral("Sonic Velocity: \"1e-300\" is too small for a two-way time of the section's thicknesses."));
 
@@ -382,10 +382,12 @@ TEST(IntervalUpdate, StoresFieldsLithologyAndTwoWayTimeFromTheNewThickness)
     s.hasVelocity = true;
     s.lithType[1].width = 77;
     s.lithType[1].kolor = makeColor(1, 2, 3);
-    interval &iv = s.intervalAt(1);
-    iv.Long_top = 8;
-    iv.method = QStringLiteral("Tape");
-    iv.thickMS = 123;
+    s.intervals.change(0, [&](interval &iv) {
+        iv.Long_top = 8;
+        iv.method = QStringLiteral("Tape");
+        iv.thickMS = 123;
+    });
+    const interval &iv = s.intervalAt(1);
 
     IntervalPageEntry p = goodPage();
     p.velocity = QStringLiteral("100");
@@ -415,8 +417,10 @@ TEST(IntervalUpdate, StoresFieldsLithologyAndTwoWayTimeFromTheNewThickness)
 
     // Without velocities the hidden field is not read and the times stay.
     s.hasVelocity = false;
-    iv.velocity = 100;
-    iv.thickMS = 123;
+    s.intervals.change(0, [](interval &changed) {
+        changed.velocity = 100;
+        changed.thickMS = 123;
+    });
     p.velocity = QStringLiteral("400");
     ASSERT_TRUE(updateInterval(s, 1, valuesOf(s, p), random));
     EXPECT_EQ(iv.velocity, 100.0);
@@ -572,12 +576,13 @@ TEST(IntervalDelete, RemovesItsSamplesAndMovesTheOnesAboveDown)
     EXPECT_EQ(one.nIntervals(), 0);
 }
 
-TEST(IntervalEdits, MoveTheSameSamplesWhetherOrNotTheirOrderIsKept)
+TEST(IntervalEdits, MoveTheSameSamplesWhetherOrNotTheirPlacesAreKept)
 {
-    // Samples out of interval order, one in none and one above the top. A
-    // samples' order made just before the edit lets it pick the samples to
-    // move from the order's record; one made before a later change of the
-    // samples must not be used.
+    // Samples out of interval order, one in none and one above the top. The
+    // section's record of where the samples lie, left by an earlier edit that
+    // moved them, lets the next one pick the samples to move; a record the
+    // samples have left behind since must not be used. Whichever it found,
+    // the edit leaves the record in step with the samples.
     const auto section = [] {
         Section s = threeIntervals();
         s.samples = {sampleIn(3, 7.5, "a"), sampleIn(1, 0.5, "b"),  sampleIn(0, 1.0, "c"),
@@ -586,6 +591,7 @@ TEST(IntervalEdits, MoveTheSameSamplesWhetherOrNotTheirOrderIsKept)
         return s;
     };
     enum class Kept { None, InStep, Stale };
+    toolkit::SeededRandom earlier(7);
     struct Edit {
         const char *what;
         std::function<void(Section &)> run;
@@ -607,13 +613,23 @@ TEST(IntervalEdits, MoveTheSameSamplesWhetherOrNotTheirOrderIsKept)
         SCOPED_TRACE(e.what);
         for (Kept kept : {Kept::None, Kept::InStep, Kept::Stale}) {
             Section plain = section(), s = section();
-            if (kept != Kept::None)
-                plot::keptSampleOrder(s, keptTops(s)->tops);
-            if (kept == Kept::Stale) // the order's record says interval 1
-                plain.sampleAt(2).Interval_num = s.sampleAt(2).Interval_num = 3;
+            if (kept != Kept::None) {
+                for (Section *both : {&plain, &s})
+                    updateInterval(*both, 3, valuesOf(*both, goodPage(), 3), earlier);
+                ASSERT_TRUE(s.samplePlaces.inStepWith(s.samples));
+                plain.samplePlaces = {};
+            }
+            if (kept == Kept::Stale) // the record says interval 1
+                for (Section *both : {&plain, &s})
+                    both->changeSample(2, [](Sample &moved) { moved.Interval_num = 3; });
             e.run(plain);
             e.run(s);
             EXPECT_EQ(placesOf(s), placesOf(plain)) << int(kept);
+            ASSERT_TRUE(s.samplePlaces.inStepWith(s.samples)) << int(kept);
+            for (qint64 j = 1; j <= s.nSamples(); ++j) {
+                EXPECT_EQ(s.samplePlaces.intervals[size_t(j - 1)], s.sampleAt(j).Interval_num) << j;
+                EXPECT_EQ(s.samplePlaces.heights[size_t(j - 1)], s.sampleAt(j).DistAboveBase) << j;
+            }
         }
     }
 }

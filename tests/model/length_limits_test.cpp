@@ -125,11 +125,11 @@ TEST(LengthBudget, RefusesWhatAWalkRefusesAfterEveryEdit)
         switch (pick(4)) {
         case 0:
             if (n > 0)
-                s.intervalAt(1 + pick(int(n))).thickness = length();
+                s.changeInterval(1 + pick(int(n)), [&](auto &e) { e.thickness = length(); });
             break;
         case 1:
             if (n > 0)
-                s.intervalAt(1 + pick(int(n))).velocity = pick(2) ? length() : 0;
+                s.changeInterval(1 + pick(int(n)), [&](auto &e) { e.velocity = pick(2) ? length() : 0; });
             break;
         case 2: {
             model::interval iv;

@@ -113,7 +113,7 @@ TEST(RevisionedList, EveryElementIsDestroyedOnceWhateverItGoesThrough)
             default:
                 if (n > 0) {
                     const size_t k = size_t(pick(n));
-                    list[k] = Counted(step);
+                    list.change(k, [step](Counted &c) { c = Counted(step); });
                     model[k] = step;
                 }
                 break;
@@ -147,11 +147,20 @@ TEST(RevisionedList, TellsWhatChangedSinceItsReaderLooked)
     EXPECT_EQ(change->shift, -1);
     EXPECT_NE(list.revision(), seen);
 
-    // An element reached through an iterator could be anything: the list no longer tells.
+    // A change of the whole list: the list no longer tells.
     list.restartJournal();
     const quint64 now = list.revision();
-    (void)list.begin();
+    list.resize(list.size());
     EXPECT_FALSE(list.changeSince(now));
+    // Reaching elements, even through a non-const list, changes nothing.
+    list.restartJournal();
+    const quint64 reached = list.revision();
+    (void)list.begin(), (void)list.back(), (void)list[0];
+    EXPECT_EQ(list.revision(), reached);
+    list.change(1, [](Counted &c) { c.value += 100; });
+    ASSERT_TRUE(list.changeSince(reached));
+    EXPECT_EQ(list.changeSince(reached)->from, 1u);
+    EXPECT_EQ(list.changeSince(reached)->to, 2u);
     // Reading through a const list changes nothing.
     const List &reading = list;
     list.restartJournal();
@@ -163,8 +172,7 @@ TEST(RevisionedList, TellsWhatChangedSinceItsReaderLooked)
 
 TEST(RevisionedList, ListsOfManyLargeBlocksKeepTheirElements)
 {
-    // Enough elements for the pool's large blocks and a slot array of
-    // several large pages.
+    // Enough elements for several of the pool's large blocks.
     constexpr int n = 300000;
     {
         List list;

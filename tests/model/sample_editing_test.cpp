@@ -144,7 +144,7 @@ protected:
         const std::pair<qint64, const char *> stored[] = {{1, "A"}, {2, "B"}, {2, "C"}};
         for (const auto &[interval, id] : stored) {
             s.samples.push_back(sampleIn(interval, QString::fromLatin1(id)));
-            s.intervalAt(interval).Samples << QString::fromLatin1(id);
+            s.changeInterval(interval, [&](auto &e) { e.Samples << QString::fromLatin1(id); });
         }
     }
     model::SampleEntry entry(qint64 interval, const QString &id) const
@@ -195,9 +195,9 @@ TEST_F(SampleCommit, NewSampleGoesBeforeTheSelectedOneOrAtTheEnd)
 
 TEST_F(SampleCommit, CopiesTheEntryAndKeepsAnEmptyPosition)
 {
-    s.sampleAt(1).longitude = 12.5;
-    s.sampleAt(1).latitude = -3;
-    s.sampleAt(1).elevation = 44;
+    s.changeSample(1, [&](auto &e) { e.longitude = 12.5; });
+    s.changeSample(1, [&](auto &e) { e.latitude = -3; });
+    s.changeSample(1, [&](auto &e) { e.elevation = 44; });
     qint64 selected = 1;
     model::SampleEntry e = entry(1, QStringLiteral("A"));
     e.latitude = 45.25;

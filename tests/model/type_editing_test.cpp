@@ -144,7 +144,7 @@ TEST(TypeEditing, FormationNamesFollowOnlyTheirOwnType)
     // Formation types A and B; intervals of A, of B, and one without a
     // formation (index 0, empty name).
     Section s = sectionWith(TypeTable::Formation, {"A", "B"}, {0, 1, 0});
-    s.intervals[2].name.clear();
+    s.intervals.change(2, [&](auto &e) { e.name.clear(); });
     auto outcome = renameOrMergeType(s, TypeTable::Formation, 0, QStringLiteral("Alpha"));
     ASSERT_TRUE(outcome);
     EXPECT_EQ(s.intervals[0].name, QStringLiteral("Alpha"));
@@ -152,7 +152,7 @@ TEST(TypeEditing, FormationNamesFollowOnlyTheirOwnType)
     EXPECT_EQ(s.intervals[2].name, QString()) << "no formation stays no formation";
 
     // Merging A into B: A's interval takes the entered text, B's keeps its own.
-    s.intervals[1].name = QStringLiteral("B (lower)");
+    s.intervals.change(1, [&](auto &e) { e.name = QStringLiteral("B (lower)"); });
     outcome = renameOrMergeType(s, TypeTable::Formation, 0, QStringLiteral("b"));
     ASSERT_TRUE(outcome);
     EXPECT_TRUE(outcome->merged);
@@ -218,7 +218,7 @@ TEST(TypeEditing, DeletingAFormationLeavesOtherIntervalsNamesAlone)
     // An interval of formation G happens to carry the name of F, the type
     // being deleted: it keeps its name and moves down with G.
     Section s = sectionWith(TypeTable::Formation, {"F", "G"}, {1, 1});
-    s.intervals[1].name = QStringLiteral("F");
+    s.intervals.change(1, [&](auto &e) { e.name = QStringLiteral("F"); });
     const auto map = deleteType(s, TypeTable::Formation, 0);
     ASSERT_TRUE(map);
     EXPECT_EQ(*map, (TypeIndexMap{-1, 0}));

@@ -265,7 +265,7 @@ TEST(ColumnTops, SameNumbersAsTheModelAndNonFiniteCountsAsZero)
     model::Section s = smallSection();
     for (int i = 0; i < 50; ++i)
         s.intervals.push_back(iv(0.1 * (i % 7) + 0.037));
-    s.intervals[4].thickMS = 12.5;
+    s.intervals.change(4, [&](auto &e) { e.thickMS = 12.5; });
     for (bool twt : {false, true}) {
         s.hasVelocity = twt;
         s.myPlot.twoWayTime = twt;
@@ -275,8 +275,8 @@ TEST(ColumnTops, SameNumbersAsTheModelAndNonFiniteCountsAsZero)
             EXPECT_EQ(tops[size_t(n)], model::CummThicknessToInt(s, n)) << n;
     }
     s.hasVelocity = false;
-    s.intervals[1].thickness = std::numeric_limits<double>::quiet_NaN();
-    s.intervals[2].thickness = std::numeric_limits<double>::infinity();
+    s.intervals.change(1, [&](auto &e) { e.thickness = std::numeric_limits<double>::quiet_NaN(); });
+    s.intervals.change(2, [&](auto &e) { e.thickness = std::numeric_limits<double>::infinity(); });
     const std::vector<double> tops = columnTops(s);
     EXPECT_EQ(tops[3], 20);
     EXPECT_TRUE(std::isfinite(tops.back()));
@@ -409,8 +409,7 @@ TEST(ColumnPicture, ScrollOffsetsAndHighlight)
 TEST(ColumnPicture, EmptyOrZeroHeightSectionDrawsOnlyTheBackground)
 {
     model::Section s = smallSection();
-    for (auto &i : s.intervals)
-        i.thickness = 0;
+    s.intervals.changeEach([](auto &i) { return i.thickness = 0, true; });
     const ColumnPicture pic = buildColumn(s, ColumnView{}, zeroRandom());
     EXPECT_FALSE(pic.drawn);
     ASSERT_EQ(pic.items.size(), 1u);
@@ -423,9 +422,9 @@ TEST(ColumnPicture, SamplesInTwoWayTimeArePlacedThroughTheirInterval)
     s.hasVelocity = true;
     s.myPlot.twoWayTime = true;
     s.intervals = {iv(10), iv(10), iv(0)};
-    s.intervals[0].thickMS = 20;
-    s.intervals[1].thickMS = 5;
-    s.intervals[2].thickMS = 3;
+    s.intervals.change(0, [&](auto &e) { e.thickMS = 20; });
+    s.intervals.change(1, [&](auto &e) { e.thickMS = 5; });
+    s.intervals.change(2, [&](auto &e) { e.thickMS = 3; });
     auto sample = [](qint64 n, double within, double above) {
         model::Sample smp;
         smp.Interval_num = n;
@@ -688,7 +687,7 @@ TEST(ColumnPicture, ReselectingGivesThePictureOfTheNewSelection)
     for (const ColumnView &other : {taller, scrolled, page})
         EXPECT_FALSE(canReselect(pic, s, other));
     model::Section edited = s;
-    edited.intervalAt(1).thickness = 3;
+    edited.changeInterval(1, [&](auto &e) { e.thickness = 3; });
     EXPECT_FALSE(canReselect(pic, edited, view));
     edited = s;
     edited.samples.push_back(model::Sample{});
@@ -714,7 +713,7 @@ TEST(ColumnPicture, EachPixelRowDrawsTheDiamondOnTopAndTheSelectedOne)
             const int n = 1 + pick(round < 40 ? 50 : 3000);
             for (int i = 0; i < n; ++i) {
                 s.intervals.push_back(iv(pick(10) == 0 ? 0.0 : 0.05 * (1 + pick(200)), pick(3)));
-                s.intervals.back().thickMS = 0.1 * pick(300);
+                s.intervals.change(s.intervals.size() - 1, [&](auto &e) { e.thickMS = 0.1 * pick(300); });
             }
             s.samples.clear();
         }
@@ -728,11 +727,13 @@ TEST(ColumnPicture, EachPixelRowDrawsTheDiamondOnTopAndTheSelectedOne)
                 smp.distWithinInverval = 0.1 * pick(20);
                 s.samples.push_back(smp);
             } else if (what == 3) {
-                s.samples[size_t(pick(int(s.samples.size())))].DistAboveBase = 0.5 * pick(100);
+                s.samples.change(size_t(pick(int(s.samples.size()))),
+                                 [&](auto &e) { e.DistAboveBase = 0.5 * pick(100); });
             } else if (what == 4) {
                 s.samples.erase(s.samples.begin() + pick(int(s.samples.size())));
             } else {
-                s.intervals[size_t(pick(int(s.intervals.size())))].thickMS = 0.1 * pick(300);
+                s.intervals.change(size_t(pick(int(s.intervals.size()))),
+                                   [&](auto &e) { e.thickMS = 0.1 * pick(300); });
             }
         }
         s.myPlot.twoWayTime = pick(2) == 0;
@@ -808,7 +809,6 @@ TEST(ColumnPicture, FormationLabelsThatWouldOverlapAreLeftOut)
 
     // Intervals a label apart keep every label.
     s.intervals.resize(20);
-    for (model::interval &i : s.intervals)
-        i.thickness = 3;
+    s.intervals.changeEach([](model::interval &i) { return i.thickness = 3, true; });
     EXPECT_EQ(labels(buildColumn(s, ColumnView{}, zeroRandom())).size(), 20u);
 }

@@ -59,18 +59,18 @@ TEST(ColumnHit, SamplesWithinFivePixelsAndThroughTheirIntervalInTwoWayTime)
     // sample 3 lies in no interval and is drawn nowhere: it is never hit.
     EXPECT_EQ(plot::sampleAt(s, tops, 2.6, 10), 2);
     EXPECT_EQ(plot::sampleAt(s, tops, 3.1, 10), 0); // only sample 3 within reach
-    s.samples[2].Interval_num = 3;
+    s.samples.change(2, [&](auto &e) { e.Interval_num = 3; });
     EXPECT_EQ(plot::sampleAt(s, tops, 2.6, 10), 3); // the later of two wins
-    s.samples[2].Interval_num = 0;
+    s.samples.change(2, [&](auto &e) { e.Interval_num = 0; });
     EXPECT_EQ(plot::sampleAt(s, tops, 1.5, 10), 1); // upper edge included
     EXPECT_EQ(plot::sampleAt(s, tops, 0.5, 10), 0); // lower edge excluded
 
     // Two-way time: interval 2 spans 40..50 ms, so sample 2 sits at 42.5 ms.
     s.hasVelocity = true;
     s.myPlot.twoWayTime = true;
-    s.intervals[0].thickMS = 40;
-    s.intervals[1].thickMS = 10;
-    s.intervals[2].thickMS = 10;
+    s.intervals.change(0, [&](auto &e) { e.thickMS = 40; });
+    s.intervals.change(1, [&](auto &e) { e.thickMS = 10; });
+    s.intervals.change(2, [&](auto &e) { e.thickMS = 10; });
     tops = columnTops(s);
     EXPECT_EQ(plot::sampleAt(s, tops, 42.5, 10), 2);
     EXPECT_EQ(plot::sampleAt(s, tops, 2.5, 10), 0); // not at its height in section units

@@ -21,6 +21,7 @@ model::SampleOrder freshOrder(const model::Section &s)
 {
     model::Section copy = s;
     copy.sampleOrderCache = {};
+    copy.samplePlaces = {};
     return *plot::keptSampleOrder(copy, model::keptTops(copy)->tops);
 }
 
@@ -71,20 +72,26 @@ TEST(SampleOrder, EqualsAFreshSortAfterEveryEdit)
             break;
         }
         case 1: // a sample moved: the order may break
-            s.sampleAt(1 + pick(int(s.nSamples()))).DistAboveBase = 0.5 * pick(200);
+            s.changeSample(1 + pick(int(s.nSamples())), [&](auto &e) { e.DistAboveBase = 0.5 * pick(200); });
             break;
         case 2: // a sample's text: nothing moves
-            s.sampleAt(1 + pick(int(s.nSamples()))).description = QStringLiteral("grey");
+            s.changeSample(1 + pick(int(s.nSamples())),
+                           [&](auto &e) { e.description = QStringLiteral("grey"); });
             break;
         case 3: // a sample out of every interval, or back in one
-            s.sampleAt(1 + pick(int(s.nSamples()))).Interval_num = pick(3) ? 1 + pick(int(n)) : 0;
+            s.changeSample(1 + pick(int(s.nSamples())),
+                           [&](auto &e) { e.Interval_num = pick(3) ? 1 + pick(int(n)) : 0; });
             break;
         case 4:
             s.myPlot.twoWayTime = !s.myPlot.twoWayTime;
             break;
         case 5: // two samples trade places in the list
-            std::swap(s.sampleAt(1 + pick(int(s.nSamples()))), s.sampleAt(1 + pick(int(s.nSamples()))));
-            break;
+        {
+            const qint64 a = 1 + pick(int(s.nSamples())), b = 1 + pick(int(s.nSamples()));
+            const model::Sample first = s.sampleAt(a);
+            s.changeSample(a, [&](model::Sample &e) { e = s.sampleAt(b); });
+            s.changeSample(b, [&](model::Sample &e) { e = first; });
+        } break;
         case 6: { // a sample comes in among the others, or one goes
             const auto at = s.samples.cbegin() + pick(int(s.nSamples()));
             if (pick(2)) {

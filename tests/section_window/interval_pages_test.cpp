@@ -228,9 +228,9 @@ TEST_F(IntervalWindowTest, CancelLeavesTheSectionAndTheBeginnerIsACopy)
 {
     knownSection();
     w->section.hasVelocity = true;
-    w->section.intervalAt(2).baseBoundary = 2;
-    w->section.intervalAt(2).velocity = 1500;
-    w->section.intervalAt(2).GS_top = 1;
+    w->section.changeInterval(2, [&](auto &e) { e.baseBoundary = 2; });
+    w->section.changeInterval(2, [&](auto &e) { e.velocity = 1500; });
+    w->section.changeInterval(2, [&](auto &e) { e.GS_top = 1; });
     selectInList(1);
     w->TabPanel1()->setValue(1);
     ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyAddIntervaltoBase")));
@@ -429,8 +429,8 @@ TEST_F(IntervalWindowTest, ListRowsAndPageFieldsOfAKnownSection)
     };
     s.intervals = {make(2.5, 0, 0, 0, 0), make(1.0, limestone, 1, -111.25, 36.5),
                    make(0.4, 1, 0, 400, -95)};
-    s.intervals[2].notes = QStringLiteral("cross-bedded\nfine");
-    s.intervals[2].dip = -12.5;
+    s.intervals.change(2, [&](auto &e) { e.notes = QStringLiteral("cross-bedded\nfine"); });
+    s.intervals.change(2, [&](auto &e) { e.dip = -12.5; });
 
     const QString lith0 = s.lithType[0].name, lith1 = s.lithType[1].name;
     const std::vector<QStringList> rows = {{"1", "2.5", "2.5", lith0}, {"2", "1.0", "3.5", "Limestone"},
@@ -503,10 +503,11 @@ TEST_F(IntervalWindowTest, NewIntervalTakesOverNameContactAndVelocityButNotGrain
 {
     knownSection();
     w->section.hasVelocity = true;
-    model::interval &shown = w->section.intervalAt(2);
-    shown.baseBoundary = 2;
-    shown.velocity = 1500;
-    shown.GS_top = 1;
+    w->section.intervals.change(1, [&](model::interval &shown) {
+        shown.baseBoundary = 2;
+        shown.velocity = 1500;
+        shown.GS_top = 1;
+    });
     selectInList(1);
     w->TabPanel1()->setValue(1);
     ASSERT_EQ(w->PopupMenuGSTop()->currentIndex(), 1);

@@ -108,7 +108,7 @@ protected:
                 smp.year = 2021;
                 smp.month = 3;
                 smp.day = 7;
-                w->section.intervalAt(i).Samples << smp.ID;
+                w->section.changeInterval(i, [&](auto &e) { e.Samples << smp.ID; });
                 w->section.samples.push_back(smp);
             }
             base += i;

@@ -202,10 +202,11 @@ TEST_F(SamplePageTest, DatePartsOutOfRangeShowNoRowAndAnUpdateKeepsTheYear)
     constexpr qint64 lowest = std::numeric_limits<qint64>::min();
     constexpr qint64 highest = std::numeric_limits<qint64>::max();
     for (const qint64 year : {highest, lowest, highest - 3, qint64(2015)}) {
-        model::Sample &s = w->section.sampleAt(2);
-        s.year = year;
-        s.day = lowest;
-        s.month = lowest;
+        w->section.samples.change(1, [&](model::Sample &s) {
+            s.year = year;
+            s.day = lowest;
+            s.month = lowest;
+        });
         chooseSampleRow(1);
         EXPECT_EQ(w->PopupMenuDaySamp()->currentIndex(), -1);
         EXPECT_EQ(w->PopupMenuMonthSamp()->currentIndex(), -1);
@@ -331,8 +332,8 @@ TEST_F(SamplePageTest, AddBySectionHeightThenByHeightWithinAnInterval)
 TEST_F(SamplePageTest, ListAndHintUseTheUsersNumberFormat)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    w->section.sampleAt(1).DistAboveBase = 1.25;
-    w->section.intervalAt(2).thickness = 1.25;
+    w->section.changeSample(1, [&](auto &e) { e.DistAboveBase = 1.25; });
+    w->section.changeInterval(2, [&](auto &e) { e.thickness = 1.25; });
     w->FillSamplesListBox();
     EXPECT_EQ(sampleRows()->cell(0, 3), QStringLiteral("1,3"));
     w->intervalToDisplay = 2;

@@ -406,7 +406,7 @@ TEST_F(MenuBarTest, NoEnabledCommandSilentlyDoesNothing)
         ExpectMessage{QStringLiteral("No interval has a sonic velocity above 0, so there is no velocity to "
                                      "extrapolate. Nothing was changed.")});
     EXPECT_FALSE(mainMenuBar().dispatch(QStringLiteral("WellDataExtrapolateVelocities")));
-    w->section.intervals[1].velocity = 2000;
+    w->section.intervals.change(1, [&](auto &e) { e.velocity = 2000; });
     EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("WellDataExtrapolateVelocities")));
     EXPECT_EQ(w->section.intervals[0].velocity, 2000);
 

@@ -440,8 +440,10 @@ ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::
     // above the base, in lengths whatever the plot shows.
     if (!topsMode || result.imported == 0) {
         const std::vector<double> tops = model::cumulativeThicknessTops(s);
-        for (qint64 i = 1; i <= s.nIntervals(); ++i)
-            s.intervalAt(i).top = tops[size_t(i)];
+        s.intervals.changeEach([&tops, i = size_t(0)](model::interval &iv) mutable {
+            iv.top = tops[++i];
+            return true;
+        });
     }
     result.contactsAdded = qint64(s.baseBoundaryTypes.size() - contactsBefore);
     return result;

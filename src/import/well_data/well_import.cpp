@@ -299,8 +299,10 @@ WellImport importWell(model::Section &s, const WellSheet &sheet, double now,
 
     // Every interval's top moves up by the well beneath it.
     const std::vector<double> tops = model::cumulativeThicknessTops(s);
-    for (qint64 k = 1; k <= s.nIntervals(); ++k)
-        s.intervalAt(k).top = tops[size_t(k)];
+    s.intervals.changeEach([&tops, k = size_t(0)](model::interval &iv) mutable {
+        iv.top = tops[++k];
+        return true;
+    });
     model::extrapolateVelocities(s);
     s.colorByLithology = false;
     return result;

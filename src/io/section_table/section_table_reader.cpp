@@ -396,6 +396,7 @@ private:
         lithIndex_.build(sec_.lithType, [](const model::Lithology &l) { return QStringView(l.name); });
     }
     bool readIntervalRow();
+    bool readIntervalFields(model::interval &iv);
     bool readSampleRow();
     bool readDate(model::interval &iv);
 
@@ -483,7 +484,13 @@ bool TableReader::readIntervalRow()
 
     // Filled in place; a row that fails ends the read and the scratch section
     // is dropped with it.
-    model::interval &iv = sec_.intervals.emplace_back();
+    sec_.intervals.emplace_back();
+    return sec_.intervals.change(sec_.intervals.size() - 1,
+                                 [this](model::interval &iv) { return readIntervalFields(iv); });
+}
+
+bool TableReader::readIntervalFields(model::interval &iv)
+{
     // The "Interval" column is not read: the rows' order places the
     // intervals, so a "_" or an empty number there costs no row.
 

@@ -192,10 +192,12 @@ void appendSampleRow(QByteArray &out, const model::Sample &smp)
 
 void refreshIntervalColours(model::Section &s)
 {
-    for (model::interval &iv : s.intervals) {
-        if (const model::Lithology *lith = lithologyOf(s, iv))
+    s.intervals.changeEach([&s](model::interval &iv) {
+        const model::Lithology *lith = lithologyOf(s, iv);
+        if (lith)
             iv.kolor = lith->kolor;
-    }
+        return lith != nullptr;
+    });
 }
 
 QByteArray formatDataTableUtf8(const model::Section &s)

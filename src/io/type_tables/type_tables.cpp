@@ -131,13 +131,13 @@ bool applyTypeTable(model::Section &s, const TypeTable &table, const ComponentSo
     QHash<QString, qint64> firstOfName;
     for (qint64 i = qint64(s.FmType.size()) - 1; i >= 0; --i)
         firstOfName.insert(toolkit::nameKey(s.FmType[size_t(i)].name), i);
-    for (model::interval &iv : s.intervals) {
+    s.intervals.changeEach([&](model::interval &iv) {
         if (iv.name.isEmpty())
-            continue; // no formation: none is looked for or made
+            return false; // no formation: none is looked for or made
         const auto found = firstOfName.constFind(toolkit::nameKey(iv.name));
         if (found != firstOfName.constEnd()) {
             iv.FMType = *found;
-            continue;
+            return true;
         }
         model::Lithology made;
         made.name = iv.name;
@@ -149,7 +149,8 @@ bool applyTypeTable(model::Section &s, const TypeTable &table, const ComponentSo
         s.FmType.push_back(std::move(made));
         iv.FMType = qint64(s.FmType.size()) - 1;
         firstOfName.insert(toolkit::nameKey(iv.name), iv.FMType);
-    }
+        return true;
+    });
     return true;
 }
 

@@ -278,62 +278,10 @@ ListboxModel *setUpListbox(QTableView *view, const ListboxOptions &options)
     return model;
 }
 
-namespace {
-
-// The rows of a list box: all one height, never hidden, never moved. Qt's
-// own header looks at every row for hidden ones whenever rows go, and moves
-// its record of every row above an insertion; with identical rows, taking
-// the header's last rows away or adding to its end is the same thing, and
-// costs what changed.
-class UniformRowHeader : public QHeaderView {
-public:
-    explicit UniformRowHeader(QWidget *parent)
-        : QHeaderView(Qt::Vertical, parent)
-    {}
-
-    void setModel(QAbstractItemModel *model) override
-    {
-        if (QAbstractItemModel *old = this->model())
-            forget(old);
-        QHeaderView::setModel(model);
-        if (!model)
-            return;
-        forget(model); // Qt's own handlers, and ours if the model is the same
-        connect(model, &QAbstractItemModel::rowsInserted, this, &UniformRowHeader::followRows);
-        connect(model, &QAbstractItemModel::rowsRemoved, this, &UniformRowHeader::followRows);
-    }
-
-private:
-    void forget(QAbstractItemModel *model)
-    {
-        QObject::disconnect(model, &QAbstractItemModel::rowsInserted, this, nullptr);
-        QObject::disconnect(model, &QAbstractItemModel::rowsRemoved, this, nullptr);
-    }
-
-    void followRows(const QModelIndex &parent)
-    {
-        if (parent.isValid() || !model())
-            return;
-        Q_ASSERT(hiddenSectionCount() == 0 && !sectionsMoved());
-        const int rows = model()->rowCount();
-        const int had = count();
-        if (rows > had)
-            initializeSections(had, rows - 1); // appends the rows added
-        else if (rows > 0 && rows < had)
-            initializeSections(rows - 1, rows - 1); // drops the rows beyond
-        else if (rows == 0)
-            initializeSections();
-    }
-};
-
-} // namespace
-
 void setUpListbox(QTableView *view, QAbstractItemModel *model, const ListboxOptions &options)
 {
     if (!model->parent())
         model->setParent(view);
-    if (!dynamic_cast<UniformRowHeader *>(view->verticalHeader()))
-        view->setVerticalHeader(new UniformRowHeader(view));
     QAbstractItemModel *old = view->model();
     view->setModel(model);
     if (old && old->parent() == view)

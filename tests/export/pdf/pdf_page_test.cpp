@@ -88,12 +88,11 @@ TEST(PdfPage, SetUpOfAFilePageAndAClipboardPage)
 TEST(PdfPage, TotalIsTheHeightTheColumnDraws)
 {
     model::Section s = section(3, 2.5);
-    s.intervals[1].thickness = kNaN; // drawn as no height
+    s.intervals.change(1, [&](auto &e) { e.thickness = kNaN; }); // drawn as no height
     EXPECT_EQ(columnTotal(s), 5);
     s.hasVelocity = true;
     s.myPlot.twoWayTime = true;
-    for (auto &iv : s.intervals)
-        iv.thickMS = 40;
+    s.intervals.changeEach([](auto &iv) { return iv.thickMS = 40, true; });
     EXPECT_EQ(columnTotal(s), 120);
     EXPECT_EQ(columnTotal(model::Section()), 0);
 }
@@ -155,8 +154,8 @@ TEST(PdfPage, TwoWayTimeTicksRunDownFromTheColumnTop)
     model::Section s = section(2, 10);
     s.hasVelocity = true;
     s.myPlot.twoWayTime = true;
-    s.intervals[0].thickMS = 20;
-    s.intervals[1].thickMS = 60;
+    s.intervals.change(0, [&](auto &e) { e.thickMS = 20; });
+    s.intervals.change(1, [&](auto &e) { e.thickMS = 60; });
     model::Sample smp;
     smp.Interval_num = 2;
     smp.DistAboveBase = 15;

@@ -44,30 +44,32 @@ model::Section knownSection()
 {
     model::Section s = builtInSection();
     s.intervals.resize(2);
-    model::interval &a = s.intervals[0];
-    a.type = 0;
-    a.thickness = 1.5;
-    a.strike = 12.5;
-    a.dip = -3;
-    a.Long_base = -105.25;
-    a.Lat_base = 40.5;
-    a.HzAccuracy = 12.34;
-    a.elevation = 0;
-    a.VtAccuracy = -3.2;
-    a.seconds = 1425884709; // 2015-03-09 07:05:09 UTC
-    a.Samples = {"S1", "S2"};
-    a.notes = "two\nlines";
-    a.method = "Jacob staff";
-    a.weight = 65;
-    a.baseBoundary = 1;
-    a.GS_top = 4;
-    a.GS_base = 0;
-    a.kolor = model::makeColor(1, 2, 3); // a stale copy
-    model::interval &b = s.intervals[1];
-    b.type = 1;
-    b.thickness = 2;
-    b.GS_top = -1;
-    b.GS_base = 4;
+    s.intervals.change(0, [&](model::interval &a) {
+        a.type = 0;
+        a.thickness = 1.5;
+        a.strike = 12.5;
+        a.dip = -3;
+        a.Long_base = -105.25;
+        a.Lat_base = 40.5;
+        a.HzAccuracy = 12.34;
+        a.elevation = 0;
+        a.VtAccuracy = -3.2;
+        a.seconds = 1425884709; // 2015-03-09 07:05:09 UTC
+        a.Samples = {"S1", "S2"};
+        a.notes = "two\nlines";
+        a.method = "Jacob staff";
+        a.weight = 65;
+        a.baseBoundary = 1;
+        a.GS_top = 4;
+        a.GS_base = 0;
+        a.kolor = model::makeColor(1, 2, 3); // a stale copy
+    });
+    s.intervals.change(1, [&](model::interval &b) {
+        b.type = 1;
+        b.thickness = 2;
+        b.GS_top = -1;
+        b.GS_base = 4;
+    });
     return s;
 }
 
@@ -168,12 +170,13 @@ TEST(SedLogExport, CentimetresFromEveryUnitAndNeverTwoWayTime)
         model::Section s = builtInSection();
         s.units = c.unit;
         s.intervals.resize(2);
-        for (model::interval &iv : s.intervals) {
+        s.intervals.changeEach([&c](model::interval &iv) {
             iv.thickness = c.thickness;
             iv.velocity = 3000;
             iv.thickMS = 7.25;
             iv.elevation = 1234.56;
-        }
+            return true;
+        });
         const std::vector<QStringList> plain = readCsv(sedlog::formatSedLog(s));
         s.hasVelocity = true;
         s.myPlot.twoWayTime = true;
@@ -252,8 +255,8 @@ TEST(SedLogExport, SampleAndNotesFields)
         SCOPED_TRACE(c.notes.toStdString());
         model::Section s = builtInSection();
         s.intervals.resize(1);
-        s.intervals[0].notes = c.notes;
-        s.intervals[0].Samples = c.ids;
+        s.intervals.change(0, [&](auto &e) { e.notes = c.notes; });
+        s.intervals.change(0, [&](auto &e) { e.Samples = c.ids; });
         const std::vector<QStringList> rows = readCsv(sedlog::formatSedLog(s));
         ASSERT_EQ(rows.size(), 3u);
         ASSERT_EQ(rows[1].size(), 25);
@@ -307,15 +310,16 @@ TEST(SedLogExport, IndicesOutsideTheirListsWriteTheFallbacks)
     TimeZoneGuard utc("UTC0");
     model::Section s = builtInSection();
     s.intervals.resize(3);
-    s.intervals[0].type = 99; // no such type: no name, its own colour, clastic sizes
-    s.intervals[0].kolor = model::makeColor(1, 2, 3);
-    s.intervals[0].GS_top = 10;
-    s.intervals[0].GS_base = 11;
-    s.intervals[1].type = 1; // carbonate: five names
-    s.intervals[1].GS_top = 10;
-    s.intervals[1].GS_base = -7;
-    s.intervals[1].baseBoundary = 42;
-    s.intervals[2].baseBoundary = -1;
+    s.intervals.change(0,
+                       [&](auto &e) { e.type = 99; }); // no such type: no name, its own colour, clastic sizes
+    s.intervals.change(0, [&](auto &e) { e.kolor = model::makeColor(1, 2, 3); });
+    s.intervals.change(0, [&](auto &e) { e.GS_top = 10; });
+    s.intervals.change(0, [&](auto &e) { e.GS_base = 11; });
+    s.intervals.change(1, [&](auto &e) { e.type = 1; }); // carbonate: five names
+    s.intervals.change(1, [&](auto &e) { e.GS_top = 10; });
+    s.intervals.change(1, [&](auto &e) { e.GS_base = -7; });
+    s.intervals.change(1, [&](auto &e) { e.baseBoundary = 42; });
+    s.intervals.change(2, [&](auto &e) { e.baseBoundary = -1; });
     const std::vector<QStringList> rows = readCsv(sedlog::writeSedLog(s));
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[1].mid(20), QStringList({"001002003", "0", "_", "boul", "_"}));

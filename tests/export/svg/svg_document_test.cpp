@@ -282,8 +282,8 @@ TEST(SvgDocument, TwoWayTimeAxisRunsDownAndSamplesStandInTheirInterval)
     s.hasVelocity = true;
     s.myPlot.twoWayTime = true;
     s.intervals = {interval(10, 0, "A"), interval(10, 0, "B")};
-    s.intervals[0].thickMS = 800;
-    s.intervals[1].thickMS = 320;
+    s.intervals.change(0, [&](auto &e) { e.thickMS = 800; });
+    s.intervals.change(1, [&](auto &e) { e.thickMS = 320; });
     model::Sample smp = sample(15, 2);
     smp.distWithinInverval = 5; // half-way up interval 2: 800 + 160 ms above the base
     s.samples = {smp};
@@ -323,7 +323,7 @@ TEST(SvgDocument, PlotOptionsChooseWhatIsDrawn)
         {"by formation, B without one",
          [](model::Section &s) {
              s.colorByLithology = false;
-             s.intervals[1].name.clear();
+             s.intervals.change(1, [&](auto &e) { e.name.clear(); });
          },
          2, 2, 1, 1},
     };
@@ -482,7 +482,7 @@ TEST(SvgDocument, IndexesOutsideTheTablesFallBack)
 {
     model::Section s = bareSection();
     s.intervals = {interval(10, 7, "A")};
-    s.intervals[0].FMType = -3;
+    s.intervals.change(0, [&](auto &e) { e.FMType = -3; });
     s.samples = {sample(1, 1), sample(2, 2), sample(3, -1)};
     for (bool byLithology : {true, false}) {
         s.colorByLithology = byLithology;

@@ -265,8 +265,8 @@ TEST(ColumnImport, TopsBecomeThicknessesWithinTheImportedBlockOnly)
         SCOPED_TRACE(c.what);
         model::Section s = standardSection();
         s.intervals = {intervalOf(3, "O1"), intervalOf(4, "O2")};
-        s.intervals[0].top = 3;
-        s.intervals[1].top = 7;
+        s.intervals.change(0, [&](auto &e) { e.top = 3; });
+        s.intervals.change(1, [&](auto &e) { e.top = 7; });
         QString file = QStringLiteral("Unit,Top\n");
         const QStringList tops = QString::fromLatin1(c.tops).split(u',');
         for (qsizetype i = 0; i < tops.size(); ++i)
@@ -297,8 +297,8 @@ TEST(ColumnImport, ThicknessModeTopsAreLengthsEvenInTwoWayTime)
     s.hasVelocity = true;
     s.myPlot.twoWayTime = true;
     s.intervals = {intervalOf(2, "O1")};
-    s.intervals[0].velocity = 2000;
-    s.intervals[0].thickMS = 2;
+    s.intervals.change(0, [&](auto &e) { e.velocity = 2000; });
+    s.intervals.change(0, [&](auto &e) { e.thickMS = 2; });
     ImportSettings settings;
     settings.columns.thickness = 1;
     settings.topToBottom = false;
@@ -335,7 +335,7 @@ TEST(ColumnImport, PassesOverRowsThatHoldNoInterval)
     // of the section are written from its thicknesses all the same.
     const model::Section before = s;
     settings.columns.thickness = 0;
-    s.intervals[1].top = 99;
+    s.intervals.change(1, [&](auto &e) { e.top = 99; });
     EXPECT_EQ(importRows(s, grid.table, grid.checked, settings).imported, 0);
     EXPECT_EQ(s.lithType.size(), before.lithType.size());
     EXPECT_EQ(topsOf(s), (std::vector<double>{0, 1.5}));

@@ -215,7 +215,7 @@ model::Section generate(quint64 seed)
         smp.time = oddText(rng, 5);
         smp.Type = oddText(rng, 5);
         smp.description = oddText(rng, 12);
-        s.intervalAt(smp.Interval_num).Samples << smp.ID;
+        s.changeInterval(smp.Interval_num, [&](auto &e) { e.Samples << smp.ID; });
         s.samples.push_back(smp);
     }
     return s;
@@ -539,7 +539,7 @@ TEST(SectionTableRoundTrip, DecimalTextAgreesWithTheToolkit)
     s.intervals.resize(1);
     for (int k = 0; k < 2000; ++k) {
         const double v = anyReal(rng);
-        s.intervals[0].velocity = v;
+        s.intervals.change(0, [&](auto &e) { e.velocity = v; });
         const QString row = sectiontable::formatDataTable(s).split('\n').at(1);
         EXPECT_EQ(row.split('\t').at(28), toolkit::decimalText(v)) << v;
     }

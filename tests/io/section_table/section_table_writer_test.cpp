@@ -218,7 +218,7 @@ TEST(SectionTableWriter, DateAndTimeAreLocal)
 {
     model::Section s;
     s.intervals.resize(1);
-    s.intervals[0].seconds = 0;
+    s.intervals.change(0, [&](auto &e) { e.seconds = 0; });
     auto dateFields = [&s] { return sectiontable::writeDataTable(s).split('\n')[1].split('\t').mid(13, 4); };
 
     struct Case { const char *tz; QStringList fields; };

@@ -239,9 +239,9 @@ TEST_F(CanvasTest, InTwoWayTimeSamplesAreDrawnAndHitAtTheirTime)
     model::Section &s = w->section;
     s.hasVelocity = true;
     s.myPlot.twoWayTime = true;
-    s.intervals[0].thickMS = 40;
-    s.intervals[1].thickMS = 10;
-    s.intervals[2].thickMS = 10;
+    s.intervals.change(0, [&](auto &e) { e.thickMS = 40; });
+    s.intervals.change(1, [&](auto &e) { e.thickMS = 10; });
+    s.intervals.change(2, [&](auto &e) { e.thickMS = 10; });
     addSample(2, 5, 15); // half way up interval 2: 45 ms above the base
     unfitted(5);
     click(kSampleX, rowOf(15));
@@ -486,7 +486,7 @@ TEST_F(CanvasTest, SelectionMovesRedrawOnlyWhatTheyChange)
     }
     // After a change of the section the column is built and painted whole.
     const auto drawn = w->lastColumn;
-    w->section.intervalAt(3).thickness = 2;
+    w->section.changeInterval(3, [&](auto &e) { e.thickness = 2; });
     w->ListboxSamples()->selectRow(0);
     processEvents();
     EXPECT_NE(w->lastColumn, drawn);
@@ -519,7 +519,7 @@ TEST_F(CanvasTest, ViewingUsesTheKeptTopsAndAnEditRenewsThem)
     qunsetenv("BV_TRACE_CHANGES");
     EXPECT_EQ(model::keptTops(w->section), kept);
 
-    w->section.intervalAt(7).thickness = 3;
+    w->section.changeInterval(7, [&](auto &e) { e.thickness = 3; });
     paint();
     EXPECT_NE(model::keptTops(w->section), kept);
     EXPECT_EQ(model::keptTops(w->section)->total(), 202);
@@ -726,8 +726,8 @@ TEST_F(CanvasTest, RendersRecognisableColumns)
     toolkit::setRandomSource(std::make_unique<toolkit::SeededRandom>(7));
     model::Section &s = w->section;
     build(24, 3);
-    s.intervals[5].thickness = 8;
-    s.intervals[11].type = 0; // conglomerate, the widest type
+    s.intervals.change(5, [&](auto &e) { e.thickness = 8; });
+    s.intervals.change(11, [&](auto &e) { e.type = 0; }); // conglomerate, the widest type
     for (int i = 0; i < 24; i += 5)
         addSample(i + 1, 1, 3.0 * i + 1);
     w->ListboxIntervals()->selectRow(8);
@@ -750,7 +750,7 @@ TEST_F(CanvasTest, RendersRecognisableColumns)
     s.hasVelocity = true;
     s.myPlot.twoWayTime = true;
     for (size_t i = 0; i < s.intervals.size(); ++i)
-        s.intervals[i].thickMS = s.intervals[i].thickness * (i < 12 ? 2.0 : 0.8);
+        s.intervals.change(i, [&](auto &e) { e.thickMS = s.intervals[i].thickness * (i < 12 ? 2.0 : 0.8); });
     save(paint(), "column-two-way-time.png");
 }
 

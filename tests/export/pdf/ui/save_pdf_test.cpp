@@ -459,7 +459,7 @@ TEST_F(SavePdfTest, AThousandIntervalsGiveOnePage)
     model::Section &s = w->section;
     s.intervals.resize(1000, s.intervals[1]);
     for (size_t i = 0; i < s.intervals.size(); ++i)
-        s.intervals[i].thickness = 0.5 + double(i % 7) / 10;
+        s.intervals.change(i, [&](auto &e) { e.thickness = 0.5 + double(i % 7) / 10; });
     const QString path = dir.filePath(QStringLiteral("long.pdf"));
     prompts().script.push_back(ExpectSaveFile{path, kProposedName});
     EXPECT_TRUE(w->handleMenuCommand(QStringLiteral("FileSavePDF")));

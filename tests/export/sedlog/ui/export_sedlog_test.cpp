@@ -31,9 +31,10 @@ void fill(Window1 &w)
     lith.kolor = model::makeColor(200, 180, 40, 30);
     w.section.lithType = {lith};
     w.section.intervals.resize(2);
-    w.section.intervals[0].thickness = 1.5;
-    w.section.intervals[1].thickness = 2;
-    w.section.intervals[1].notes = QString::fromUtf8("Ripples\nand \xC3\xA9 accents");
+    w.section.intervals.change(0, [&](auto &e) { e.thickness = 1.5; });
+    w.section.intervals.change(1, [&](auto &e) { e.thickness = 2; });
+    w.section.intervals.change(
+        1, [&](auto &e) { e.notes = QString::fromUtf8("Ripples\nand \xC3\xA9 accents"); });
 }
 
 } // namespace

@@ -152,8 +152,7 @@ TEST_F(SaveSvgTest, SectionWithoutHeightIsRefusedBeforeTheDialog)
     QTemporaryDir dir;
     const QString path = dir.filePath("old.svg");
     writeFile(path, "old content\n");
-    for (model::interval &iv : w->section.intervals)
-        iv.thickness = 0;
+    w->section.intervals.changeEach([](model::interval &iv) { return iv.thickness = 0, true; });
 
     prompts().script.push_back(ExpectMessage{});
     EXPECT_TRUE(w->handleMenuCommand("FileSaveSVGfile"));

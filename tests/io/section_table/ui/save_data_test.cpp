@@ -45,12 +45,12 @@ void fillSection(Window1 &w)
     w.section.lithType = {sand};
     w.section.units = "cm";
     w.section.intervals.resize(2);
-    w.section.intervals[0].thickness = 1.5;
-    w.section.intervals[1].thickness = 2.25;
-    w.section.intervals[1].notes = QStringLiteral("Ripples\nand \u00E9 accents");
+    w.section.intervals.change(0, [&](auto &e) { e.thickness = 1.5; });
+    w.section.intervals.change(1, [&](auto &e) { e.thickness = 2.25; });
+    w.section.intervals.change(1, [&](auto &e) { e.notes = QStringLiteral("Ripples\nand \u00E9 accents"); });
     w.section.samples.resize(1);
-    w.section.samples[0].ID = "S1";
-    w.section.samples[0].Interval_num = 2;
+    w.section.samples.change(0, [&](auto &e) { e.ID = "S1"; });
+    w.section.samples.change(0, [&](auto &e) { e.Interval_num = 2; });
 }
 
 } // namespace
