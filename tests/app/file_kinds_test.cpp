@@ -65,7 +65,7 @@ TEST_F(FileKindsTest, EveryReaderRefusesWhatIsNoReadableRegularFile)
     files.watchPipeAt(typetables::preferencesFilePath());
     Window1 *w = frontWindow();
     w->section.intervals.resize(1);
-    w->section.intervals[0].thickness = 2;
+    w->section.intervals.change(0, [](auto &e) { e.thickness = 2; });
     w->FillIntervalsListBox();
     const QString title = w->windowTitle();
     const std::vector<model::Lithology> types = w->section.lithType;

@@ -344,7 +344,7 @@ TEST(IntervalPageCheck, ThicknessAndVelocityKeepTheColumnFinite)
     // cm whose interval has a velocity from its file.
     Section cm = threeIntervals();
     cm.units = QStringLiteral("cm");
-    cm.intervalAt(1).velocity = 1000;
+    cm.changeInterval(1, [](auto &e) { e.velocity = 1000; });
     IntervalPageEntry huge = goodPage();
     huge.thickness = QStringLiteral("1e308");
     EXPECT_EQ(

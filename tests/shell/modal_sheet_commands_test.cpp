@@ -92,7 +92,7 @@ protected:
         // Enough for every command to have something to act on.
         w->section.intervals = {intervalWithNotes(QStringLiteral("sandstone"), 2),
                                 intervalWithNotes(QStringLiteral("sandstone"), 3)};
-        w->section.intervals[1].velocity = 2000;
+        w->section.intervals.change(1, [](auto &e) { e.velocity = 2000; });
         w->section.samples = {sampleWithDescription(QStringLiteral("sandstone"), 1)};
         w->section.hasVelocity = true;
         w->intervalToDisplay = 1;

@@ -386,7 +386,8 @@ TEST(SectionTableReader, RowRules)
     // are clamped; a row numbered 0 is an ordinary row; widths below 1.
     // On top of an interval, so that the section's types stay in use.
     model::Section current = standardSection();
-    current.intervals.emplace_back().thickness = 1;
+    current.intervals.emplace_back();
+    current.intervals.change(0, [](auto &e) { e.thickness = 1; });
     const ReadResult r = mustRead(
         table({intervalRow(0, 2, {{1, QStringLiteral("Shale")}, {19, QStringLiteral("well data")}}),
                intervalRow(2, 1, {{1, QStringLiteral("Odd")}, {20, QStringLiteral("999000300")}, {21, QStringLiteral("0")}}),
@@ -766,7 +767,7 @@ TEST(SectionTableEnds, FailuresThatDependOnTheModeSaySo)
     EXPECT_TRUE(out.failure.dependsOnMode);
 
     model::Section tall = oldSection();
-    tall.intervals[0].thickness = 1e308;
+    tall.intervals.change(0, [](auto &e) { e.thickness = 1e308; });
     const QString tallToo = table({intervalRow(1, 1e308)});
     EXPECT_TRUE(readSectionTable(QStringView(tallToo), tall, ReadMode::Replace));
     out = readSectionTable(QStringView(tallToo), tall, ReadMode::Append);

@@ -345,13 +345,14 @@ TEST_F(ClipboardSectionTest, NumbersCopiedAndShownCarryNoBinaryNoise)
     Window1 *w = frontWindow();
     open(QStringLiteral("section_v3.txt"));
     model::Section &s = w->section;
-    s.intervalAt(1).thickness = 0.1;
-    s.intervalAt(2).thickness = 0.2;
-    s.intervalAt(3).thickness = 224.8; // running sums 0.30000000000000004, 225.10000000000002
-    s.intervalAt(3).velocity = 100 / 25.4 * 2.5;
-    s.sampleAt(1).distWithinInverval = 3.9370078680000002;
-    s.sampleAt(1).DistAboveBase = 9.842519670000001;
-    s.intervalAt(1).strike = 238.60999999999999;
+    s.changeInterval(1, [](auto &e) { e.thickness = 0.1; });
+    s.changeInterval(2, [](auto &e) { e.thickness = 0.2; });
+    s.changeInterval(
+        3, [](auto &e) { e.thickness = 224.8; }); // running sums 0.30000000000000004, 225.10000000000002
+    s.changeInterval(3, [](auto &e) { e.velocity = 100 / 25.4 * 2.5; });
+    s.changeSample(1, [](auto &e) { e.distWithinInverval = 3.9370078680000002; });
+    s.changeSample(1, [](auto &e) { e.DistAboveBase = 9.842519670000001; });
+    s.changeInterval(1, [](auto &e) { e.strike = 238.60999999999999; });
     ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditCopySection")));
     const QStringList lines = toolkit::clipboardText().split(u'\n');
     const auto cells = [&](int line, std::initializer_list<int> columns) {
@@ -374,7 +375,7 @@ TEST_F(ClipboardSectionTest, NumbersCopiedAndShownCarryNoBinaryNoise)
 
     // The pages show the same numbers.
     w->activateWindow();
-    w->section.intervalAt(2).thickness = 0.1 + 0.2;
+    w->section.changeInterval(2, [](auto &e) { e.thickness = 0.1 + 0.2; });
     w->intervalToDisplay = 2;
     w->FillIntervalDetails();
     EXPECT_EQ(w->TextFieldThick()->text(), QStringLiteral("0.3"));
