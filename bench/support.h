@@ -7,7 +7,7 @@
 //
 //   atMost("read / split, 1,000,000 intervals", ratio, 4);
 //       prints "read / split, 1,000,000 intervals: 3.21 (target <= 4) ok"
-//   atLeast("gain with large pages", gain, 0.15);       // the same, ">="
+//   atLeast("gain of the kept images", gain, 0.15);     // the same, ">="
 //   verdict(ratio, 4, "read / split")                   // "ok" or "MISSED", for a
 //                                                       // line printed by the caller
 //   meetsTarget(state, "fill_over_split", ratio, 3, "what a miss means");
