@@ -7,6 +7,7 @@
 #include "toolkit/dates.h"
 #include "toolkit/numbers.h"
 #include "toolkit/text.h"
+#include "toolkit/vector_state.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -559,6 +560,9 @@ bool TableReader::readIntervalRow()
     // Positions off the globe keep no UTM position rather than a made-up one.
     if (std::abs(iv.Lat_base) <= 90 && std::abs(iv.Long_base) <= 180) {
         qint64 zone[3] = {0, 0, 0};
+        // The projection's sines and tangent follow the row's name lookups,
+        // whose hashing may leave the wide registers dirty.
+        toolkit::clearUpperVectorState();
         LatLon_UTM::ll2utm(iv.Long_base, iv.Lat_base, iv.utmE, iv.utmN, zone, false);
         iv.utmZone = zone[1];
     }
