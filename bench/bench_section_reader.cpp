@@ -12,12 +12,21 @@
 // with the baseline and both sizes under the same rule, and the machine's
 // cost of touching the section's memory beside them; the load average is
 // printed before and after, as other work on the machine moves the figures.
+//
+// Beside them, the clearing of the wide vector state that every interval row
+// does before projecting its position (toolkit::clearUpperVectorState) is
+// timed alone: the projection of 1,000,000 positions, each after a name
+// lookup in a QHash as a row makes, with and without the clearing, in turns;
+// the clearing must never cost (with / without at most 1.1).
 
 #include "io/section_table/section_table_reader.h"
+#include "model/latlon_utm.h"
 #include "model/vocabularies.h"
 #include "support.h"
+#include "toolkit/vector_state.h"
 
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QStringView>
 #include <QTemporaryFile>
@@ -116,8 +125,42 @@ void freshPagesForEveryRead(bool fresh)
     malloc_trim(0);
 }
 
+// The projection of every row's base position, each after a lookup of the
+// row's lithology name in a hash, with or without the clearing between them.
+void projectAfterLookups(const QHash<QString, qint64> &names, bool clear)
+{
+    static const QString kNames[] = {QStringLiteral("Sandstone"), QStringLiteral("Shale"),
+                                     QStringLiteral("Siltstone"), QStringLiteral("limestone")};
+    double sum = 0;
+    for (int i = 1; i <= 1000000; ++i) {
+        sum += double(names.value(kNames[i % 4], -1));
+        if (clear)
+            toolkit::clearUpperVectorState();
+        qint64 zone[3] = {0, 0, 0};
+        double easting = 0, northing = 0;
+        LatLon_UTM::ll2utm(-105.0 - (i % 1000) * 1e-3, 40.0 + ((i + 1) % 1000) * 1e-3, easting, northing,
+                           zone, false);
+        sum += easting + northing;
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
+void printVectorStateSummary()
+{
+    QHash<QString, qint64> names;
+    names.insert(QStringLiteral("Sandstone"), 0);
+    names.insert(QStringLiteral("Shale"), 1);
+    const std::vector<double> m = benchsupport::interleavedMedians(
+        7, {[&] { projectAfterLookups(names, true); }, [&] { projectAfterLookups(names, false); }});
+    std::printf("projection of 1000000 positions after name lookups: with the vector state cleared "
+                "%.1f ms, without %.1f ms, ratio %.2f (target <= 1.1) %s\n",
+                m[0] * 1e3, m[1] * 1e3, m[0] / m[1],
+                benchsupport::verdict(m[0] / m[1], 1.1, "projection, cleared / not cleared"));
+}
+
 void printSummary()
 {
+    printVectorStateSummary();
     constexpr int big = 1000000;
     constexpr int rows = big + big / 10; // intervals and samples
     constexpr int reps = 7;

@@ -29,6 +29,9 @@ public:
     QStringView next();
     /// 1-based number of the line that next() returned last.
     qint64 lineNumber() const { return line_; }
+    /// Where the line that next() returns next starts in the text: for a
+    /// reader that goes on through the rest of the text its own way.
+    qsizetype position() const { return pos_; }
 
 private:
     QStringView text_;

@@ -7,6 +7,7 @@
 #include "toolkit/dates.h"
 #include "toolkit/numbers.h"
 #include "toolkit/text.h"
+#include "toolkit/vector_state.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -263,14 +264,22 @@ private:
 };
 
 // How often c occurs in text; a plain loop that the compiler turns into
-// vector instructions, several times faster than the general count.
+// vector instructions, several times faster than the general count. The
+// sums are taken in blocks short enough for a 16-bit count, which the
+// compiler keeps in the narrow lanes the comparisons give (about twice as
+// fast as summing into 64 bits directly).
 qsizetype countOf(QStringView text, char16_t c)
 {
     const char16_t *d = text.utf16();
     const qsizetype n = text.size();
     qsizetype count = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        count += d[i] == c;
+    for (qsizetype i = 0; i < n;) {
+        const qsizetype end = std::min<qsizetype>(n, i + 0xFFFF);
+        quint16 block = 0;
+        for (; i < end; ++i)
+            block += d[i] == c;
+        count += block;
+    }
     return count;
 }
 
@@ -312,7 +321,7 @@ public:
 private:
     bool fail(const QString &reason)
     {
-        failure_ = {ReadError::BadRow, lines_.lineNumber(), reason};
+        failure_ = {ReadError::BadRow, line_, reason};
         return false;
     }
     // A failure that comes from what the section makes of a cell, not from
@@ -323,19 +332,37 @@ private:
         failure_.dependsOnMode = true;
         return false;
     }
-    void split(QStringView line)
+    // The next line after pos_, split at its TABs into fields_, in one walk
+    // over its characters that finds the TABs and the line end alike. Lines
+    // end as toolkit::LineReader ends them: at LF, CRLF or a lone CR, and a
+    // line end at the very end of the text starts no further line. False
+    // once the text has ended; an empty line gives one empty field.
+    bool nextLine()
     {
+        const qsizetype n = text_.size();
+        if (pos_ >= n)
+            return false;
+        ++line_;
         fields_.clear();
-        const QChar *d = line.data();
-        const qsizetype n = line.size();
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            if (d[i] == u'\t') {
-                fields_.push_back(line.sliced(start, i - start));
+        const char16_t *d = text_.utf16();
+        qsizetype start = pos_;
+        qsizetype i = pos_;
+        for (; i < n; ++i) {
+            const char16_t c = d[i];
+            if (c > u'\r') // neither a TAB nor a line end: most characters
+                continue;
+            if (c == u'\t') {
+                fields_.push_back(text_.sliced(start, i - start));
                 start = i + 1;
+            } else if (c == u'\n' || c == u'\r') {
+                break;
             }
         }
-        fields_.push_back(line.sliced(start));
+        fields_.push_back(text_.sliced(start, i - start));
+        if (i < n)
+            i += (d[i] == u'\r' && i + 1 < n && d[i + 1] == u'\n') ? 2 : 1;
+        pos_ = i;
+        return true;
     }
     // The reasons name the cell as the user knows it and quote what it holds.
     bool failCell(int column, const char *what, const char *problem)
@@ -401,7 +428,9 @@ private:
     bool readDate(model::interval &iv);
 
     QStringView text_;
-    toolkit::LineReader lines_;
+    toolkit::LineReader lines_; // the head's lines
+    qsizetype pos_ = 0;         // where the rows' next line starts
+    qint64 line_ = 0;           // 1-based line of the text that nextLine() gave last
     const model::Section &current_;
     ReadMode mode_;
     model::Section sec_;
@@ -566,6 +595,9 @@ bool TableReader::readIntervalFields(model::interval &iv)
     // Positions off the globe keep no UTM position rather than a made-up one.
     if (std::abs(iv.Lat_base) <= 90 && std::abs(iv.Long_base) <= 180) {
         qint64 zone[3] = {0, 0, 0};
+        // The projection's sines and tangent follow the row's name lookups,
+        // whose hashing may leave the wide registers dirty.
+        toolkit::clearUpperVectorState();
         LatLon_UTM::ll2utm(iv.Long_base, iv.Lat_base, iv.utmE, iv.utmN, zone, false);
         iv.utmZone = zone[1];
     }
@@ -784,12 +816,10 @@ ReadOutcome TableReader::run()
                                  .arg(kShortestRow)
                            : cutShortReason(l.fields, version_);
     };
-    while (!lines_.atEnd()) {
-        const QStringView line = lines_.next();
-        if (line.isEmpty())
-            continue;
-        split(line);
-        if (blankRow())
+    pos_ = lines_.position();
+    line_ = lines_.lineNumber();
+    while (nextLine()) {
+        if (blankRow()) // an empty line, too
             continue;
         // The sample header ends the interval rows; a repeated one is no sample.
         if (atSampleHeader()) {
@@ -798,14 +828,14 @@ ReadOutcome TableReader::run()
                 if (sec_.intervals.capacity() > 2 * sec_.intervals.size() + 1024)
                     sec_.intervals.shrink_to_fit(); // a table of many samples and few intervals
                 // The lines left bound the samples.
-                if (const qint64 left = lineBound_ - lines_.lineNumber(); left > 0)
+                if (const qint64 left = lineBound_ - line_; left > 0)
                     sec_.samples.reserve(sec_.samples.size() + size_t(left));
             }
             continue;
         }
         if (fields_.size() < kShortestRow) {
             if (!firstShort)
-                firstShort = ShortLine{lines_.lineNumber(), qint64(fields_.size()), inSamples};
+                firstShort = ShortLine{line_, qint64(fields_.size()), inSamples};
             ++shortLines;
             continue;
         }
