@@ -1,5 +1,6 @@
 // The preferences reader on arbitrary bytes. Whatever it accepts must write
-// back and read again to the same preferences.
+// back and read again; numbers are written to 15 significant digits, so the
+// first file written is the one every later save writes.
 
 #include "io/type_tables/preferences.h"
 
@@ -14,8 +15,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     model::Section s;
     typetables::applyPreferences(s, *read);
-    const auto again = typetables::readPreferences(typetables::writePreferences(s));
-    if (!again || !(*again == *read))
+    const QByteArray written = typetables::writePreferences(s);
+    const auto again = typetables::readPreferences(written);
+    if (!again)
+        __builtin_trap();
+    model::Section t;
+    typetables::applyPreferences(t, *again);
+    const QByteArray writtenAgain = typetables::writePreferences(t);
+    const auto third = typetables::readPreferences(writtenAgain);
+    if (writtenAgain != written || !third || !(*third == *again))
         __builtin_trap();
     return 0;
 }

@@ -1,8 +1,11 @@
 // The types-table readers on arbitrary bytes: the file reader, the pasted
 // table, and applying or merging what they accept into a small section. A
-// table the file reader accepts must write back and read again the same.
+// table the file reader accepts must write back and read again the same, but
+// for widths, which are written to 15 significant digits; the first table
+// written is the one every later export writes.
 
 #include "io/type_tables/type_tables.h"
+#include "toolkit/numbers.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,13 +31,14 @@ model::Section smallSection()
     return s;
 }
 
+// `b` is `a` written and read again.
 bool sameTypes(const std::vector<model::Lithology> &a, const std::vector<model::Lithology> &b)
 {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i) {
         if (a[i].name != b[i].name || a[i].type != b[i].type || a[i].kolor != b[i].kolor
-            || a[i].width != b[i].width)
+            || toolkit::decimalRounded(a[i].width) != b[i].width)
             return false;
     }
     return true;
@@ -49,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (const auto table = typetables::readTypeTableFile(bytes)) {
         const QString text = typetables::writeTypeTable(table->types, table->kind);
         const auto again = typetables::readTypeTableFile(text.toUtf8());
-        if (!again || again->kind != table->kind || !sameTypes(again->types, table->types))
+        if (!again || again->kind != table->kind || !sameTypes(table->types, again->types)
+            || typetables::writeTypeTable(again->types, again->kind) != text)
             __builtin_trap();
         model::Section s = smallSection();
         const bool applied = typetables::applyTypeTable(s, *table, [] { return 7; });
