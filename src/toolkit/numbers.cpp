@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace toolkit {
@@ -196,39 +197,87 @@ QString FormatInLocale(double value, const QString &pattern, const QLocale &loca
     return out;
 }
 
+namespace {
+
+// A finite, non-zero value's significant digits, correctly rounded to
+// kDecimalDigits, trailing zeros dropped, with the decimal exponent of the
+// first. `exact` when the digits read back as the value itself.
+struct RoundedDigits {
+    char digits[kDecimalDigits];
+    int n = 0;
+    int exponent = 0;
+    bool negative = false;
+    bool exact = false;
+};
+
+// Reads the parts of std::to_chars's scientific text ("-d.ddde+XX"); returns
+// the number of digits, or -1 when there are more than kDecimalDigits.
+int splitScientific(const char *p, const char *end, RoundedDigits &r)
+{
+    r.negative = *p == '-';
+    if (r.negative)
+        ++p;
+    int n = 0;
+    for (; *p != 'e'; ++p) {
+        if (*p == '.')
+            continue;
+        if (n == kDecimalDigits)
+            return -1;
+        r.digits[n++] = *p;
+    }
+    ++p; // 'e'
+    const bool negativeExponent = *p == '-';
+    int exponent = 0;
+    for (++p; p < end; ++p)
+        exponent = exponent * 10 + (*p - '0');
+    r.exponent = negativeExponent ? -exponent : exponent;
+    return n;
+}
+
+RoundedDigits roundedDigits(double value)
+{
+    RoundedDigits r;
+    char sci[48];
+    // The shortest digits that read back as the value are, when there are at
+    // most kDecimalDigits of them, also the value correctly rounded to that
+    // many: a normal double holds every decimal of up to 15 digits apart
+    // from its neighbours (DBL_DIG), so no other such decimal lies nearer.
+    // They are much quicker to find than a rounding to a given precision.
+    // Values below the normal range hold fewer digits and take the rounding.
+    if (std::fabs(value) >= std::numeric_limits<double>::min()) {
+        const auto shortest = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
+        r.n = splitScientific(sci, shortest.ptr, r);
+        if (r.n > 0) {
+            r.exact = true;
+            return r;
+        }
+    }
+    const auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific,
+                                   kDecimalDigits - 1);
+    r.n = splitScientific(sci, res.ptr, r);
+    // Next to the largest double the rounding can go above it, to a text that
+    // reads as no finite number: keep the digits below it instead.
+    static constexpr char kLargest[] = "179769313486231";
+    if (r.exponent == 308 && std::memcmp(r.digits, kLargest, kDecimalDigits) > 0)
+        std::memcpy(r.digits, kLargest, kDecimalDigits);
+    while (r.n > 1 && r.digits[r.n - 1] == '0')
+        --r.n;
+    return r;
+}
+
+} // namespace
+
 int decimalChars(double value, char *out)
 {
     if (!std::isfinite(value) || value == 0) { // also -0
         out[0] = '0';
         return 1;
     }
-    // The value correctly rounded to kDecimalDigits significant digits.
-    char sci[48];
-    const auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific,
-                                   kDecimalDigits - 1);
-    const char *p = sci;
-    const bool negative = *p == '-';
-    if (negative)
-        ++p;
-    char digits[kDecimalDigits];
-    int n = 0;
-    for (; *p != 'e'; ++p)
-        if (*p != '.')
-            digits[n++] = *p;
-    ++p; // 'e'
-    const bool negativeExponent = *p == '-';
-    int exponent = 0;
-    for (++p; p < res.ptr; ++p)
-        exponent = exponent * 10 + (*p - '0');
-    if (negativeExponent)
-        exponent = -exponent;
-    // Next to the largest double the rounding can go above it, to a text that
-    // reads as no finite number: keep the digits below it instead.
-    static constexpr char kLargest[] = "179769313486231";
-    if (exponent == 308 && std::memcmp(digits, kLargest, kDecimalDigits) > 0)
-        std::memcpy(digits, kLargest, kDecimalDigits);
-    while (n > 1 && digits[n - 1] == '0')
-        --n;
+    const RoundedDigits r = roundedDigits(value);
+    const char *digits = r.digits;
+    const int n = r.n;
+    const int exponent = r.exponent;
+    const bool negative = r.negative;
 
     char *o = out;
     if (negative)
@@ -276,6 +325,9 @@ QString decimalText(double value)
 double decimalRounded(double value)
 {
     if (!std::isfinite(value) || value == 0)
+        return value;
+    // Digits that read back as the value itself need no reading.
+    if (roundedDigits(value).exact)
         return value;
     char buf[kDecimalCharsMax];
     const int n = decimalChars(value, buf);
