@@ -9,7 +9,8 @@
 // in a fresh process and memory kept by the section, per interval (each at
 // most 2 KB). Times are medians of rounds that take turns, given cold (fresh pages
 // from the system for every read) and warm (memory the process holds), each
-// with the baseline and both sizes under the same rule, and the machine's
+// with the baseline and both sizes under the same rule (what a read made is
+// freed after its timing, and the page faults of each read are printed), and the machine's
 // cost of touching the section's memory beside them; the load average is
 // printed before and after, as other work on the machine moves the figures.
 //
@@ -42,6 +43,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -122,25 +124,16 @@ int peakOfReadChild(const char *path)
 //
 // Cold takes two documented means of glibc: blocks of 64 KiB and more are
 // mapped for themselves and unmapped when freed, and the free memory of the
-// heap goes back to the system between reads (malloc_trim, untimed: see
-// betweenReads). A return of the heap's top alone (M_TRIM_THRESHOLD) is not
-// enough: the small read's blocks come from free chunks below memory the
-// heap still holds, so it would touch no fresh page while the large read
-// pays for thousands.
+// heap goes back to the system between reads (malloc_trim, untimed). A
+// return of the heap's top alone (M_TRIM_THRESHOLD) is not enough: the small
+// read's blocks come from free chunks below memory the heap still holds, so
+// it would touch no fresh page while the large read pays for thousands.
 void freshPagesForEveryRead(bool fresh)
 {
     const int threshold = fresh ? 64 * 1024 : 1 << 30;
     mallopt(M_MMAP_THRESHOLD, threshold);
     mallopt(M_TRIM_THRESHOLD, threshold);
     malloc_trim(0);
-}
-
-// What runs, untimed, after every timed run of a regime.
-std::function<void()> betweenReads(bool fresh)
-{
-    if (!fresh)
-        return {};
-    return [] { malloc_trim(0); };
 }
 
 // Page faults (minor: pages the system hands the process) since the start.
@@ -248,14 +241,24 @@ void printSummary()
     // of them as for the large read.
     constexpr int smallRuns = 20;
     std::vector<double> largeReads; // cold, then warm
+    // What a timed read made is freed after its timing, as freeing is not
+    // reading: else the large read would also pay, timed, for handing its
+    // pages back, which the small reads' returns do untimed.
+    std::optional<sectiontable::ReadOutcome> made;
+    const auto keep = [&](const QString &t) {
+        made = sectiontable::readSectionTable(QStringView(t), start, sectiontable::ReadMode::Replace);
+    };
     const auto report = [&](const char *regime, bool fresh) {
         std::vector<std::function<void()>> runs = {[&] { benchmark::DoNotOptimize(splitOnly(large)); },
-                                                   [&] { read(large); }};
+                                                   [&] { keep(large); }};
         for (int k = 0; k < smallRuns; ++k)
-            runs.push_back([&] { read(small); });
-        const std::function<void()> between = betweenReads(fresh);
-        if (between)
-            between();
+            runs.push_back([&] { keep(small); });
+        const auto between = [&] {
+            made.reset();
+            if (fresh)
+                malloc_trim(0);
+        };
+        between();
         const std::vector<double> m = benchsupport::interleavedMedians(reps, runs, between);
         const double split = m[0], readLarge = m[1];
         double readSmall = 0;
@@ -264,11 +267,12 @@ void printSummary()
         largeReads.push_back(readLarge);
         // The pages each read is handed, once more and untimed, as the regime gives them.
         const auto faultsOf = [&](const QString &t) {
-            if (between)
-                between();
+            between();
             const long before = pageFaults();
-            read(t);
-            return pageFaults() - before;
+            keep(t);
+            const long faults = pageFaults() - before;
+            between();
+            return faults;
         };
         const long faultsSmall = faultsOf(small), faultsLarge = faultsOf(large);
         std::printf("%s: read %d intervals + %d samples %.1f ms, split only %.1f ms, "

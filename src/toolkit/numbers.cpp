@@ -199,32 +199,32 @@ QString FormatInLocale(double value, const QString &pattern, const QLocale &loca
 
 namespace {
 
+// The most digits that the shortest text of a double has.
+constexpr int kShortestDigitsMax = 17;
+
 // A finite, non-zero value's significant digits, correctly rounded to
 // kDecimalDigits, trailing zeros dropped, with the decimal exponent of the
-// first. `exact` when the digits read back as the value itself.
+// first. `exact` when they are the shortest digits that read back as the
+// value itself.
 struct RoundedDigits {
-    char digits[kDecimalDigits];
+    char digits[kShortestDigitsMax];
     int n = 0;
     int exponent = 0;
     bool negative = false;
     bool exact = false;
 };
 
-// Reads the parts of std::to_chars's scientific text ("-d.ddde+XX"); returns
-// the number of digits, or -1 when there are more than kDecimalDigits.
+// Reads the parts of std::to_chars's scientific text ("-d.ddde+XX") and
+// returns the number of digits (at most kShortestDigitsMax).
 int splitScientific(const char *p, const char *end, RoundedDigits &r)
 {
     r.negative = *p == '-';
     if (r.negative)
         ++p;
     int n = 0;
-    for (; *p != 'e'; ++p) {
-        if (*p == '.')
-            continue;
-        if (n == kDecimalDigits)
-            return -1;
-        r.digits[n++] = *p;
-    }
+    for (; *p != 'e'; ++p)
+        if (*p != '.')
+            r.digits[n++] = *p;
     ++p; // 'e'
     const bool negativeExponent = *p == '-';
     int exponent = 0;
@@ -234,7 +234,33 @@ int splitScientific(const char *p, const char *end, RoundedDigits &r)
     return n;
 }
 
-RoundedDigits roundedDigits(double value)
+// Rounds the 16 or 17 shortest digits to kDecimalDigits at the first digit
+// dropped. That is the rounding of the value itself but when they are 16
+// ending in 5: no half-way point of the rounding lies between the value and
+// its shortest digits, as such a point, of 16 digits, would then be a shorter
+// or nearer text that reads back as the value. False for 16 ending in 5,
+// whose rounding depends on which side of them the value lies.
+bool roundShortest(RoundedDigits &r)
+{
+    const char dropped = r.digits[kDecimalDigits];
+    if (r.n == kDecimalDigits + 1 && dropped == '5')
+        return false;
+    r.n = kDecimalDigits;
+    if (dropped >= '5') {
+        int i = kDecimalDigits - 1;
+        for (; i >= 0 && r.digits[i] == '9'; --i)
+            r.digits[i] = '0';
+        if (i >= 0) {
+            ++r.digits[i];
+        } else {
+            r.digits[0] = '1';
+            ++r.exponent;
+        }
+    }
+    return true;
+}
+
+RoundedDigits roundedDigits(double value, bool shortestFirst = true)
 {
     RoundedDigits r;
     char sci[48];
@@ -242,19 +268,24 @@ RoundedDigits roundedDigits(double value)
     // most kDecimalDigits of them, also the value correctly rounded to that
     // many: a normal double holds every decimal of up to 15 digits apart
     // from its neighbours (DBL_DIG), so no other such decimal lies nearer.
-    // They are much quicker to find than a rounding to a given precision.
-    // Values below the normal range hold fewer digits and take the rounding.
-    if (std::fabs(value) >= std::numeric_limits<double>::min()) {
+    // Longer ones are mostly rounded as they stand (roundShortest). Both are
+    // much quicker than a rounding to a given precision. Values below the
+    // normal range hold fewer digits and take the rounding.
+    bool rounded = false;
+    if (shortestFirst && std::fabs(value) >= std::numeric_limits<double>::min()) {
         const auto shortest = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
         r.n = splitScientific(sci, shortest.ptr, r);
-        if (r.n > 0) {
+        if (r.n <= kDecimalDigits) {
             r.exact = true;
             return r;
         }
+        rounded = roundShortest(r);
     }
-    const auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific,
-                                   kDecimalDigits - 1);
-    r.n = splitScientific(sci, res.ptr, r);
+    if (!rounded) {
+        const auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific,
+                                       kDecimalDigits - 1);
+        r.n = splitScientific(sci, res.ptr, r);
+    }
     // Next to the largest double the rounding can go above it, to a text that
     // reads as no finite number: keep the digits below it instead.
     static constexpr char kLargest[] = "179769313486231";
@@ -265,15 +296,8 @@ RoundedDigits roundedDigits(double value)
     return r;
 }
 
-} // namespace
-
-int decimalChars(double value, char *out)
+int digitsAsText(const RoundedDigits &r, char *out)
 {
-    if (!std::isfinite(value) || value == 0) { // also -0
-        out[0] = '0';
-        return 1;
-    }
-    const RoundedDigits r = roundedDigits(value);
     const char *digits = r.digits;
     const int n = r.n;
     const int exponent = r.exponent;
@@ -312,6 +336,26 @@ int decimalChars(double value, char *out)
         *o++ = char('0' + e % 10);
     }
     return int(o - out);
+}
+
+} // namespace
+
+int decimalChars(double value, char *out)
+{
+    if (!std::isfinite(value) || value == 0) { // also -0
+        out[0] = '0';
+        return 1;
+    }
+    return digitsAsText(roundedDigits(value), out);
+}
+
+int decimalCharsByRounding(double value, char *out)
+{
+    if (!std::isfinite(value) || value == 0) {
+        out[0] = '0';
+        return 1;
+    }
+    return digitsAsText(roundedDigits(value, false), out);
 }
 
 QString decimalText(double value)

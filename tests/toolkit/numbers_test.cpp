@@ -184,40 +184,11 @@ TEST(DecimalText, FifteenSignificantDigitsWithoutTrailingZeros)
     EXPECT_EQ(decimalText(-HUGE_VAL), QStringLiteral("-inf"));
 }
 
-// The digits of decimalText are the value correctly rounded to 15 significant
-// digits, whichever way they are found: checked against a rounding to that
-// precision over values of every kind, beside the ones a table holds.
-TEST(DecimalText, DigitsAreTheValueRoundedToFifteenSignificantDigits)
+// decimalChars finds its digits first as the shortest that read back as the
+// value, and is to give byte for byte the text of the rounding to 15 digits:
+// checked over values of every kind, beside the ones a table holds.
+TEST(DecimalText, ShortestDigitsGiveTheTextOfTheRounding)
 {
-    // The significant digits (trailing zeros dropped) and the exponent of the first.
-    const auto digitsOf = [](std::string text) {
-        if (!text.empty() && text[0] == '-')
-            text.erase(0, 1);
-        int exponent = 0;
-        if (const auto e = text.find('e'); e != std::string::npos) {
-            exponent = std::stoi(text.substr(e + 1));
-            text.resize(e);
-        }
-        auto point = text.find('.');
-        if (point == std::string::npos)
-            point = text.size();
-        else
-            text.erase(point, 1);
-        const auto first = text.find_first_not_of('0');
-        exponent += int(point) - int(first) - 1;
-        text = text.substr(first);
-        text.erase(text.find_last_not_of('0') + 1);
-        return text + "e" + std::to_string(exponent);
-    };
-    const auto rounded = [&](double v) {
-        char buf[64];
-        const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
-        std::string text(buf, res.ptr);
-        if (std::fabs(v) > 1.79769313486231e308) // kept below the largest double
-            text = v < 0 ? "-1.79769313486231e+308" : "1.79769313486231e+308";
-        return digitsOf(text);
-    };
-
     std::vector<double> values = {0.1 + 0.2, 100 / 25.4, 9007199254740993.0, 1e23, 2.675};
     for (double v = DBL_MAX; values.size() < 20000; v = std::nextafter(v, 0))
         values.push_back(v);
@@ -243,12 +214,11 @@ TEST(DecimalText, DigitsAreTheValueRoundedToFifteenSignificantDigits)
         values.push_back(double(rng() % 100000) / 100 + double(rng() % 100000) / 1000);
     }
     for (double v : values) {
-        const QString text = decimalText(v);
-        ASSERT_EQ(digitsOf(text.toStdString()), rounded(v)) << text.toStdString();
-        ASSERT_EQ(text.startsWith(u'-'), v < 0);
+        char fast[kDecimalCharsMax], rounding[kDecimalCharsMax];
+        const std::string text(fast, size_t(decimalChars(v, fast)));
+        ASSERT_EQ(text, std::string(rounding, size_t(decimalCharsByRounding(v, rounding))));
         // decimalRounded is what the text reads back as.
-        const double back = decimalRounded(v);
-        ASSERT_EQ(back, *parseReal(text)) << text.toStdString();
+        ASSERT_EQ(decimalRounded(v), *parseReal(QString::fromStdString(text))) << text;
     }
 }
 
