@@ -9,7 +9,8 @@
 // in a fresh process and memory kept by the section, per interval (each at
 // most 2 KB). Times are medians of rounds that take turns, given cold (fresh pages
 // from the system for every read) and warm (memory the process holds), each
-// with the baseline and both sizes under the same rule, and the machine's
+// with the baseline and both sizes under the same rule (what a read made is
+// freed after its timing, and the page faults of each read are printed), and the machine's
 // cost of touching the section's memory beside them; the load average is
 // printed before and after, as other work on the machine moves the figures.
 //
@@ -34,12 +35,15 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,12 +121,27 @@ int peakOfReadChild(const char *path)
 // gets fresh pages, small and large alike) or keeps it (warm: reads reuse
 // memory the process holds). Either way the baseline, the small read and the
 // large read all run under the same rule.
+//
+// Cold takes two documented means of glibc: blocks of 64 KiB and more are
+// mapped for themselves and unmapped when freed, and the free memory of the
+// heap goes back to the system between reads (malloc_trim, untimed). A
+// return of the heap's top alone (M_TRIM_THRESHOLD) is not enough: the small
+// read's blocks come from free chunks below memory the heap still holds, so
+// it would touch no fresh page while the large read pays for thousands.
 void freshPagesForEveryRead(bool fresh)
 {
     const int threshold = fresh ? 64 * 1024 : 1 << 30;
     mallopt(M_MMAP_THRESHOLD, threshold);
     mallopt(M_TRIM_THRESHOLD, threshold);
     malloc_trim(0);
+}
+
+// Page faults (minor: pages the system hands the process) since the start.
+long pageFaults()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
 }
 
 // The projection of every row's base position, each after a lookup of the
@@ -216,19 +235,46 @@ void printSummary()
     read(small);
     read(large);
 
-    // Medians; the small read is timed 20 at a time, as one takes about a millisecond.
+    // Medians. The small read, about a millisecond, is timed 20 times a
+    // round, each a run of its own, so that the rule of the regime (cold:
+    // the heap's free memory returned before every read) holds for every one
+    // of them as for the large read.
     constexpr int smallRuns = 20;
     std::vector<double> largeReads; // cold, then warm
-    const auto report = [&](const char *regime) {
-        const std::vector<double> m = benchsupport::interleavedMedians(
-            reps,
-            {[&] { benchmark::DoNotOptimize(splitOnly(large)); }, [&] { read(large); },
-             [&] {
-                 for (int k = 0; k < smallRuns; ++k)
-                     read(small);
-             }});
-        const double split = m[0], readLarge = m[1], readSmall = m[2] / smallRuns;
+    // What a timed read made is freed after its timing, as freeing is not
+    // reading: else the large read would also pay, timed, for handing its
+    // pages back, which the small reads' returns do untimed.
+    std::optional<sectiontable::ReadOutcome> made;
+    const auto keep = [&](const QString &t) {
+        made = sectiontable::readSectionTable(QStringView(t), start, sectiontable::ReadMode::Replace);
+    };
+    const auto report = [&](const char *regime, bool fresh) {
+        std::vector<std::function<void()>> runs = {[&] { benchmark::DoNotOptimize(splitOnly(large)); },
+                                                   [&] { keep(large); }};
+        for (int k = 0; k < smallRuns; ++k)
+            runs.push_back([&] { keep(small); });
+        const auto between = [&] {
+            made.reset();
+            if (fresh)
+                malloc_trim(0);
+        };
+        between();
+        const std::vector<double> m = benchsupport::interleavedMedians(reps, runs, between);
+        const double split = m[0], readLarge = m[1];
+        double readSmall = 0;
+        for (int k = 0; k < smallRuns; ++k)
+            readSmall += m[size_t(2 + k)] / smallRuns;
         largeReads.push_back(readLarge);
+        // The pages each read is handed, once more and untimed, as the regime gives them.
+        const auto faultsOf = [&](const QString &t) {
+            between();
+            const long before = pageFaults();
+            keep(t);
+            const long faults = pageFaults() - before;
+            between();
+            return faults;
+        };
+        const long faultsSmall = faultsOf(small), faultsLarge = faultsOf(large);
         std::printf("%s: read %d intervals + %d samples %.1f ms, split only %.1f ms, "
                     "ratio %.2f (target <= 4) %s\n",
                     regime, big, big / 10, readLarge * 1e3, split * 1e3, readLarge / split,
@@ -239,6 +285,8 @@ void printSummary()
             "(target <= 1.3) %s\n",
             regime, readSmall / 1100 * 1e9, readLarge / rows * 1e9, big, perRow,
             benchsupport::verdict(perRow, 1.3, std::string(regime) + ": time per row, large / small"));
+        std::printf("%s: page faults per 1000 rows: %.1f at 1000, %.1f at %d\n", regime,
+                    double(faultsSmall) * 1000 / 1100, double(faultsLarge) * 1000 / rows, big);
     };
 
     // Cold, as the first File > Open of a session: the section's memory comes
@@ -258,11 +306,11 @@ void printSummary()
     std::printf("this machine: first touch of the %.0f MB a %d-interval section holds "
                 "%.1f ms\n",
                 double(touchBytes) / (1 << 20), big, touch * 1e3);
-    report("cold");
+    report("cold", true);
     // Warm: the reads reuse memory the process holds, as the split does, so
     // the figures compare the reading itself with the splitting.
     freshPagesForEveryRead(false);
-    report("warm");
+    report("warm", false);
     std::printf("cold read - warm read %.1f ms, against %.1f ms for the first touch of the "
                 "section's memory alone\n",
                 (largeReads[0] - largeReads[1]) * 1e3, touch * 1e3);

@@ -5,6 +5,10 @@
 // 1,000 (target: at most 1.3).
 // BM_WriteVersusRead: writing 1,000,000 intervals over reading the same text
 // back (target: at most 1.5).
+// BM_DecimalShortestFirst: the decimal text of the numbers of 1,000,000 rows
+// (toolkit::decimalChars, which starts from the shortest digits that read
+// back as the value) over the same text found by rounding to 15 digits for
+// every number (target: at most 1, it must never cost; it saves about a tenth).
 // Each ratio is of the medians of rounds that take turns in one run, so that
 // a change in the machine's load falls on both sides alike; a miss fails the
 // benchmark and the program exits non-zero.
@@ -13,6 +17,7 @@
 #include "io/section_table/section_table_writer.h"
 #include "model/vocabularies.h"
 #include "support.h"
+#include "toolkit/numbers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -113,6 +118,35 @@ void BM_WriteVersusRead(benchmark::State &state)
                               "writing takes more than 1.5x the time of reading the same text");
 }
 BENCHMARK(BM_WriteVersusRead)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_DecimalShortestFirst(benchmark::State &state)
+{
+    // The numbers the rows of the large table write as decimal text.
+    std::vector<double> values;
+    for (const model::interval &iv : section(kLarge).intervals)
+        values.insert(values.end(),
+                      {iv.thickness, iv.strike, iv.dip, iv.Long_base, iv.Lat_base, iv.Long_top, iv.Lat_top,
+                       iv.velocity});
+    const auto textOfAll = [&](int (*chars)(double, char *)) {
+        char buf[toolkit::kDecimalCharsMax];
+        qint64 length = 0;
+        for (double v : values)
+            length += chars(v, buf);
+        benchmark::DoNotOptimize(length);
+    };
+    double ratio = 0;
+    for (auto _ : state) {
+        const std::vector<double> m = benchsupport::interleavedMedians(
+            kRounds,
+            {[&] { textOfAll(toolkit::decimalChars); }, [&] { textOfAll(toolkit::decimalCharsByRounding); }});
+        state.counters["shortest_first_ms"] = m[0] * 1e3;
+        state.counters["rounding_ms"] = m[1] * 1e3;
+        ratio = m[0] / m[1];
+    }
+    benchsupport::meetsTarget(state, "shortest_first_over_rounding", ratio, 1.0,
+                              "starting from the shortest digits costs more than the rounding alone");
+}
+BENCHMARK(BM_DecimalShortestFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

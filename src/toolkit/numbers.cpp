@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace toolkit {
@@ -196,39 +197,111 @@ QString FormatInLocale(double value, const QString &pattern, const QLocale &loca
     return out;
 }
 
-int decimalChars(double value, char *out)
+namespace {
+
+// The most digits that the shortest text of a double has.
+constexpr int kShortestDigitsMax = 17;
+
+// A finite, non-zero value's significant digits, correctly rounded to
+// kDecimalDigits, trailing zeros dropped, with the decimal exponent of the
+// first. `exact` when they are the shortest digits that read back as the
+// value itself.
+struct RoundedDigits {
+    char digits[kShortestDigitsMax];
+    int n = 0;
+    int exponent = 0;
+    bool negative = false;
+    bool exact = false;
+};
+
+// Reads the parts of std::to_chars's scientific text ("-d.ddde+XX") and
+// returns the number of digits (at most kShortestDigitsMax).
+int splitScientific(const char *p, const char *end, RoundedDigits &r)
 {
-    if (!std::isfinite(value) || value == 0) { // also -0
-        out[0] = '0';
-        return 1;
-    }
-    // The value correctly rounded to kDecimalDigits significant digits.
-    char sci[48];
-    const auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific,
-                                   kDecimalDigits - 1);
-    const char *p = sci;
-    const bool negative = *p == '-';
-    if (negative)
+    r.negative = *p == '-';
+    if (r.negative)
         ++p;
-    char digits[kDecimalDigits];
     int n = 0;
     for (; *p != 'e'; ++p)
         if (*p != '.')
-            digits[n++] = *p;
+            r.digits[n++] = *p;
     ++p; // 'e'
     const bool negativeExponent = *p == '-';
     int exponent = 0;
-    for (++p; p < res.ptr; ++p)
+    for (++p; p < end; ++p)
         exponent = exponent * 10 + (*p - '0');
-    if (negativeExponent)
-        exponent = -exponent;
+    r.exponent = negativeExponent ? -exponent : exponent;
+    return n;
+}
+
+// Rounds the 16 or 17 shortest digits to kDecimalDigits at the first digit
+// dropped. That is the rounding of the value itself but when they are 16
+// ending in 5: no half-way point of the rounding lies between the value and
+// its shortest digits, as such a point, of 16 digits, would then be a shorter
+// or nearer text that reads back as the value. False for 16 ending in 5,
+// whose rounding depends on which side of them the value lies.
+bool roundShortest(RoundedDigits &r)
+{
+    const char dropped = r.digits[kDecimalDigits];
+    if (r.n == kDecimalDigits + 1 && dropped == '5')
+        return false;
+    r.n = kDecimalDigits;
+    if (dropped >= '5') {
+        int i = kDecimalDigits - 1;
+        for (; i >= 0 && r.digits[i] == '9'; --i)
+            r.digits[i] = '0';
+        if (i >= 0) {
+            ++r.digits[i];
+        } else {
+            r.digits[0] = '1';
+            ++r.exponent;
+        }
+    }
+    return true;
+}
+
+RoundedDigits roundedDigits(double value, bool shortestFirst = true)
+{
+    RoundedDigits r;
+    char sci[48];
+    // The shortest digits that read back as the value are, when there are at
+    // most kDecimalDigits of them, also the value correctly rounded to that
+    // many: a normal double holds every decimal of up to 15 digits apart
+    // from its neighbours (DBL_DIG), so no other such decimal lies nearer.
+    // Longer ones are mostly rounded as they stand (roundShortest). Both are
+    // much quicker than a rounding to a given precision. Values below the
+    // normal range hold fewer digits and take the rounding.
+    bool rounded = false;
+    if (shortestFirst && std::fabs(value) >= std::numeric_limits<double>::min()) {
+        const auto shortest = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
+        r.n = splitScientific(sci, shortest.ptr, r);
+        if (r.n <= kDecimalDigits) {
+            r.exact = true;
+            return r;
+        }
+        rounded = roundShortest(r);
+    }
+    if (!rounded) {
+        const auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific,
+                                       kDecimalDigits - 1);
+        r.n = splitScientific(sci, res.ptr, r);
+    }
     // Next to the largest double the rounding can go above it, to a text that
     // reads as no finite number: keep the digits below it instead.
     static constexpr char kLargest[] = "179769313486231";
-    if (exponent == 308 && std::memcmp(digits, kLargest, kDecimalDigits) > 0)
-        std::memcpy(digits, kLargest, kDecimalDigits);
-    while (n > 1 && digits[n - 1] == '0')
-        --n;
+    if (r.exponent == 308 && std::memcmp(r.digits, kLargest, kDecimalDigits) > 0)
+        std::memcpy(r.digits, kLargest, kDecimalDigits);
+    while (r.n > 1 && r.digits[r.n - 1] == '0')
+        --r.n;
+    return r;
+}
+
+int digitsAsText(const RoundedDigits &r, char *out)
+{
+    const char *digits = r.digits;
+    const int n = r.n;
+    const int exponent = r.exponent;
+    const bool negative = r.negative;
 
     char *o = out;
     if (negative)
@@ -265,6 +338,26 @@ int decimalChars(double value, char *out)
     return int(o - out);
 }
 
+} // namespace
+
+int decimalChars(double value, char *out)
+{
+    if (!std::isfinite(value) || value == 0) { // also -0
+        out[0] = '0';
+        return 1;
+    }
+    return digitsAsText(roundedDigits(value), out);
+}
+
+int decimalCharsByRounding(double value, char *out)
+{
+    if (!std::isfinite(value) || value == 0) {
+        out[0] = '0';
+        return 1;
+    }
+    return digitsAsText(roundedDigits(value, false), out);
+}
+
 QString decimalText(double value)
 {
     if (!std::isfinite(value))
@@ -276,6 +369,9 @@ QString decimalText(double value)
 double decimalRounded(double value)
 {
     if (!std::isfinite(value) || value == 0)
+        return value;
+    // Digits that read back as the value itself need no reading.
+    if (roundedDigits(value).exact)
         return value;
     char buf[kDecimalCharsMax];
     const int n = decimalChars(value, buf);

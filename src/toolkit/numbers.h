@@ -59,6 +59,11 @@ constexpr int kDecimalCharsMax = 32;
 /// kDecimalCharsMax characters); returns how many. A value that is not finite
 /// gives "0". For writers that build bytes without a QString per number.
 int decimalChars(double value, char *out);
+/// The same text as decimalChars, always found by rounding to kDecimalDigits
+/// digits, where decimalChars first tries the shortest digits that read back
+/// as the value; slower. What the tests and the writer's benchmark hold
+/// decimalChars to.
+int decimalCharsByRounding(double value, char *out);
 
 /// The number that decimalText(value) reads back as: the value rounded to
 /// kDecimalDigits significant digits. 0, -0 and values that are not finite are

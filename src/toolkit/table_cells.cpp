@@ -2,6 +2,7 @@
 
 #include "toolkit/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -31,48 +32,118 @@ std::optional<DateParts> convert(std::time_t t)
 
 } // namespace
 
+char *writeDecimal(char *out, double v) { return out + decimalChars(v, out); }
+
+char *writeInteger(char *out, qint64 v) { return std::to_chars(out, out + kIntegerCharsMax, v).ptr; }
+
+char *writeOneDecimal(char *out, double v)
+{
+    v = finiteOrZero(v);
+    // As Format: the shortest digits that read back as the value, so that
+    // 2.25 rounds as the user sees it (to 2.3), rounded half away from zero.
+    char sci[48];
+    const auto res = std::to_chars(sci, sci + sizeof sci, std::fabs(v), std::chars_format::scientific);
+    char digits[20];
+    int n = 0;
+    const char *p = sci;
+    for (; *p != 'e'; ++p)
+        if (*p != '.')
+            digits[n++] = *p;
+    ++p; // 'e'
+    const bool negativeExponent = *p == '-';
+    int exponent = 0;
+    for (++p; p < res.ptr; ++p)
+        exponent = exponent * 10 + (*p - '0');
+    if (negativeExponent)
+        exponent = -exponent;
+    const int pointAt = exponent + 1; // digits before the point
+    const auto digit = [&](int i) { return i >= 0 && i < n ? digits[i] : '0'; };
+
+    // The whole digits and the one decimal, with room for a carry in front.
+    char all[kOneDecimalCharsMax];
+    char *first = all + 1;
+    int len = 0;
+    for (int i = 0; i < pointAt; ++i)
+        first[len++] = digit(i);
+    first[len++] = digit(pointAt);
+    if (digit(pointAt + 1) >= '5') {
+        int i = len - 1;
+        for (; i >= 0 && first[i] == '9'; --i)
+            first[i] = '0';
+        if (i >= 0) {
+            ++first[i];
+        } else {
+            *--first = '1';
+            ++len;
+        }
+    }
+    // No leading zeros: 0.5 is written ".5".
+    int skip = 0;
+    while (skip < len - 1 && first[skip] == '0')
+        ++skip;
+    const bool isZero = skip == len - 1 && first[len - 1] == '0';
+
+    char *o = out;
+    if (v < 0 && !isZero)
+        *o++ = '-';
+    o = std::copy(first + skip, first + len - 1, o);
+    *o++ = '.';
+    *o++ = first[len - 1];
+    return o;
+}
+
+char *writeTwoDigits(char *out, qint64 v)
+{
+    if (v > -10 && v < 10) {
+        if (v < 0)
+            *out++ = '-';
+        *out++ = '0';
+        *out++ = char('0' + (v < 0 ? -v : v));
+        return out;
+    }
+    return writeInteger(out, v);
+}
+
+char *writeColourDigits(char *out, Color c)
+{
+    for (int channel : {colorRed(c), colorGreen(c), colorBlue(c)}) {
+        *out++ = char('0' + channel / 100);
+        *out++ = char('0' + channel / 10 % 10);
+        *out++ = char('0' + channel % 10);
+    }
+    return out;
+}
+
 void appendDecimal(QByteArray &out, double v)
 {
     char buf[kDecimalCharsMax];
-    out.append(buf, decimalChars(v, buf));
+    out.append(buf, writeDecimal(buf, v) - buf);
 }
 
 void appendExportDecimal(QByteArray &out, double v) { appendDecimal(out, exportRounded(v)); }
 
 void appendInteger(QByteArray &out, qint64 v)
 {
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, r.ptr - buf);
+    char buf[kIntegerCharsMax];
+    out.append(buf, writeInteger(buf, v) - buf);
 }
 
 void appendOneDecimal(QByteArray &out, double v)
 {
-    static const QString pattern = QStringLiteral("#######.0");
-    const QString text = Format(finiteOrZero(v), pattern);
-    for (QChar c : text)
-        out.append(char(c.unicode())); // digits, "-" and "." only
+    char buf[kOneDecimalCharsMax];
+    out.append(buf, writeOneDecimal(buf, v) - buf);
 }
 
 void appendTwoDigits(QByteArray &out, qint64 v)
 {
-    if (v > -10 && v < 10) {
-        if (v < 0)
-            out.append('-');
-        out.append('0');
-        out.append(char('0' + (v < 0 ? -v : v)));
-        return;
-    }
-    appendInteger(out, v);
+    char buf[kIntegerCharsMax];
+    out.append(buf, writeTwoDigits(buf, v) - buf);
 }
 
 void appendColourDigits(QByteArray &out, Color c)
 {
-    for (int channel : {colorRed(c), colorGreen(c), colorBlue(c)}) {
-        out.append(char('0' + channel / 100));
-        out.append(char('0' + channel / 10 % 10));
-        out.append(char('0' + channel % 10));
-    }
+    char buf[9];
+    out.append(buf, writeColourDigits(buf, c) - buf);
 }
 
 TableDates::TableDates() { tzset(); }

@@ -7,6 +7,7 @@
 
 #include "toolkit/color.h"
 #include "toolkit/dates.h"
+#include "toolkit/numbers.h"
 
 #include <QByteArray>
 
@@ -28,6 +29,18 @@ void appendTwoDigits(QByteArray &out, qint64 v);
 /// A colour as RRRGGGBBB, each channel as Format(channel, "000"); the
 /// transparency byte is not written.
 void appendColourDigits(QByteArray &out, Color c);
+
+// The same cells written to a character buffer, for a writer that gathers a
+// row's cells before it appends them; each returns the end of what it wrote.
+/// Room for every text of writeInteger and writeTwoDigits.
+constexpr int kIntegerCharsMax = 24;
+/// Room for every text of writeOneDecimal (the largest double has 309 whole digits).
+constexpr int kOneDecimalCharsMax = 320;
+char *writeDecimal(char *out, double v); // at most kDecimalCharsMax characters
+char *writeInteger(char *out, qint64 v);
+char *writeOneDecimal(char *out, double v);
+char *writeTwoDigits(char *out, qint64 v);
+char *writeColourDigits(char *out, Color c); // 9 characters
 
 // Local dates for the rows of one table. The time zone in force is read once,
 // when the object is made, not once per row.

@@ -109,19 +109,26 @@ void appendCleanField(QByteArray &out, QStringView text, char lineBreak)
 {
     const char16_t *p = text.utf16();
     const qsizetype n = text.size();
+    if (n == 0)
+        return;
+    // Written in place: no UTF-16 unit gives more than 3 bytes (a surrogate
+    // pair, two units, gives 4).
+    const qsizetype start = out.size();
+    out.resize(start + 3 * n);
+    char *o = out.data() + start;
     for (qsizetype i = 0; i < n; ++i) {
         char32_t u = p[i];
         if (u < 0x80) {
             if (u == u'\t') {
-                out.append(' ');
+                *o++ = ' ';
             } else if (u == u'\r') {
                 if (i + 1 < n && p[i + 1] == u'\n')
                     ++i;
-                out.append(lineBreak);
+                *o++ = lineBreak;
             } else if (u == u'\n') {
-                out.append(lineBreak);
+                *o++ = lineBreak;
             } else {
-                out.append(char(u));
+                *o++ = char(u);
             }
             continue;
         }
@@ -131,26 +138,21 @@ void appendCleanField(QByteArray &out, QStringView text, char lineBreak)
         } else if (QChar::isSurrogate(u)) {
             u = 0xFFFD;
         }
-        char b[4];
-        int len;
         if (u < 0x800) {
-            b[0] = char(0xC0 | (u >> 6));
-            b[1] = char(0x80 | (u & 0x3F));
-            len = 2;
+            *o++ = char(0xC0 | (u >> 6));
+            *o++ = char(0x80 | (u & 0x3F));
         } else if (u < 0x10000) {
-            b[0] = char(0xE0 | (u >> 12));
-            b[1] = char(0x80 | ((u >> 6) & 0x3F));
-            b[2] = char(0x80 | (u & 0x3F));
-            len = 3;
+            *o++ = char(0xE0 | (u >> 12));
+            *o++ = char(0x80 | ((u >> 6) & 0x3F));
+            *o++ = char(0x80 | (u & 0x3F));
         } else {
-            b[0] = char(0xF0 | (u >> 18));
-            b[1] = char(0x80 | ((u >> 12) & 0x3F));
-            b[2] = char(0x80 | ((u >> 6) & 0x3F));
-            b[3] = char(0x80 | (u & 0x3F));
-            len = 4;
+            *o++ = char(0xF0 | (u >> 18));
+            *o++ = char(0x80 | ((u >> 12) & 0x3F));
+            *o++ = char(0x80 | ((u >> 6) & 0x3F));
+            *o++ = char(0x80 | (u & 0x3F));
         }
-        out.append(b, len);
     }
+    out.resize(o - out.constData());
 }
 
 QString asSentence(const QString &reason)

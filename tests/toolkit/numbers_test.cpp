@@ -5,9 +5,12 @@
 #include <QLocale>
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -179,6 +182,44 @@ TEST(DecimalText, FifteenSignificantDigitsWithoutTrailingZeros)
     }
     EXPECT_EQ(decimalText(std::nan("")), QStringLiteral("nan"));
     EXPECT_EQ(decimalText(-HUGE_VAL), QStringLiteral("-inf"));
+}
+
+// decimalChars finds its digits first as the shortest that read back as the
+// value, and is to give byte for byte the text of the rounding to 15 digits:
+// checked over values of every kind, beside the ones a table holds.
+TEST(DecimalText, ShortestDigitsGiveTheTextOfTheRounding)
+{
+    std::vector<double> values = {0.1 + 0.2, 100 / 25.4, 9007199254740993.0, 1e23, 2.675};
+    for (double v = DBL_MAX; values.size() < 20000; v = std::nextafter(v, 0))
+        values.push_back(v);
+    for (double v = DBL_MIN; values.size() < 40000; v = std::nextafter(v, 0)) // into the subnormals
+        values.push_back(v);
+    for (double v = DBL_MIN; values.size() < 60000; v = std::nextafter(v, HUGE_VAL))
+        values.push_back(v);
+    std::mt19937_64 rng(17);
+    for (int k = 0; k < 200000; ++k) {
+        const quint64 bits = rng();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v) && v != 0)
+            values.push_back(v);
+        // Decimals of 1 to 17 digits as a reader makes them, and sums of them.
+        const int digits = std::uniform_int_distribution<int>(1, 17)(rng);
+        const std::string text = std::to_string(rng() % 100000000000000000ull).substr(0, size_t(digits)) + "e"
+            + std::to_string(std::uniform_int_distribution<int>(-330, 310)(rng));
+        double read = 0;
+        std::from_chars(text.data(), text.data() + text.size(), read);
+        if (std::isfinite(read) && read != 0)
+            values.push_back(k % 2 ? -read : read);
+        values.push_back(double(rng() % 100000) / 100 + double(rng() % 100000) / 1000);
+    }
+    for (double v : values) {
+        char fast[kDecimalCharsMax], rounding[kDecimalCharsMax];
+        const std::string text(fast, size_t(decimalChars(v, fast)));
+        ASSERT_EQ(text, std::string(rounding, size_t(decimalCharsByRounding(v, rounding))));
+        // decimalRounded is what the text reads back as.
+        ASSERT_EQ(decimalRounded(v), *parseReal(QString::fromStdString(text))) << text;
+    }
 }
 
 // Exports write the value rounded to 12 significant digits: the noise of

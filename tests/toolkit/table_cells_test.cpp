@@ -7,6 +7,7 @@
 #include "toolkit/text.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -33,7 +34,16 @@ std::vector<double> sampleReals()
         const double mant = std::uniform_real_distribution<double>(-1, 1)(rng);
         v.push_back(mant * std::pow(10.0, std::uniform_int_distribution<int>(-8, 18)(rng)));
         v.push_back(std::uniform_int_distribution<int>(-99999, 99999)(rng) / 100.0);
+        // Any double, and halves that round up through a carry.
+        const quint64 bits = rng();
+        double any;
+        std::memcpy(&any, &bits, sizeof any);
+        if (std::isfinite(any))
+            v.push_back(any);
+        v.push_back((std::uniform_int_distribution<int>(-20000, 20000)(rng) + 0.5) / 10);
     }
+    for (double carry : {9.95, 99.95, 999.96, -9.95, 0.95, 0.05, -0.04, 1e300, -1.7e308, 4.5e15})
+        v.push_back(carry);
     return v;
 }
 

@@ -7,6 +7,8 @@
 #include "toolkit/table_cells.h"
 #include "toolkit/text.h"
 
+#include <algorithm>
+
 namespace sectiontable {
 
 namespace {
@@ -74,95 +76,170 @@ void appendGrainSize(QByteArray &out, const QStringList &list, qint64 index)
 
 // ---- lines --------------------------------------------------------------------------
 
+// A row's cells gathered in a buffer and appended a run at a time: a
+// QByteArray append per cell, or per character, costs more than the cell.
+class RowBytes {
+public:
+    explicit RowBytes(QByteArray &out)
+        : out_(out)
+    {}
+    ~RowBytes() { flush(); }
+    RowBytes(const RowBytes &) = delete;
+    RowBytes &operator=(const RowBytes &) = delete;
+
+    void put(char c)
+    {
+        room(1);
+        *at_++ = c;
+    }
+    void put(const char *text, int n)
+    {
+        room(n);
+        at_ = std::copy(text, text + n, at_);
+    }
+    void tab() { put(kTab); }
+    void decimal(double v)
+    {
+        room(toolkit::kDecimalCharsMax);
+        at_ = toolkit::writeDecimal(at_, v);
+    }
+    void oneDecimal(double v)
+    {
+        room(toolkit::kOneDecimalCharsMax);
+        at_ = toolkit::writeOneDecimal(at_, v);
+    }
+    void integer(qint64 v)
+    {
+        room(toolkit::kIntegerCharsMax);
+        at_ = toolkit::writeInteger(at_, v);
+    }
+    void twoDigits(qint64 v)
+    {
+        room(toolkit::kIntegerCharsMax);
+        at_ = toolkit::writeTwoDigits(at_, v);
+    }
+    void colour(model::Color c)
+    {
+        room(9);
+        at_ = toolkit::writeColourDigits(at_, c);
+    }
+    // Texts go straight to the output, after what is gathered.
+    QByteArray &bytes()
+    {
+        flush();
+        return out_;
+    }
+
+private:
+    void room(int n)
+    {
+        if (end() - at_ < n)
+            flush();
+    }
+    void flush()
+    {
+        out_.append(buf_, at_ - buf_);
+        at_ = buf_;
+    }
+    const char *end() const { return buf_ + sizeof buf_; }
+
+    QByteArray &out_;
+    char buf_[1024];
+    char *at_ = buf_;
+};
+
 void appendIntervalRow(QByteArray &out, const model::Section &s, const toolkit::TableDates &dates,
-                       qint64 number,
-                       const model::interval &iv, double top)
+                       qint64 number, const model::interval &iv, double top)
 {
     const model::Lithology *lith = lithologyOf(s, iv);
     const model::Lithology *formation = formationOf(s, iv);
+    RowBytes row(out);
 
-    toolkit::appendInteger(out, number);
-    out.append(kTab);
+    row.integer(number);
+    row.tab();
     if (lith)
-        toolkit::appendCleanField(out, lith->name);
-    out.append(kTab);
-    toolkit::appendDecimal(out, iv.thickness);
-    out.append(kTab);
-    toolkit::appendDecimal(out, top);
+        toolkit::appendCleanField(row.bytes(), lith->name);
+    row.tab();
+    row.decimal(iv.thickness);
+    row.tab();
+    row.decimal(top);
     for (double v : {iv.strike, iv.dip, iv.Long_base, iv.Lat_base, iv.Long_top, iv.Lat_top}) {
-        out.append(kTab);
-        toolkit::appendDecimal(out, v);
+        row.tab();
+        row.decimal(v);
     }
     for (double v : {iv.HzAccuracy, iv.elevation, iv.VtAccuracy}) {
-        out.append(kTab);
-        toolkit::appendOneDecimal(out, v);
+        row.tab();
+        row.oneDecimal(v);
     }
 
     // Date and time in local time; the fraction of a second is dropped.
     const toolkit::DateParts when = dates.at(iv.seconds);
     for (qint64 v : {when.year, when.month, when.day}) {
-        out.append(kTab);
-        toolkit::appendTwoDigits(out, v);
+        row.tab();
+        row.twoDigits(v);
     }
-    out.append(kTab);
-    toolkit::appendTwoDigits(out, when.hour);
-    out.append(':');
-    toolkit::appendTwoDigits(out, when.minute);
-    out.append(':');
-    toolkit::appendTwoDigits(out, when.second);
+    row.tab();
+    row.twoDigits(when.hour);
+    row.put(':');
+    row.twoDigits(when.minute);
+    row.put(':');
+    row.twoDigits(when.second);
 
     // Sample IDs joined by "; ", "_" when that gives nothing.
-    out.append(kTab);
-    const qsizetype idsStart = out.size();
-    for (qsizetype k = 0; k < iv.Samples.size(); ++k) {
-        if (k > 0)
-            out.append("; ");
-        toolkit::appendCleanField(out, iv.Samples.at(k));
+    row.tab();
+    {
+        QByteArray &bytes = row.bytes();
+        const qsizetype idsStart = bytes.size();
+        for (qsizetype k = 0; k < iv.Samples.size(); ++k) {
+            if (k > 0)
+                bytes.append("; ");
+            toolkit::appendCleanField(bytes, iv.Samples.at(k));
+        }
+        if (bytes.size() == idsStart)
+            bytes.append(kEmptyMarker);
     }
-    if (out.size() == idsStart)
-        out.append(kEmptyMarker);
 
-    out.append(kTab);
-    appendMultiline(out, iv.notes);
-    out.append(kTab);
-    toolkit::appendCleanField(out, iv.method);
+    row.tab();
+    appendMultiline(row.bytes(), iv.notes);
+    row.tab();
+    toolkit::appendCleanField(row.bytes(), iv.method);
 
-    out.append(kTab);
-    toolkit::appendColourDigits(out, lith ? lith->kolor : iv.kolor);
-    out.append(kTab);
+    row.tab();
+    row.colour(lith ? lith->kolor : iv.kolor);
+    row.tab();
     if (!lith || lith->width == 0)
-        out.append("50");
+        row.put("50", 2);
     else
-        toolkit::appendDecimal(out, lith->width);
+        row.decimal(lith->width);
 
-    out.append(kTab);
+    row.tab();
     if (iv.baseBoundary >= 0 && iv.baseBoundary < s.baseBoundaryTypes.size()
         && !s.baseBoundaryTypes.at(iv.baseBoundary).isEmpty())
-        toolkit::appendCleanField(out, s.baseBoundaryTypes.at(iv.baseBoundary));
+        toolkit::appendCleanField(row.bytes(), s.baseBoundaryTypes.at(iv.baseBoundary));
     else
-        out.append(kEmptyMarker);
+        row.put(kEmptyMarker);
 
     const QStringList &grainSizes = model::grainSizeVocabulary(s, iv.type);
-    out.append(kTab);
-    appendGrainSize(out, grainSizes, iv.GS_top);
-    out.append(kTab);
-    appendGrainSize(out, grainSizes, iv.GS_base);
+    row.tab();
+    appendGrainSize(row.bytes(), grainSizes, iv.GS_top);
+    row.tab();
+    appendGrainSize(row.bytes(), grainSizes, iv.GS_base);
 
-    out.append(kTab);
-    appendOrMarker(out, iv.name);
-    out.append(kTab);
+    row.tab();
+    appendOrMarker(row.bytes(), iv.name);
+    row.tab();
     if (formation) {
-        toolkit::appendColourDigits(out, formation->kolor);
-        out.append(kTab);
-        toolkit::appendDecimal(out, formation->width);
+        row.colour(formation->kolor);
+        row.tab();
+        row.decimal(formation->width);
     } else {
         // No formation (an empty name), or no formation type at its index:
         // black and the default width keep the row readable.
-        out.append("000000000\t50");
+        row.put("000000000\t50", 12);
     }
-    out.append(kTab);
-    toolkit::appendDecimal(out, iv.velocity);
-    out.append(kLf);
+    row.tab();
+    row.decimal(iv.velocity);
+    row.put(kLf);
 }
 
 void appendSampleRow(QByteArray &out, const model::Sample &smp)
