@@ -234,20 +234,21 @@ int splitScientific(const char *p, const char *end, RoundedDigits &r)
     return n;
 }
 
-// Rounds the 16 or 17 shortest digits to kDecimalDigits at the first digit
-// dropped. That is the rounding of the value itself but when they are 16
-// ending in 5: no half-way point of the rounding lies between the value and
-// its shortest digits, as such a point, of 16 digits, would then be a shorter
-// or nearer text that reads back as the value. False for 16 ending in 5,
-// whose rounding depends on which side of them the value lies.
-bool roundShortest(RoundedDigits &r)
+// Rounds the shortest digits, more than `count` of them, to `count` at the
+// first digit dropped. That is the rounding of the value itself but when they
+// are count + 1 ending in 5: no half-way point of the rounding lies between the
+// value and its shortest digits, as such a point, of count + 1 digits, would
+// then be a shorter or nearer text that reads back as the value. False for
+// count + 1 digits ending in 5, whose rounding depends on which side of them
+// the value lies.
+bool roundShortest(RoundedDigits &r, int count)
 {
-    const char dropped = r.digits[kDecimalDigits];
-    if (r.n == kDecimalDigits + 1 && dropped == '5')
+    const char dropped = r.digits[count];
+    if (r.n == count + 1 && dropped == '5')
         return false;
-    r.n = kDecimalDigits;
+    r.n = count;
     if (dropped >= '5') {
-        int i = kDecimalDigits - 1;
+        int i = count - 1;
         for (; i >= 0 && r.digits[i] == '9'; --i)
             r.digits[i] = '0';
         if (i >= 0) {
@@ -260,14 +261,16 @@ bool roundShortest(RoundedDigits &r)
     return true;
 }
 
-RoundedDigits roundedDigits(double value, bool shortestFirst = true)
+// The value's digits correctly rounded to `count` (at most kDecimalDigits).
+RoundedDigits roundedDigits(double value, bool shortestFirst = true, int count = kDecimalDigits)
 {
     RoundedDigits r;
     char sci[48];
     // The shortest digits that read back as the value are, when there are at
     // most kDecimalDigits of them, also the value correctly rounded to that
     // many: a normal double holds every decimal of up to 15 digits apart
-    // from its neighbours (DBL_DIG), so no other such decimal lies nearer.
+    // from its neighbours (DBL_DIG), so no other such decimal of `count`
+    // digits lies nearer.
     // Longer ones are mostly rounded as they stand (roundShortest). Both are
     // much quicker than a rounding to a given precision. Values below the
     // normal range hold fewer digits and take the rounding.
@@ -275,21 +278,21 @@ RoundedDigits roundedDigits(double value, bool shortestFirst = true)
     if (shortestFirst && std::fabs(value) >= std::numeric_limits<double>::min()) {
         const auto shortest = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
         r.n = splitScientific(sci, shortest.ptr, r);
-        if (r.n <= kDecimalDigits) {
+        if (r.n <= count) {
             r.exact = true;
             return r;
         }
-        rounded = roundShortest(r);
+        rounded = roundShortest(r, count);
     }
     if (!rounded) {
         const auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific,
-                                       kDecimalDigits - 1);
+                                       count - 1);
         r.n = splitScientific(sci, res.ptr, r);
     }
     // Next to the largest double the rounding can go above it, to a text that
     // reads as no finite number: keep the digits below it instead.
     static constexpr char kLargest[] = "179769313486231";
-    if (r.exponent == 308 && std::memcmp(r.digits, kLargest, kDecimalDigits) > 0)
+    if (count == kDecimalDigits && r.exponent == 308 && std::memcmp(r.digits, kLargest, kDecimalDigits) > 0)
         std::memcpy(r.digits, kLargest, kDecimalDigits);
     while (r.n > 1 && r.digits[r.n - 1] == '0')
         --r.n;
@@ -356,6 +359,19 @@ int decimalCharsByRounding(double value, char *out)
         return 1;
     }
     return digitsAsText(roundedDigits(value, false), out);
+}
+
+int exportChars(double value, char *out)
+{
+    // For a normal value well inside the range, the decimal text of the value
+    // rounded to kExportDigits is those digits themselves: they read back as
+    // one double whose shortest digits they are (no other decimal of at most
+    // 15 digits reads as it). Others, the rounding of which may leave the
+    // range, go the long way.
+    const double magnitude = std::fabs(value);
+    if (std::isfinite(value) && magnitude >= std::numeric_limits<double>::min() && magnitude < 1e308)
+        return digitsAsText(roundedDigits(value, true, kExportDigits), out);
+    return decimalChars(exportRounded(value), out);
 }
 
 QString decimalText(double value)

@@ -81,6 +81,8 @@ constexpr int kExportDigits = 12;
 /// Written with decimalText, it gives the shortest text of the rounded value:
 /// 221.99999999999997 -> "222", 421.66666666666663 -> "421.666666667".
 double exportRounded(double value);
+/// decimalChars(exportRounded(value), out), found without the reading back.
+int exportChars(double value, char *out);
 
 /// Strict reading (C locale): the whole text, apart from surrounding blanks,
 /// must be one decimal number ("12", "-1.5", ".5", "1e3", "+2"). Text that is no

@@ -120,7 +120,11 @@ void appendDecimal(QByteArray &out, double v)
     out.append(buf, writeDecimal(buf, v) - buf);
 }
 
-void appendExportDecimal(QByteArray &out, double v) { appendDecimal(out, exportRounded(v)); }
+void appendExportDecimal(QByteArray &out, double v)
+{
+    char buf[kDecimalCharsMax];
+    out.append(buf, exportChars(v, buf));
+}
 
 void appendInteger(QByteArray &out, qint64 v)
 {

@@ -184,10 +184,10 @@ TEST(DecimalText, FifteenSignificantDigitsWithoutTrailingZeros)
     EXPECT_EQ(decimalText(-HUGE_VAL), QStringLiteral("-inf"));
 }
 
-// decimalChars finds its digits first as the shortest that read back as the
-// value, and is to give byte for byte the text of the rounding to 15 digits:
-// checked over values of every kind, beside the ones a table holds.
-TEST(DecimalText, ShortestDigitsGiveTheTextOfTheRounding)
+// Doubles that test a rounding: next to the largest and the smallest normal
+// values, subnormals, random bit patterns, decimals of 1 to 17 digits as a
+// reader makes them, and sums of them.
+std::vector<double> awkwardDoubles()
 {
     std::vector<double> values = {0.1 + 0.2, 100 / 25.4, 9007199254740993.0, 1e23, 2.675};
     for (double v = DBL_MAX; values.size() < 20000; v = std::nextafter(v, 0))
@@ -213,12 +213,36 @@ TEST(DecimalText, ShortestDigitsGiveTheTextOfTheRounding)
             values.push_back(k % 2 ? -read : read);
         values.push_back(double(rng() % 100000) / 100 + double(rng() % 100000) / 1000);
     }
-    for (double v : values) {
+    return values;
+}
+
+// decimalChars finds its digits first as the shortest that read back as the
+// value, and is to give byte for byte the text of the rounding to 15 digits:
+// checked over values of every kind, beside the ones a table holds.
+TEST(DecimalText, ShortestDigitsGiveTheTextOfTheRounding)
+{
+    for (double v : awkwardDoubles()) {
         char fast[kDecimalCharsMax], rounding[kDecimalCharsMax];
         const std::string text(fast, size_t(decimalChars(v, fast)));
         ASSERT_EQ(text, std::string(rounding, size_t(decimalCharsByRounding(v, rounding))));
         // decimalRounded is what the text reads back as.
         ASSERT_EQ(decimalRounded(v), *parseReal(QString::fromStdString(text))) << text;
+    }
+}
+
+// The export's text is found from the value's digits, without reading the
+// rounded value back; it must be the text of the rounded value.
+TEST(ExportRounded, ExportCharsAreTheTextOfTheRoundedValue)
+{
+    std::vector<double> values = awkwardDoubles();
+    for (double v : {0.0, -0.0, HUGE_VAL, -HUGE_VAL, std::nan(""), 1e308, 9.99999999999951e307,
+                     1.000000000005, 2.0000000000005, 999999999999.5})
+        values.push_back(v);
+    for (double v : values) {
+        char direct[kDecimalCharsMax], longWay[kDecimalCharsMax];
+        ASSERT_EQ(std::string(direct, size_t(exportChars(v, direct))),
+                  std::string(longWay, size_t(decimalChars(exportRounded(v), longWay))))
+            << decimalText(v).toStdString();
     }
 }
 
