@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <limits>
 
 namespace columns {
 
@@ -47,9 +48,14 @@ bool isLineEnd(char16_t u) { return u == u'\n' || u == u'\r'; }
 // A field whose first character past blanks is a double quote runs to its
 // closing quote, so the delimiters within it do not split; what follows the
 // closing quote up to the next delimiter still belongs to the field.
-qsizetype fieldEnd(const QChar *p, qsizetype i, qsizetype n, char16_t d)
+qsizetype fieldEnd(const QChar *p, qsizetype i, qsizetype n, char16_t d, bool quotes)
 {
     qsizetype j = i;
+    if (!quotes) {
+        while (j < n && p[j].unicode() != d)
+            ++j;
+        return j;
+    }
     while (j < n && (p[j].unicode() == u' ' || p[j].unicode() == u'\t') && p[j].unicode() != d)
         ++j;
     const qsizetype close = j < n && p[j].unicode() == u'"' ? closingQuote(p, j, n) : -1;
@@ -62,9 +68,10 @@ qsizetype fieldEnd(const QChar *p, qsizetype i, qsizetype n, char16_t d)
 // Calls add(field, number from 1) for every field of the line split at d:
 // at TAB and comma every field, empty ones included; at blanks only the
 // non-empty ones. Fields keep their quotes and blanks (cellText removes
-// them). Returns how many delimiters split the line.
+// them). Returns how many delimiters split the line. `quotes` false says
+// the line holds no double quote, so no field needs looking at for one.
 template <typename Add>
-qsizetype splitLine(QStringView line, char16_t d, Add &&add)
+qsizetype splitLine(QStringView line, char16_t d, Add &&add, bool quotes = true)
 {
     const qsizetype n = line.size();
     const QChar *p = line.data();
@@ -78,13 +85,13 @@ qsizetype splitLine(QStringView line, char16_t d, Add &&add)
             if (i >= n)
                 return splits;
             const qsizetype start = i;
-            i = fieldEnd(p, i, n, d);
+            i = fieldEnd(p, i, n, d, quotes);
             add(line.sliced(start, i - start), ++number);
         }
     }
     for (;;) {
         const qsizetype start = i;
-        i = fieldEnd(p, i, n, d);
+        i = fieldEnd(p, i, n, d, quotes);
         add(line.sliced(start, i - start), ++number);
         if (i >= n)
             return splits;
@@ -129,10 +136,10 @@ char16_t ownDelimiter(QStringView line)
     return tab ? u'\t' : comma ? u',' : blank ? u' ' : 0;
 }
 
-LineCounts countLine(QStringView line)
+LineCounts countLine(QStringView line, bool quotes)
 {
     LineCounts c;
-    if (line.contains(u'"')) {
+    if (quotes) {
         // Quoted cells decide where a line splits: the width each delimiter
         // gives is counted as the grid will split the line.
         c.tabs = splitLine(line, u'\t', [](QStringView, qint64) {});
@@ -165,10 +172,10 @@ LineCounts countLine(QStringView line)
 // Calls add(field, number from 1) for every field of the line as the
 // delimiter splits it (splitLine); nothing without a delimiter.
 template <typename Add>
-void forEachField(QStringView line, const QString &delimiter, Add &&add)
+void forEachField(QStringView line, const QString &delimiter, Add &&add, bool quotes = true)
 {
     if (!delimiter.isEmpty())
-        splitLine(line, delimiter.at(0).unicode(), add);
+        splitLine(line, delimiter.at(0).unicode(), add, quotes);
 }
 
 // The text a field shows, trimmed. A field that begins with a double quote
@@ -177,6 +184,14 @@ void forEachField(QStringView line, const QString &delimiter, Add &&add)
 // `built`.
 QStringView quotedCellText(QStringView field, QString &built)
 {
+    // Most cells neither begin nor end with a blank nor begin with a quote:
+    // they show as they stand, without the general trim.
+    if (field.isEmpty())
+        return field;
+    const char16_t first = field.front().unicode();
+    const char16_t last = field.back().unicode();
+    if (first > u' ' && first < 0x80 && first != u'"' && last > u' ' && last < 0x80)
+        return field;
     const QStringView t = field.trimmed();
     if (t.isEmpty() || t.front().unicode() != u'"')
         return t;
@@ -228,6 +243,8 @@ public:
     qint64 firstLine() const { return firstLine_; }
     // Whether that record took more than one line.
     bool spansLines() const { return spansLines_; }
+    // Whether that record holds a double quote anywhere.
+    bool quoted() const { return quoted_; }
 
     // The next record, its inner line ends included, its last one not.
     QStringView next()
@@ -238,18 +255,25 @@ public:
         qsizetype i = pos_;
         bool cellStart = true;
         spansLines_ = false;
+        quoted_ = false;
         qsizetype end = n;
         for (;;) {
+            // One walk finds the line's end and whether it holds a quote.
             qsizetype eol = i;
+            bool quote = false;
             while (eol < n) {
                 const char16_t u = p[eol].unicode();
-                if (u <= u'\r' && isLineEnd(u))
-                    break;
+                if (u <= u'"') {
+                    if (isLineEnd(u))
+                        break;
+                    quote = quote || u == u'"';
+                }
                 ++eol;
             }
+            quoted_ = quoted_ || quote;
             // Where the line holds no quote, the record ends with it.
             qsizetype resume = -1;
-            if (text_.sliced(i, eol - i).contains(u'"')) {
+            if (quote) {
                 for (qsizetype j = i; j < eol; ++j) {
                     const char16_t u = p[j].unicode();
                     if (u == u'\t' || u == u',' || u == u' ') {
@@ -304,23 +328,24 @@ private:
     qint64 line_ = 0;
     qint64 firstLine_ = 0;
     bool spansLines_ = false;
+    bool quoted_ = false;
 };
 
 // Every record of the text (RecordReader), with its index r from 0, the
-// number of its first line and whether it spans lines; an empty text is one
-// empty record.
+// number of its first line, whether it spans lines and whether it holds a
+// quote; an empty text is one empty record.
 template <typename Visit>
 void forEachRecord(QStringView text, Visit &&visit)
 {
     if (text.isEmpty()) {
-        visit(QStringView(), qint64(0), qint64(1), false);
+        visit(QStringView(), qint64(0), qint64(1), false, false);
         return;
     }
     RecordReader reader(text);
     qint64 r = 0;
     while (!reader.atEnd()) {
         const QStringView record = reader.next();
-        visit(record, r++, reader.firstLine(), reader.spansLines());
+        visit(record, r++, reader.firstLine(), reader.spansLines(), reader.quoted());
     }
 }
 
@@ -335,11 +360,11 @@ ColumnScan scanColumns(QStringView text)
     qsizetype maxTabs = 0, maxCommas = 0, maxWords = 0;
     QStringView firstLine;
     qint64 lineCount = 0;
-    forEachRecord(text, [&](QStringView line, qint64 r, qint64, bool) {
+    forEachRecord(text, [&](QStringView line, qint64 r, qint64, bool, bool quoted) {
         ++lineCount;
         if (r == 0)
             firstLine = line;
-        const LineCounts c = countLine(line);
+        const LineCounts c = countLine(line, quoted);
         if (c.own == u'\t')
             ++tabLines;
         else if (c.own == u',')
@@ -458,16 +483,25 @@ PreviewTable::PreviewTable(QString text, const ColumnScan &scan)
     // Where a cell's text is kept: a view of the text as a place in it, a
     // text built from a quoted cell as its own entry.
     QString built;
+    qsizetype rowStart = 0;
     const auto at = [&](QStringView v) -> Span {
         if (v.isEmpty())
             return Span{};
-        if (v.data() >= all.data() && v.data() < all.data() + all.size())
-            return Span{qsizetype(v.data() - all.data()), v.size()};
+        if (v.data() >= all.data() && v.data() < all.data() + all.size()) {
+            const qsizetype start = qsizetype(v.data() - all.data()) - rowStart;
+            if (start <= std::numeric_limits<qint32>::max()
+                && v.size() <= std::numeric_limits<quint32>::max())
+                return Span{qint32(start), quint32(v.size())};
+        }
         built_.push_back(v.toString());
-        return Span{kFirstBuilt - qsizetype(built_.size() - 1), v.size()};
+        return Span{kFirstBuilt - qint32(built_.size() - 1), 0};
     };
-    spans_.reserve(size_t(std::max<qint64>(scan.lines, 1)) * size_t(dataCells));
-    forEachRecord(all, [&](QStringView line, qint64 r, qint64 firstLine, bool spansLines) {
+    const size_t rowsAhead = size_t(std::max<qint64>(scan.lines, 1));
+    spans_.reserve(rowsAhead * size_t(dataCells));
+    rowStarts_.reserve(rowsAhead);
+    forEachRecord(all, [&](QStringView line, qint64 r, qint64 firstLine, bool spansLines, bool quoted) {
+        rowStart = all.isEmpty() ? 0 : qsizetype(line.data() - all.data());
+        rowStarts_.push_back(rowStart);
         // Rows are numbered by their first line; the numbers are kept once a
         // row has taken more than one.
         if (firstLine != r + 1 && firstLines_.empty()) {
@@ -485,16 +519,17 @@ PreviewTable::PreviewTable(QString text, const ColumnScan &scan)
             }
         };
         QStringView dateField;
-        forEachField(line, scan.delimiter, [&](QStringView field, qint64 number) {
+        const auto addField = [&](QStringView field, qint64 number) {
             if (number == scan.dateTimeField)
                 dateField = field;
             // Only a record that spans lines holds line breaks in its cells.
             add(at(spansLines ? cellText(field, built) : quotedCellText(field, built)));
-        });
+        };
+        forEachField(line, scan.delimiter, addField, quoted);
         if (scan.hasDateTime) {
             // The date parts follow the line's own last field.
             if (r == 0) {
-                for (qsizetype k = 0; k < 4; ++k)
+                for (qint32 k = 0; k < 4; ++k)
                     add(Span{-1 - k, 0});
             } else {
                 QString builtDate;
@@ -520,7 +555,8 @@ QString PreviewTable::cell(qint64 row, qint64 column) const
         return built_[size_t(kFirstBuilt - span.start)];
     if (span.start < 0)
         return kDateHeadings[-1 - span.start];
-    return span.length == 0 ? QString() : text_.sliced(span.start, span.length);
+    return span.length == 0 ? QString()
+                            : text_.sliced(rowStarts_[size_t(row)] + span.start, qsizetype(span.length));
 }
 
 qint64 PreviewTable::lineNumber(qint64 row) const

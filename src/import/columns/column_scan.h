@@ -84,17 +84,24 @@ public:
     qint64 firstRowFrom(qint64 line) const;
 
 private:
-    // A cell's text in text_; a start from -1 to -4 names a fixed heading,
-    // one at or below kFirstBuilt an entry of built_.
-    static constexpr qsizetype kFirstBuilt = -5;
+    // A cell's text: a start from 0 is a place in its row's record, counted
+    // from the record's start in text_ (rowStarts_); a start from -1 to -4
+    // names a fixed heading, one at or below kFirstBuilt an entry of
+    // built_. Eight bytes a cell keep the spans of a million rows of 34
+    // cells at a quarter of a gigabyte. A cell that stands more than 2^31
+    // characters into its record, or is longer than 2^32, is built instead.
+    // (Every built text takes at least two characters of the text, so their
+    // number stays far within 2^31 for any text that fits in memory.)
+    static constexpr qint32 kFirstBuilt = -5;
     struct Span {
-        qsizetype start = 0;
-        qsizetype length = 0;
+        qint32 start = 0;
+        quint32 length = 0;
     };
     QString text_;
     qint64 rows_ = 0;
     qint64 columns_ = 1;
     std::vector<Span> spans_; // columns_ - 1 per row
+    std::vector<qsizetype> rowStarts_; // where each row's record starts in text_
     // The first line of every row; empty while every row is one line.
     std::vector<qint64> firstLines_;
     // Texts of quoted cells that do not stand in the text as they show
