@@ -7,6 +7,7 @@
 
 #include "plot/column_picture.h"
 #include "plot/ui/column_painter.h"
+#include "support/image_difference.h"
 #include "toolkit/ui/graphics.h"
 
 #include <QImage>
@@ -21,22 +22,10 @@ using namespace plot;
 
 namespace {
 
-struct Difference {
-    int worst = 0; // largest difference of a colour channel
-    int over = 0;  // pixels that differ by more than the levels asked
-};
+using Difference = testsupport::ImageDifference;
 Difference compare(const QImage &a, const QImage &b, int levels)
 {
-    Difference d;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            const int worst = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                        std::abs(qBlue(p) - qBlue(q))});
-            d.worst = std::max(d.worst, worst);
-            d.over += worst > levels;
-        }
-    return d;
+    return testsupport::compareImages(a, b, levels);
 }
 
 // The canvas's background with a box under the diamonds' right half.

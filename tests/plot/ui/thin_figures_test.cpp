@@ -7,6 +7,7 @@
 #include "plot/column_geometry.h"
 #include "plot/column_picture.h"
 #include "plot/ui/column_painter.h"
+#include "support/image_difference.h"
 #include "toolkit/ui/graphics.h"
 
 #include <QImage>
@@ -20,24 +21,10 @@ using namespace plot;
 
 namespace {
 
-// The largest difference of a colour channel between two images, and how
-// many pixels differ by more than `levels`.
-struct Difference {
-    int worst = 0;
-    int over = 0;
-};
+using Difference = testsupport::ImageDifference;
 Difference compare(const QImage &a, const QImage &b, int levels)
 {
-    Difference d;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            const int worst = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                        std::abs(qBlue(p) - qBlue(q))});
-            d.worst = std::max(d.worst, worst);
-            d.over += worst > levels;
-        }
-    return d;
+    return testsupport::compareImages(a, b, levels);
 }
 
 // A figure as the surface draws it, through Qt.
