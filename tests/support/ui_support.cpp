@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/doc_window_and_menu.h"
+#include "section_window/column_canvas.h"
 #include "section_window/window1.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 
 namespace testsupport {
@@ -151,6 +153,16 @@ void AppFixture::processEvents()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QImage shownCanvas(Window1 *w)
+{
+    const QWidget *canvas = w->Canvas1();
+    const QPoint at = canvas->mapTo(w, QPoint(0, 0));
+    return w->screen()
+        ->grabWindow(w->winId(), at.x(), at.y(), canvas->width(), canvas->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 PageEntry showFirstIntervalOnPage(Window1 *w, bool adding)

@@ -6,6 +6,7 @@
 #include "toolkit/ui/prompts.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QStringList>
 
 #include <deque>
@@ -73,6 +74,10 @@ struct PageEntry {
     int gsBase = -1;
 };
 PageEntry showFirstIntervalOnPage(Window1 *w, bool adding);
+
+// What the shown window puts on the screen where its canvas lies, as the
+// user sees it after the last paint.
+QImage shownCanvas(Window1 *w);
 
 // Starts the real application (file types, menu bar, default window) with the
 // window counter at 0 and scripted prompts; closes every window afterwards.

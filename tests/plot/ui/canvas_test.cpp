@@ -453,13 +453,7 @@ TEST_F(CanvasTest, SelectionMovesRedrawOnlyWhatTheyChange)
     ColumnCanvas *canvas = w->Canvas1();
     canvas->repaint();
     const QRect whole = canvas->rect();
-    const auto shown = [&] {
-        const QPoint at = canvas->mapTo(w, QPoint(0, 0));
-        return w->screen()
-            ->grabWindow(w->winId(), at.x(), at.y(), whole.width(), whole.height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    };
+    const auto shown = [&] { return testsupport::shownCanvas(w); };
     struct Move {
         bool fitted;
         int sampleRow;

@@ -272,13 +272,7 @@ TEST_F(SampleDiamondsTest, SelectionMovesAmongCrowdedSamplesShowWhatAWholePaintS
     canvas->repaint();
     ASSERT_GT(diamondsOf(*w->lastColumn, s.leftSide).size(), 200u);
     const QRect whole = canvas->rect();
-    const auto shown = [&] {
-        const QPoint at = canvas->mapTo(w, QPoint(0, 0));
-        return w->screen()
-            ->grabWindow(w->winId(), at.x(), at.y(), whole.width(), whole.height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    };
+    const auto shown = [&] { return testsupport::shownCanvas(w); };
     // Rows next to each other, a sample under another on its row and the one
     // over it, and far apart, from and to a sample under another.
     for (int row : {10, 11, 13, 14, 13, 200, 3, 150, 4, 299, 0}) {
