@@ -120,7 +120,7 @@ std::function<void()> paintWork(int n, bool fitted)
 std::function<void()> fillRectsWork(int n)
 {
     const model::Section &s = section(n);
-    auto tops = std::make_shared<const std::vector<double>>(plot::columnTops(s));
+    auto tops = std::make_shared<const model::Tops>(plot::columnTops(s));
     auto image = std::make_shared<QImage>(kW, kH, QImage::Format_ARGB32_Premultiplied);
     return [&s, tops, image] {
         const double scale = plot::fitScale(kH, tops->back());

@@ -22,7 +22,10 @@ bool renew(double &kept, double value)
 // Reads the height of interval i + 1 again; true when it changed.
 bool read(KeptTops &kept, size_t i, const Section &s, const interval &iv)
 {
-    return renew(kept.heights[i], heightInUse(s, iv));
+    double &height = kept.heights[i];
+    const double value = heightInUse(s, iv);
+    kept.negativeHeights += size_t(value < 0) - size_t(height < 0);
+    return renew(height, value);
 }
 
 // The run of the intervals from `first` up to (not including) `last`.
@@ -85,30 +88,25 @@ void renewRuns(KeptTops &kept, const Section &s, const IntervalList::Change &cha
     runs.insert(runs.begin() + std::ptrdiff_t(first), made.begin(), made.end());
 }
 
-// The tops from element `from` on out of the heights (as cumulativeTops adds
-// them, in the same order, so bit for bit). The tops up to `from` are as
-// they were, and so is a descent among them.
-void sumFrom(KeptTops &kept, size_t from)
+// The tops summed again after the heights from..to - 1 changed (to: their
+// number when heights came or went). The tops up to `from` are as they were,
+// and so is a descent among them.
+void sumFrom(KeptTops &kept, size_t from, size_t to)
 {
+    kept.tops.resum(kept.heights, from, to);
+    const Tops &tops = kept.tops;
     const size_t n = kept.heights.size();
-    std::vector<double> &tops = kept.tops;
-    tops.resize(n + 1);
-    tops[0] = 0.0;
-    from = std::min(from, n);
-    const double *h = kept.heights.data();
-    double *top = tops.data();
-    bool negative = false;
-    for (size_t k = from + 1; k <= n; ++k) {
-        negative |= h[k - 1] < 0;
-        top[k] = top[k - 1] + h[k - 1];
-    }
     // A top can fall below the one before it only after a negative height:
     // adding a height not below 0 never gives less.
     size_t descent = kept.firstDescent <= from ? kept.firstDescent : KeptTops::kNoDescent;
-    if (descent == KeptTops::kNoDescent && negative) {
-        for (size_t k = from + 1; k <= n && descent == KeptTops::kNoDescent; ++k)
-            if (top[k] < top[k - 1])
+    if (descent == KeptTops::kNoDescent && kept.negativeHeights > 0) {
+        double below = tops[std::min(from, n)];
+        for (size_t k = std::min(from, n) + 1; k <= n && descent == KeptTops::kNoDescent; ++k) {
+            const double top = tops[k];
+            if (top < below)
                 descent = k;
+            below = top;
+        }
     }
     kept.firstDescent = descent;
     kept.ascending = descent == KeptTops::kNoDescent;
@@ -129,18 +127,28 @@ std::shared_ptr<KeptTops> updated(const Section &s, const std::shared_ptr<const 
         return nullptr;
     auto kept = reuse ? std::const_pointer_cast<KeptTops>(old) : std::make_shared<KeptTops>(*old);
     std::vector<double> &h = kept->heights;
-    if (change.shift > 0)
+    if (change.shift > 0) {
         h.insert(h.begin() + std::ptrdiff_t(change.from), size_t(change.shift), 0.0);
-    else if (change.shift < 0)
-        h.erase(h.begin() + std::ptrdiff_t(change.from),
-                h.begin() + std::ptrdiff_t(change.from) - change.shift);
+    } else if (change.shift < 0) {
+        const auto gone = h.begin() + std::ptrdiff_t(change.from);
+        kept->negativeHeights -= size_t(
+            std::count_if(gone, gone - change.shift, [](double v) { return v < 0; }));
+        h.erase(gone, gone - change.shift);
+    }
     // An interval reached for something else (its notes, its samples' IDs)
-    // leaves the sums as they were.
-    bool heightsChanged = change.shift != 0;
-    for (size_t i = change.from; i < change.to; ++i)
-        heightsChanged = read(*kept, i, s, s.intervals[i]) || heightsChanged;
-    if (heightsChanged)
-        sumFrom(*kept, change.from);
+    // leaves the sums as they were; with heights come or gone, every top
+    // above them moves.
+    size_t first = n, last = 0;
+    for (size_t i = change.from; i < change.to; ++i) {
+        if (read(*kept, i, s, s.intervals[i])) {
+            first = std::min(first, i);
+            last = i + 1;
+        }
+    }
+    if (change.shift != 0)
+        sumFrom(*kept, change.from, n);
+    else if (first < last)
+        sumFrom(*kept, first, last);
     if (change.from < change.to || change.shift != 0)
         renewRuns(*kept, s, change);
     return kept;
@@ -246,12 +254,10 @@ std::shared_ptr<const KeptTops> keptTops(const Section &s)
     if (!kept) {
         kept = std::make_shared<KeptTops>();
         const size_t n = s.intervals.size();
-        kept->heights.reserve(n);
-        kept->tops.reserve(n + 1);
         kept->heights.resize(n);
         for (size_t i = 0; i < n; ++i)
             read(*kept, i, s, s.intervals[i]);
-        sumFrom(*kept, 0);
+        sumFrom(*kept, 0, n);
         renewRuns(*kept, s, {0, n, std::ptrdiff_t(n)});
     }
     s.intervals.restartJournal();
@@ -259,7 +265,7 @@ std::shared_ptr<const KeptTops> keptTops(const Section &s)
     return cache.tops;
 }
 
-std::shared_ptr<const std::vector<double>> keptThicknessTops(const Section &s)
+std::shared_ptr<const Tops> keptThicknessTops(const Section &s)
 {
     if (!drawsTwoWayTime(s)) {
         const std::shared_ptr<const KeptTops> kept = keptTops(s);
@@ -267,8 +273,7 @@ std::shared_ptr<const std::vector<double>> keptThicknessTops(const Section &s)
     }
     ThicknessTopsCache &cache = s.thicknessTopsCache;
     if (!cache.tops || cache.revision != s.intervals.revision())
-        cache = {std::make_shared<const std::vector<double>>(cumulativeThicknessTops(s)),
-                 s.intervals.revision()};
+        cache = {std::make_shared<const Tops>(intervalHeights(s, false)), s.intervals.revision()};
     return cache.tops;
 }
 

@@ -4,6 +4,7 @@
 // exported in between.
 
 #include "model/section.h"
+#include "model/tops.h"
 
 #include <memory>
 #include <vector>
@@ -35,7 +36,7 @@ struct LengthSummary {
 struct KeptTops {
     // As cumulativeTops sums them: element n is the top of interval n on the
     // axis in use, element 0 is 0.
-    std::vector<double> tops;
+    Tops tops;
     // No top below the one before it, so that heights can be searched.
     bool ascending = true;
     // The first element of tops below the one before it; kNoDescent: none.
@@ -43,6 +44,8 @@ struct KeptTops {
     size_t firstDescent = kNoDescent;
     // Element i: the height in use of interval i + 1, as the tops sum it.
     std::vector<double> heights;
+    // How many of them are below 0: only then can a top fall.
+    size_t negativeHeights = 0;
     // The lengths of consecutive runs of about kLengthRun intervals, from
     // the base. A change renews only the runs it reaches: an insertion or a
     // removal changes the length of its run, not the runs above it.
@@ -88,6 +91,6 @@ std::shared_ptr<const KeptTops> keptTops(const Section &s);
 /// the height of the top of interval n above the section base, element 0 is
 /// 0), kept as keptTops keeps its tops and under the same rules. While the
 /// plot does not show two-way time they are keptTops' own.
-std::shared_ptr<const std::vector<double>> keptThicknessTops(const Section &s);
+std::shared_ptr<const Tops> keptThicknessTops(const Section &s);
 
 } // namespace model

@@ -1,5 +1,7 @@
 #include "model/computations.h"
 
+#include "model/tops.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,22 +24,8 @@ double heightOf(const interval &iv, bool twoWayTime)
 
 double sumUpTo(const Section &s, qint64 n, bool twoWayTime)
 {
-    double sum = 0.0;
-    const qint64 last = intervalsUpTo(s, n);
-    for (qint64 i = 1; i <= last; ++i)
-        sum += heightOf(s.intervalAt(i), twoWayTime);
-    return sum;
-}
-
-std::vector<double> prefixSums(const Section &s, bool twoWayTime)
-{
-    std::vector<double> tops(size_t(s.nIntervals()) + 1, 0.0);
-    double sum = 0.0;
-    for (qint64 i = 1; i <= s.nIntervals(); ++i) {
-        sum += heightOf(s.intervalAt(i), twoWayTime);
-        tops[size_t(i)] = sum;
-    }
-    return tops;
+    return Tops::topOf(size_t(intervalsUpTo(s, n)),
+                       [&](size_t k) { return heightOf(s.intervalAt(qint64(k)), twoWayTime); });
 }
 
 struct UnitFactor {
@@ -78,14 +66,23 @@ double thicknessToTop(const Section &s, qint64 n)
     return sumUpTo(s, n, false);
 }
 
+std::vector<double> intervalHeights(const Section &s, bool twoWayTime)
+{
+    std::vector<double> heights;
+    heights.reserve(s.intervals.size());
+    for (const interval &iv : s.intervals)
+        heights.push_back(heightOf(iv, twoWayTime));
+    return heights;
+}
+
 std::vector<double> cumulativeTops(const Section &s)
 {
-    return prefixSums(s, drawsTwoWayTime(s));
+    return Tops(intervalHeights(s, drawsTwoWayTime(s))).toVector();
 }
 
 std::vector<double> cumulativeThicknessTops(const Section &s)
 {
-    return prefixSums(s, false);
+    return Tops(intervalHeights(s, false)).toVector();
 }
 
 double unitFactor(const QString &from, const QString &to)

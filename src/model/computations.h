@@ -22,9 +22,13 @@ double CummThicknessToInt(const Section &s, qint64 n);
 /// Height of the top of interval n in section units, whatever the plot shows.
 double thicknessToTop(const Section &s, qint64 n);
 
+/// The heights the tops sum, element i for interval i + 1: two-way times or
+/// thicknesses, a value that is not finite counting as 0.
+std::vector<double> intervalHeights(const Section &s, bool twoWayTime);
+
 /// Prefix sums for loops over many intervals (one per paint, export or
-/// import): element n is the top of interval n (element 0 is 0), summed in
-/// the same order as the per-call sums so the results are identical.
+/// import): element n is the top of interval n (element 0 is 0), summed as
+/// the per-call sums are (in runs, tops.h) so the results are identical.
 std::vector<double> cumulativeTops(const Section &s);           // as CummThicknessToInt
 std::vector<double> cumulativeThicknessTops(const Section &s);  // as thicknessToTop
 

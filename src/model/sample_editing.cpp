@@ -16,7 +16,7 @@ namespace model {
 
 double intervalBase(const Section &s, qint64 k) { return intervalBase(s, *keptThicknessTops(s), k); }
 
-double intervalBase(const Section &s, const std::vector<double> &tops, qint64 k)
+double intervalBase(const Section &s, const Tops &tops, qint64 k)
 {
     if (!s.hasInterval(k) || size_t(k) >= tops.size())
         return 0.0;
@@ -28,8 +28,7 @@ std::optional<HeightInColumn> locateHeight(const Section &s, double d)
     return locateHeight(s, *keptThicknessTops(s), d);
 }
 
-std::optional<HeightInColumn> locateHeight(const Section &s, const std::vector<double> &tops,
-                                           double d)
+std::optional<HeightInColumn> locateHeight(const Section &s, const Tops &tops, double d)
 {
     const qint64 n = std::min<qint64>(s.nIntervals(), qint64(tops.size()) - 1);
     auto holds = [&](qint64 i) { return d <= tops[size_t(i)] && d >= intervalBase(s, tops, i); };

@@ -8,6 +8,7 @@
 // height never mixes milliseconds with metres or feet.
 
 #include "model/section.h"
+#include "model/tops.h"
 
 #include <optional>
 #include <vector>
@@ -20,7 +21,7 @@ namespace model {
 /// minus its own thickness. 0 for a number that names no interval.
 double intervalBase(const Section &s, qint64 k);
 /// The same from tops made by cumulativeThicknessTops.
-double intervalBase(const Section &s, const std::vector<double> &tops, qint64 k);
+double intervalBase(const Section &s, const Tops &tops, qint64 k);
 
 // Where a height above the section base lies: the interval that holds it and
 // the height within that interval.
@@ -34,8 +35,7 @@ struct HeightInColumn {
 /// when d lies below the section or above its top, or there are no intervals.
 /// One prefix sum and a binary search.
 std::optional<HeightInColumn> locateHeight(const Section &s, double d);
-std::optional<HeightInColumn> locateHeight(const Section &s, const std::vector<double> &tops,
-                                           double d);
+std::optional<HeightInColumn> locateHeight(const Section &s, const Tops &tops, double d);
 
 /// Height above the section base of a point `within` above the base of
 /// interval k (base(k) + within). `within` alone for a number that names no

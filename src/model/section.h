@@ -15,6 +15,7 @@ namespace model {
 
 struct KeptTops;
 struct SampleOrder;
+class Tops;
 
 // What keptTops (column_tops.h) computed last, and for which intervals and
 // axis: its result is used again only while both are the same.
@@ -26,7 +27,7 @@ struct TopsCache {
 
 // What keptThicknessTops computed last while the plot showed two-way time.
 struct ThicknessTopsCache {
-    std::shared_ptr<const std::vector<double>> tops;
+    std::shared_ptr<const Tops> tops;
     quint64 revision = 0;
 };
 

@@ -180,8 +180,7 @@ BoxParams boxParams(const model::Section &s, qint64 n, double width, double heig
     return p;
 }
 
-std::optional<double> sampleHeightInUse(const model::Section &s, const std::vector<double> &tops,
-                                        qint64 j)
+std::optional<double> sampleHeightInUse(const model::Section &s, const model::Tops &tops, qint64 j)
 {
     const model::Sample &smp = s.sampleAt(j);
     // A sample in no interval (0) is drawn nowhere, so nothing can hit it.

@@ -6,6 +6,7 @@
 
 #include "model/computations.h"
 #include "model/section.h"
+#include "model/tops.h"
 
 #include <QString>
 
@@ -103,15 +104,17 @@ inline double heightInUse(const model::Section &s, const model::interval &iv)
 {
     return model::heightInUse(s, iv);
 }
-inline std::vector<double> columnTops(const model::Section &s) { return model::cumulativeTops(s); }
+inline model::Tops columnTops(const model::Section &s)
+{
+    return model::Tops(model::intervalHeights(s, model::drawsTwoWayTime(s)));
+}
 
 /// Height of sample j (1-based, must exist) on the vertical axis in use: its
 /// height above base in height mode; in two-way time, the time to its
 /// interval's base plus its height within the interval scaled by the interval's
 /// thickMS / thickness. Empty when the sample lies in no interval of the
 /// section (Interval_num 0): such a sample is neither drawn nor hit.
-std::optional<double> sampleHeightInUse(const model::Section &s, const std::vector<double> &tops,
-                                        qint64 j);
+std::optional<double> sampleHeightInUse(const model::Section &s, const model::Tops &tops, qint64 j);
 
 // ---- scale and axis ---------------------------------------------------------------------
 

@@ -19,7 +19,7 @@ Band bandAt(int x, int W, double leftSide)
 
 qint64 intervalAt(const model::Section &s, const model::KeptTops &kept, double v)
 {
-    const std::vector<double> &tops = kept.tops;
+    const model::Tops &tops = kept.tops;
     const qint64 n = std::min<qint64>(s.nIntervals(), qint64(tops.size()) - 1);
     if (!kept.ascending || qint64(kept.lowestBaseFrom().size()) != n + 2) {
         qint64 hit = 0;
@@ -44,8 +44,7 @@ qint64 intervalAt(const model::Section &s, const model::KeptTops &kept, double v
     return last >= first && last >= 1 ? last : 0;
 }
 
-qint64 sampleAt(const model::Section &s, const std::vector<double> &tops, double v,
-                double scaleFactor)
+qint64 sampleAt(const model::Section &s, const model::Tops &tops, double v, double scaleFactor)
 {
     qint64 hit = 0;
     const double reach = 5 / scaleFactor;

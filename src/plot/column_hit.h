@@ -24,8 +24,7 @@ Band bandAt(int x, int W, double leftSide);
 qint64 intervalAt(const model::Section &s, const model::KeptTops &kept, double v);
 /// The highest-numbered sample within 5 pixels of v (lower edge excluded), 0
 /// for none; samples are placed as the paint places them.
-qint64 sampleAt(const model::Section &s, const std::vector<double> &tops, double v,
-                double scaleFactor);
+qint64 sampleAt(const model::Section &s, const model::Tops &tops, double v, double scaleFactor);
 
 // The readout for the mouse at (x, y): the height (or, in two-way time, the
 // time below the top of the column) with one decimal and its unit; empty

@@ -55,8 +55,8 @@ bool visibleTicks(double y0, double dy, double H, double n, double &kLo, double 
 // many intervals each, so with the run before as the guess a few reads near
 // it find the end, where a binary search over the rest of the column would
 // read a score of tops far apart, each from memory.
-template <typename InRow>
-qint64 runEnd(const std::vector<double> &t, qint64 from, qint64 end, qint64 guess, const InRow &inRow)
+template <typename Heights, typename InRow>
+qint64 runEnd(const Heights &t, qint64 from, qint64 end, qint64 guess, const InRow &inRow)
 {
     if (from >= end)
         return end;
@@ -104,7 +104,7 @@ struct Builder {
     std::vector<double> typeWidths;      // box widths by type index, once per paint
 
     bool page() const { return view.pageHeight.has_value(); }
-    const std::vector<double> &tops() const { return kept->tops; }
+    const model::Tops &tops() const { return kept->tops; }
     double surfaceHeight() const { return view.pageHeight.value_or(double(view.H)); }
     bool onView(double a, double b) const { return page() || spanVisible(a, b, surfaceHeight()); }
 
@@ -192,7 +192,7 @@ struct Builder {
     // otherwise every interval is tested.
     void visibleRange(qint64 &first, qint64 &last) const
     {
-        const std::vector<double> &tops = this->tops();
+        const model::Tops &tops = this->tops();
         const double scale = pic.scaleFactor;
         if (page() || !(scale > 0) || !kept->ascending)
             return;
@@ -277,7 +277,7 @@ struct Builder {
                 // inside the canvas, where each of them would be on view.
                 if (searchThinRuns && kept->ascending && scale > 0 && row + 1 >= -kMargin
                     && row + 2 <= H + kMargin) {
-                    const std::vector<double> &t = tops();
+                    const model::Tops &t = tops();
                     const auto inRow = [&](double top) {
                         return heightToY(top, H, scale, pic.scrollY) >= row;
                     };
@@ -285,7 +285,7 @@ struct Builder {
                     lastRunLength = std::max<qint64>(1, j - i);
                     // The next row's run most likely ends as far on: its tops
                     // there are asked for from memory now.
-                    __builtin_prefetch(&t[size_t(std::min(last, std::max(i, j) + lastRunLength))]);
+                    t.prefetch(size_t(std::min(last, std::max(i, j) + lastRunLength)));
                     if (j > i) {
                         if (view.selectedInterval > i && view.selectedInterval <= j)
                             highlight = ownOutline(

@@ -19,7 +19,7 @@ using Entry = std::pair<double, qint64>; // a height and the sample (from 1) at 
 // height above the section base whatever its interval (whether that is one of
 // the section's is asked apart, so that a change in the number of intervals
 // reads no sample again); in two-way time it is reckoned through its interval.
-double heightOf(const model::Section &s, const std::vector<double> &tops, bool twoWayTime, qint64 j)
+double heightOf(const model::Section &s, const model::Tops &tops, bool twoWayTime, qint64 j)
 {
     if (!twoWayTime)
         return s.sampleAt(j).DistAboveBase;
@@ -167,8 +167,7 @@ std::shared_ptr<model::SampleOrder> merged(const model::SampleOrder &before,
 
 } // namespace
 
-std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &s,
-                                                          const std::vector<double> &tops)
+std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &s, const model::Tops &tops)
 {
     model::SampleOrderCache &cache = s.sampleOrderCache;
     const bool twoWayTime = model::drawsTwoWayTime(s);

@@ -4,6 +4,7 @@
 
 #include "model/sample_order.h"
 #include "model/section.h"
+#include "model/tops.h"
 
 #include <memory>
 #include <vector>
@@ -15,7 +16,6 @@ namespace plot {
 /// only when the samples changed, or the intervals in two-way time (in height
 /// mode only their count matters); what a call returns stays as it is while
 /// it is held.
-std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &s,
-                                                          const std::vector<double> &tops);
+std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &s, const model::Tops &tops);
 
 } // namespace plot

@@ -31,13 +31,14 @@ bool sameBits(const std::vector<double> &a, const std::vector<double> &b)
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
-model::Section startSection()
+// Six intervals, or enough for the tops to be summed in several runs.
+model::Section startSection(int count = 6)
 {
     model::Section s;
     model::StandardDataTypes(s);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < count; ++i) {
         model::interval iv;
-        iv.thickness = 1 + i;
+        iv.thickness = count > 6 ? 0.1 * (1 + i % 37) : 1 + i;
         iv.type = i % s.nLithologyTypes();
         s.intervals.push_back(iv);
     }
@@ -49,8 +50,10 @@ model::Section startSection()
 // a window does.
 class Editor {
 public:
-    explicit Editor(unsigned seed)
-        : gen_(seed)
+    // A resize leaves at least `fewest` intervals of a section that had them.
+    explicit Editor(unsigned seed, int fewest = 0)
+        : fewest_(fewest)
+        , gen_(seed)
         , random_(seed)
     {}
 
@@ -178,9 +181,11 @@ public:
             }
             return "edits of a few intervals";
         }
-        default:
-            s.intervals.resize(size_t(pick(int(n) + 2)));
+        default: {
+            const int fewest = n >= fewest_ ? fewest_ : 0;
+            s.intervals.resize(size_t(fewest + pick(int(n) - fewest + 2)));
             return "resized";
+        }
         }
     }
 
@@ -211,6 +216,7 @@ private:
         return v;
     }
 
+    int fewest_;
     std::mt19937 gen_;
     toolkit::SeededRandom random_;
 };
@@ -241,19 +247,26 @@ void expectLengthsOfAll(const model::KeptTops &kept, const std::vector<double> &
 
 TEST(KeptTops, EqualAFreshSumAfterEveryChange)
 {
-    for (unsigned seed : {1u, 2u, 3u}) {
-        Editor editor(seed);
-        model::Section s = startSection();
-        for (int step = 0; step < 1500; ++step) {
+    struct Start {
+        unsigned seed;
+        int intervals, steps;
+    };
+    // A small section that edits grow and empty, and one of three runs of
+    // tops whose edits fall in any of them.
+    for (const Start start : {Start{1, 6, 1500}, Start{2, 6, 1500}, Start{3, 6, 1500}, Start{4, 2500, 400}}) {
+        const unsigned seed = start.seed;
+        Editor editor(seed, start.intervals > 6 ? 2 * int(model::Tops::kRun) : 0);
+        model::Section s = startSection(start.intervals);
+        for (int step = 0; step < start.steps; ++step) {
             // Kept before the edit, so that a stale one would show.
             const std::shared_ptr<const model::KeptTops> before = model::keptTops(s);
-            const std::vector<double> beforeTops = before->tops;
+            const std::vector<double> beforeTops = before->tops.toVector();
             const std::string what = editor.edit(s);
             SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step) + ": " + what);
 
             const std::vector<double> fresh = model::cumulativeTops(s);
             const std::shared_ptr<const model::KeptTops> kept = model::keptTops(s);
-            ASSERT_TRUE(sameBits(kept->tops, fresh));
+            ASSERT_TRUE(sameBits(kept->tops.toVector(), fresh));
             ASSERT_EQ(kept->ascending, std::is_sorted(fresh.begin(), fresh.end()));
             std::vector<double> lowest(fresh.size() + 1, HUGE_VAL);
             for (size_t i = fresh.size() - 1; i >= 1; --i)
@@ -267,7 +280,10 @@ TEST(KeptTops, EqualAFreshSumAfterEveryChange)
             }
             expectLengthsOfAll(*kept, sizes, velocities);
             // What an earlier call gave stays as it was.
-            ASSERT_TRUE(sameBits(before->tops, beforeTops));
+            ASSERT_TRUE(sameBits(before->tops.toVector(), beforeTops));
+            if (start.intervals > 6) {
+                ASSERT_GT(s.nIntervals(), qint64(model::Tops::kRun)); // still more than one run
+            }
         }
     }
 }
@@ -310,7 +326,7 @@ TEST(KeptTops, ReadDuringAChangeIsNotKeptAfterIt)
         iv.thickness = 10;
     });
     EXPECT_EQ(model::keptTops(s)->total(), 12);
-    EXPECT_EQ(model::keptTops(s)->tops, (std::vector<double>{0, 1, 11, 12}));
+    EXPECT_EQ(model::keptTops(s)->tops.toVector(), (std::vector<double>{0, 1, 11, 12}));
 
     // A change that throws half way is still a change.
     EXPECT_THROW(s.changeInterval(1,

@@ -84,7 +84,7 @@ TEST(SampleHeights, BisectionAgreesWithTheIntervalByIntervalSearch)
             x = (v < 0 && !allowNegative) ? 0.0 : v * 0.5;
         }
         const model::Section s = sectionOf(t);
-        const std::vector<double> tops = model::cumulativeThicknessTops(s);
+        const model::Tops tops(model::intervalHeights(s, false));
         // Every top and base, and points just beside them.
         std::vector<double> heights = {-0.25};
         for (double top : tops)

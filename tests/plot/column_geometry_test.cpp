@@ -269,7 +269,7 @@ TEST(ColumnTops, SameNumbersAsTheModelAndNonFiniteCountsAsZero)
     for (bool twt : {false, true}) {
         s.hasVelocity = twt;
         s.myPlot.twoWayTime = twt;
-        const std::vector<double> tops = columnTops(s);
+        const model::Tops tops = columnTops(s);
         ASSERT_EQ(tops.size(), s.intervals.size() + 1);
         for (qint64 n = 0; n <= s.nIntervals(); ++n)
             EXPECT_EQ(tops[size_t(n)], model::CummThicknessToInt(s, n)) << n;
@@ -277,7 +277,7 @@ TEST(ColumnTops, SameNumbersAsTheModelAndNonFiniteCountsAsZero)
     s.hasVelocity = false;
     s.intervals.change(1, [&](auto &e) { e.thickness = std::numeric_limits<double>::quiet_NaN(); });
     s.intervals.change(2, [&](auto &e) { e.thickness = std::numeric_limits<double>::infinity(); });
-    const std::vector<double> tops = columnTops(s);
+    const model::Tops tops = columnTops(s);
     EXPECT_EQ(tops[3], 20);
     EXPECT_TRUE(std::isfinite(tops.back()));
 }
@@ -433,7 +433,7 @@ TEST(ColumnPicture, SamplesInTwoWayTimeArePlacedThroughTheirInterval)
         return smp;
     };
     s.samples = {sample(2, 4, 14), sample(3, 1, 20), sample(0, 1, 1), sample(1, 5, 5)};
-    const std::vector<double> tops = columnTops(s);
+    const model::Tops tops = columnTops(s);
     EXPECT_DOUBLE_EQ(*sampleHeightInUse(s, tops, 1), 22); // 20 + 4 x 5 / 10
     EXPECT_DOUBLE_EQ(*sampleHeightInUse(s, tops, 2), 25); // zero thickness: its base
     EXPECT_FALSE(sampleHeightInUse(s, tops, 3));
@@ -747,7 +747,7 @@ TEST(ColumnPicture, EachPixelRowDrawsTheDiamondOnTopAndTheSelectedOne)
             continue;
 
         // Every sample walked, as the rule says.
-        const std::vector<double> tops = columnTops(s);
+        const model::Tops tops = columnTops(s);
         const double H = view.H;
         std::map<double, qint64> onTop; // pixel row -> highest sample there
         std::set<qint64> expected;

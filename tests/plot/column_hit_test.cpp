@@ -121,7 +121,7 @@ TEST(ColumnHit, SearchedHitIsTheOneTheRuleNames)
             s.intervals.push_back(iv);
         }
         const auto kept = model::keptTops(s);
-        std::vector<double> heights = kept->tops;
+        std::vector<double> heights = kept->tops.toVector();
         for (double t : kept->tops)
             heights.insert(heights.end(), {std::nextafter(t, -1e300), std::nextafter(t, 1e300), t + 0.05});
         for (int k = 0; k < 20; ++k)

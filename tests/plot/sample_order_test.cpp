@@ -50,7 +50,7 @@ TEST(SampleOrder, EqualsAFreshSortAfterEveryEdit)
         model::Sample smp;
         smp.Interval_num = 1 + pick(40);
         smp.distWithinInverval = 0.25 * pick(4);
-        smp.DistAboveBase = model::keptThicknessTops(s)->at(size_t(smp.Interval_num - 1))
+        smp.DistAboveBase = (*model::keptThicknessTops(s))[size_t(smp.Interval_num - 1)]
             + smp.distWithinInverval;
         s.samples.push_back(smp);
     }

@@ -34,7 +34,7 @@ struct Frame {
     bool twt = false;
 };
 
-void column(QByteArray &t, const model::Section &s, const Frame &f, const std::vector<double> &tops,
+void column(QByteArray &t, const model::Section &s, const Frame &f, const model::Tops &tops,
             const plot::RandomInt &random, double &columnTop)
 {
     const auto &table = model::colouringTypes(s);
@@ -53,7 +53,7 @@ void column(QByteArray &t, const model::Section &s, const Frame &f, const std::v
     }
 }
 
-void samples(QByteArray &t, const model::Section &s, const Frame &f, const std::vector<double> &tops)
+void samples(QByteArray &t, const model::Section &s, const Frame &f, const model::Tops &tops)
 {
     const double cx = s.leftSide - kSampleOffset;
     std::array<double, 8> corners{};
@@ -137,7 +137,7 @@ std::optional<QByteArray> buildSVG(const model::Section &s, const plot::ColumnVi
                                    const plot::RandomInt &random)
 {
     const std::shared_ptr<const model::KeptTops> kept = model::keptTops(s);
-    const std::vector<double> &tops = kept->tops;
+    const model::Tops &tops = kept->tops;
     Frame f;
     f.total = tops.back();
     if (!plot::drawableTotal(f.total))

@@ -1,0 +1,117 @@
+#pragma once
+// The tops of a column summed in runs.
+//
+// A top is the top at the start of its run of kRun tops plus the heights
+// summed from that start, and the start of a run is the start of the run
+// before plus that run's whole sum. A change of one height sums its own run
+// again and the starts of the runs above, a few thousand additions, where a
+// plain running sum redoes every top above the change: after an edit in the
+// middle of a million intervals, half a million additions, each waiting on
+// the one before.
+//
+// Every sum of tops in the program is made this way (Tops::topOf for a single
+// top), so that a top is the same number bit for bit whichever code summed it.
+// The first kRun + 1 tops are the plain running sum; above them a top can
+// differ from that in its last bits, and is no less exact.
+
+#include <compare>
+#include <cstddef>
+#include <iterator>
+#include <vector>
+
+namespace model {
+
+class Tops {
+public:
+    static constexpr unsigned kRunBits = 10;
+    static constexpr std::size_t kRun = std::size_t(1) << kRunBits;
+
+    /// Walks the tops; a top is worked out when it is read, so the iterator
+    /// hands out values, not references.
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = double;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = double;
+
+        const_iterator() = default;
+        const_iterator(const Tops *tops, std::size_t i)
+            : tops_(tops)
+            , i_(i)
+        {}
+        double operator*() const { return (*tops_)[i_]; }
+        double operator[](difference_type k) const { return (*tops_)[std::size_t(difference_type(i_) + k)]; }
+        const_iterator &operator++() { return ++i_, *this; }
+        const_iterator operator++(int) { return {tops_, i_++}; }
+        const_iterator &operator--() { return --i_, *this; }
+        const_iterator operator--(int) { return {tops_, i_--}; }
+        const_iterator &operator+=(difference_type k) { return i_ = std::size_t(difference_type(i_) + k), *this; }
+        const_iterator &operator-=(difference_type k) { return *this += -k; }
+        friend const_iterator operator+(const_iterator it, difference_type k) { return it += k; }
+        friend const_iterator operator+(difference_type k, const_iterator it) { return it += k; }
+        friend const_iterator operator-(const_iterator it, difference_type k) { return it -= k; }
+        difference_type operator-(const const_iterator &other) const
+        {
+            return difference_type(i_) - difference_type(other.i_);
+        }
+        bool operator==(const const_iterator &other) const { return i_ == other.i_; }
+        auto operator<=>(const const_iterator &other) const { return i_ <=> other.i_; }
+
+    private:
+        const Tops *tops_ = nullptr;
+        std::size_t i_ = 0;
+    };
+
+    /// The tops of no interval: element 0 alone.
+    Tops() = default;
+    /// The tops of intervals of these heights (element i: interval i + 1).
+    explicit Tops(const std::vector<double> &heights) { resum(heights, 0, heights.size()); }
+
+    std::size_t size() const { return local_.size(); }
+    double operator[](std::size_t i) const { return start_[i >> kRunBits] + local_[i]; }
+    double front() const { return 0.0; }
+    double back() const { return (*this)[size() - 1]; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+    std::vector<double> toVector() const;
+    /// Asks memory for element i ahead of reading it.
+    void prefetch(std::size_t i) const { __builtin_prefetch(&local_[i]); }
+
+    /// Sums the tops again for `heights` (element i: the height of interval
+    /// i + 1), which differ from the heights they were summed for at most in
+    /// elements from..to - 1; every element from `to` on is the one that
+    /// stood at the same place before (`to` is the size when the heights were
+    /// inserted or removed). Heights inserted or removed below the end make
+    /// every run above them to be summed again.
+    void resum(const std::vector<double> &heights, std::size_t from, std::size_t to);
+
+    /// The top of the first n heights, as element n of their Tops: height(k)
+    /// gives the height of interval k, from 1.
+    template <typename Height>
+    static double topOf(std::size_t n, Height &&height)
+    {
+        double start = 0.0, local = 0.0;
+        for (std::size_t k = 1; k <= n; ++k) {
+            local += height(k);
+            if ((k & (kRun - 1)) == 0) {
+                start += local;
+                local = 0.0;
+            }
+        }
+        return start + local;
+    }
+
+private:
+    // Element n: the heights of the intervals after its run's start up to n,
+    // summed from the start; 0 at a run's start.
+    std::vector<double> local_ = {0.0};
+    // Element r: the top at element r * kRun, where run r starts.
+    std::vector<double> start_ = {0.0};
+    // Element r: what run r adds, its last local sum plus the height of the
+    // interval whose top starts the next run; one for each whole run.
+    std::vector<double> runSum_;
+};
+
+} // namespace model

@@ -1,0 +1,107 @@
+// The tops summed in runs: the same numbers however they were reached, and
+// the plain running sum over the first run.
+
+#include "model/tops.h"
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr size_t R = model::Tops::kRun;
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Every top of `tops` against a fresh Tops of `heights` and against topOf,
+// bit for bit.
+void expectFresh(const model::Tops &tops, const std::vector<double> &heights)
+{
+    const model::Tops fresh(heights);
+    ASSERT_EQ(tops.size(), heights.size() + 1);
+    ASSERT_EQ(fresh.size(), heights.size() + 1);
+    for (size_t i = 0; i < tops.size(); ++i) {
+        ASSERT_TRUE(sameBits(tops[i], fresh[i])) << "top " << i << " of " << heights.size();
+        ASSERT_TRUE(sameBits(tops[i], model::Tops::topOf(i, [&](size_t k) { return heights[k - 1]; })))
+            << "top " << i;
+    }
+}
+
+std::vector<double> randomHeights(std::mt19937 &gen, size_t n)
+{
+    std::uniform_real_distribution<double> height(0.01, 3.0);
+    std::vector<double> h(n);
+    for (double &v : h)
+        v = height(gen);
+    return h;
+}
+
+} // namespace
+
+TEST(Tops, FirstRunIsThePlainRunningSumAndEachTopIsItsRunStartPlusItsRun)
+{
+    std::mt19937 gen(5);
+    const std::vector<double> h = randomHeights(gen, 3 * R + 17);
+    const model::Tops tops(h);
+    double plain = 0.0;
+    for (size_t i = 1; i <= R; ++i) {
+        plain += h[i - 1];
+        ASSERT_TRUE(sameBits(tops[i], plain)) << i;
+    }
+    // Above, the runs' own sums: the start of run 2 plus what run 2 adds.
+    double start = 0.0;
+    for (size_t r = 0; r < 2; ++r) {
+        double run = 0.0;
+        for (size_t k = r * R + 1; k <= (r + 1) * R; ++k)
+            run += h[k - 1];
+        start += run;
+    }
+    double local = 0.0;
+    for (size_t k = 2 * R + 1; k <= 2 * R + 10; ++k)
+        local += h[k - 1];
+    EXPECT_TRUE(sameBits(tops[2 * R], start));
+    EXPECT_TRUE(sameBits(tops[2 * R + 10], start + local));
+    EXPECT_EQ(tops.front(), 0.0);
+    EXPECT_TRUE(sameBits(tops.back(), tops[tops.size() - 1]));
+    EXPECT_EQ(model::Tops().size(), 1u);
+    EXPECT_EQ(model::Tops().back(), 0.0);
+}
+
+TEST(Tops, SummedAgainAfterAChangeEqualAFreshSum)
+{
+    std::mt19937 gen(11);
+    std::uniform_int_distribution<int> kind(0, 3);
+    std::vector<double> h = randomHeights(gen, 4 * R + 3);
+    model::Tops tops(h);
+    // Changes at a run's edges, within one run, across several, and at the ends.
+    const std::vector<size_t> places = {0, 1, R - 2, R - 1, R, R + 1, 2 * R - 1, 3 * R, 4 * R};
+    for (int step = 0; step < 300; ++step) {
+        const size_t n = h.size();
+        const size_t at = step < int(places.size() * 3) ? std::min(places[size_t(step) % places.size()], n)
+                                                        : size_t(gen() % (n + 1));
+        const int k = kind(gen);
+        SCOPED_TRACE(testing::Message() << "step " << step << " kind " << k << " at " << at << " of " << n);
+        if (k == 0 && at < n) { // some heights changed in place
+            const size_t count = std::min<size_t>(n - at, 1 + gen() % (step % 5 == 0 ? 3 * R : 4));
+            for (size_t i = at; i < at + count; ++i)
+                h[i] = std::uniform_real_distribution<double>(-1.0, 3.0)(gen);
+            tops.resum(h, at, at + count);
+        } else if (k == 1) { // heights inserted
+            const std::vector<double> fresh = randomHeights(gen, 1 + gen() % 3);
+            h.insert(h.begin() + std::ptrdiff_t(at), fresh.begin(), fresh.end());
+            tops.resum(h, at, h.size());
+        } else if (k == 2 && at < n) { // heights removed
+            const size_t count = std::min<size_t>(n - at, 1 + gen() % 3);
+            h.erase(h.begin() + std::ptrdiff_t(at), h.begin() + std::ptrdiff_t(at + count));
+            tops.resum(h, at, h.size());
+        } else { // nothing changed
+            tops.resum(h, at, at);
+        }
+        expectFresh(tops, h);
+    }
+    h.clear();
+    tops.resum(h, 0, 0);
+    expectFresh(tops, h);
+}
