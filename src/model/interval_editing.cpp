@@ -335,30 +335,16 @@ qint64 findOrAddContact(Section &s, const QString &text)
 
 namespace {
 
-// Offers `change` (which gets a sample and its place, and says whether it
-// changed it) the samples in interval `lowest` and above, as one change of
-// the list, and leaves the section's record of where the samples lie in step
-// with them. While the record is in step it picks the samples, and the others
-// are not read from memory: in a section of a million intervals an edit low
-// down would otherwise read every sample to move the half above it.
+// Offers `change` (which gets a sample's height above the section base, its
+// interval and its place, and says whether it changed them) the samples in
+// interval `lowest` and above, as one change of the list. Only the samples'
+// heights and intervals are read and written, not their records: in a
+// section of a million intervals an edit low down moves tens of thousands.
 template <typename F>
 void changeSamplesFrom(Section &s, qint64 lowest, F &&change)
 {
-    SamplePlaces &places = s.samplePlaces;
-    const auto from = [&](Sample &sample, size_t at) {
-        const bool changed = sample.Interval_num >= lowest && change(sample, at);
-        places.intervals[at] = sample.Interval_num;
-        places.heights[at] = sample.DistAboveBase;
-        return changed;
-    };
-    if (places.inStepWith(s.samples)) {
-        s.samples.changeSome([&](size_t at) { return places.intervals[at] >= lowest; }, from);
-    } else {
-        places.intervals.resize(s.samples.size());
-        places.heights.resize(s.samples.size());
-        s.samples.changeSome([](size_t) { return true; }, from);
-    }
-    places.revision = s.samples.revision();
+    const std::vector<qint64> &intervals = s.samples.intervals();
+    s.samples.changePlaces([&](size_t at) { return intervals[at] >= lowest; }, change);
 }
 
 } // namespace
@@ -374,8 +360,8 @@ std::optional<qint64> updateInterval(Section &s, qint64 n, const IntervalValues 
     // change of thickness below them moves them by the same amount.
     const double change = s.intervalAt(n).thickness - before;
     if (change != 0) {
-        changeSamplesFrom(s, n + 1, [&](Sample &sample, size_t) {
-            sample.DistAboveBase += change;
+        changeSamplesFrom(s, n + 1, [&](double &height, qint64 &, size_t) {
+            height += change;
             return true;
         });
     }
@@ -416,9 +402,9 @@ std::optional<AddedInterval> addInterval(Section &s, const interval &fresh, AddP
     added.number = n;
     added.contact = storeValues(s, n, values, random);
     const double thickness = s.intervalAt(n).thickness;
-    changeSamplesFrom(s, n, [&](Sample &sample, size_t) {
-        sample.DistAboveBase += thickness;
-        sample.Interval_num += 1;
+    changeSamplesFrom(s, n, [&](double &height, qint64 &interval, size_t) {
+        height += thickness;
+        interval += 1;
         return true;
     });
     return added;
@@ -431,27 +417,18 @@ std::optional<qint64> deleteInterval(Section &s, qint64 k)
     const double t = s.intervalAt(k).thickness;
     // The samples above move down with the intervals; the interval's own go.
     std::vector<size_t> own;
-    changeSamplesFrom(s, k, [&](Sample &sample, size_t at) {
-        if (sample.Interval_num == k) {
+    changeSamplesFrom(s, k, [&](double &height, qint64 &interval, size_t at) {
+        if (interval == k) {
             own.push_back(at);
             return false;
         }
-        sample.DistAboveBase -= t;
-        sample.Interval_num -= 1;
+        height -= t;
+        interval -= 1;
         return true;
     });
     // Downward, so that a removal never moves a sample still to be removed.
-    SamplePlaces &places = s.samplePlaces;
-    const bool inStep = places.inStepWith(s.samples);
-    for (auto it = own.rbegin(); it != own.rend(); ++it) {
+    for (auto it = own.rbegin(); it != own.rend(); ++it)
         s.samples.erase(s.samples.cbegin() + std::ptrdiff_t(*it));
-        if (inStep) {
-            places.intervals.erase(places.intervals.begin() + std::ptrdiff_t(*it));
-            places.heights.erase(places.heights.begin() + std::ptrdiff_t(*it));
-        }
-    }
-    if (inStep)
-        places.revision = s.samples.revision();
     s.intervals.erase(s.intervals.cbegin() + (k - 1));
     return qint64(own.size());
 }
@@ -466,14 +443,14 @@ qint64 insertIntervalsAtBase(Section &s, std::vector<interval> block)
         added += iv.thickness;
     s.intervals.insert(s.intervals.cbegin(), std::make_move_iterator(block.begin()),
                        std::make_move_iterator(block.end()));
-    s.samples.changeEach([&](Sample &sample) {
-        // A sample in no interval is left where it is, as addInterval leaves it.
-        if (sample.Interval_num == 0)
-            return false;
-        sample.Interval_num += count;
-        sample.DistAboveBase += added;
-        return true;
-    });
+    // A sample in no interval is left where it is, as addInterval leaves it.
+    const std::vector<qint64> &intervals = s.samples.intervals();
+    s.samples.changePlaces([&](size_t at) { return intervals[at] != 0; },
+                           [&](double &height, qint64 &interval, size_t) {
+                               interval += count;
+                               height += added;
+                               return true;
+                           });
     return count;
 }
 

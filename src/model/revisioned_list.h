@@ -367,6 +367,17 @@ public:
         }
     }
 
+    /// Takes a new revision for a change of elements first..last - 1 made
+    /// to what a container keeps of them beside the list (a sample's height
+    /// and interval, sample_list.h); the elements themselves are untouched.
+    void noteChanged(size_type first, size_type last)
+    {
+        if (first < last) {
+            touched(first);
+            touched(last - 1);
+        }
+    }
+
     void push_back(const T &item) { emplace_back(item); }
     void push_back(T &&item) { emplace_back(std::move(item)); }
     template <typename... Args>

@@ -6,6 +6,7 @@
 
 #include "model/interval_list.h"
 #include "model/records.h"
+#include "model/sample_list.h"
 
 #include <memory>
 #include <utility>
@@ -40,31 +41,16 @@ struct SampleOrderCache {
     quint64 intervalsRevision = 0;
     qint64 nIntervals = -1;
     bool twoWayTime = false;
-    // Element j: the height of sample j + 1 on the axis (NaN: none) and its
-    // interval, as the order was made from them.
+    // How many samples the order was made for.
+    size_t samples = 0;
+    // In two-way time, element j: the time of sample j + 1 on the axis (NaN:
+    // none), as the order was made from it. (In height mode the samples'
+    // heights are read from their list.)
     std::vector<double> heights;
-    std::vector<qint64> intervals;
     // Element j: where sample j + 1 stands in positionsOf's order, -1 for
     // nowhere; made for the order in use when an edit first needs it.
     std::vector<qint64> positions;
     const SampleOrder *positionsOf = nullptr;
-};
-
-// Where each sample lies, as the interval edits that move samples left it:
-// element j is the interval of sample j + 1 and its height above the section
-// base. It is in step with the samples while `revision` is theirs: the edits
-// that move samples keep it so (interval_editing.cpp), and any other change of
-// the samples leaves it to be made again by the next of them. The order of
-// samples the plot keeps reads the moved heights from it.
-struct SamplePlaces {
-    quint64 revision = 0; // of the samples list; 0 is never one
-    std::vector<qint64> intervals;
-    std::vector<double> heights;
-
-    bool inStepWith(const RevisionedList<Sample> &samples) const
-    {
-        return revision == samples.revision() && intervals.size() == samples.size();
-    }
 };
 
 class Section {
@@ -73,7 +59,7 @@ public:
     // interface numbers them from 1: interval n is intervals[n - 1]. Both
     // lists tell when they may have changed (revisioned_list.h).
     IntervalList intervals;
-    RevisionedList<Sample> samples;
+    SampleList samples;
 
     /// Counts come from the containers, so they always agree with them.
     qint64 nIntervals() const { return qint64(intervals.size()); }
@@ -86,7 +72,8 @@ public:
     /// (changeSample) or the list's own calls, so that what is kept of the
     /// lists never outlives a change (revisioned_list.h).
     const interval &intervalAt(qint64 n) const { return intervals[size_t(n - 1)]; }
-    const Sample &sampleAt(qint64 n) const { return samples[size_t(n - 1)]; }
+    /// A sample is put together when it is read (sample_list.h): a copy.
+    Sample sampleAt(qint64 n) const { return samples[size_t(n - 1)]; }
     template <typename F>
     decltype(auto) changeInterval(qint64 n, F &&write)
     {
@@ -129,9 +116,6 @@ public:
     bool savedState = false;
     std::vector<bool> filterIntervals = std::vector<bool>(5, false);
     std::vector<bool> filterLines = std::vector<bool>(5, false);
-
-    // Kept by the interval edits that move samples.
-    SamplePlaces samplePlaces;
 
     // Kept by keptTops, keptThicknessTops and plot::keptSampleOrder;
     // nothing else touches them.

@@ -14,9 +14,9 @@
 // The first kRun + 1 tops are the plain running sum; above them a top can
 // differ from that in its last bits, and is no less exact.
 
-#include <compare>
+#include "model/index_iterator.h"
+
 #include <cstddef>
-#include <iterator>
 #include <vector>
 
 namespace model {
@@ -26,43 +26,8 @@ public:
     static constexpr unsigned kRunBits = 10;
     static constexpr std::size_t kRun = std::size_t(1) << kRunBits;
 
-    /// Walks the tops; a top is worked out when it is read, so the iterator
-    /// hands out values, not references.
-    class const_iterator {
-    public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = double;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = double;
-
-        const_iterator() = default;
-        const_iterator(const Tops *tops, std::size_t i)
-            : tops_(tops)
-            , i_(i)
-        {}
-        double operator*() const { return (*tops_)[i_]; }
-        double operator[](difference_type k) const { return (*tops_)[std::size_t(difference_type(i_) + k)]; }
-        const_iterator &operator++() { return ++i_, *this; }
-        const_iterator operator++(int) { return {tops_, i_++}; }
-        const_iterator &operator--() { return --i_, *this; }
-        const_iterator operator--(int) { return {tops_, i_--}; }
-        const_iterator &operator+=(difference_type k) { return i_ = std::size_t(difference_type(i_) + k), *this; }
-        const_iterator &operator-=(difference_type k) { return *this += -k; }
-        friend const_iterator operator+(const_iterator it, difference_type k) { return it += k; }
-        friend const_iterator operator+(difference_type k, const_iterator it) { return it += k; }
-        friend const_iterator operator-(const_iterator it, difference_type k) { return it -= k; }
-        difference_type operator-(const const_iterator &other) const
-        {
-            return difference_type(i_) - difference_type(other.i_);
-        }
-        bool operator==(const const_iterator &other) const { return i_ == other.i_; }
-        auto operator<=>(const const_iterator &other) const { return i_ <=> other.i_; }
-
-    private:
-        const Tops *tops_ = nullptr;
-        std::size_t i_ = 0;
-    };
+    /// Walks the tops; a top is worked out when it is read.
+    using const_iterator = IndexIterator<Tops>;
 
     /// The tops of no interval: element 0 alone.
     Tops() = default;

@@ -182,20 +182,19 @@ BoxParams boxParams(const model::Section &s, qint64 n, double width, double heig
 
 std::optional<double> sampleHeightInUse(const model::Section &s, const model::Tops &tops, qint64 j)
 {
-    const model::Sample &smp = s.sampleAt(j);
     // A sample in no interval (0) is drawn nowhere, so nothing can hit it.
-    const qint64 n = smp.Interval_num;
+    const qint64 n = s.samples.intervals()[size_t(j - 1)];
     if (!s.hasInterval(n))
         return std::nullopt;
     if (!model::drawsTwoWayTime(s))
-        return smp.DistAboveBase;
+        return s.samples.heights()[size_t(j - 1)];
     if (size_t(n) >= tops.size())
         return std::nullopt;
     const model::interval &iv = s.intervalAt(n);
     const double base = tops[size_t(n - 1)];
     if (iv.thickness == 0 || !std::isfinite(iv.thickness))
         return base;
-    const double t = base + smp.distWithinInverval * iv.thickMS / iv.thickness;
+    const double t = base + s.sampleAt(j).distWithinInverval * iv.thickMS / iv.thickness;
     return std::isfinite(t) ? t : base;
 }
 

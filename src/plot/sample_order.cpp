@@ -15,14 +15,9 @@ namespace {
 
 using Entry = std::pair<double, qint64>; // a height and the sample (from 1) at it
 
-// The height of sample j on the axis, NaN for none. In height mode it is its
-// height above the section base whatever its interval (whether that is one of
-// the section's is asked apart, so that a change in the number of intervals
-// reads no sample again); in two-way time it is reckoned through its interval.
-double heightOf(const model::Section &s, const model::Tops &tops, bool twoWayTime, qint64 j)
+// The time of sample j on the axis, NaN for none (two-way time).
+double heightOf(const model::Section &s, const model::Tops &tops, qint64 j)
 {
-    if (!twoWayTime)
-        return s.sampleAt(j).DistAboveBase;
     const std::optional<double> v = sampleHeightInUse(s, tops, j);
     return v ? *v : std::numeric_limits<double>::quiet_NaN();
 }
@@ -135,8 +130,8 @@ bool stillInOrderAround(const model::SampleOrder &order, const std::vector<qint6
 // above it renumbered), the ones it reached are sorted and merged in, as are
 // samples whose interval the section has gained.
 std::shared_ptr<model::SampleOrder> merged(const model::SampleOrder &before,
-                                           const model::RevisionedList<model::Sample>::Change &c,
-                                           const Placing &p, qint64 intervalsBefore)
+                                           const model::SampleList::Change &c, const Placing &p,
+                                           qint64 intervalsBefore)
 {
     const size_t beforeTo = size_t(std::ptrdiff_t(c.to) - c.shift); // where the unchanged ones resume
     std::vector<Entry> kept;
@@ -179,46 +174,33 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
     // The samples the list says changed since the order was made are read
     // again; in two-way time a change of the intervals moves every one.
     const size_t m = s.samples.size();
-    std::optional<model::RevisionedList<model::Sample>::Change> change;
+    std::optional<model::SampleList::Change> change;
     if (cache.order && cache.twoWayTime == twoWayTime && cache.intervalsRevision == intervals)
         change = s.samples.changeSince(cache.samplesRevision);
-    if (change && std::ptrdiff_t(cache.heights.size()) + change->shift != std::ptrdiff_t(m))
+    if (change && std::ptrdiff_t(cache.samples) + change->shift != std::ptrdiff_t(m))
         change.reset();
-    std::vector<double> &heights = cache.heights;
-    std::vector<qint64> &numbers = cache.intervals;
-    model::RevisionedList<model::Sample>::Change reread{0, m, 0};
-    if (change) {
-        reread = *change;
-        if (reread.shift > 0) {
-            heights.insert(heights.begin() + std::ptrdiff_t(reread.from), size_t(reread.shift), 0.0);
-            numbers.insert(numbers.begin() + std::ptrdiff_t(reread.from), size_t(reread.shift), 0);
-        } else if (reread.shift < 0) {
-            heights.erase(heights.begin() + std::ptrdiff_t(reread.from),
-                          heights.begin() + std::ptrdiff_t(reread.from) - reread.shift);
-            numbers.erase(numbers.begin() + std::ptrdiff_t(reread.from),
-                          numbers.begin() + std::ptrdiff_t(reread.from) - reread.shift);
+    // In height mode the samples' heights are the list's own; in two-way
+    // time they are reckoned through their intervals, and kept here.
+    const std::vector<double> *heights = &s.samples.heights();
+    if (twoWayTime) {
+        std::vector<double> &times = cache.heights;
+        model::SampleList::Change reread{0, m, 0};
+        if (change) {
+            reread = *change;
+            if (reread.shift > 0)
+                times.insert(times.begin() + std::ptrdiff_t(reread.from), size_t(reread.shift), 0.0);
+            else if (reread.shift < 0)
+                times.erase(times.begin() + std::ptrdiff_t(reread.from),
+                            times.begin() + std::ptrdiff_t(reread.from) - reread.shift);
+        } else {
+            times.resize(m);
         }
-    } else {
-        heights.resize(m);
-        numbers.resize(m);
-    }
-    if (const model::SamplePlaces &places = s.samplePlaces; !twoWayTime && places.inStepWith(s.samples)) {
-        // The edit that moved the samples recorded where they are now: the
-        // heights and intervals are read from there, not from each sample.
-        std::copy(places.heights.begin() + std::ptrdiff_t(reread.from),
-                  places.heights.begin() + std::ptrdiff_t(reread.to),
-                  heights.begin() + std::ptrdiff_t(reread.from));
-        std::copy(places.intervals.begin() + std::ptrdiff_t(reread.from),
-                  places.intervals.begin() + std::ptrdiff_t(reread.to),
-                  numbers.begin() + std::ptrdiff_t(reread.from));
-    } else {
-        for (size_t i = reread.from; i < reread.to; ++i) {
-            heights[i] = heightOf(s, tops, twoWayTime, qint64(i) + 1);
-            numbers[i] = s.samples[i].Interval_num;
-        }
+        for (size_t i = reread.from; i < reread.to; ++i)
+            times[i] = heightOf(s, tops, qint64(i) + 1);
+        heights = &times;
     }
     s.samples.restartJournal();
-    const Placing placing{heights, numbers, s.nIntervals()};
+    const Placing placing{*heights, s.samples.intervals(), s.nIntervals()};
 
     // An edit seldom changes the samples' order: a thickness changed below
     // some moves them all by as much, an update of a sample's text moves
@@ -244,14 +226,14 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
             auto same = ownOrder();
             for (size_t i = change->from; i < change->to; ++i)
                 if (const qint64 k = cache.positions[i]; k >= 0)
-                    same->heights[size_t(k)] = heights[i];
+                    same->heights[size_t(k)] = placing.heights[i];
             order = std::move(same);
         }
     }
     if (!order && cache.order && (!change || change->shift == 0) && stillInOrder(*cache.order, placing)) {
         auto same = ownOrder();
         for (size_t k = 0; k < same->numbers.size(); ++k)
-            same->heights[k] = heights[size_t(same->numbers[k] - 1)];
+            same->heights[k] = placing.heights[size_t(same->numbers[k] - 1)];
         order = std::move(same);
     }
     if (!order) {
@@ -259,6 +241,7 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
         cache.positionsOf = nullptr;
     }
     cache.order = order;
+    cache.samples = m;
     cache.samplesRevision = s.samples.revision();
     cache.intervalsRevision = intervals;
     cache.nIntervals = s.nIntervals();

@@ -295,7 +295,9 @@ TEST(KeptTops, EqualAFreshSumAfterEveryChange)
 // stale under the new revision. Writes go through the list.
 static_assert(
     std::is_same_v<decltype(std::declval<model::Section &>().intervalAt(1)), const model::interval &>);
-static_assert(std::is_same_v<decltype(std::declval<model::Section &>().sampleAt(1)), const model::Sample &>);
+// A sample is read as a copy, put together from its record and its place
+// (sample_list.h): nothing to write through either.
+static_assert(std::is_same_v<decltype(std::declval<model::Section &>().sampleAt(1)), model::Sample>);
 static_assert(std::is_same_v<decltype(std::declval<model::IntervalList &>()[0]), const model::interval &>);
 static_assert(std::is_same_v<decltype(std::declval<model::IntervalList &>().at(0)), const model::interval &>);
 static_assert(

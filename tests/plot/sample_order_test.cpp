@@ -21,7 +21,6 @@ model::SampleOrder freshOrder(const model::Section &s)
 {
     model::Section copy = s;
     copy.sampleOrderCache = {};
-    copy.samplePlaces = {};
     return *plot::keptSampleOrder(copy, model::keptTops(copy)->tops);
 }
 

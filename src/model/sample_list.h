@@ -1,0 +1,215 @@
+#pragma once
+// The samples of a section.
+//
+// Each sample's height above the section base and its interval are kept
+// apart from the rest of its record, in two plain arrays beside the records:
+// an interval edit moves every sample above it (a new thickness lifts them,
+// an interval added or taken away renumbers them), and in a section of a
+// million intervals that is tens of thousands of samples. Moved in the
+// arrays, each costs sixteen bytes of memory; moved in their records, each
+// would cost a line of memory read and written.
+//
+// A sample is read whole, as a value put together from its record and the
+// two arrays; it changes through the list's calls, each of which gives the
+// list a new revision (revisioned_list.h).
+
+#include "model/index_iterator.h"
+#include "model/records.h"
+#include "model/revisioned_list.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace model {
+
+class SampleList {
+public:
+    using value_type = Sample;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using const_iterator = IndexIterator<SampleList>;
+    using iterator = const_iterator;
+    using Change = RevisionedList<Sample>::Change;
+
+    SampleList() = default;
+    SampleList(std::initializer_list<Sample> items) { append(items.begin(), items.end()); }
+    SampleList(const std::vector<Sample> &items) { append(items.begin(), items.end()); }
+    SampleList &operator=(std::initializer_list<Sample> items) { return clear(), append(items.begin(), items.end()), *this; }
+    SampleList &operator=(const std::vector<Sample> &items) { return clear(), append(items.begin(), items.end()), *this; }
+
+    // ---- reading ----
+    size_type size() const { return records_.size(); }
+    bool empty() const { return records_.empty(); }
+    size_type capacity() const { return records_.capacity(); }
+    /// Sample i + 1, whole.
+    Sample operator[](size_type i) const
+    {
+        Sample sample = records_[i];
+        sample.DistAboveBase = heights_[i];
+        sample.Interval_num = intervals_[i];
+        return sample;
+    }
+    Sample at(size_type i) const { return (void)records_.at(i), (*this)[i]; }
+    Sample front() const { return (*this)[0]; }
+    Sample back() const { return (*this)[size() - 1]; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+
+    /// Element i: the height above the section base of sample i + 1
+    /// (DistAboveBase), and its interval (Interval_num).
+    const std::vector<double> &heights() const { return heights_; }
+    const std::vector<qint64> &intervals() const { return intervals_; }
+
+    quint64 revision() const { return records_.revision(); }
+    std::optional<Change> changeSince(quint64 since) const { return records_.changeSince(since); }
+    void restartJournal() const { records_.restartJournal(); }
+
+    // ---- changing: each gives the list a new revision ----
+
+    /// Lets `write` change sample i (which must exist) and returns what it
+    /// returns; what it wrote is kept whether it returns or throws.
+    template <typename F>
+    decltype(auto) change(size_type i, F &&write)
+    {
+        return records_.change(i, [&](Sample &record) -> decltype(auto) {
+            Sample whole = (*this)[i];
+            const Store store{this, &record, &whole, i};
+            return write(whole);
+        });
+    }
+    /// Offers every sample to `change`, which may change it and returns
+    /// whether it did.
+    template <typename F>
+    void changeEach(F &&change)
+    {
+        changeSome([](size_type) { return true; }, [&change](Sample &sample, size_type) { return change(sample); });
+    }
+    /// As changeEach, offering only the samples at the places (from 0) that
+    /// `pick` chooses; `change` gets the sample and its place.
+    template <typename Pick, typename F>
+    void changeSome(Pick &&pick, F &&change)
+    {
+        records_.changeSome(pick, [&](Sample &record, size_type i) {
+            Sample whole = (*this)[i];
+            const bool changed = change(whole, i);
+            if (changed)
+                store(record, std::move(whole), i);
+            return changed;
+        });
+    }
+    /// Offers the height and interval of the samples at the places `pick`
+    /// chooses to `change` (height, interval, place), which says whether it
+    /// changed them; the rest of each record is not read.
+    template <typename Pick, typename F>
+    void changePlaces(Pick &&pick, F &&change)
+    {
+        size_type first = size(), last = 0;
+        for (size_type i = 0; i < size(); ++i) {
+            if (pick(i) && change(heights_[i], intervals_[i], i)) {
+                first = std::min(first, i);
+                last = i + 1;
+            }
+        }
+        records_.noteChanged(first, last);
+    }
+
+    void push_back(const Sample &sample) { insert(end(), sample); }
+    void pop_back()
+    {
+        records_.pop_back();
+        heights_.pop_back();
+        intervals_.pop_back();
+    }
+    iterator insert(const_iterator pos, const Sample &sample)
+    {
+        const size_type at = pos.index();
+        records_.insert(records_.cbegin() + difference_type(at), recordOf(sample));
+        try {
+            heights_.insert(heights_.begin() + difference_type(at), sample.DistAboveBase);
+            intervals_.insert(intervals_.begin() + difference_type(at), sample.Interval_num);
+        } catch (...) {
+            // The list stays as it was, and each part as long as the others.
+            records_.erase(records_.cbegin() + difference_type(at));
+            if (heights_.size() > records_.size())
+                heights_.erase(heights_.begin() + difference_type(at));
+            throw;
+        }
+        return {this, at};
+    }
+    iterator erase(const_iterator pos) { return erase(pos, pos + 1); }
+    iterator erase(const_iterator first, const_iterator last)
+    {
+        const size_type at = first.index(), to = last.index();
+        records_.erase(records_.cbegin() + difference_type(at), records_.cbegin() + difference_type(to));
+        heights_.erase(heights_.begin() + difference_type(at), heights_.begin() + difference_type(to));
+        intervals_.erase(intervals_.begin() + difference_type(at), intervals_.begin() + difference_type(to));
+        return {this, at};
+    }
+    void resize(size_type n, const Sample &sample = Sample())
+    {
+        records_.resize(n, recordOf(sample));
+        heights_.resize(n, sample.DistAboveBase);
+        intervals_.resize(n, sample.Interval_num);
+    }
+    void clear()
+    {
+        records_.clear();
+        heights_.clear();
+        intervals_.clear();
+    }
+    void reserve(size_type n)
+    {
+        records_.reserve(n);
+        heights_.reserve(n);
+        intervals_.reserve(n);
+    }
+    void shrink_to_fit()
+    {
+        records_.shrink_to_fit();
+        heights_.shrink_to_fit();
+        intervals_.shrink_to_fit();
+    }
+
+private:
+    // The record as the list keeps it: its height and interval live in the
+    // arrays, and are 0 here.
+    static Sample recordOf(Sample sample)
+    {
+        sample.DistAboveBase = 0;
+        sample.Interval_num = 0;
+        return sample;
+    }
+    // Puts sample i, changed whole, back into its record and the arrays.
+    void store(Sample &record, Sample &&whole, size_type i)
+    {
+        heights_[i] = whole.DistAboveBase;
+        intervals_[i] = whole.Interval_num;
+        record = recordOf(std::move(whole));
+    }
+    // Stores the sample when it goes, whether `write` returned or threw.
+    struct Store {
+        SampleList *list;
+        Sample *record;
+        Sample *whole;
+        size_type i;
+        ~Store() { list->store(*record, std::move(*whole), i); }
+    };
+    template <typename It>
+    void append(It first, It last)
+    {
+        for (; first != last; ++first)
+            push_back(*first);
+    }
+
+    RevisionedList<Sample> records_;
+    std::vector<double> heights_;
+    std::vector<qint64> intervals_;
+};
+
+} // namespace model

@@ -1,0 +1,183 @@
+// The samples' list keeps each sample's height and interval beside its
+// record: whatever the list is asked to do, a sample reads back whole, and
+// every change gives the list a new revision that tells what changed.
+
+#include "model/sample_list.h"
+
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+model::Sample sample(int k)
+{
+    model::Sample s;
+    s.ID = QStringLiteral("S%1").arg(k);
+    s.description = QStringLiteral("note %1").arg(k);
+    s.DistAboveBase = 0.5 * k;
+    s.Interval_num = k % 7;
+    s.distWithinInverval = 0.25 * k;
+    s.longitude = k;
+    return s;
+}
+
+void expectSame(const model::SampleList &list, const std::vector<model::Sample> &want)
+{
+    ASSERT_EQ(list.size(), want.size());
+    ASSERT_EQ(list.heights().size(), want.size());
+    ASSERT_EQ(list.intervals().size(), want.size());
+    size_t i = 0;
+    for (const model::Sample &got : list) {
+        const model::Sample &w = want[i];
+        ASSERT_EQ(got.ID, w.ID) << i;
+        ASSERT_EQ(got.description, w.description) << i;
+        ASSERT_EQ(got.DistAboveBase, w.DistAboveBase) << i;
+        ASSERT_EQ(got.Interval_num, w.Interval_num) << i;
+        ASSERT_EQ(got.distWithinInverval, w.distWithinInverval) << i;
+        ASSERT_EQ(got.longitude, w.longitude) << i;
+        ASSERT_EQ(list.heights()[i], w.DistAboveBase) << i;
+        ASSERT_EQ(list.intervals()[i], w.Interval_num) << i;
+        ++i;
+    }
+}
+
+} // namespace
+
+TEST(SampleList, EverySampleReadsBackWholeThroughEveryCall)
+{
+    std::mt19937 gen(3);
+    const auto pick = [&gen](int n) { return int(gen() % unsigned(n)); };
+    model::SampleList list = {sample(1), sample(2), sample(3)};
+    std::vector<model::Sample> want = {sample(1), sample(2), sample(3)};
+    int made = 3;
+    for (int step = 0; step < 2000; ++step) {
+        const quint64 before = list.revision();
+        const int n = int(want.size());
+        const int at = pick(n + 1);
+        const int what = pick(9);
+        SCOPED_TRACE(testing::Message() << "step " << step << " what " << what << " at " << at);
+        bool changes = n > 0; // whether the call must give a new revision
+        switch (what) {
+        case 0:
+            list.push_back(sample(++made));
+            want.push_back(sample(made));
+            changes = true;
+            break;
+        case 1:
+            list.insert(list.cbegin() + at, sample(++made));
+            want.insert(want.begin() + at, sample(made));
+            changes = true;
+            break;
+        case 2:
+            if (n > 0) {
+                const int to = std::min(n, at + 1 + pick(3));
+                const int from = std::min(at, n - 1);
+                list.erase(list.cbegin() + from, list.cbegin() + to);
+                want.erase(want.begin() + from, want.begin() + to);
+            }
+            break;
+        case 3:
+            if (n > 0) {
+                list.change(size_t(at % n), [](model::Sample &s) {
+                    s.description += QStringLiteral("!");
+                    s.DistAboveBase += 1;
+                    s.Interval_num += 1;
+                });
+                model::Sample &w = want[size_t(at % n)];
+                w.description += QStringLiteral("!");
+                w.DistAboveBase += 1;
+                w.Interval_num += 1;
+            }
+            break;
+        case 4:
+            list.changeSome([at](size_t i) { return int(i) >= at; },
+                            [](model::Sample &s, size_t) { return s.ID += QStringLiteral("x"), s.Interval_num -= 1, true; });
+            for (size_t i = size_t(at); i < want.size(); ++i)
+                want[i].ID += QStringLiteral("x"), want[i].Interval_num -= 1;
+            changes = at < n;
+            break;
+        case 5:
+            list.changePlaces([at](size_t i) { return int(i) < at; }, [](double &height, qint64 &interval, size_t) {
+                height -= 2;
+                interval *= 2;
+                return true;
+            });
+            for (size_t i = 0; i < size_t(at) && i < want.size(); ++i)
+                want[i].DistAboveBase -= 2, want[i].Interval_num *= 2;
+            changes = at > 0 && n > 0;
+            break;
+        case 6:
+            if (n > 0) {
+                list.pop_back();
+                want.pop_back();
+            }
+            break;
+        case 7:
+            list.resize(size_t(at + pick(3)), sample(++made));
+            want.resize(list.size(), sample(made));
+            changes = true;
+            break;
+        default: {
+            const model::SampleList copy = list;
+            list = {};
+            EXPECT_TRUE(list.empty());
+            list = copy; // the same samples: the copy's revision
+            changes = false;
+            break;
+        }
+        }
+        expectSame(list, want);
+        if (changes) {
+            EXPECT_NE(list.revision(), before);
+        }
+    }
+}
+
+TEST(SampleList, MovingPlacesTellsWhichSamplesChanged)
+{
+    model::SampleList list;
+    for (int k = 1; k <= 10; ++k)
+        list.push_back(sample(k));
+    list.restartJournal();
+    const quint64 since = list.revision();
+    // Samples 4 to 7 (places 3 to 6) move; the others are offered and refused.
+    list.changePlaces([](size_t) { return true; }, [](double &height, qint64 &, size_t i) {
+        if (i < 3 || i > 6)
+            return false;
+        height += 10;
+        return true;
+    });
+    const auto change = list.changeSince(since);
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->from, 3u);
+    EXPECT_EQ(change->to, 7u);
+    EXPECT_EQ(change->shift, 0);
+    EXPECT_EQ(list[3].DistAboveBase, 12.0);
+    EXPECT_EQ(list[3].ID, QStringLiteral("S4")); // the record is the same
+
+    // Nothing moved: the same revision.
+    const quint64 now = list.revision();
+    list.changePlaces([](size_t) { return true; }, [](double &, qint64 &, size_t) { return false; });
+    EXPECT_EQ(list.revision(), now);
+}
+
+TEST(SampleList, AChangeThatThrowsKeepsWhatItWroteAndIsAChange)
+{
+    model::SampleList list = {sample(1), sample(2)};
+    const quint64 before = list.revision();
+    EXPECT_THROW(list.change(1,
+                             [](model::Sample &s) {
+                                 s.DistAboveBase = 40;
+                                 s.ID = QStringLiteral("half");
+                                 throw std::runtime_error("half way");
+                             }),
+                 std::runtime_error);
+    EXPECT_NE(list.revision(), before);
+    EXPECT_EQ(list[1].DistAboveBase, 40.0);
+    EXPECT_EQ(list.heights()[1], 40.0);
+    EXPECT_EQ(list[1].ID, QStringLiteral("half"));
+    EXPECT_EQ(list.change(0, [](model::Sample &s) { return s.ID; }), QStringLiteral("S1"));
+}
