@@ -158,11 +158,11 @@ void unlinkSampleId(Section &s, qint64 intervalNum, const QString &id, qint64 ex
 {
     if (!s.hasInterval(intervalNum))
         return;
-    for (qint64 n = 1; n <= s.nSamples(); ++n) {
-        const Sample &other = s.sampleAt(n);
-        if (n != except && other.Interval_num == intervalNum && toolkit::sameText(other.ID, id))
+    // The samples' intervals are looked through first: only a sample in the
+    // interval is read whole.
+    for (qint64 n = 1; n <= s.nSamples(); ++n)
+        if (n != except && s.sampleInterval(n) == intervalNum && toolkit::sameText(s.sampleAt(n).ID, id))
             return;
-    }
     // Only an interval that lists the ID is changed, so that the column's
     // kept tops stay as they are otherwise.
     const auto listed = [&](const QString &other) { return toolkit::sameText(other, id); };

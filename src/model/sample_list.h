@@ -1,17 +1,18 @@
 #pragma once
 // The samples of a section.
 //
-// Each sample's height above the section base and its interval are kept
-// apart from the rest of its record, in two plain arrays beside the records:
-// an interval edit moves every sample above it (a new thickness lifts them,
-// an interval added or taken away renumbers them), and in a section of a
-// million intervals that is tens of thousands of samples. Moved in the
-// arrays, each costs sixteen bytes of memory; moved in their records, each
-// would cost a line of memory read and written.
+// Each sample's place (its height above the section base, its interval and
+// its height within that interval) is kept apart from the rest of its record,
+// in plain arrays beside the records. An interval edit moves every sample
+// above it (a new thickness lifts them, an interval added or taken away
+// renumbers them), and in a section of a million intervals that is tens of
+// thousands of samples: moved in the arrays, each costs sixteen bytes of
+// memory; moved in their records, each would cost a line of memory read and
+// written. The paint and the samples' order read the places alone.
 //
-// A sample is read whole, as a value put together from its record and the
-// two arrays; it changes through the list's calls, each of which gives the
-// list a new revision (revisioned_list.h).
+// A sample is read whole, as a value put together from its record and its
+// place; it changes through the list's calls, each of which gives the list a
+// new revision (revisioned_list.h).
 
 #include "model/index_iterator.h"
 #include "model/records.h"
@@ -51,6 +52,7 @@ public:
         Sample sample = records_[i];
         sample.DistAboveBase = heights_[i];
         sample.Interval_num = intervals_[i];
+        sample.distWithinInverval = within_[i];
         return sample;
     }
     Sample at(size_type i) const { return (void)records_.at(i), (*this)[i]; }
@@ -62,9 +64,11 @@ public:
     const_iterator cend() const { return end(); }
 
     /// Element i: the height above the section base of sample i + 1
-    /// (DistAboveBase), and its interval (Interval_num).
+    /// (DistAboveBase), its interval (Interval_num) and its height above the
+    /// base of its interval (distWithinInverval).
     const std::vector<double> &heights() const { return heights_; }
     const std::vector<qint64> &intervals() const { return intervals_; }
+    const std::vector<double> &withinIntervals() const { return within_; }
 
     quint64 revision() const { return records_.revision(); }
     std::optional<Change> changeSince(quint64 since) const { return records_.changeSince(since); }
@@ -125,6 +129,7 @@ public:
         records_.pop_back();
         heights_.pop_back();
         intervals_.pop_back();
+        within_.pop_back();
     }
     iterator insert(const_iterator pos, const Sample &sample)
     {
@@ -133,11 +138,14 @@ public:
         try {
             heights_.insert(heights_.begin() + difference_type(at), sample.DistAboveBase);
             intervals_.insert(intervals_.begin() + difference_type(at), sample.Interval_num);
+            within_.insert(within_.begin() + difference_type(at), sample.distWithinInverval);
         } catch (...) {
             // The list stays as it was, and each part as long as the others.
             records_.erase(records_.cbegin() + difference_type(at));
             if (heights_.size() > records_.size())
                 heights_.erase(heights_.begin() + difference_type(at));
+            if (intervals_.size() > records_.size())
+                intervals_.erase(intervals_.begin() + difference_type(at));
             throw;
         }
         return {this, at};
@@ -149,6 +157,7 @@ public:
         records_.erase(records_.cbegin() + difference_type(at), records_.cbegin() + difference_type(to));
         heights_.erase(heights_.begin() + difference_type(at), heights_.begin() + difference_type(to));
         intervals_.erase(intervals_.begin() + difference_type(at), intervals_.begin() + difference_type(to));
+        within_.erase(within_.begin() + difference_type(at), within_.begin() + difference_type(to));
         return {this, at};
     }
     void resize(size_type n, const Sample &sample = Sample())
@@ -156,33 +165,38 @@ public:
         records_.resize(n, recordOf(sample));
         heights_.resize(n, sample.DistAboveBase);
         intervals_.resize(n, sample.Interval_num);
+        within_.resize(n, sample.distWithinInverval);
     }
     void clear()
     {
         records_.clear();
         heights_.clear();
         intervals_.clear();
+        within_.clear();
     }
     void reserve(size_type n)
     {
         records_.reserve(n);
         heights_.reserve(n);
         intervals_.reserve(n);
+        within_.reserve(n);
     }
     void shrink_to_fit()
     {
         records_.shrink_to_fit();
         heights_.shrink_to_fit();
         intervals_.shrink_to_fit();
+        within_.shrink_to_fit();
     }
 
 private:
-    // The record as the list keeps it: its height and interval live in the
-    // arrays, and are 0 here.
+    // The record as the list keeps it: its place lives in the arrays, and
+    // is 0 here.
     static Sample recordOf(Sample sample)
     {
         sample.DistAboveBase = 0;
         sample.Interval_num = 0;
+        sample.distWithinInverval = 0;
         return sample;
     }
     // Puts sample i, changed whole, back into its record and the arrays.
@@ -190,6 +204,7 @@ private:
     {
         heights_[i] = whole.DistAboveBase;
         intervals_[i] = whole.Interval_num;
+        within_[i] = whole.distWithinInverval;
         record = recordOf(std::move(whole));
     }
     // Stores the sample when it goes, whether `write` returned or threw.
@@ -210,6 +225,7 @@ private:
     RevisionedList<Sample> records_;
     std::vector<double> heights_;
     std::vector<qint64> intervals_;
+    std::vector<double> within_;
 };
 
 } // namespace model

@@ -74,6 +74,10 @@ public:
     const interval &intervalAt(qint64 n) const { return intervals[size_t(n - 1)]; }
     /// A sample is put together when it is read (sample_list.h): a copy.
     Sample sampleAt(qint64 n) const { return samples[size_t(n - 1)]; }
+    /// The interval of sample n (its Interval_num) and its height above the
+    /// section base (DistAboveBase), read without the rest of it.
+    qint64 sampleInterval(qint64 n) const { return samples.intervals()[size_t(n - 1)]; }
+    double sampleHeight(qint64 n) const { return samples.heights()[size_t(n - 1)]; }
     template <typename F>
     decltype(auto) changeInterval(qint64 n, F &&write)
     {

@@ -183,18 +183,18 @@ BoxParams boxParams(const model::Section &s, qint64 n, double width, double heig
 std::optional<double> sampleHeightInUse(const model::Section &s, const model::Tops &tops, qint64 j)
 {
     // A sample in no interval (0) is drawn nowhere, so nothing can hit it.
-    const qint64 n = s.samples.intervals()[size_t(j - 1)];
+    const qint64 n = s.sampleInterval(j);
     if (!s.hasInterval(n))
         return std::nullopt;
     if (!model::drawsTwoWayTime(s))
-        return s.samples.heights()[size_t(j - 1)];
+        return s.sampleHeight(j);
     if (size_t(n) >= tops.size())
         return std::nullopt;
     const model::interval &iv = s.intervalAt(n);
     const double base = tops[size_t(n - 1)];
     if (iv.thickness == 0 || !std::isfinite(iv.thickness))
         return base;
-    const double t = base + s.sampleAt(j).distWithinInverval * iv.thickMS / iv.thickness;
+    const double t = base + s.samples.withinIntervals()[size_t(j - 1)] * iv.thickMS / iv.thickness;
     return std::isfinite(t) ? t : base;
 }
 

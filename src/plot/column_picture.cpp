@@ -354,7 +354,7 @@ struct Builder {
     FigureItem diamond(qint64 j, double y) const
     {
         const double x = s.leftSide - kSampleBandOffset;
-        const model::interval &iv = s.intervalAt(s.sampleAt(j).Interval_num);
+        const model::interval &iv = s.intervalAt(s.sampleInterval(j));
         FigureItem d;
         const double a = kDiamondHalf;
         d.figure.line(x - a, y, x, y - a);
@@ -401,7 +401,7 @@ struct Builder {
     std::vector<qint64> diamondOrder(std::vector<qint64> drawn) const
     {
         const qint64 selected = view.selectedSample;
-        if (s.hasSample(selected) && s.hasInterval(s.sampleAt(selected).Interval_num))
+        if (s.hasSample(selected) && s.hasInterval(s.sampleInterval(selected)))
             drawn.push_back(selected);
         std::sort(drawn.begin(), drawn.end());
         drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
@@ -472,7 +472,7 @@ struct Builder {
         std::vector<FigureItem> drawn;
         QSet<qint64> covered;
         for (qint64 j = s.nSamples(); j >= 1; --j) {
-            if (!s.hasInterval(s.sampleAt(j).Interval_num))
+            if (!s.hasInterval(s.sampleInterval(j)))
                 continue;
             const std::optional<double> v = sampleHeightInUse(s, tops(), j);
             if (!v)

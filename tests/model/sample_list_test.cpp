@@ -29,6 +29,7 @@ void expectSame(const model::SampleList &list, const std::vector<model::Sample> 
     ASSERT_EQ(list.size(), want.size());
     ASSERT_EQ(list.heights().size(), want.size());
     ASSERT_EQ(list.intervals().size(), want.size());
+    ASSERT_EQ(list.withinIntervals().size(), want.size());
     size_t i = 0;
     for (const model::Sample &got : list) {
         const model::Sample &w = want[i];
@@ -40,6 +41,7 @@ void expectSame(const model::SampleList &list, const std::vector<model::Sample> 
         ASSERT_EQ(got.longitude, w.longitude) << i;
         ASSERT_EQ(list.heights()[i], w.DistAboveBase) << i;
         ASSERT_EQ(list.intervals()[i], w.Interval_num) << i;
+        ASSERT_EQ(list.withinIntervals()[i], w.distWithinInverval) << i;
         ++i;
     }
 }
@@ -83,11 +85,13 @@ TEST(SampleList, EverySampleReadsBackWholeThroughEveryCall)
             if (n > 0) {
                 list.change(size_t(at % n), [](model::Sample &s) {
                     s.description += QStringLiteral("!");
+                    s.distWithinInverval += 0.5;
                     s.DistAboveBase += 1;
                     s.Interval_num += 1;
                 });
                 model::Sample &w = want[size_t(at % n)];
                 w.description += QStringLiteral("!");
+                w.distWithinInverval += 0.5;
                 w.DistAboveBase += 1;
                 w.Interval_num += 1;
             }

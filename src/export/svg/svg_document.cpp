@@ -58,7 +58,7 @@ void samples(QByteArray &t, const model::Section &s, const Frame &f, const model
     const double cx = s.leftSide - kSampleOffset;
     std::array<double, 8> corners{};
     for (qint64 j = 1; j <= s.nSamples(); ++j) {
-        const qint64 n = s.sampleAt(j).Interval_num;
+        const qint64 n = s.sampleInterval(j);
         if (!s.hasInterval(n))
             continue;
         // In two-way time a sample stands at its place within its interval.
