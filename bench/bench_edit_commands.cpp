@@ -8,12 +8,8 @@
 // run falls on every size alike instead of on the ratio. It also means that a
 // command meets its window's data as a user meets it after working elsewhere:
 // the rounds of the other windows have pushed it out of the processor's
-// caches. At a million intervals that doubles the cost of an edit that moves
-// half the column (Update Interval: 3 to 4 ms with the rounds of the
-// 100,000-interval window left out, 6 to 8 ms in turns): such an edit reads
-// and writes some twenty megabytes (the running tops, every sample above it)
-// and waits on memory, not on the processor; asking for that memory ahead
-// gains nothing.
+// caches, and at a million intervals whatever an edit reads beyond what it
+// changes is read from memory.
 //
 // Target: every command costs at most 3x at 100,000 and at 1,000,000
 // intervals what it costs at 100. An edit must cost what it changes, not what
