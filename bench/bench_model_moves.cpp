@@ -1,0 +1,132 @@
+// What an interval edit in the middle of a million intervals costs the model,
+// measured alone, with and without the two structures that keep it small:
+//
+// - The column's tops summed in runs (model::Tops) against a plain running sum
+//   of the same heights: a change of one height in the middle sums one run
+//   and the runs' starts again, where the plain sum redoes half a million
+//   tops. Target: the runs cost at most 0.1 of the plain sum.
+// - The samples' places kept beside their records (model::SampleList)
+//   against the places kept in the records themselves: the 50,000 samples
+//   above the edit (one sample in ten intervals) are lifted by the change of
+//   thickness. Target: the places beside the records cost at most 0.5 of the
+//   places in them.
+//
+// Both ways of each take turns over the rounds, and the medians are compared;
+// a miss makes the program exit non-zero.
+
+#include "model/records.h"
+#include "model/revisioned_list.h"
+#include "model/sample_list.h"
+#include "model/tops.h"
+#include "support.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr size_t kIntervals = 1000000;
+constexpr size_t kEdited = kIntervals / 2; // the height changed, from 0
+constexpr int kRounds = 41;
+
+std::vector<double> randomHeights()
+{
+    std::mt19937 gen(17);
+    std::uniform_real_distribution<double> height(0.05, 3.0);
+    std::vector<double> h(kIntervals);
+    for (double &v : h)
+        v = height(gen);
+    return h;
+}
+
+void topsInRuns(benchmark::State &state)
+{
+    std::vector<double> runHeights = randomHeights(), plainHeights = runHeights;
+    model::Tops runs(runHeights);
+    std::vector<double> plain(kIntervals + 1, 0.0);
+    for (size_t k = 1; k <= kIntervals; ++k)
+        plain[k] = plain[k - 1] + plainHeights[k - 1];
+    bool flip = false, plainFlip = false;
+    for (auto _ : state) {
+        const std::vector<double> m = benchsupport::interleavedMedians(
+            kRounds,
+            {[&] {
+                 runHeights[kEdited] += (flip = !flip) ? 1.0 : -1.0;
+                 runs.resum(runHeights, kEdited, kEdited + 1);
+                 benchmark::DoNotOptimize(runs.back());
+             },
+             [&] {
+                 plainHeights[kEdited] += (plainFlip = !plainFlip) ? 1.0 : -1.0;
+                 for (size_t k = kEdited + 1; k <= kIntervals; ++k)
+                     plain[k] = plain[k - 1] + plainHeights[k - 1];
+                 benchmark::DoNotOptimize(plain.back());
+             }});
+        benchsupport::meetsTarget(state, "runs", m[0], "running_sum", m[1], 0.1,
+                                  "tops summed in runs cost more than 0.1 of a plain running sum");
+    }
+}
+
+model::Sample sampleIn(size_t interval)
+{
+    model::Sample s;
+    s.ID = QStringLiteral("S%1").arg(interval);
+    s.description = QStringLiteral("sampled");
+    s.Type = QStringLiteral("Rock");
+    s.Interval_num = qint64(interval);
+    s.DistAboveBase = double(interval) * 1.5;
+    return s;
+}
+
+void samplePlaces(benchmark::State &state)
+{
+    // One sample in ten intervals, in the order of their intervals.
+    model::SampleList beside;
+    model::RevisionedList<model::Sample> inRecords;
+    std::vector<qint64> recordIntervals; // which samples an edit picks, as the records held them
+    for (size_t i = 5; i <= kIntervals; i += 10) {
+        beside.push_back(sampleIn(i));
+        inRecords.push_back(sampleIn(i));
+        recordIntervals.push_back(qint64(i));
+    }
+    const qint64 above = qint64(kEdited) + 1;
+    const std::vector<qint64> &intervals = beside.intervals();
+    for (auto _ : state) {
+        const std::vector<double> m = benchsupport::interleavedMedians(
+            kRounds, {[&] {
+                          beside.changePlaces([&](size_t at) { return intervals[at] > above; },
+                                              [](double &height, qint64 &, size_t) {
+                                                  height += 0.25;
+                                                  return true;
+                                              });
+                      },
+                      [&] {
+                          inRecords.changeSome([&](size_t at) { return recordIntervals[at] > above; },
+                                               [](model::Sample &sample, size_t) {
+                                                   sample.DistAboveBase += 0.25;
+                                                   return true;
+                                               });
+                      }});
+        benchsupport::meetsTarget(state, "beside", m[0], "in_records", m[1], 0.5,
+                                  "samples' places beside their records cost more than 0.5 of "
+                                  "places in the records");
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::RegisterBenchmark("Tops/runs_over_running_sum", topsInRuns)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SamplePlaces/beside_over_in_records", samplePlaces)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    return benchsupport::runBenchmarks(argc, argv);
+}
