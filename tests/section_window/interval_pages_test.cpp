@@ -457,6 +457,25 @@ TEST_F(IntervalWindowTest, EscapeInAnOpenDropDownClosesOnlyTheList)
     EXPECT_FALSE(w->addingInterval);
     EXPECT_TRUE(w->PushButtonCancel()->isHidden());
     EXPECT_EQ(w->nIntervals(), 3);
+
+    // The sample page's drop-downs close alike and leave the new sample be.
+    w->section.SampleTypes = {QStringLiteral("Rock")};
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyAddSample")));
+    w->TextFieldSampID()->setText(QStringLiteral("K-7"));
+    for (QComboBox *box : {w->PopupMenuInterval(), w->PopupMenuDaySamp(), w->PopupMenuMonthSamp(),
+                           w->PopupMenuYearSamp(), w->ComboBoxSampleTypes()}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->setFocus();
+        box->showPopup();
+        processEvents();
+        QWidget *popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Escape);
+        processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_TRUE(w->addingSample);
+        EXPECT_EQ(w->TextFieldSampID()->text(), QStringLiteral("K-7"));
+    }
 }
 
 TEST_F(IntervalWindowTest, DeletesWithAndWithoutSamples)
