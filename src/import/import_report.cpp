@@ -14,6 +14,13 @@ void RowList::add(qint64 rowNumber)
         first.push_back(rowNumber);
 }
 
+QString shownCell(QStringView text)
+{
+    if (text.size() <= kShownCellChars)
+        return text.toString();
+    return text.first(kShownCellChars - 1).toString() + QChar(0x2026);
+}
+
 QString rowNumbers(const RowList &rows)
 {
     QStringList numbers;

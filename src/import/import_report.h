@@ -1,12 +1,14 @@
 #pragma once
-// What the column import and the well import tell the user after they ran:
-// the rows they passed over and the cells they could not read, named by row
-// number and text, a few of each and the rest counted, so that a message
-// stays short however large the file.
+// What the column import and the well import show the user of the text they
+// read: the cells of their grids, cut to what a grid can show, and after a
+// run the rows they passed over and the cells they could not read, named by
+// row number and text, a few of each and the rest counted, so that a grid
+// or a message stays quick and short however large the file.
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <vector>
 
@@ -21,6 +23,14 @@ struct RowList {
     static constexpr size_t kRowsNamed = 10;
     void add(qint64 rowNumber);
 };
+
+/// Characters of a cell a grid shows at most: more than a column as wide as
+/// a screen holds, so that a cell of megabytes is shaped and drawn in the
+/// time of a short one.
+constexpr qsizetype kShownCellChars = 2000;
+/// A cell's text as a grid shows it: whole when it is short, else its first
+/// kShownCellChars - 1 characters and "…". What is stored stays whole.
+QString shownCell(QStringView text);
 
 /// Texts (cells) a report names at most; the rest are counted.
 constexpr size_t kTextsNamed = 5;

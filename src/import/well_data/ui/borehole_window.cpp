@@ -595,6 +595,10 @@ void BoreholeWindow::PushButton1_Action()
     Q_EMIT target->typeTablesChanged();
     target->Canvas1()->update();
     accept();
+    // Told over the section window, once the sheet is gone.
+    busy.reset();
+    if (const QString report = welldata::wellReport(result); !report.isEmpty())
+        toolkit::prompts().message(target, report);
 }
 
 void BoreholeWindow::PushButton2_Action() { reject(); }
