@@ -171,6 +171,12 @@ bool SharedWindows::closeInspectorPalette()
     return true;
 }
 
+void SharedWindows::sectionWindowActivated(Window1 *w)
+{
+    if (InspectorPalette *palette = InspectorPalette::existing())
+        palette->follow(w);
+}
+
 void SharedWindows::reloadInspectorTypes(Window1 *w)
 {
     InspectorPalette *palette = InspectorPalette::existing();
@@ -476,12 +482,22 @@ QPoint InspectorPalette::palettePlace(const QRect &available, const QSize &palet
 
 void InspectorPalette::RefreshMe() { bindTo(DocWindowAndMenu1::getFrontWindow()); }
 
+void InspectorPalette::follow(Window1 *front)
+{
+    // A command keeps the window it started on while its own dialogs come and go.
+    if (busy_ > 0 || !front || front == w)
+        return;
+    bindTo(front);
+}
+
 void InspectorPalette::bindTo(Window1 *target)
 {
-    if (typesChanged_)
-        disconnect(typesChanged_);
+    for (const QMetaObject::Connection &c : {typesChanged_, titleChanged_})
+        if (c)
+            disconnect(c);
     w = target;
     Window1 *t = w;
+    showTitle();
     for (QWidget *page : {static_cast<QWidget *>(popupMenuUnits_), static_cast<QWidget *>(groupBox1_),
                           static_cast<QWidget *>(groupBox2_), static_cast<QWidget *>(checkBox1_),
                           static_cast<QWidget *>(checkBoxOutlineOnly_), static_cast<QWidget *>(groupBox3_),
@@ -498,6 +514,7 @@ void InspectorPalette::bindTo(Window1 *target)
         LoadLith();
         showWindowSettings();
     });
+    titleChanged_ = connect(t, &QWidget::windowTitleChanged, this, [this] { showTitle(); });
 
     placeBeside(t);
     LoadLith();
@@ -511,6 +528,12 @@ void InspectorPalette::placeBeside(Window1 *t)
     // Beside the window on the screen it stands on, and wholly visible.
     if (const QScreen *screen = t->screen() ? t->screen() : QGuiApplication::primaryScreen())
         move(palettePlace(screen->availableGeometry(), frameGeometry().size(), t->frameGeometry(), y()));
+}
+
+void InspectorPalette::showTitle()
+{
+    const Window1 *t = w;
+    setWindowTitle(t ? QStringLiteral("Inspector: ") + t->windowTitle() : QStringLiteral("Inspector"));
 }
 
 void InspectorPalette::showWindowSettings()
@@ -847,7 +870,11 @@ void InspectorPalette::PopupMenuUnits_Change()
     toolkit::ConfirmRequest request;
     request.icon = toolkit::ConfirmIcon::Caution;
     request.message = QStringLiteral("The units of all entered data will be recalculated in the new units!");
-    request.explanation = QStringLiteral("Click Cancel if you don't want to change the entered data. ");
+    // The question names the section it converts: the palette serves the
+    // front window, and the user should see which one that is.
+    request.explanation =
+        QStringLiteral("\"%1\" goes from %2 to %3. ").arg(t->windowTitle(), oldUnit, newUnit)
+        + QStringLiteral("Click Cancel if you don't want to change the entered data. ");
     request.actionButton = QStringLiteral("Convert");
     request.cancelButton = QStringLiteral("Cancel");
     const toolkit::ConfirmAnswer answer = toolkit::prompts().confirm(nullptr, request);

@@ -143,7 +143,7 @@ TEST_F(PaletteTest, OpensBoundToTheFrontWindowShowingItsSettingsWithoutChangingT
 
     InspectorPalette *p = open();
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->windowTitle(), QStringLiteral("Inspector"));
+    EXPECT_EQ(p->windowTitle(), QStringLiteral("Inspector: ") + w->windowTitle());
     EXPECT_EQ(p->size(), QSize(292, 440));
     EXPECT_TRUE(p->isVisible());
     EXPECT_EQ(p->w, w);
@@ -229,35 +229,56 @@ TEST_F(PaletteTest, StandsBesideOrOverTheRightOfItsWindowAndOnTheScreen)
         << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
 }
 
-TEST_F(PaletteTest, StaysWithItsWindowUntilItLosesTheActivationToAnother)
+// The palette serves the section window in front: a click into another one,
+// without passing through the palette, binds it there; it shows that window's
+// settings, names it in its title, and its commands and questions go to it.
+TEST_F(PaletteTest, ServesTheSectionWindowInFront)
 {
     giveTypes(w, {0});
-    InspectorPalette *p = open();
-    Window1 *b = newWindow();
-    // newWindow closed the palette: open it for w again with w in front.
+    Window1 *b = newWindow(); // closes the palette, as a new window does
+    giveTypes(b, {0});
+    b->section.units = QStringLiteral("ft");
     activate(w);
-    p = open();
+    InspectorPalette *p = open();
     ASSERT_NE(p, nullptr);
-    ASSERT_EQ(p->w, w);
     // (The offscreen platform activates every window it shows; the section
     // window takes the activation back, as after opening the palette on a desktop.)
     activate(w);
-    EXPECT_EQ(p->w, w);
+    ASSERT_EQ(p->w, w);
+    EXPECT_EQ(p->windowTitle(), QStringLiteral("Inspector: ") + w->windowTitle());
 
-    // Going from one section window to another leaves the palette bound.
     activate(b);
-    EXPECT_EQ(p->w, w);
-    p->Slider1()->setValue(77);
-    EXPECT_EQ(w->section.lithType[0].width, 77);
-    EXPECT_EQ(b->section.lithType[0].width, 80) << "the other window's type is untouched";
+    EXPECT_EQ(p->w, b);
+    EXPECT_EQ(p->windowTitle(), QStringLiteral("Inspector: ") + b->windowTitle());
+    EXPECT_EQ(p->PopupMenuUnits()->currentText(), QStringLiteral("ft")) << "b's settings";
+    EXPECT_TRUE(b->inspectorIsVisible);
+    EXPECT_TRUE(w->inspectorIsVisible) << "the window left keeps its flag";
+    p->CheckBoxOutlineOnly()->click();
+    EXPECT_TRUE(b->section.outlineOnly);
+    EXPECT_FALSE(w->section.outlineOnly);
 
-    // Once the palette has been active and loses the activation to b, it binds to b.
+    // The unit question names the section it converts; only that one changes.
+    prompts().script.push_back(ExpectConfirm{QString(), ConfirmAnswer::Action});
+    choose(p->PopupMenuUnits(), 0);
+    EXPECT_TRUE(prompts().lastConfirm.explanation.contains(b->windowTitle()))
+        << prompts().lastConfirm.explanation.toStdString();
+    EXPECT_FALSE(prompts().lastConfirm.explanation.contains(w->windowTitle()));
+    EXPECT_EQ(b->section.units, QStringLiteral("m"));
+    EXPECT_DOUBLE_EQ(b->section.intervals[0].thickness, 0.3048);
+    EXPECT_EQ(w->section.intervals[0].thickness, 1);
+
+    // The title follows the window's own (after Save As, say).
+    b->setWindowTitle(QStringLiteral("Cliff"));
+    EXPECT_EQ(p->windowTitle(), QStringLiteral("Inspector: Cliff"));
+
+    // Back to the first window, and through the palette to the second.
+    activate(w);
+    EXPECT_EQ(p->w, w);
+    EXPECT_EQ(p->PopupMenuUnits()->currentText(), QStringLiteral("m"));
+    EXPECT_FALSE(p->CheckBoxOutlineOnly()->isChecked());
     activate(p);
     activate(b);
     EXPECT_EQ(p->w, b);
-    EXPECT_TRUE(b->inspectorIsVisible);
-    EXPECT_TRUE(w->inspectorIsVisible) << "the window left keeps its flag";
-    EXPECT_EQ(rowsOf(p->PopupMenu1()).first(), QStringLiteral("Conglomerate"));
 
     // Closed with its close box: the target lets go of it, the old window does not.
     p->close();
@@ -551,7 +572,9 @@ TEST_F(PaletteTest, UnitChangeAsksAndConvertsEveryLength)
     choose(p->PopupMenuUnits(), 2);
     EXPECT_EQ(prompts().lastConfirm.actionButton, QStringLiteral("Convert"));
     EXPECT_EQ(prompts().lastConfirm.explanation,
-              QStringLiteral("Click Cancel if you don't want to change the entered data. "));
+              QStringLiteral(
+                  "\"%1\" goes from m to ft. Click Cancel if you don't want to change the entered data. ")
+                  .arg(w->windowTitle()));
     EXPECT_EQ(w->section.units, QStringLiteral("ft"));
     EXPECT_DOUBLE_EQ(w->section.intervals[0].thickness, 32.8083989);
     EXPECT_DOUBLE_EQ(w->section.intervals[0].top, 32.8083989);
@@ -887,7 +910,6 @@ TEST_F(PaletteTest, FollowsTheWindowItWasChosenInAndWhatItReads)
     ASSERT_EQ(p->w, w);
     activate(w); // the offscreen platform activates the palette as it shows it
     activate(b);
-    EXPECT_EQ(p->w, w) << "going to another window leaves it bound";
     ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("WindowsInspectorPalette")));
     EXPECT_EQ(p->w, b) << "chosen in b, it serves b";
     EXPECT_EQ(InspectorPalette::existing(), p);
