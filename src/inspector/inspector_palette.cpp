@@ -879,8 +879,10 @@ void InspectorPalette::PopupMenuUnits_Change()
     request.cancelButton = QStringLiteral("Cancel");
     const toolkit::ConfirmAnswer answer = toolkit::prompts().confirm(nullptr, request);
     if (answer == toolkit::ConfirmAnswer::Action && command.alive()) {
-        t->convertUnits(oldUnit, newUnit);
-        return;
+        const QString refused = t->convertUnits(oldUnit, newUnit);
+        if (refused.isEmpty())
+            return;
+        toolkit::prompts().message(this, refused);
     }
     // The data stay in the old unit: so does the section. The column may have
     // been drawn in the new unit while the question was up.

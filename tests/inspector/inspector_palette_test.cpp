@@ -588,6 +588,25 @@ TEST_F(PaletteTest, UnitChangeAsksAndConvertsEveryLength)
     choose(p->PopupMenuUnits(), 2);
 }
 
+// A conversion that would give a thickness no number holds is refused with a
+// message naming the interval, and the section, its unit and the pop-up stay.
+TEST_F(PaletteTest, UnitChangeRefusesALengthBeyondANumber)
+{
+    giveTypes(w, {0, 0});
+    w->section.intervals.change(1, [](model::interval &iv) { iv.thickness = 1e308; });
+    InspectorPalette *p = open();
+    prompts().script.push_back(ExpectConfirm{QString(), ConfirmAnswer::Action});
+    prompts().script.push_back(
+        ExpectMessage{QStringLiteral("The data cannot be converted from m to cm: the thickness of interval "
+                                     "2, 1e+308 m, would be too large "
+                                     "a number in cm. Nothing was changed.")});
+    choose(p->PopupMenuUnits(), 1);
+    EXPECT_EQ(w->section.units, QStringLiteral("m"));
+    EXPECT_EQ(p->PopupMenuUnits()->currentText(), QStringLiteral("m"));
+    EXPECT_EQ(w->section.intervals[0].thickness, 1);
+    EXPECT_EQ(w->section.intervals[1].thickness, 1e308);
+}
+
 TEST_F(PaletteTest, ColourByFormationNeedsFormations)
 {
     giveTypes(w, {0});
