@@ -10,6 +10,7 @@
 #include "shell/main_menu_bar.h"
 #include "shell/shared_windows.h"
 #include "toolkit/numbers.h"
+#include "toolkit/text.h"
 #include "toolkit/ui/anchored_layout.h"
 #include "toolkit/ui/modal_sheets.h"
 #include "toolkit/ui/prompts.h"
@@ -574,7 +575,7 @@ void InspectorPalette::refreshPopup(qint64 row)
     QStringList names;
     if (t) {
         for (const model::Lithology &type : model::typesOf(t->section, model::colouringTable(t->section)))
-            names << type.name;
+            names << toolkit::shownPart(type.name); // a pop-up lays out every row it holds
     }
     const QSignalBlocker quiet(popupMenu1_);
     popupMenu1_->clear();

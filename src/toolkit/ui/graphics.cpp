@@ -304,8 +304,30 @@ void Graphics::DrawLines(const QLineF *lines, int count)
     painter_->drawLines(lines, count);
 }
 
-void Graphics::DrawString(const QString &text, double x, double y)
+QString Graphics::drawablePart(const QString &text, std::optional<double> x) const
 {
+    if (text.size() <= kShownCharacters)
+        return text;
+    // Shaping and keeping the whole of a name a megabyte long froze every
+    // window for minutes; no more than the device's width of it can show.
+    // The narrowest glyph, a hair space, is about a twenty-fourth of the
+    // font's size, and the size is in the painter's own units.
+    const QPaintDevice *device = painter_->device();
+    if (!device)
+        return shownPart(text);
+    const QRectF user = painter_->combinedTransform().inverted().mapRect(
+        QRectF(0, 0, device->width(), device->height()));
+    const double narrowest = std::max(1, currentFont().pixelSize()) / 24.0;
+    const double room = (user.right() - x.value_or(user.left())) / narrowest;
+    if (!std::isfinite(room))
+        return shownPart(text);
+    return shownPart(text,
+                     qsizetype(std::clamp(std::ceil(room), double(kShownCharacters), double(text.size()))));
+}
+
+void Graphics::DrawString(const QString &whole, double x, double y)
+{
+    const QString text = drawablePart(whole, x);
     const QFont &font = currentFont();
     painter_->setPen(toQColor(ForeColor));
     // On raster pixels the text is shaped once and its glyphs drawn where
@@ -328,8 +350,9 @@ void Graphics::DrawString(const QString &text, double x, double y)
         painter_->drawGlyphRun(QPointF(x, y), run);
 }
 
-double Graphics::StringWidth(const QString &text) const
+double Graphics::StringWidth(const QString &whole) const
 {
+    const QString text = drawablePart(whole);
     const QFont &font = currentFont();
     thread_local QHash<QString, double> widths;
     const QString key = fontKey_ + text;
