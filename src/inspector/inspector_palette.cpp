@@ -496,6 +496,10 @@ void InspectorPalette::bindTo(Window1 *target)
     for (const QMetaObject::Connection &c : {typesChanged_, titleChanged_})
         if (c)
             disconnect(c);
+    // Only the window served holds the palette: closing one it has left
+    // must not close it.
+    if (Window1 *left = w; left && left != target)
+        left->inspectorIsVisible = false;
     w = target;
     Window1 *t = w;
     showTitle();

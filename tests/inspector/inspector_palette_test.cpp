@@ -252,7 +252,7 @@ TEST_F(PaletteTest, ServesTheSectionWindowInFront)
     EXPECT_EQ(p->windowTitle(), QStringLiteral("Inspector: ") + b->windowTitle());
     EXPECT_EQ(p->PopupMenuUnits()->currentText(), QStringLiteral("ft")) << "b's settings";
     EXPECT_TRUE(b->inspectorIsVisible);
-    EXPECT_TRUE(w->inspectorIsVisible) << "the window left keeps its flag";
+    EXPECT_FALSE(w->inspectorIsVisible) << "only the window served holds the palette";
     p->CheckBoxOutlineOnly()->click();
     EXPECT_TRUE(b->section.outlineOnly);
     EXPECT_FALSE(w->section.outlineOnly);
@@ -280,11 +280,16 @@ TEST_F(PaletteTest, ServesTheSectionWindowInFront)
     activate(b);
     EXPECT_EQ(p->w, b);
 
-    // Closed with its close box: the target lets go of it, the old window does not.
+    // Closing a window it no longer serves leaves the palette with the one it serves.
+    w->close();
+    processEvents();
+    EXPECT_EQ(InspectorPalette::existing(), p);
+    EXPECT_EQ(p->w, b);
+
+    // Closed with its close box: the window served lets go of it.
     p->close();
     processEvents();
     EXPECT_FALSE(b->inspectorIsVisible);
-    EXPECT_TRUE(w->inspectorIsVisible);
 }
 
 TEST_F(PaletteTest, ACommandKeepsItsWindowWhileItsDialogIsUp)
