@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QLineF>
 #include <QPainterPath>
+#include <QRectF>
 #include <QString>
 
 #include <optional>
@@ -126,6 +127,8 @@ private:
     // left edge when none): kShownCharacters at least, else as many as fit
     // between x and the device's right edge at the narrowest glyph.
     QString drawablePart(const QString &text, std::optional<double> x = std::nullopt) const;
+    // The device's area in the painter's units; none without a device.
+    std::optional<QRectF> deviceArea() const;
 
     QPainter *painter_;
     // The font of the last TextFont, TextSize and Bold seen.
