@@ -49,8 +49,12 @@ public:
     }
     ~PaletteCommand()
     {
-        if (palette_)
-            --palette_->busy_;
+        if (!palette_)
+            return;
+        // A section window that came to the front while the command ran is
+        // served from now on.
+        if (--palette_->busy_ == 0)
+            palette_->follow(DocWindowAndMenu1::getFrontWindow());
     }
     PaletteCommand(const PaletteCommand &) = delete;
     PaletteCommand &operator=(const PaletteCommand &) = delete;

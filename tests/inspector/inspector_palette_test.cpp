@@ -313,7 +313,7 @@ TEST_F(PaletteTest, ACommandKeepsItsWindowWhileItsDialogIsUp)
     processEvents();
     EXPECT_EQ(w->section.lithType[1].name, QStringLiteral("Bee"));
     EXPECT_EQ(b->section.lithType[1].name, QStringLiteral("Sandstone"));
-    EXPECT_EQ(p->w, w) << "no rebinding while the command ran";
+    EXPECT_EQ(p->w, b) << "once the command is done, it serves the window in front";
 }
 
 TEST_F(PaletteTest, AddNewAppendsTheNamedTypeAndShowsIt)
