@@ -176,7 +176,7 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
     const size_t m = s.samples.size();
     std::optional<model::SampleList::Change> change;
     if (cache.order && cache.twoWayTime == twoWayTime && cache.intervalsRevision == intervals)
-        change = s.samples.changeSince(cache.samplesRevision);
+        change = s.samples.changeSince(cache.samplesRevision, model::JournalReader::SampleOrder);
     if (change && std::ptrdiff_t(cache.samples) + change->shift != std::ptrdiff_t(m))
         change.reset();
     // In height mode the samples' heights are the list's own; in two-way
@@ -199,7 +199,7 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
             times[i] = heightOf(s, tops, qint64(i) + 1);
         heights = &times;
     }
-    s.samples.restartJournal();
+    s.samples.restartJournal(model::JournalReader::SampleOrder);
     const Placing placing{*heights, s.samples.intervals(), s.nIntervals()};
 
     // An edit seldom changes the samples' order: a thickness changed below
