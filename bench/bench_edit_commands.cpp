@@ -286,6 +286,9 @@ Window1 *front(int n)
             windowOf(other)->hide();
     shown.insert(n);
     w->show();
+    // The menu bar sends a command to the active window: the one made last
+    // stays active until another asks to be.
+    w->activateWindow();
     DocWindowAndMenu1::noteActivated(w);
     benchsupport::settle();
     return w;
