@@ -35,12 +35,17 @@
 // run to the image's edge, about three times the glyphs of the short ones,
 // and measured 1.5-1.65. Drawing every glyph of the part shaped measured 6.6;
 // shaping whole names took seconds a paint.
+// The paint after a save: PaintAfterSave/ratios times the fitted paint of
+// 1,000,000 intervals after Save Data's colour refresh against the same
+// paint after nothing (at most 2) and prints the paint after every
+// interval reported changed, as a save did before (see paintAfterSave).
 // Every ratio is compared with its target; a miss makes the program exit
 // non-zero. The load average is printed before and after: other work on the
 // machine moves the figures.
 
 #include "app/app.h"
 #include "app/doc_window_and_menu.h"
+#include "io/section_table/section_table_writer.h"
 #include "plot/column_picture.h"
 #include "plot/ui/column_painter.h"
 #include "section_window/column_canvas.h"
@@ -281,6 +286,71 @@ void sampleMoves(benchmark::State &state)
                                   + which);
 }
 
+// ---- the paint after a save ----------------------------------------------------------------
+
+// Save Data and Copy Section first give each interval its type's colour. A
+// save that reported every interval as changed made the next paint of a
+// million intervals sum every top again (and find the samples' order anew);
+// one that reports only a colour that changed leaves them kept. Rounds of
+// three kinds take turns at 1,000,000 intervals, fitted to the canvas, the
+// paint alone timed: after the colours refreshed as the writer does it,
+// after every interval with a type reported changed (as it was before), and
+// after nothing at all. Target: a paint after a save costs at most 2x a
+// paint after nothing (it measures 1.1-1.3: the save's walk over the
+// intervals leaves less of the paint's data in the caches; a paint that sums
+// every top again costs 20-30x); the old way's figure is printed beside it.
+void paintAfterSave(benchmark::State &state)
+{
+    model::Section s = makeSection(1000000);
+    plot::ColumnView view;
+    view.W = kW;
+    view.H = kH;
+    view.fitToScreen = true;
+    QImage image(kW, kH, QImage::Format_ARGB32_Premultiplied);
+    const auto reportEveryTyped = [&s] {
+        s.intervals.changeEach([&s](model::interval &iv) {
+            if (iv.type < 0 || iv.type >= s.nLithologyTypes())
+                return false;
+            iv.kolor = s.lithType[size_t(iv.type)].kolor;
+            return true;
+        });
+    };
+    const std::function<void()> before[] = {[&s] { sectiontable::refreshIntervalColours(s); },
+                                            reportEveryTyped, [] {}};
+    constexpr int kRounds = 15;
+    std::vector<double> rounds[3];
+    bool kept = true;
+    sectiontable::refreshIntervalColours(s); // the first save takes the types' colours
+    paintOnce(s, view, image);
+    for (auto _ : state) {
+        for (int r = 0; r < kRounds; ++r) {
+            for (int k = 0; k < 3; ++k) {
+                const quint64 revision = s.intervals.revision();
+                before[k]();
+                if (k == 0)
+                    kept = kept && s.intervals.revision() == revision;
+                const double t0 = benchsupport::cpuSeconds();
+                paintOnce(s, view, image);
+                rounds[k].push_back(benchsupport::cpuSeconds() - t0);
+            }
+        }
+    }
+    const double saved = benchsupport::median(rounds[0]);
+    const double reported = benchsupport::median(rounds[1]);
+    const double plain = benchsupport::median(rounds[2]);
+    state.counters["after_save_ms"] = saved * 1e3;
+    state.counters["after_every_reported_ms"] = reported * 1e3;
+    state.counters["after_nothing_ms"] = plain * 1e3;
+    std::printf("paint at 1,000,000 intervals, fitted: after a save %8.2f ms CPU, after every typed interval "
+                "reported changed %8.2f ms, after nothing %8.2f ms\n",
+                saved * 1e3, reported * 1e3, plain * 1e3);
+    if (!kept)
+        return state.SkipWithError("a save of unchanged colours gave the intervals a new revision");
+    benchsupport::meetsTarget(state, "after_save_ratio", saved / plain, 2.0,
+                              "a paint after a save costs more than 2x a paint after nothing",
+                              "paint after a save / paint after nothing");
+}
+
 // Every paint the benchmarks time, by name: each makes the work of one paint.
 std::map<std::string, std::function<std::function<void()>()>> paints()
 {
@@ -299,7 +369,11 @@ void registerAll()
         benchmark::RegisterBenchmark(name.c_str(), [make = make](benchmark::State &st) {
             timeWork(st, make());
         })->Unit(benchmark::kMillisecond);
-    // Measures its ratios within one run: no repetitions.
+    // Each measures its ratios within one run: no repetitions.
+    benchmark::RegisterBenchmark("PaintAfterSave/ratios", paintAfterSave)
+        ->Iterations(1)
+        ->Repetitions(1)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SampleMoves/ratios", sampleMoves)
         ->Iterations(1)
         ->Repetitions(1)

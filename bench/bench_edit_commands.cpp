@@ -213,6 +213,25 @@ void addSampleThroughPage(Window1 *w)
     w->PushButtonUpDateSample()->click();
 }
 
+// The interval of the middle sample deleted with its sample: the samples
+// above move down, and their order on the column is kept, not sorted again.
+double deleteIntervalHoldingSample(Window1 *w)
+{
+    const qint64 k = w->section.sampleInterval(w->nSamples() / 2);
+    showInterval(w, k);
+    const qint64 n = w->nIntervals(), samples = w->nSamples();
+    const double t = timed([w] { deleteSelectedInterval(w); });
+    expect(w->nIntervals() == n - 1 && w->nSamples() < samples,
+           "Delete Selected Interval deleted no interval holding a sample");
+    showInterval(w, k);
+    addIntervalThroughPage(w, "ModifyInsertInterval");
+    while (w->nSamples() < samples) {
+        showInterval(w, k);
+        addSampleThroughPage(w);
+    }
+    return t;
+}
+
 double addSample(Window1 *w)
 {
     showInterval(w, w->nIntervals() / 2 + 3);
@@ -250,6 +269,7 @@ const Command kCommands[] = {
     {"AddIntervalToBase", addIntervalToBase},
     {"InsertBelowSelected", insertBelowSelected},
     {"DeleteSelectedInterval", deleteInterval},
+    {"DeleteIntervalHoldingSample", deleteIntervalHoldingSample},
     {"AddSample", addSample},
     {"UpdateSample", updateSample},
     {"DeleteSelectedSample", deleteSample},
@@ -266,6 +286,9 @@ Window1 *front(int n)
             windowOf(other)->hide();
     shown.insert(n);
     w->show();
+    // The menu bar sends a command to the active window: the one made last
+    // stays active until another asks to be.
+    w->activateWindow();
     DocWindowAndMenu1::noteActivated(w);
     benchsupport::settle();
     return w;
@@ -349,7 +372,7 @@ int main(int argc, char **argv)
         kTarget);
     for (const Command &command : kCommands) {
         const auto &m = g_median[command.name];
-        std::printf("  %-24s", command.name);
+        std::printf("  %-28s", command.name);
         for (int n : kSizes) {
             const auto it = m.find(n);
             if (it == m.end()) {

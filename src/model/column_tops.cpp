@@ -244,7 +244,7 @@ std::shared_ptr<const KeptTops> keptTops(const Section &s)
 
     std::shared_ptr<KeptTops> kept;
     if (cache.tops && cache.twoWayTime == twoWayTime) {
-        if (const auto change = s.intervals.changeSince(cache.revision)) {
+        if (const auto change = s.intervals.changeSince(cache.revision, JournalReader::ColumnTops)) {
             // Only the cache holds the old tops: they are brought up to date
             // in place rather than copied.
             const bool reuse = cache.tops.use_count() == 1;
@@ -260,7 +260,7 @@ std::shared_ptr<const KeptTops> keptTops(const Section &s)
         sumFrom(*kept, 0, n);
         renewRuns(*kept, s, {0, n, std::ptrdiff_t(n)});
     }
-    s.intervals.restartJournal();
+    s.intervals.restartJournal(JournalReader::ColumnTops);
     cache = {std::move(kept), s.intervals.revision(), twoWayTime};
     return cache.tops;
 }

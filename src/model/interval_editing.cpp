@@ -428,24 +428,26 @@ std::optional<AddPlace> addPlaceFromText(const QString &where)
     return std::nullopt;
 }
 
-std::optional<AddedInterval> addInterval(Section &s, const interval &fresh, AddPlace place,
-                                         qint64 selected, const IntervalValues &values,
-                                         toolkit::Random &random)
+std::optional<qint64> addedIntervalNumber(const Section &s, AddPlace place, qint64 selected)
 {
-    qint64 n = 0;
     switch (place) {
     case AddPlace::Top:
-        n = s.nIntervals() + 1;
-        break;
+        return s.nIntervals() + 1;
     case AddPlace::Base:
-        n = 1;
-        break;
+        return 1;
     case AddPlace::Below:
-        if (!s.hasInterval(selected))
-            return std::nullopt;
-        n = selected;
         break;
     }
+    return s.hasInterval(selected) ? std::optional<qint64>(selected) : std::nullopt;
+}
+
+std::optional<AddedInterval> addInterval(Section &s, const interval &fresh, AddPlace place, qint64 selected,
+                                         const IntervalValues &values, toolkit::Random &random)
+{
+    const std::optional<qint64> number = addedIntervalNumber(s, place, selected);
+    if (!number)
+        return std::nullopt;
+    const qint64 n = *number;
     s.intervals.insert(s.intervals.cbegin() + (n - 1), fresh);
     AddedInterval added;
     added.number = n;

@@ -154,6 +154,10 @@ enum class AddPlace { Top, Base, Below };
 /// nothing for any other text.
 std::optional<AddPlace> addPlaceFromText(const QString &where);
 
+/// The number an interval added at `place` takes (see addInterval): nothing
+/// for Below with `selected` naming no interval.
+std::optional<qint64> addedIntervalNumber(const Section &s, AddPlace place, qint64 selected);
+
 struct AddedInterval {
     qint64 number = 0; // the new interval's number
     qint64 contact = 0;

@@ -17,6 +17,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <array>
 #include <compare>
 #include <cstddef>
 #include <initializer_list>
@@ -32,6 +33,15 @@ namespace model {
 
 /// A number no list has had before, whichever list asks.
 quint64 nextListRevision();
+
+/// The readers of a list's change journal (RevisionedList::changeSince): each
+/// keeps a journal of its own, so that one restarting its journal never
+/// sends another back to a full recomputation.
+enum class JournalReader : unsigned char {
+    ColumnTops,  // the column's tops of the intervals (column_tops.h)
+    SampleOrder, // the samples in height order (plot/sample_order.h)
+};
+inline constexpr std::size_t kJournalReaders = 2;
 
 /// The list's iterator: walks the slots and hands out the elements.
 template <typename T, typename SlotIt>
@@ -225,14 +235,14 @@ public:
     {
         append(other.begin(), other.end());
         revision_ = other.revision_;
-        journal_ = other.journal_;
+        journals_ = other.journals_;
     }
     ~RevisionedList() { destroy(0, size()); }
     RevisionedList(RevisionedList &&other) noexcept
         : slots_(std::move(other.slots_))
         , pool_(std::move(other.pool_))
         , revision_(other.revision_)
-        , journal_(other.journal_)
+        , journals_(other.journals_)
     {
         other.slots_.clear();
         other.changedWhole();
@@ -244,7 +254,7 @@ public:
             slots_.swap(copy.slots_);
             pool_.swap(copy.pool_);
             revision_ = other.revision_;
-            journal_ = other.journal_;
+            journals_ = other.journals_;
         }
         return *this;
     }
@@ -257,7 +267,7 @@ public:
             other.slots_.clear();
             other.pool_.releaseAll();
             revision_ = other.revision_;
-            journal_ = other.journal_;
+            journals_ = other.journals_;
             other.changedWhole();
         }
         return *this;
@@ -302,23 +312,75 @@ public:
         size_type to = 0;
         std::ptrdiff_t shift = 0;
     };
-    /// The change since revision `since` when the list kept track of it:
-    /// since the last restartJournal(), if that was at `since`, and only
-    /// through calls that name the elements they reach (element access,
-    /// insert, erase, push and pop). Nothing when it cannot tell.
-    std::optional<Change> changeSince(quint64 since) const
+    /// The insertions and removals since a revision, in the order they were
+    /// made, as far as the journal kept them (at most kMoves of them).
+    class Moves {
+    public:
+        static constexpr std::size_t kMoves = 8;
+
+        /// Where the element that stood at place `then` stands now; nothing
+        /// when it was removed.
+        std::optional<size_type> placeNow(size_type then) const
+        {
+            for (std::size_t k = 0; k < count_; ++k) {
+                const Move &m = moves_[k];
+                if (m.count > 0 && then >= m.at)
+                    then += size_type(m.count);
+                else if (m.count < 0 && then >= m.at) {
+                    if (then < m.at + size_type(-m.count))
+                        return std::nullopt;
+                    then -= size_type(-m.count);
+                }
+            }
+            return then;
+        }
+
+    private:
+        friend class RevisionedList;
+        struct Move {
+            size_type at = 0;
+            std::ptrdiff_t count = 0; // > 0: that many came in at `at`; < 0: went from it
+        };
+        // Past kMoves the journal stops keeping them.
+        bool add(size_type at, std::ptrdiff_t count)
+        {
+            if (count_ == kMoves)
+                return false;
+            moves_[count_++] = {at, count};
+            return true;
+        }
+        std::array<Move, kMoves> moves_{};
+        std::size_t count_ = 0;
+    };
+
+    /// The change since revision `since` as `reader` kept track of it: since
+    /// its last restartJournal(), if that was at `since`, and only through
+    /// calls that name the elements they reach (element access, insert,
+    /// erase, push and pop). Nothing when it cannot tell.
+    std::optional<Change> changeSince(quint64 since, JournalReader reader) const
     {
-        if (!journal_.kept || journal_.base != since)
+        const Journal &journal = journals_[std::size_t(reader)];
+        if (!journal.kept || journal.base != since)
             return std::nullopt;
-        if (journal_.change.from > journal_.change.to)
+        if (journal.change.from > journal.change.to)
             return Change{size(), size(), 0}; // nothing changed
-        return journal_.change;
+        return journal.change;
     }
-    /// Starts keeping track of changes from the revision the list has now.
-    /// One reader keeps the journal (the column's tops of the intervals, the
-    /// samples' order of the samples); another one that restarted it would
-    /// leave the first one to recompute in full.
-    void restartJournal() const { journal_ = {true, revision_, {size_type(-1), 0, 0}}; }
+    /// The insertions and removals within that change, when there were at
+    /// most Moves::kMoves of them; nothing when the list cannot tell.
+    std::optional<Moves> movesSince(quint64 since, JournalReader reader) const
+    {
+        const Journal &journal = journals_[std::size_t(reader)];
+        if (!journal.kept || journal.base != since || !journal.movesKept)
+            return std::nullopt;
+        return journal.moves;
+    }
+    /// Starts keeping track of changes for `reader` from the revision the
+    /// list has now; the other readers' journals go on as they were.
+    void restartJournal(JournalReader reader) const
+    {
+        journals_[std::size_t(reader)] = {true, revision_, {size_type(-1), 0, 0}, {}, true};
+    }
 
     // ---- changing: each gives the list a new revision ----
 
@@ -454,6 +516,8 @@ private:
         bool kept = false;
         quint64 base = 0;
         Change change; // from above to: nothing changed yet
+        Moves moves;
+        bool movesKept = false;
     };
 
     // Takes an element made for the end of the list.
@@ -504,40 +568,53 @@ private:
     };
 
     void changed() { revision_ = nextListRevision(); }
-    void changedWhole() { changed(), journal_.kept = false; }
+    void changedWhole()
+    {
+        changed();
+        for (Journal &journal : journals_)
+            journal.kept = false;
+    }
     // Element i (of the list as it is now) may change.
     void touched(size_type i)
     {
         changed();
-        Change &c = journal_.change;
-        c.from = std::min(c.from, i);
-        c.to = std::max(c.to, i + 1);
+        for (Journal &journal : journals_) {
+            Change &c = journal.change;
+            c.from = std::min(c.from, i);
+            c.to = std::max(c.to, i + 1);
+        }
     }
     // `count` elements came in at `at`; those above moved up.
     void inserted(size_type at, size_type count)
     {
         changed();
-        Change &c = journal_.change;
-        c.to = c.to > at ? c.to + count : at + count;
-        c.from = std::min(c.from, at);
-        c.shift += std::ptrdiff_t(count);
+        for (Journal &journal : journals_) {
+            Change &c = journal.change;
+            c.to = c.to > at ? c.to + count : at + count;
+            c.from = std::min(c.from, at);
+            c.shift += std::ptrdiff_t(count);
+            journal.movesKept = journal.movesKept && journal.moves.add(at, std::ptrdiff_t(count));
+        }
     }
     // `count` elements went from `at`; those above moved down.
     void erased(size_type at, size_type count)
     {
         changed();
-        Change &c = journal_.change;
-        c.to = c.to > at + count ? c.to - count : at;
-        c.from = std::min(c.from, at);
-        c.shift -= std::ptrdiff_t(count);
+        for (Journal &journal : journals_) {
+            Change &c = journal.change;
+            c.to = c.to > at + count ? c.to - count : at;
+            c.from = std::min(c.from, at);
+            c.shift -= std::ptrdiff_t(count);
+            journal.movesKept = journal.movesKept && journal.moves.add(at, -std::ptrdiff_t(count));
+        }
     }
 
     Slots slots_;
     ElementPool<T> pool_;
     quint64 revision_ = nextListRevision();
-    // What changed since journal_.base, kept while only calls that name
-    // their elements changed the list.
-    mutable Journal journal_;
+    // For each reader, what changed since its journal's base, kept while
+    // only calls that name their elements changed the list.
+    mutable std::array<Journal, kJournalReaders> journals_;
 };
 
 } // namespace model

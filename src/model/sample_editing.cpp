@@ -177,6 +177,13 @@ void unlinkSampleId(Section &s, qint64 intervalNum, const QString &id, qint64 ex
         s.changeInterval(intervalNum, [&listed](interval &iv) { iv.Samples.removeIf(listed); });
 }
 
+std::optional<qint64> addedSampleNumber(const Section &s, qint64 sampleToDisplay, const SampleEntry &entry)
+{
+    if (!s.hasInterval(entry.Interval_num))
+        return std::nullopt;
+    return s.hasSample(sampleToDisplay) ? sampleToDisplay : s.nSamples() + 1;
+}
+
 CommitOutcome commitSample(Section &s, qint64 &sampleToDisplay, const std::optional<Sample> &newSample,
                            const SampleEntry &entry)
 {

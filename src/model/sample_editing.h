@@ -130,6 +130,11 @@ enum class CommitOutcome {
     NoInterval, // the entry names no interval of the section: nothing happened
 };
 
+/// The number a new sample committed with `entry` takes (see commitSample):
+/// it goes in at sample sampleToDisplay, or after the last; nothing when it
+/// would not be stored.
+std::optional<qint64> addedSampleNumber(const Section &s, qint64 sampleToDisplay, const SampleEntry &entry);
+
 /// Commits the page into a sample.
 /// - newSample set (add mode): the new sample goes in at number
 ///   sampleToDisplay when that names a sample, else at the end, and

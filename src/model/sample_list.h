@@ -35,6 +35,7 @@ public:
     using const_iterator = IndexIterator<SampleList>;
     using iterator = const_iterator;
     using Change = RevisionedList<Sample>::Change;
+    using Moves = RevisionedList<Sample>::Moves;
 
     SampleList() = default;
     SampleList(std::initializer_list<Sample> items) { append(items.begin(), items.end()); }
@@ -46,8 +47,9 @@ public:
     size_type size() const { return records_.size(); }
     bool empty() const { return records_.empty(); }
     size_type capacity() const { return records_.capacity(); }
-    /// Sample i + 1, whole.
-    Sample operator[](size_type i) const
+    /// Sample i + 1, whole: a copy, const so that a write to it (which
+    /// would store nothing) does not compile.
+    const Sample operator[](size_type i) const
     {
         Sample sample = records_[i];
         sample.DistAboveBase = heights_[i];
@@ -55,9 +57,9 @@ public:
         sample.distWithinInverval = within_[i];
         return sample;
     }
-    Sample at(size_type i) const { return (void)records_.at(i), (*this)[i]; }
-    Sample front() const { return (*this)[0]; }
-    Sample back() const { return (*this)[size() - 1]; }
+    const Sample at(size_type i) const { return (void)records_.at(i), (*this)[i]; }
+    const Sample front() const { return (*this)[0]; }
+    const Sample back() const { return (*this)[size() - 1]; }
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
     const_iterator cbegin() const { return begin(); }
@@ -71,8 +73,15 @@ public:
     const std::vector<double> &withinIntervals() const { return within_; }
 
     quint64 revision() const { return records_.revision(); }
-    std::optional<Change> changeSince(quint64 since) const { return records_.changeSince(since); }
-    void restartJournal() const { records_.restartJournal(); }
+    std::optional<Change> changeSince(quint64 since, JournalReader reader) const
+    {
+        return records_.changeSince(since, reader);
+    }
+    std::optional<Moves> movesSince(quint64 since, JournalReader reader) const
+    {
+        return records_.movesSince(since, reader);
+    }
+    void restartJournal(JournalReader reader) const { records_.restartJournal(reader); }
 
     // ---- changing: each gives the list a new revision ----
 
@@ -109,16 +118,23 @@ public:
     }
     /// Offers the height and interval of the samples at the places `pick`
     /// chooses to `change` (height, interval, place), which says whether it
-    /// changed them; the rest of each record is not read.
+    /// changed them; the rest of each record is not read. What it changed is
+    /// a change of the list whether it returns or throws.
     template <typename Pick, typename F>
     void changePlaces(Pick &&pick, F &&change)
     {
-        size_type first = size(), last = 0;
-        for (size_type i = 0; i < size(); ++i) {
-            if (pick(i) && change(heights_[i], intervals_[i], i)) {
-                first = std::min(first, i);
-                last = i + 1;
+        size_type first = size(), last = 0, i = 0;
+        try {
+            for (; i < size(); ++i) {
+                if (pick(i) && change(heights_[i], intervals_[i], i)) {
+                    first = std::min(first, i);
+                    last = i + 1;
+                }
             }
+        } catch (...) {
+            // The sample it was offered may be left half changed.
+            records_.noteChanged(std::min(first, i), i + 1);
+            throw;
         }
         records_.noteChanged(first, last);
     }

@@ -72,8 +72,9 @@ public:
     /// (changeSample) or the list's own calls, so that what is kept of the
     /// lists never outlives a change (revisioned_list.h).
     const interval &intervalAt(qint64 n) const { return intervals[size_t(n - 1)]; }
-    /// A sample is put together when it is read (sample_list.h): a copy.
-    Sample sampleAt(qint64 n) const { return samples[size_t(n - 1)]; }
+    /// A sample is put together when it is read (sample_list.h): a copy,
+    /// const so that a write to it (which would store nothing) does not compile.
+    const Sample sampleAt(qint64 n) const { return samples[size_t(n - 1)]; }
     /// The interval of sample n (its Interval_num) and its height above the
     /// section base (DistAboveBase), read without the rest of it.
     qint64 sampleInterval(qint64 n) const { return samples.intervals()[size_t(n - 1)]; }

@@ -10,9 +10,9 @@
 // the one before.
 //
 // Every sum of tops in the program is made this way (Tops::topOf for a single
-// top), so that a top is the same number bit for bit whichever code summed it.
-// The first kRun + 1 tops are the plain running sum; above them a top can
-// differ from that in its last bits, and is no less exact.
+// top, Tops::Running for a walk that reads each top once), so that a top is the same number bit for bit
+// whichever code summed it. The first kRun + 1 tops are the plain running sum; above them a top can differ
+// from that in its last bits, and is no less exact.
 
 #include "model/index_iterator.h"
 
@@ -52,20 +52,37 @@ public:
     /// every run above them to be summed again.
     void resum(const std::vector<double> &heights, std::size_t from, std::size_t to);
 
+    /// The tops one after the other, for a walk that reads each once (a
+    /// writer's running column): add() takes the next height and gives the
+    /// top it reaches, element n of the Tops after n heights.
+    class Running {
+    public:
+        double add(double height)
+        {
+            local_ += height;
+            if ((++count_ & (kRun - 1)) == 0) {
+                start_ += local_;
+                local_ = 0.0;
+            }
+            return start_ + local_;
+        }
+        double top() const { return start_ + local_; }
+
+    private:
+        double start_ = 0.0;
+        double local_ = 0.0;
+        std::size_t count_ = 0;
+    };
+
     /// The top of the first n heights, as element n of their Tops: height(k)
     /// gives the height of interval k, from 1.
     template <typename Height>
     static double topOf(std::size_t n, Height &&height)
     {
-        double start = 0.0, local = 0.0;
-        for (std::size_t k = 1; k <= n; ++k) {
-            local += height(k);
-            if ((k & (kRun - 1)) == 0) {
-                start += local;
-                local = 0.0;
-            }
-        }
-        return start + local;
+        Running running;
+        for (std::size_t k = 1; k <= n; ++k)
+            running.add(height(k));
+        return running.top();
     }
 
 private:

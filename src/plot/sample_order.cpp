@@ -125,28 +125,48 @@ bool stillInOrderAround(const model::SampleOrder &order, const std::vector<qint6
     return true;
 }
 
-// The order `before` after a change of a few samples in height mode: the
+// Whether entries are in the order sorted() gives: by height, equal heights
+// by number.
+bool ascending(const std::vector<Entry> &entries) { return std::is_sorted(entries.begin(), entries.end()); }
+
+// The order `before` after a change of some samples in height mode: the
 // samples the change did not reach keep their heights and their order (those
 // above it renumbered), the ones it reached are sorted and merged in, as are
-// samples whose interval the section has gained.
+// samples whose interval the section has gained. When the list tells where
+// the samples it reached stand now (`moves`), those that stood in the order
+// before are taken in that order with their new heights: an interval deleted
+// or added below them moves them all by as much, and they are only checked,
+// not sorted again; the samples that came in are sorted.
 std::shared_ptr<model::SampleOrder> merged(const model::SampleOrder &before,
-                                           const model::SampleList::Change &c, const Placing &p,
-                                           qint64 intervalsBefore)
+                                           const model::SampleList::Change &c,
+                                           const std::optional<model::SampleList::Moves> &moves,
+                                           const Placing &p, qint64 intervalsBefore)
 {
     const size_t beforeTo = size_t(std::ptrdiff_t(c.to) - c.shift); // where the unchanged ones resume
-    std::vector<Entry> kept;
-    kept.reserve(before.numbers.size() + (c.to - c.from));
+    std::vector<Entry> kept, reached;
+    kept.reserve(before.numbers.size());
+    // Element i - c.from: whether sample i stood in the order before.
+    std::vector<bool> placedBefore(moves ? c.to - c.from : 0, false);
     for (size_t k = 0; k < before.numbers.size(); ++k) {
         const size_t i = size_t(before.numbers[k] - 1);
-        if (i >= c.from && i < beforeTo)
+        if (i >= c.from && i < beforeTo) {
+            const std::optional<size_t> now = moves ? moves->placeNow(i) : std::nullopt;
+            if (now && *now >= c.from && *now < c.to) {
+                placedBefore[*now - c.from] = true;
+                if (p.placeable(*now))
+                    reached.emplace_back(p.heights[*now], qint64(*now) + 1);
+            }
             continue;
+        }
         const size_t now = i < c.from ? i : size_t(std::ptrdiff_t(i) + c.shift);
         if (p.placeable(now)) // its interval may be gone
             kept.emplace_back(before.heights[k], qint64(now) + 1);
     }
+    if (!ascending(reached))
+        std::sort(reached.begin(), reached.end());
     std::vector<Entry> fresh;
     for (size_t i = c.from; i < c.to; ++i)
-        if (p.placeable(i))
+        if ((!moves || !placedBefore[i - c.from]) && p.placeable(i))
             fresh.emplace_back(p.heights[i], qint64(i) + 1);
     if (p.nIntervals > intervalsBefore) {
         for (size_t i = 0; i < p.heights.size(); ++i)
@@ -154,10 +174,81 @@ std::shared_ptr<model::SampleOrder> merged(const model::SampleOrder &before,
                 fresh.emplace_back(p.heights[i], qint64(i) + 1);
     }
     std::sort(fresh.begin(), fresh.end());
+    std::vector<Entry> changed;
+    changed.reserve(reached.size() + fresh.size());
+    std::merge(reached.begin(), reached.end(), fresh.begin(), fresh.end(), std::back_inserter(changed));
     std::vector<Entry> placed;
-    placed.reserve(kept.size() + fresh.size());
-    std::merge(kept.begin(), kept.end(), fresh.begin(), fresh.end(), std::back_inserter(placed));
+    placed.reserve(kept.size() + changed.size());
+    std::merge(kept.begin(), kept.end(), changed.begin(), changed.end(), std::back_inserter(placed));
     return orderOf(placed);
+}
+
+// Where sample i of the order `before` (from 0) stands now after change `c`
+// (nothing: it went, or the change reached it and `moves` cannot tell), and
+// whether the change reached it.
+struct Now {
+    std::optional<size_t> place;
+    bool reached = false;
+};
+Now placeNow(size_t i, const model::SampleList::Change &c, const model::SampleList::Moves &moves)
+{
+    const size_t beforeTo = size_t(std::ptrdiff_t(c.to) - c.shift);
+    if (i < c.from)
+        return {i, false};
+    if (i >= beforeTo)
+        return {size_t(std::ptrdiff_t(i) + c.shift), false};
+    const std::optional<size_t> now = moves.placeNow(i);
+    if (now && *now >= c.from && *now < c.to)
+        return {now, true};
+    return {std::nullopt, true};
+}
+
+// Whether every sample the change reached that can be drawn now stood in the
+// order before: then the order needs no sample added, only the gone ones
+// removed and the rest renumbered.
+bool nothingCameIn(const model::SampleOrder &before, const model::SampleList::Change &c,
+                   const model::SampleList::Moves &moves, const Placing &p)
+{
+    size_t reached = 0, placeable = 0;
+    for (const qint64 number : before.numbers) {
+        const Now now = placeNow(size_t(number - 1), c, moves);
+        reached += now.reached && now.place && p.placeable(*now.place) ? 1 : 0;
+    }
+    for (size_t i = c.from; i < c.to; ++i)
+        placeable += p.placeable(i) ? 1 : 0;
+    return reached == placeable;
+}
+
+// The order after a removal or insertion that added no sample to it (see
+// nothingCameIn), made in place: the gone samples and those that can no
+// longer be drawn removed, the others renumbered and, where the change
+// reached them, given their new heights. An interval deleted or added below
+// samples moves them all by as much, so their order holds: it is checked,
+// not sorted. False when it does not hold; `order` is then of no use.
+bool shiftedInPlace(model::SampleOrder &order, const model::SampleList::Change &c,
+                    const model::SampleList::Moves &moves, const Placing &p)
+{
+    size_t kept = 0;
+    for (size_t k = 0; k < order.numbers.size(); ++k) {
+        const Now now = placeNow(size_t(order.numbers[k] - 1), c, moves);
+        if (!now.place || !p.placeable(*now.place))
+            continue;
+        order.heights[kept] = now.reached ? p.heights[*now.place] : order.heights[k];
+        order.numbers[kept] = qint64(*now.place) + 1;
+        if (kept > 0
+            && !(order.heights[kept - 1] < order.heights[kept]
+                 || (order.heights[kept - 1] == order.heights[kept]
+                     && order.numbers[kept - 1] < order.numbers[kept])))
+            return false;
+        ++kept;
+    }
+    order.heights.resize(kept);
+    order.numbers.resize(kept);
+    constexpr size_t block = model::SampleOrder::kBlock;
+    order.blockHighest.assign((kept + block - 1) / block, 0);
+    for (size_t i = 0; i < kept; ++i)
+        order.blockHighest[i / block] = std::max(order.blockHighest[i / block], order.numbers[i]);
+    return true;
 }
 
 } // namespace
@@ -176,9 +267,12 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
     const size_t m = s.samples.size();
     std::optional<model::SampleList::Change> change;
     if (cache.order && cache.twoWayTime == twoWayTime && cache.intervalsRevision == intervals)
-        change = s.samples.changeSince(cache.samplesRevision);
+        change = s.samples.changeSince(cache.samplesRevision, model::JournalReader::SampleOrder);
     if (change && std::ptrdiff_t(cache.samples) + change->shift != std::ptrdiff_t(m))
         change.reset();
+    const std::optional<model::SampleList::Moves> moves = change
+        ? s.samples.movesSince(cache.samplesRevision, model::JournalReader::SampleOrder)
+        : std::nullopt;
     // In height mode the samples' heights are the list's own; in two-way
     // time they are reckoned through their intervals, and kept here.
     const std::vector<double> *heights = &s.samples.heights();
@@ -199,7 +293,7 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
             times[i] = heightOf(s, tops, qint64(i) + 1);
         heights = &times;
     }
-    s.samples.restartJournal();
+    s.samples.restartJournal(model::JournalReader::SampleOrder);
     const Placing placing{*heights, s.samples.intervals(), s.nIntervals()};
 
     // An edit seldom changes the samples' order: a thickness changed below
@@ -236,8 +330,18 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
             same->heights[k] = placing.heights[size_t(same->numbers[k] - 1)];
         order = std::move(same);
     }
+    if (!order && cache.order && change && moves && change->shift != 0 && cache.nIntervals >= s.nIntervals()
+        && nothingCameIn(*cache.order, *change, *moves, placing)) {
+        // Samples removed or renumbered: the rest keep their order.
+        auto shifted = ownOrder();
+        if (shiftedInPlace(*shifted, *change, *moves, placing))
+            order = std::move(shifted);
+        else
+            order = sorted(placing);
+        cache.positionsOf = nullptr;
+    }
     if (!order) {
-        order = change ? merged(*cache.order, *change, placing, cache.nIntervals) : sorted(placing);
+        order = change ? merged(*cache.order, *change, moves, placing, cache.nIntervals) : sorted(placing);
         cache.positionsOf = nullptr;
     }
     cache.order = order;

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -32,6 +33,29 @@ const QString kNoIntervalToUpdate = QStringLiteral(
 const QString kNoIntervalToDelete = QStringLiteral(
     "No interval is selected. Select the interval to delete in the list or on the column, then "
     "choose Delete Selected Interval again.");
+
+// The rows of the samples of one interval: how many, the first (a number),
+// and whether they stand together.
+struct SampleRows {
+    qint64 first = 0, count = 0;
+    bool together = true;
+};
+
+SampleRows samplesOf(const model::Section &s, qint64 k)
+{
+    SampleRows rows;
+    const std::vector<qint64> &intervals = s.samples.intervals();
+    for (size_t i = 0; i < intervals.size(); ++i) {
+        if (intervals[i] != k)
+            continue;
+        if (rows.count == 0)
+            rows.first = qint64(i) + 1;
+        else if (rows.first + rows.count != qint64(i) + 1)
+            rows.together = false;
+        ++rows.count;
+    }
+    return rows;
+}
 
 } // namespace
 
@@ -126,6 +150,10 @@ void Window1::PushButtonUpDateInt_Action()
     qint64 contact = 0;
     RowChange change = RowChange::Changed;
     if (place) {
+        const std::optional<qint64> number = model::addedIntervalNumber(section, *place, intervalToDisplay);
+        if (!number)
+            return;
+        sectionlists::announceRows(ListboxIntervals(), RowChange::Inserted, *number, 1);
         const auto added = model::addInterval(section, tempInterval.value_or(model::interval{}), *place,
                                               intervalToDisplay, *check.values,
                                               toolkit::randomSource());
@@ -176,7 +204,15 @@ bool Window1::ModifyDeleteSelectedInterval_Action()
     if (toolkit::prompts().confirm(this, request) != toolkit::ConfirmAnswer::Action)
         return false;
 
-    const bool hadSamples = nSamples() > 0;
+    // The lists are told which rows go before they go. The interval's own
+    // samples go from wherever they stand: one run of rows is a removal,
+    // rows apart a reset of the sample list.
+    const SampleRows own = samplesOf(section, k);
+    sectionlists::announceRows(ListboxIntervals(), RowChange::Removed, k, 1);
+    if (own.count > 0 && own.together)
+        sectionlists::announceRows(ListboxSamples(), RowChange::Removed, own.first, own.count);
+    else if (own.count > 0)
+        sectionlists::announceReload(ListboxSamples());
     const std::optional<qint64> deleted = model::deleteInterval(section, k);
     if (!deleted)
         return false;
@@ -184,10 +220,12 @@ bool Window1::ModifyDeleteSelectedInterval_Action()
     if (removed > 0)
         sampleToDisplay = 0;
     // The samples left above the deleted interval moved down and were
-    // renumbered; the interval's own samples are gone from wherever they stood.
-    if (hadSamples && removed > 0)
+    // renumbered.
+    if (own.count > 0 && own.together)
+        refreshSamplesListBox(RowChange::Removed, own.first, own.count);
+    else if (own.count > 0)
         FillSamplesListBox();
-    else if (hadSamples)
+    if (nSamples() > 0)
         refreshSamplesListBox(RowChange::Changed, 1, nSamples());
     if (removed > 0)
         ClearSampleDetails();

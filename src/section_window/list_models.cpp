@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace sectionlists {
 
@@ -42,10 +43,21 @@ void RecordListModel::setHeading(int column, const QString &text)
     Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
 }
 
+void RecordListModel::aboutToReload()
+{
+    if (resetBegun_ || announced_)
+        return;
+    beginResetModel();
+    resetBegun_ = true;
+}
+
 void RecordListModel::reload()
 {
-    beginResetModel();
+    if (!resetBegun_)
+        beginResetModel();
     rows_ = rowsFor(records());
+    announced_.reset();
+    resetBegun_ = false;
     endResetModel();
 }
 
@@ -58,46 +70,65 @@ void RecordListModel::tailChanged(int fromRow, int firstColumn, int lastColumn)
 
 void RecordListModel::apply(RowChange change, qint64 first, qint64 count)
 {
-    if (count <= 0)
-        return;
     switch (change) {
     case RowChange::Inserted:
-        inserted(first, count);
-        break;
+        if (announced_ || count > 0)
+            inserted();
+        return;
     case RowChange::Removed:
-        removed(first, count);
-        break;
+        if (announced_ || count > 0)
+            removed();
+        return;
     case RowChange::Changed:
-        changed(first, first + count - 1);
-        break;
+        if (count > 0)
+            changed(first, first + count - 1);
+        return;
     }
 }
 
-void RecordListModel::inserted(qint64 first, qint64 count)
+void RecordListModel::aboutTo(RowChange change, qint64 first, qint64 count)
 {
-    const int now = rowsFor(records());
+    if (announced_ || resetBegun_ || change == RowChange::Changed)
+        return;
     const int from = int(std::clamp<qint64>(first - 1, 0, rows_));
-    const int added = std::min(int(std::clamp<qint64>(count, 0, now)), now - rows_);
-    if (added <= 0)
-        return reload();
-    beginInsertRows(QModelIndex(), from, from + added - 1);
-    rows_ += added;
-    endInsertRows();
-    // The rows above were renumbered, and a running total moved with them.
-    tailChanged(from + added, 0, columnCount() - 1);
+    if (change == RowChange::Inserted) {
+        const int added = int(std::clamp<qint64>(count, 0, std::numeric_limits<int>::max() - rows_));
+        if (added <= 0)
+            return;
+        beginInsertRows(QModelIndex(), from, from + added - 1);
+        announced_ = Announced{change, from, added};
+    } else {
+        const int gone = int(std::clamp<qint64>(count, 0, rows_ - from));
+        if (gone <= 0)
+            return;
+        beginRemoveRows(QModelIndex(), from, from + gone - 1);
+        announced_ = Announced{change, from, gone};
+    }
 }
 
-void RecordListModel::removed(qint64 first, qint64 count)
+void RecordListModel::inserted()
 {
-    const int now = rowsFor(records());
-    const int from = int(std::clamp<qint64>(first - 1, 0, rows_));
-    const int gone = std::min<qint64>({std::max<qint64>(count, 0), rows_ - from, qint64(rows_) - now});
-    if (gone <= 0 || rows_ - gone != now)
+    if (!announced_ || announced_->change != RowChange::Inserted)
         return reload();
-    beginRemoveRows(QModelIndex(), from, from + gone - 1);
-    rows_ -= gone;
+    const Announced a = *std::exchange(announced_, std::nullopt);
+    rows_ += a.count;
+    endInsertRows();
+    if (rows_ != rowsFor(records()))
+        return reload(); // not the change announced
+    // The rows above were renumbered, and a running total moved with them.
+    tailChanged(a.from + a.count, 0, columnCount() - 1);
+}
+
+void RecordListModel::removed()
+{
+    if (!announced_ || announced_->change != RowChange::Removed)
+        return reload();
+    const Announced a = *std::exchange(announced_, std::nullopt);
+    rows_ -= a.count;
     endRemoveRows();
-    tailChanged(from, 0, columnCount() - 1);
+    if (rows_ != rowsFor(records()))
+        return reload();
+    tailChanged(a.from, 0, columnCount() - 1);
 }
 
 void RecordListModel::changed(qint64 first, qint64 last)
@@ -239,6 +270,22 @@ QVariant IntervalChoiceModel::data(const QModelIndex &index, int role) const
 RecordListModel *recordListModel(const QTableView *view)
 {
     return view ? qobject_cast<RecordListModel *>(view->model()) : nullptr;
+}
+
+void announceRows(QTableView *view, RowChange change, qint64 first, qint64 count)
+{
+    if (RecordListModel *rows = recordListModel(view)) {
+        const QSignalBlocker quiet(view->selectionModel());
+        rows->aboutTo(change, first, count);
+    }
+}
+
+void announceReload(QTableView *view)
+{
+    if (RecordListModel *rows = recordListModel(view)) {
+        const QSignalBlocker quiet(view->selectionModel());
+        rows->aboutToReload();
+    }
 }
 
 // ---- number columns ------------------------------------------------------------------------

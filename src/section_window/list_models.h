@@ -7,13 +7,18 @@
 //
 // Each model keeps its own row count, which follows the section only through
 // the calls below: a view must see the rows change between the begin and end
-// signals of the change, never behind its back.
+// signals of the change, never behind its back. As Qt asks, an insertion or
+// removal is announced before the section changes (aboutTo, which sends the
+// begin signal, while the rows still read as they were) and ended after it
+// (apply); one that was not announced ends in a reset.
 
 #include "model/section.h"
 
 #include <QAbstractListModel>
 #include <QAbstractTableModel>
 #include <QStringList>
+
+#include <optional>
 
 class QTableView;
 
@@ -33,17 +38,24 @@ public:
     void setHeading(int column, const QString &text); // ignored outside the columns
     QStringList headings() const { return headings_; }
 
-    // Every row read again, as many as the section now holds: one reset.
+    // Every row read again, as many as the section now holds: one reset,
+    // begun by aboutToReload before the section changed when it was called,
+    // otherwise now.
     void reload();
-    // The section holds `count` new records from number `first` on; the
-    // records above them were renumbered.
-    void inserted(qint64 first, qint64 count);
-    // The section lost `count` records from number `first` on; the records
-    // above them were renumbered.
-    void removed(qint64 first, qint64 count);
+    void aboutToReload();
+    // Before the section changes: `count` records will come in (Inserted)
+    // or go (Removed) from number `first` on. Nothing for Changed.
+    void aboutTo(RowChange change, qint64 first, qint64 count);
+    // After the change aboutTo announced: the section holds the new records
+    // (no longer holds the removed ones), and the records above them were
+    // renumbered. Unannounced, a reset.
+    void inserted();
+    void removed();
     // Records first to last (numbers, clamped to the rows) changed.
     void changed(qint64 first, qint64 last);
-    // One of the three for `count` records from number `first` on; nothing for none.
+    // After the section changed: the end of the insertion or removal
+    // announced, or a change of `count` records from number `first` on
+    // (nothing for none).
     void apply(RowChange change, qint64 first, qint64 count);
 
     // The text of one cell, "" outside the rows.
@@ -70,8 +82,16 @@ protected:
 private:
     void tailChanged(int fromRow, int firstColumn, int lastColumn);
 
+    // An insertion or removal announced and not yet ended.
+    struct Announced {
+        RowChange change;
+        int from, count;
+    };
+
     QStringList headings_;
     int rows_ = 0;
+    std::optional<Announced> announced_;
+    bool resetBegun_ = false;
 };
 
 // The interval list: number, thickness, running thickness from the base and
@@ -122,6 +142,12 @@ private:
 
 // The interval or sample list model behind a view (nullptr if none).
 RecordListModel *recordListModel(const QTableView *view);
+
+// Announces to the view's list, before the section changes, the rows a change
+// will insert or remove (RecordListModel::aboutTo), or a reset, while the
+// view's selection stays quiet: the rows' moves are no choice of the user's.
+void announceRows(QTableView *view, RowChange change, qint64 first, qint64 count);
+void announceReload(QTableView *view);
 
 // Widens a number column so that the text of `largest` is shown whole; a
 // column already wide enough keeps its width.

@@ -95,6 +95,7 @@ bool Window1::ModifyDeleteSelectedSample_Action()
         return false;
 
     const qint64 deleted = sampleToDisplay;
+    sectionlists::announceRows(ListboxSamples(), RowChange::Removed, deleted, 1);
     model::deleteSample(section, deleted);
     sampleToDisplay = 0;
     ClearSampleDetails();

@@ -270,6 +270,10 @@ void Window1::PushButtonUpDateSample_Action()
     }
 
     const std::optional<model::Sample> newSample = addingSample ? tempSample : std::nullopt;
+    if (newSample) {
+        if (const auto number = model::addedSampleNumber(section, sampleToDisplay, *check.values))
+            sectionlists::announceRows(ListboxSamples(), RowChange::Inserted, *number, 1);
+    }
     switch (model::commitSample(section, sampleToDisplay, newSample, *check.values)) {
     case model::CommitOutcome::NoSample:
         return;

@@ -296,8 +296,8 @@ TEST(KeptTops, EqualAFreshSumAfterEveryChange)
 static_assert(
     std::is_same_v<decltype(std::declval<model::Section &>().intervalAt(1)), const model::interval &>);
 // A sample is read as a copy, put together from its record and its place
-// (sample_list.h): nothing to write through either.
-static_assert(std::is_same_v<decltype(std::declval<model::Section &>().sampleAt(1)), model::Sample>);
+// (sample_list.h), const: nothing to write through either.
+static_assert(std::is_same_v<decltype(std::declval<model::Section &>().sampleAt(1)), const model::Sample>);
 static_assert(std::is_same_v<decltype(std::declval<model::IntervalList &>()[0]), const model::interval &>);
 static_assert(std::is_same_v<decltype(std::declval<model::IntervalList &>().at(0)), const model::interval &>);
 static_assert(

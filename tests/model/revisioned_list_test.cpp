@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -40,6 +41,8 @@ struct Counted {
 };
 
 using List = model::RevisionedList<Counted>;
+constexpr model::JournalReader Reader = model::JournalReader::ColumnTops;
+constexpr model::JournalReader Other = model::JournalReader::SampleOrder;
 
 std::vector<int> valuesOf(const List &list)
 {
@@ -133,14 +136,14 @@ TEST(RevisionedList, EveryElementIsDestroyedOnceWhateverItGoesThrough)
 TEST(RevisionedList, TellsWhatChangedSinceItsReaderLooked)
 {
     List list{Counted(0), Counted(1), Counted(2), Counted(3), Counted(4)};
-    list.restartJournal();
+    list.restartJournal(Reader);
     const quint64 seen = list.revision();
-    EXPECT_EQ(list.changeSince(seen)->from, list.size()); // nothing yet
+    EXPECT_EQ(list.changeSince(seen, Reader)->from, list.size()); // nothing yet
 
     // Only the elements the change offers back as changed are named.
     list.changeEach([](Counted &c) { return c.value == 1 || c.value == 3 ? (c.value += 10, true) : false; });
     list.erase(list.cbegin());
-    const auto change = list.changeSince(seen);
+    const auto change = list.changeSince(seen, Reader);
     ASSERT_TRUE(change);
     EXPECT_EQ(change->from, 0u);
     EXPECT_EQ(change->to, 3u); // 11, 2, 13: the fourth (4) is as it was, one place lower
@@ -148,26 +151,70 @@ TEST(RevisionedList, TellsWhatChangedSinceItsReaderLooked)
     EXPECT_NE(list.revision(), seen);
 
     // A change of the whole list: the list no longer tells.
-    list.restartJournal();
+    list.restartJournal(Reader);
     const quint64 now = list.revision();
     list.resize(list.size());
-    EXPECT_FALSE(list.changeSince(now));
+    EXPECT_FALSE(list.changeSince(now, Reader));
     // Reaching elements, even through a non-const list, changes nothing.
-    list.restartJournal();
+    list.restartJournal(Reader);
     const quint64 reached = list.revision();
     (void)list.begin(), (void)list.back(), (void)list[0];
     EXPECT_EQ(list.revision(), reached);
     list.change(1, [](Counted &c) { c.value += 100; });
-    ASSERT_TRUE(list.changeSince(reached));
-    EXPECT_EQ(list.changeSince(reached)->from, 1u);
-    EXPECT_EQ(list.changeSince(reached)->to, 2u);
+    ASSERT_TRUE(list.changeSince(reached, Reader));
+    EXPECT_EQ(list.changeSince(reached, Reader)->from, 1u);
+    EXPECT_EQ(list.changeSince(reached, Reader)->to, 2u);
     // Reading through a const list changes nothing.
     const List &reading = list;
-    list.restartJournal();
+    list.restartJournal(Reader);
     const quint64 read = list.revision();
     for (const Counted &c : reading)
         (void)c;
     EXPECT_EQ(list.revision(), read);
+}
+
+// Each reader keeps its own journal: one restarting its journal leaves
+// another's as it was, and both tell the insertions and removals that moved
+// the elements.
+TEST(RevisionedList, EachReaderKeepsItsOwnJournalOfMoves)
+{
+    List list;
+    for (int k = 0; k < 10; ++k)
+        list.push_back(Counted(k));
+    list.restartJournal(Reader);
+    const quint64 first = list.revision();
+    list.erase(list.cbegin() + 2); // 0 1 3 4 ...
+    list.restartJournal(Other);
+    const quint64 second = list.revision();
+    list.insert(list.cbegin() + 5, Counted(50)); // 0 1 3 4 5 50 6 ...
+    list.erase(list.cbegin());                   // 1 3 4 5 50 6 7 8 9
+
+    const auto change = list.changeSince(first, Reader);
+    ASSERT_TRUE(change) << "the second reader's restart ended the first one's journal";
+    EXPECT_EQ(change->shift, -1);
+    const auto moves = list.movesSince(first, Reader);
+    ASSERT_TRUE(moves);
+    // Where each element that stood at place `then` is now, or gone (-1).
+    const int expected[10] = {-1, 0, -1, 1, 2, 3, 5, 6, 7, 8};
+    for (size_t then = 0; then < 10; ++then) {
+        const auto now = moves->placeNow(then);
+        EXPECT_EQ(now ? int(*now) : -1, expected[then]) << "element " << then;
+        if (now) {
+            EXPECT_EQ(list[*now].value, int(then));
+        }
+    }
+    const auto otherMoves = list.movesSince(second, Other);
+    ASSERT_TRUE(otherMoves);
+    EXPECT_EQ(otherMoves->placeNow(2), std::optional<size_t>(1)); // 3, where it stood after the first erase
+    EXPECT_FALSE(list.movesSince(first, Other));                  // not its base
+
+    // Past the moves a journal keeps, the change is still told, the moves not.
+    list.restartJournal(Reader);
+    const quint64 many = list.revision();
+    for (size_t k = 0; k <= List::Moves::kMoves; ++k)
+        list.push_back(Counted(int(k)));
+    EXPECT_TRUE(list.changeSince(many, Reader));
+    EXPECT_FALSE(list.movesSince(many, Reader));
 }
 
 TEST(RevisionedList, ListsOfManyLargeBlocksKeepTheirElements)

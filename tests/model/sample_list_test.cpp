@@ -3,14 +3,32 @@
 // every change gives the list a new revision that tells what changed.
 
 #include "model/sample_list.h"
+#include "model/section.h"
 
 #include <random>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+constexpr model::JournalReader Reader = model::JournalReader::SampleOrder;
+
+// A sample read whole is a copy: a write to it would store nothing, so it
+// must not compile.
+template <typename Read>
+concept WritableRead = requires(Read &&read)
+{
+    std::forward<Read>(read).ID = QString();
+};
+static_assert(WritableRead<model::Sample>); // the check itself works
+static_assert(!WritableRead<decltype(std::declval<const model::SampleList &>()[0])>);
+static_assert(!WritableRead<decltype(std::declval<const model::SampleList &>().at(0))>);
+static_assert(!WritableRead<decltype(std::declval<const model::SampleList &>().front())>);
+static_assert(!WritableRead<decltype(std::declval<const model::SampleList &>().back())>);
+static_assert(!WritableRead<decltype(std::declval<model::Section &>().sampleAt(1))>);
 
 model::Sample sample(int k)
 {
@@ -145,7 +163,7 @@ TEST(SampleList, MovingPlacesTellsWhichSamplesChanged)
     model::SampleList list;
     for (int k = 1; k <= 10; ++k)
         list.push_back(sample(k));
-    list.restartJournal();
+    list.restartJournal(Reader);
     const quint64 since = list.revision();
     // Samples 4 to 7 (places 3 to 6) move; the others are offered and refused.
     list.changePlaces([](size_t) { return true; }, [](double &height, qint64 &, size_t i) {
@@ -154,7 +172,7 @@ TEST(SampleList, MovingPlacesTellsWhichSamplesChanged)
         height += 10;
         return true;
     });
-    const auto change = list.changeSince(since);
+    const auto change = list.changeSince(since, Reader);
     ASSERT_TRUE(change);
     EXPECT_EQ(change->from, 3u);
     EXPECT_EQ(change->to, 7u);
@@ -184,4 +202,23 @@ TEST(SampleList, AChangeThatThrowsKeepsWhatItWroteAndIsAChange)
     EXPECT_EQ(list.heights()[1], 40.0);
     EXPECT_EQ(list[1].ID, QStringLiteral("half"));
     EXPECT_EQ(list.change(0, [](model::Sample &s) { return s.ID; }), QStringLiteral("S1"));
+
+    // Moving places: what was moved before the throw, and the sample being
+    // moved, are a change.
+    list.restartJournal(Reader);
+    const quint64 moving = list.revision();
+    EXPECT_THROW(list.changePlaces([](size_t) { return true; },
+                                   [](double &height, qint64 &, size_t i) -> bool {
+                                       height += 1;
+                                       if (i == 1)
+                                           throw std::runtime_error("half way");
+                                       return true;
+                                   }),
+                 std::runtime_error);
+    EXPECT_NE(list.revision(), moving);
+    const auto change = list.changeSince(moving, Reader);
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->from, 0u);
+    EXPECT_EQ(change->to, 2u);
+    EXPECT_EQ(list.heights()[1], 41.0);
 }

@@ -15,15 +15,17 @@ constexpr size_t R = model::Tops::kRun;
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// Every top of `tops` against a fresh Tops of `heights` and against topOf,
-// bit for bit.
+// Every top of `tops` against a fresh Tops of `heights`, against topOf and
+// against the running walk, bit for bit.
 void expectFresh(const model::Tops &tops, const std::vector<double> &heights)
 {
     const model::Tops fresh(heights);
+    model::Tops::Running running; // as a writer walks them
     ASSERT_EQ(tops.size(), heights.size() + 1);
     ASSERT_EQ(fresh.size(), heights.size() + 1);
     for (size_t i = 0; i < tops.size(); ++i) {
         ASSERT_TRUE(sameBits(tops[i], fresh[i])) << "top " << i << " of " << heights.size();
+        ASSERT_TRUE(sameBits(tops[i], i == 0 ? running.top() : running.add(heights[i - 1]))) << "top " << i;
         ASSERT_TRUE(sameBits(tops[i], model::Tops::topOf(i, [&](size_t k) { return heights[k - 1]; })))
             << "top " << i;
     }

@@ -60,7 +60,7 @@ TEST(SampleOrder, EqualsAFreshSortAfterEveryEdit)
         const auto held = pick(4) == 0 ? plot::keptSampleOrder(s, model::keptTops(s)->tops) : nullptr;
         const model::SampleOrder before = held ? *held : model::SampleOrder{};
         const qint64 n = s.nIntervals();
-        switch (pick(9)) {
+        switch (pick(11)) {
         case 0: { // a thickness below samples: they all move by as much
             model::IntervalValues v;
             v.thickness = 1 + pick(3);
@@ -110,6 +110,21 @@ TEST(SampleOrder, EqualsAFreshSortAfterEveryEdit)
             else
                 s.intervals.push_back(s.intervals.front());
             break;
+        case 8: // the interval of a sample deleted: its samples go, those above move down
+            if (n > 2 && s.nSamples() > 50) {
+                const qint64 k = s.sampleInterval(1 + pick(int(s.nSamples())));
+                model::deleteInterval(s, s.hasInterval(k) ? k : 1 + pick(int(n)));
+            }
+            break;
+        case 9: { // an interval inserted: the samples above move up
+            model::IntervalValues v;
+            v.thickness = 1 + pick(3);
+            v.type = 0;
+            toolkit::SeededRandom random(2);
+            model::addInterval(s, s.intervalAt(1 + pick(int(n))), model::AddPlace::Below, 1 + pick(int(n)), v,
+                               random);
+            break;
+        }
         default: // nothing changed since the last call
             break;
         }

@@ -23,17 +23,35 @@ using testsupport::ExpectConfirm;
 
 namespace {
 
+std::vector<QStringList> rowsOf(const QAbstractItemModel *m)
+{
+    std::vector<QStringList> rows;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < m->columnCount(); ++c)
+            cells << m->index(r, c).data().toString();
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
 // What a list model told its views: resets, and the rows inserted, removed
-// and changed (first and last row of each signal).
+// and changed (first and last row of each signal), and the rows a view read
+// when told that rows or the whole model were about to change.
 struct Signals {
     int resets = 0;
     std::vector<std::pair<int, int>> inserted, removed;
     std::vector<QModelIndex> changedFrom, changedTo;
+    std::vector<std::vector<QStringList>> readBefore;
 };
 
 // Records while `context` lives.
 void record(QAbstractItemModel *m, Signals &s, QObject *context)
 {
+    const auto readRows = [m, &s] { s.readBefore.push_back(rowsOf(m)); };
+    QObject::connect(m, &QAbstractItemModel::rowsAboutToBeInserted, context, readRows);
+    QObject::connect(m, &QAbstractItemModel::rowsAboutToBeRemoved, context, readRows);
+    QObject::connect(m, &QAbstractItemModel::modelAboutToBeReset, context, readRows);
     QObject::connect(m, &QAbstractItemModel::modelReset, context, [&s] { ++s.resets; });
     QObject::connect(
         m, &QAbstractItemModel::rowsInserted, context,
@@ -47,18 +65,7 @@ void record(QAbstractItemModel *m, Signals &s, QObject *context)
                      });
 }
 
-std::vector<QStringList> shownRows(QTableView *view)
-{
-    std::vector<QStringList> rows;
-    const QAbstractItemModel *m = view->model();
-    for (int r = 0; r < m->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < m->columnCount(); ++c)
-            cells << m->index(r, c).data().toString();
-        rows.push_back(cells);
-    }
-    return rows;
-}
+std::vector<QStringList> shownRows(QTableView *view) { return rowsOf(view->model()); }
 
 std::vector<QStringList> expectedIntervalRows(const model::Section &s)
 {
@@ -226,10 +233,24 @@ TEST_F(ListModelsTest, EditsRedoOnlyTheRowsTheyInsertRemoveOrChange)
          {},
          {{0, 0}},
          -1},
+        // Interval 5 holds the first two samples left, "new" and S4.
+        {"Delete Selected Interval 5 (holding a sample)",
+         [&] {
+             showInterval(5);
+             prompts().script.push_back(ExpectConfirm{{}, toolkit::ConfirmAnswer::Action});
+             ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyDeleteSelectedInterval")));
+         },
+         {},
+         {{4, 4}},
+         {},
+         {{0, 1}},
+         4},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Signals intervals, samples;
+        const std::vector<QStringList> intervalsBefore = shownRows(w->ListboxIntervals());
+        const std::vector<QStringList> samplesBefore = shownRows(w->ListboxSamples());
         {
             QObject listening;
             record(w->ListboxIntervals()->model(), intervals, &listening);
@@ -238,6 +259,12 @@ TEST_F(ListModelsTest, EditsRedoOnlyTheRowsTheyInsertRemoveOrChange)
         }
         EXPECT_EQ(intervals.resets, 0);
         EXPECT_EQ(samples.resets, 0);
+        // Told before the section changed: a view that reads the rows then
+        // reads them as they were.
+        for (const auto &read : intervals.readBefore)
+            EXPECT_EQ(read, intervalsBefore);
+        for (const auto &read : samples.readBefore)
+            EXPECT_EQ(read, samplesBefore);
         EXPECT_EQ(intervals.inserted, c.intervalsInserted);
         EXPECT_EQ(intervals.removed, c.intervalsRemoved);
         EXPECT_EQ(samples.inserted, c.samplesInserted);

@@ -2,6 +2,7 @@
 
 #include "io/section_table/table_format.h"
 #include "model/computations.h"
+#include "model/tops.h"
 #include "model/vocabularies.h"
 #include "toolkit/numbers.h"
 #include "toolkit/table_cells.h"
@@ -269,11 +270,15 @@ void appendSampleRow(QByteArray &out, const model::Sample &smp)
 
 void refreshIntervalColours(model::Section &s)
 {
+    // Only a colour that differs is a change: a save of a section whose
+    // colours are its types' leaves what is kept of the intervals (their
+    // tops, the samples' order) valid for the next paint.
     s.intervals.changeEach([&s](model::interval &iv) {
         const model::Lithology *lith = lithologyOf(s, iv);
-        if (lith)
-            iv.kolor = lith->kolor;
-        return lith != nullptr;
+        if (!lith || iv.kolor == lith->kolor)
+            return false;
+        iv.kolor = lith->kolor;
+        return true;
     });
 }
 
@@ -288,12 +293,11 @@ QByteArray formatDataTableUtf8(const model::Section &s)
     // The "Cumm Thick." column is a sum of thicknesses whatever the plot
     // shows: the sum of the thicknesses as the column beside it writes them,
     // which is what a reader of the table adds up, so that a table read and
-    // written again gives the same text.
-    double top = 0;
+    // written again gives the same text. Summed in runs as every top is.
+    model::Tops::Running top;
     for (qint64 n = 1; n <= s.nIntervals(); ++n) {
         const model::interval &iv = s.intervalAt(n);
-        top += toolkit::decimalRounded(iv.thickness);
-        appendIntervalRow(out, s, dates, n, iv, top);
+        appendIntervalRow(out, s, dates, n, iv, top.add(toolkit::decimalRounded(iv.thickness)));
     }
 
     if (s.nSamples() > 0) {

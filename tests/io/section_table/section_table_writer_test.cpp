@@ -4,8 +4,10 @@
 
 #include "io/section_table/section_table_writer.h"
 #include "io/section_table/table_format.h"
-#include "support/time_zone_guard.h"
+#include "model/tops.h"
 #include "support/test_support.h"
+#include "support/time_zone_guard.h"
+#include "toolkit/numbers.h"
 
 #include <QLocale>
 
@@ -156,6 +158,43 @@ TEST(SectionTableWriter, RefreshesIntervalColoursFromTheirTypes)
     EXPECT_EQ(s.intervals[1].kolor, makeColor(5, 128, 0));
     EXPECT_EQ(s.intervals[2].kolor, makeColor(7, 8, 9)); // no such type: kept
     EXPECT_EQ(s.intervals[3].kolor, makeColor(255, 255, 255, 255)); // transparency too
+}
+
+// A save whose colours are already the types' changes no interval: what the
+// plot keeps of the intervals (their tops, the samples' order) stays valid,
+// so the next paint after a save of a large section reads nothing again.
+TEST(SectionTableWriter, SavingUnchangedColoursKeepsTheIntervalsRevision)
+{
+    model::Section s = knownSection();
+    sectiontable::writeDataTable(s);
+    const quint64 saved = s.intervals.revision();
+    sectiontable::writeDataTable(s);
+    sectiontable::formatDataTableUtf8(s);
+    EXPECT_EQ(s.intervals.revision(), saved);
+
+    s.lithType[1].kolor = makeColor(1, 2, 3); // a type recoloured since
+    sectiontable::writeDataTable(s);
+    EXPECT_NE(s.intervals.revision(), saved);
+    EXPECT_EQ(s.intervals[1].kolor, makeColor(1, 2, 3));
+}
+
+// "Cumm Thick." is the tops of the thicknesses as written, summed as every
+// top of the program is: above the first run a plain running sum can differ
+// from them in its written digits (3000.00999999999 for 3000.01).
+TEST(SectionTableWriter, CumulativeThicknessIsTheTopsOfTheWrittenThicknesses)
+{
+    model::Section s;
+    std::vector<double> written;
+    for (int k = 0; k < 3 * int(model::Tops::kRun) + 50; ++k) {
+        model::interval iv;
+        iv.thickness = 0.01 + (k * 5 % 293) / 100.0;
+        s.intervals.push_back(iv);
+        written.push_back(toolkit::decimalRounded(iv.thickness));
+    }
+    const model::Tops tops(written);
+    const QStringList lines = sectiontable::writeDataTable(s).split('\n');
+    for (size_t n = 1; n <= written.size(); ++n)
+        ASSERT_EQ(lines[qsizetype(n)].split('\t').at(3), toolkit::decimalText(tops[n])) << "interval " << n;
 }
 
 TEST(SectionTableWriter, EveryRowHasItsFieldCountAndEveryLineEndsWithLf)
