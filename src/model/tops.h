@@ -10,7 +10,8 @@
 // the one before.
 //
 // Every sum of tops in the program is made this way (Tops::topOf for a single
-// top), so that a top is the same number bit for bit whichever code summed it.
+// top, RunningTop for tops met one at a time), so that a top is the same
+// number bit for bit whichever code summed it.
 // The first kRun + 1 tops are the plain running sum; above them a top can
 // differ from that in its last bits, and is no less exact.
 
@@ -55,18 +56,7 @@ public:
     /// The top of the first n heights, as element n of their Tops: height(k)
     /// gives the height of interval k, from 1.
     template <typename Height>
-    static double topOf(std::size_t n, Height &&height)
-    {
-        double start = 0.0, local = 0.0;
-        for (std::size_t k = 1; k <= n; ++k) {
-            local += height(k);
-            if ((k & (kRun - 1)) == 0) {
-                start += local;
-                local = 0.0;
-            }
-        }
-        return start + local;
-    }
+    static double topOf(std::size_t n, Height &&height);
 
 private:
     // Element n: the heights of the intervals after its run's start up to n,
@@ -78,5 +68,43 @@ private:
     // interval whose top starts the next run; one for each whole run.
     std::vector<double> runSum_;
 };
+
+// The tops of intervals met one at a time from the base up, as a reader
+// meets its rows: once the heights of intervals 1..n are added, top() is
+// element n of their Tops, bit for bit, without keeping the heights.
+class RunningTop {
+public:
+    RunningTop() = default;
+    /// Starts on top of the first n intervals: height(k) gives the height of
+    /// interval k, from 1.
+    template <typename Height>
+    RunningTop(std::size_t n, Height &&height)
+    {
+        for (std::size_t k = 1; k <= n; ++k)
+            add(height(k));
+    }
+    /// Adds the height of the next interval and gives its top.
+    double add(double height)
+    {
+        local_ += height;
+        if ((++count_ & (Tops::kRun - 1)) == 0) {
+            start_ += local_;
+            local_ = 0.0;
+        }
+        return top();
+    }
+    double top() const { return start_ + local_; }
+
+private:
+    std::size_t count_ = 0;
+    double start_ = 0.0; // the top where the run of the last interval started
+    double local_ = 0.0; // the heights added since
+};
+
+template <typename Height>
+double Tops::topOf(std::size_t n, Height &&height)
+{
+    return RunningTop(n, height).top();
+}
 
 } // namespace model

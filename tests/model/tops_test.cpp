@@ -15,18 +15,26 @@ constexpr size_t R = model::Tops::kRun;
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// Every top of `tops` against a fresh Tops of `heights` and against topOf,
-// bit for bit.
+// Every top of `tops` against a fresh Tops of `heights`, against topOf and
+// against a running top, bit for bit.
 void expectFresh(const model::Tops &tops, const std::vector<double> &heights)
 {
     const model::Tops fresh(heights);
     ASSERT_EQ(tops.size(), heights.size() + 1);
     ASSERT_EQ(fresh.size(), heights.size() + 1);
+    model::RunningTop running;
     for (size_t i = 0; i < tops.size(); ++i) {
         ASSERT_TRUE(sameBits(tops[i], fresh[i])) << "top " << i << " of " << heights.size();
         ASSERT_TRUE(sameBits(tops[i], model::Tops::topOf(i, [&](size_t k) { return heights[k - 1]; })))
             << "top " << i;
+        ASSERT_TRUE(sameBits(tops[i], i == 0 ? running.top() : running.add(heights[i - 1]))) << "top " << i;
     }
+    // Started on top of intervals, it goes on as if it had added them.
+    const size_t half = heights.size() / 2;
+    model::RunningTop above(half, [&](size_t k) { return heights[k - 1]; });
+    ASSERT_TRUE(sameBits(above.top(), fresh[half]));
+    for (size_t i = half + 1; i < tops.size(); ++i)
+        ASSERT_TRUE(sameBits(above.add(heights[i - 1]), fresh[i])) << "top " << i;
 }
 
 std::vector<double> randomHeights(std::mt19937 &gen, size_t n)
