@@ -135,7 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         pasted.result->replacedBytes = replacedBytes;
         check(pasted.result->section.nIntervals() == replaced.result->section.nIntervals()
               && pasted.result->section.nSamples() == replaced.result->section.nSamples()
-              && sectiontable::readNotesText(*pasted.result) == sectiontable::readNotesText(*replaced.result));
+              && sectiontable::readNotesText(*pasted.result)
+                  == sectiontable::readNotesText(*replaced.result));
     } else {
         check(pasted.failure.line == replaced.failure.line
               && pasted.failure.reason == replaced.failure.reason);
