@@ -1087,13 +1087,14 @@ QString unreadLinesText(const UnreadLines &unread)
 
 namespace {
 
-// "line 4", "lines 4 and 7", "lines 4, 7, 9 and 20 more".
+// "line 4", "lines 4 and 7", "lines 4, 7, 9 and 20 more": at most the
+// first LineList::kNamed lines are named.
 QString linesText(const std::vector<qint64> &first, qint64 count)
 {
     QStringList numbers;
-    for (qint64 n : first)
-        numbers << QString::number(n);
-    if (const qint64 more = count - qint64(first.size()); more > 0)
+    for (size_t i = 0; i < first.size() && i < LineList::kNamed; ++i)
+        numbers << QString::number(first[i]);
+    if (const qint64 more = count - qint64(numbers.size()); more > 0)
         numbers << QStringLiteral("%1 more").arg(more);
     if (numbers.size() == 1)
         return QStringLiteral("line ") + numbers.front();

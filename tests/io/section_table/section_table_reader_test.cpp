@@ -469,6 +469,24 @@ TEST(SectionTableReader, UnknownGrainSizesAreLeftEmptyAndNamed)
                              "lithology and were left empty"));
 }
 
+// Bytes that are not UTF-8 on many lines: the first lines are named, the
+// rest counted.
+TEST(SectionTableReader, ReplacedBytesNameTheFirstLines)
+{
+    QStringList rows;
+    for (int i = 1; i <= 12; ++i)
+        rows << intervalRow(i, 1, {{18, QStringLiteral("@")}});
+    QByteArray bytes = table(rows).toUtf8();
+    bytes.replace("@", "\xC3\xA9t\xC3\xA9 \xE9"); // "été" in UTF-8, "é" in Windows-1252
+    const ReadOutcome out = readSectionTable(bytes, standardSection(), ReadMode::Replace);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out.result->section.intervalAt(12).notes, QStringLiteral("\u00E9t\u00E9 \uFFFD"));
+    EXPECT_EQ(
+        readNotesText(*out.result),
+        QStringLiteral("lines 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 and 2 more hold bytes that could not be read "
+                       "as text, shown as \"\uFFFD\""));
+}
+
 // Tops are summed as every top of the program is (model::Tops): above the
 // first run of tops a plain running sum differs in its last bits.
 TEST(SectionTableReader, TopsAreTheTopsOfTheModel)
