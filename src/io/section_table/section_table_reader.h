@@ -50,7 +50,8 @@ enum class ReadMode {
     Append,  // the table's intervals stand on top of the section's
 };
 
-// Lines after a table's last row that were too short to be rows.
+// Lines too short to be rows that ended the interval rows or the sample
+// rows: the first of them, and how many there were in all.
 struct UnreadLines {
     qint64 firstLine = 0; // 1-based line of the text
     qint64 count = 0;     // 0: none
