@@ -3,7 +3,8 @@
 // appending onto a small one in another unit. A read either fails or gives a section whose numbers are
 // finite and whose indexes point where they should: every sample the table
 // brought names one of its intervals, or none (0).
-// Read from a file, the same bytes give the same outcome.
+// Read from a file, the same bytes give the same outcome; a read tells the
+// same things of what it did not read as it stood, whichever way it came.
 
 #include "io/section_table/section_table_reader.h"
 #include "io/section_table/section_table_writer.h"
@@ -12,6 +13,7 @@
 
 #include <QBuffer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -104,7 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(bool(fromFile) == bool(replaced));
         if (replaced)
             check(fromFile.result->section.nIntervals() == replaced.result->section.nIntervals()
-                  && fromFile.result->section.nSamples() == replaced.result->section.nSamples());
+                  && fromFile.result->section.nSamples() == replaced.result->section.nSamples()
+                  && sectiontable::readNotesText(*fromFile.result)
+                      == sectiontable::readNotesText(*replaced.result));
         else
             check(fromFile.failure.error == replaced.failure.error
                   && fromFile.failure.line == replaced.failure.line);
@@ -117,15 +121,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(appended.result->section.nIntervals() >= 3);
     }
 
-    // The same text pasted from the clipboard: one reader, the same outcome.
-    const QString text = toolkit::decodeOutsideText(bytes);
-    const sectiontable::ReadOutcome pasted = sectiontable::readSectionTable(QStringView(text), emptySection(),
-                                                                            sectiontable::ReadMode::Replace);
+    // The same text pasted from the clipboard: one reader, the same outcome
+    // and the same words after it, once the paste has the bytes it replaced.
+    toolkit::ReplacedBytes replacedBytes;
+    const QString text = toolkit::decodeOutsideText(bytes, &replacedBytes);
+    check(qint64(replacedBytes.lines.size()) <= replacedBytes.lineCount
+          && std::is_sorted(replacedBytes.lines.begin(), replacedBytes.lines.end())
+          && (replacedBytes.lines.empty() || replacedBytes.lines.front() >= 1));
+    sectiontable::ReadOutcome pasted = sectiontable::readSectionTable(QStringView(text), emptySection(),
+                                                                      sectiontable::ReadMode::Replace);
     check(bool(pasted) == bool(replaced));
     if (pasted) {
+        pasted.result->replacedBytes = replacedBytes;
         check(pasted.result->section.nIntervals() == replaced.result->section.nIntervals()
               && pasted.result->section.nSamples() == replaced.result->section.nSamples()
-              && pasted.result->unread.firstLine == replaced.result->unread.firstLine);
+              && sectiontable::readNotesText(*pasted.result)
+                  == sectiontable::readNotesText(*replaced.result));
     } else {
         check(pasted.failure.line == replaced.failure.line
               && pasted.failure.reason == replaced.failure.reason);

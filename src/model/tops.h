@@ -57,6 +57,16 @@ public:
     /// top it reaches, element n of the Tops after n heights.
     class Running {
     public:
+        Running() = default;
+        /// Starts on top of the first n intervals, as if it had added their
+        /// heights (height(k): interval k, from 1), for a reader appending
+        /// to intervals it already holds.
+        template <typename Height>
+        Running(std::size_t n, Height &&height)
+        {
+            for (std::size_t k = 1; k <= n; ++k)
+                add(height(k));
+        }
         double add(double height)
         {
             local_ += height;
@@ -79,10 +89,7 @@ public:
     template <typename Height>
     static double topOf(std::size_t n, Height &&height)
     {
-        Running running;
-        for (std::size_t k = 1; k <= n; ++k)
-            running.add(height(k));
-        return running.top();
+        return Running(n, height).top();
     }
 
 private:

@@ -69,8 +69,142 @@ QString decodeWindows1252(QByteArrayView bytes)
     return out;
 }
 
-QString decodeOutsideText(QByteArrayView bytes)
+namespace {
+
+// One step through UTF-8 from a byte beyond ASCII, by Unicode's table of
+// well-formed byte sequences. A step that is no character is the maximal
+// part of one (the lead and the continuation bytes that could still belong
+// to it, at least one byte), as the Unicode standard counts replacements.
+struct Utf8Step {
+    int length = 1;
+    bool valid = false;
+    bool cutAtEnd = false; // a character begun and cut short by the end of the bytes
+};
+
+Utf8Step utf8Step(const unsigned char *p, qsizetype left)
 {
+    const unsigned char lead = p[0];
+    int need = 0;
+    unsigned char lo = 0x80, hi = 0xBF; // the range of the byte after the lead
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        need = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        need = 2;
+        if (lead == 0xE0)
+            lo = 0xA0; // no overlong form
+        else if (lead == 0xED)
+            hi = 0x9F; // no surrogate
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        need = 3;
+        if (lead == 0xF0)
+            lo = 0x90;
+        else if (lead == 0xF4)
+            hi = 0x8F; // nothing beyond U+10FFFF
+    } else {
+        return {};
+    }
+    for (int k = 1; k <= need; ++k) {
+        if (k >= left)
+            return {k, false, true};
+        if (p[k] < lo || p[k] > hi)
+            return {k, false, false};
+        lo = 0x80;
+        hi = 0xBF;
+    }
+    return {need + 1, true, false};
+}
+
+char32_t utf8CodePoint(const unsigned char *p, int length)
+{
+    if (length == 2)
+        return char32_t((p[0] & 0x1F) << 6 | (p[1] & 0x3F));
+    if (length == 3)
+        return char32_t((p[0] & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+    return char32_t((p[0] & 0x07) << 18 | (p[1] & 0x3F) << 12 | (p[2] & 0x3F) << 6 | (p[3] & 0x3F));
+}
+
+const unsigned char *bytesOf(QByteArrayView bytes)
+{
+    return reinterpret_cast<const unsigned char *>(bytes.data());
+}
+
+// Whether text that is not all UTF-8 is still UTF-8: it has characters
+// beyond ASCII in UTF-8, and its bytes that are not are no more than those
+// characters. Windows-1252 text
+// beyond ASCII is almost never UTF-8 by chance (a letter is one byte among
+// ASCII), while a UTF-8 text with a pasted word of Windows-1252, or cut
+// inside a character, has far more characters than stray bytes.
+bool mostlyUtf8(QByteArrayView bytes)
+{
+    const unsigned char *p = bytesOf(bytes);
+    const qsizetype n = bytes.size();
+    qsizetype valid = 0, invalid = 0;
+    for (qsizetype i = 0; i < n;) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const Utf8Step step = utf8Step(p + i, n - i);
+        if (step.valid)
+            ++valid;
+        else if (!step.cutAtEnd)
+            ++invalid;
+        i += step.length;
+    }
+    return valid > 0 && valid >= invalid;
+}
+
+// UTF-8 with U+FFFD for each step that is no character, noting its line.
+QString decodeUtf8Replacing(QByteArrayView bytes, ReplacedBytes *replaced)
+{
+    const unsigned char *p = bytesOf(bytes);
+    const qsizetype n = bytes.size();
+    QString out(n, Qt::Uninitialized); // no character takes more units than bytes
+    char16_t *o = reinterpret_cast<char16_t *>(out.data());
+    qint64 line = 1;
+    qint64 lastNoted = 0;
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            *o++ = c;
+            // LF, CRLF and a lone CR each end one line.
+            if (c == '\n' || (c == '\r' && !(i + 1 < n && p[i + 1] == '\n')))
+                ++line;
+            ++i;
+            continue;
+        }
+        const Utf8Step step = utf8Step(p + i, n - i);
+        if (step.valid) {
+            const char32_t u = utf8CodePoint(p + i, step.length);
+            if (u >= 0x10000) {
+                *o++ = QChar::highSurrogate(u);
+                *o++ = QChar::lowSurrogate(u);
+            } else {
+                *o++ = char16_t(u);
+            }
+        } else {
+            *o++ = QChar::ReplacementCharacter;
+            if (replaced && line != lastNoted) {
+                lastNoted = line;
+                ++replaced->lineCount;
+                if (replaced->lines.size() < ReplacedBytes::kLinesKept)
+                    replaced->lines.push_back(line);
+            }
+        }
+        i += step.length;
+    }
+    out.resize(o - reinterpret_cast<const char16_t *>(out.constData()));
+    return out;
+}
+
+} // namespace
+
+QString decodeOutsideText(QByteArrayView bytes) { return decodeOutsideText(bytes, nullptr); }
+
+QString decodeOutsideText(QByteArrayView bytes, ReplacedBytes *replaced)
+{
+    if (replaced)
+        *replaced = {};
     // Spreadsheets save "Unicode text" as UTF-16 with a byte-order mark.
     if (bytes.startsWith("\xFF\xFE"))
         return QStringDecoder(QStringDecoder::Utf16LE, QStringConverter::Flag::Stateless)
@@ -84,7 +218,9 @@ QString decodeOutsideText(QByteArrayView bytes)
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
-    return decodeWindows1252(bytes);
+    if (!mostlyUtf8(bytes))
+        return decodeWindows1252(bytes);
+    return decodeUtf8Replacing(bytes, replaced);
 }
 
 QString withoutLineEnds(const QString &text)

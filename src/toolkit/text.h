@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <cstddef>
+#include <vector>
 
 namespace toolkit {
 
@@ -52,12 +54,43 @@ Lines splitLines(QStringView text);
 /// when sameText holds for them.
 QString nameKey(QStringView name);
 
+// The lines of a decoded text that held bytes which could not be read as
+// text: each such byte, or each sequence cut short, stands in the text as
+// U+FFFD (QChar::ReplacementCharacter). A reader tells the user these lines,
+// as nothing it was given may change in silence.
+struct ReplacedBytes {
+    static constexpr std::size_t kLinesKept = 1000;
+    qint64 lineCount = 0;      // lines that hold a replaced byte; 0: every byte was read
+    std::vector<qint64> lines; // the first kLinesKept of them, ascending, 1-based as
+                               // LineReader numbers the decoded text's lines
+};
+
 /// Decodes text that a user brings from outside (files, pastes): UTF-16
 /// (little or big endian) when it starts with its byte-order mark, else UTF-8
-/// with a byte-order mark skipped; bytes that are not valid UTF-8 are read as
-/// Windows-1252, as older files and other programs write them. Every reader
-/// of outside bytes decodes through this one rule.
+/// with a byte-order mark skipped. Text that is not all valid UTF-8 is judged
+/// as a whole: it stays UTF-8 when it has characters beyond ASCII in UTF-8
+/// and its bytes that are not UTF-8 are no more than those, and each
+/// such byte becomes U+FFFD; otherwise it is read as Windows-1252, as older
+/// files and other programs write it, and every byte is a character. A
+/// sequence cut short by the end of the bytes (a file cut inside a
+/// character) does not count against UTF-8. Every reader of outside bytes
+/// decodes through this one rule.
 QString decodeOutsideText(QByteArrayView bytes);
+/// The same decoding, telling in *replaced (when not null) which lines hold
+/// bytes that became U+FFFD; it is emptied first, and stays empty for text
+/// read whole (UTF-8 that is valid, Windows-1252, UTF-16). Line numbers count
+/// LF, CRLF and a lone CR as one line end each, as LineReader does, so they
+/// name the lines a reader of the decoded text meets (line 1 is the first,
+/// after any byte-order mark); a reader whose records span lines, as quoted
+/// cells do, finds the record of each line itself. A reader passes this on
+/// to the message it shows after reading, for example
+///     toolkit::ReplacedBytes replaced;
+///     const QString text = toolkit::decodeOutsideText(bytes, &replaced);
+///     ... read text ...
+///     if (replaced.lineCount > 0) name replaced.lines, and
+///         replaced.lineCount - replaced.lines.size() more
+/// The section table reader's readNotesText is one such message.
+QString decodeOutsideText(QByteArrayView bytes, ReplacedBytes *replaced);
 /// The Windows-1252 half of that rule alone, for a reader that must judge a
 /// first line before it has the whole text.
 QString decodeWindows1252(QByteArrayView bytes);

@@ -29,6 +29,12 @@ void expectFresh(const model::Tops &tops, const std::vector<double> &heights)
         ASSERT_TRUE(sameBits(tops[i], model::Tops::topOf(i, [&](size_t k) { return heights[k - 1]; })))
             << "top " << i;
     }
+    // Started on top of intervals, it goes on as if it had added them.
+    const size_t half = heights.size() / 2;
+    model::Tops::Running above(half, [&](size_t k) { return heights[k - 1]; });
+    ASSERT_TRUE(sameBits(above.top(), fresh[half]));
+    for (size_t i = half + 1; i < tops.size(); ++i)
+        ASSERT_TRUE(sameBits(above.add(heights[i - 1]), fresh[i])) << "top " << i;
 }
 
 std::vector<double> randomHeights(std::mt19937 &gen, size_t n)

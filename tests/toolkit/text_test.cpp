@@ -45,6 +45,74 @@ TEST(OutsideText, Utf16ByItsMarkElseUtf8ElseWindows1252AndNoByteOrderMark)
         EXPECT_EQ(toolkit::decodeOutsideText(c.bytes), QString::fromUtf8(c.text)) << c.what;
 }
 
+// A text that is UTF-8 but for a few bytes stays UTF-8: each byte (or cut
+// sequence) that is not is replaced and its line told, as LineReader numbers
+// lines. A text with more such bytes than characters of UTF-8, or with no
+// character beyond ASCII that is UTF-8, is Windows-1252.
+TEST(OutsideText, AFewBytesThatAreNotUtf8AreReplacedAndTheirLinesTold)
+{
+    const QString bad = QString(QChar::ReplacementCharacter);
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        QString text;
+        std::vector<qint64> lines;
+    } cases[] = {
+        {"one Windows-1252 byte among UTF-8",
+         "Gr\xC3\xA8s\nr\xC3\xA9"
+         "cif\nnote \xE9t\xE9\n",
+         QString::fromUtf8("Gr\xC3\xA8s\nr\xC3\xA9"
+                           "cif\nnote ")
+             + bad + u't' + bad + u'\n',
+         {3}},
+        {"cut inside a character",
+         "\xC2\xB1\t\xC2\xB1\n1\t2\n3\xC3",
+         QString::fromUtf8("\xC2\xB1\t\xC2\xB1\n1\t2\n3") + bad,
+         {3}},
+        {"every line end",
+         "\xC3\xA9\xC3\xA9\r\n\xE9\r\r\xE9\n",
+         QString::fromUtf8("\xC3\xA9\xC3\xA9\r\n") + bad + QStringLiteral("\r\r") + bad + u'\n',
+         {2, 4}},
+        {"overlong, surrogate, beyond U+10FFFF, a lone continuation",
+         QByteArray("\xE2\x80\x93").repeated(10) + "\n\xC0\xAF\n\xED\xA0\x80\n\xF4\x90\x80\x80\n\x80",
+         QString(10, QChar(0x2013)) + u'\n' + bad + bad + u'\n' + bad + bad + bad + u'\n' + bad + bad + bad
+             + bad + u'\n' + bad,
+         {2, 3, 4, 5}},
+        {"a sequence cut by a line end",
+         "\xC3\xA9\xE2\x80\n\xC3\xA9",
+         QString::fromUtf8("\xC3\xA9") + bad + QString::fromUtf8("\n\xC3\xA9"),
+         {1}},
+        // More bytes that are not UTF-8 than characters that are: Windows-1252.
+        {"Windows-1252 with a pair that looks like UTF-8",
+         "\xC3\xA9 \xE9 \xE8.",
+         QString::fromUtf8("\xC3\x83\xC2\xA9 \xC3\xA9 \xC3\xA8."),
+         {}},
+        {"UTF-8 throughout", "\xC3\xA9\n", QString::fromUtf8("\xC3\xA9\n"), {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        toolkit::ReplacedBytes replaced;
+        replaced.lines = {99}; // whatever it held is replaced
+        replaced.lineCount = 1;
+        EXPECT_EQ(toolkit::decodeOutsideText(c.bytes, &replaced), c.text);
+        EXPECT_EQ(toolkit::decodeOutsideText(c.bytes), c.text);
+        EXPECT_EQ(replaced.lines, c.lines);
+        EXPECT_EQ(replaced.lineCount, qint64(c.lines.size()));
+    }
+
+    // Lines are counted to the end, the first of them kept.
+    QByteArray many;
+    for (int i = 0; i < 1500; ++i)
+        many += "\xC3\xA9\xC3\xA9\xE9\n";
+    toolkit::ReplacedBytes replaced;
+    const QString text = toolkit::decodeOutsideText(many, &replaced);
+    EXPECT_EQ(text.count(QChar::ReplacementCharacter), 1500);
+    EXPECT_EQ(replaced.lineCount, 1500);
+    ASSERT_EQ(replaced.lines.size(), toolkit::ReplacedBytes::kLinesKept);
+    EXPECT_EQ(replaced.lines.front(), 1);
+    EXPECT_EQ(replaced.lines.back(), qint64(toolkit::ReplacedBytes::kLinesKept));
+}
+
 TEST(NameKeys, EqualExactlyWhenSameTextHolds)
 {
     const QStringList names = {"Shale", "SHALE", "shale ", "Stra\xC3\x9F" "e", "STRASSE", "\xC3\x89tage",

@@ -3,11 +3,11 @@
 #include "model/computations.h"
 #include "model/latlon_utm.h"
 #include "model/sample_editing.h"
+#include "model/tops.h"
 #include "model/vocabularies.h"
 #include "toolkit/dates.h"
 #include "toolkit/numbers.h"
 #include "toolkit/text.h"
-#include "toolkit/vector_state.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -283,7 +283,6 @@ qsizetype countOf(QStringView text, char16_t c)
     return count;
 }
 
-// One reading of a table.
 // The optional section name line and the header line, read from the start
 // of a text.
 TableHead readHead(toolkit::LineReader &lines)
@@ -306,6 +305,28 @@ TableHead readHead(toolkit::LineReader &lines)
     return head;
 }
 
+// Every version reads its columns up to "Width" or "Grain Size Base".
+size_t intervalRowFields(int version) { return size_t(intervalColumnCount(version == 1 ? 1 : 2)); }
+
+// A line of the interval or sample table too short to be one of its rows.
+struct ShortLine {
+    qint64 line = 0;
+    qint64 fields = 0;
+    bool inSamples = false;
+};
+
+QString shortLineReason(const ShortLine &l, int version)
+{
+    if (l.inSamples)
+        return QStringLiteral("the row has %1 fields; a sample row needs at least %2")
+            .arg(l.fields)
+            .arg(kShortestRow);
+    return QStringLiteral("the row has %1 fields; an interval row needs at least %2")
+        .arg(l.fields)
+        .arg(intervalRowFields(version));
+}
+
+// One reading of a table, in the steps of run().
 class TableReader {
 public:
     TableReader(QStringView text, const model::Section &current, ReadMode mode)
@@ -319,19 +340,58 @@ public:
     ReadOutcome run();
 
 private:
-    bool fail(const QString &reason)
+    // ---- the steps of a reading
+    bool readHeadLines();
+    void prepareSection();
+    bool readRows();
+    bool acceptLinesNotRead();
+    bool finishSection();
+
+    // ---- rows
+    bool readIntervalRow();
+    bool readIntervalFields(model::interval &iv);
+    bool readLithologyType(model::interval &iv);
+    bool readMeasurements(model::interval &iv);
+    bool readDate(model::interval &iv);
+    void readSamplesNotesAndMethod(model::interval &iv);
+    void projectBasePosition(model::interval &iv);
+    void readContactAndGrainSizes(model::interval &iv);
+    bool readFormationAndVelocity(model::interval &iv);
+    bool readFormationType(model::interval &iv, model::Color colour);
+    bool stackOnTop(model::interval &iv);
+    bool readSampleRow();
+    void noteCellsPastTheRow(size_t columns);
+
+    // ---- lines that are not rows
+    bool isShortLine() const
     {
-        failure_ = {ReadError::BadRow, line_, reason};
+        return fields_.size() < (inSamples_ ? kShortestRow : intervalRowFields(version_));
+    }
+    void noteShortLine();
+    bool refuseShortLine(const ShortLine &l)
+    {
+        return refuse(ReadError::BadRow, l.line, shortLineReason(l, version_));
+    }
+
+    // ---- failures
+    bool refuse(ReadError error, qint64 line, const QString &reason, bool dependsOnMode = false)
+    {
+        failure_ = {error, line, reason, dependsOnMode};
         return false;
     }
+    bool fail(const QString &reason) { return refuse(ReadError::BadRow, line_, reason); }
     // A failure that comes from what the section makes of a cell, not from
     // its text: the same table may read in the other mode.
-    bool failInMode(const QString &reason)
+    bool failInMode(const QString &reason) { return refuse(ReadError::BadRow, line_, reason, true); }
+    // The reasons name the cell as the user knows it and quote what it holds.
+    bool failCell(int column, const char *what, const char *problem)
     {
-        fail(reason);
-        failure_.dependsOnMode = true;
-        return false;
+        return fail(
+            QStringLiteral("the %1 %2 %3")
+                .arg(QLatin1String(what), quotedCell(fields_[size_t(column)]), QLatin1String(problem)));
     }
+
+    // ---- lines and cells
     // The next line after pos_, split at its TABs into fields_, in one walk
     // over its characters that finds the TABs and the line end alike. Lines
     // end as toolkit::LineReader ends them: at LF, CRLF or a lone CR, and a
@@ -363,13 +423,6 @@ private:
             i += (d[i] == u'\r' && i + 1 < n && d[i + 1] == u'\n') ? 2 : 1;
         pos_ = i;
         return true;
-    }
-    // The reasons name the cell as the user knows it and quote what it holds.
-    bool failCell(int column, const char *what, const char *problem)
-    {
-        return fail(QStringLiteral("the %1 %2 %3")
-                        .arg(QLatin1String(what), quotedCell(fields_[size_t(column)]),
-                             QLatin1String(problem)));
     }
     bool real(int column, const char *what, double &out)
     {
@@ -422,10 +475,6 @@ private:
     {
         lithIndex_.build(sec_.lithType, [](const model::Lithology &l) { return QStringView(l.name); });
     }
-    bool readIntervalRow();
-    bool readIntervalFields(model::interval &iv);
-    bool readSampleRow();
-    bool readDate(model::interval &iv);
 
     QStringView text_;
     toolkit::LineReader lines_; // the head's lines
@@ -434,14 +483,22 @@ private:
     const model::Section &current_;
     ReadMode mode_;
     model::Section sec_;
+    ReadResult result_;
     ReadFailure failure_;
     std::vector<QStringView> fields_;
     int version_ = 0;
-    qint64 lineBound_ = 0;       // at least the number of lines of the text
-    double factor_ = 1.0;        // table unit -> section unit
-    double top_ = 0.0;           // thickness-only height of the top so far
-    double oldHeight_ = 0.0;     // height of the old section, for appended samples
+    qint64 lineBound_ = 0;   // at least the number of lines of the text
+    double factor_ = 1.0;    // table unit -> section unit
+    model::Tops::Running top_;  // thickness-only: a top is a length even while the plot shows time
+    double oldHeight_ = 0.0; // height of the old section, for appended samples
     qint64 intervalsBefore_ = 0;
+    qint64 samplesBefore_ = 0;
+    bool inSamples_ = false; // past the sample header
+    // Lines too short to be rows: the first of all, how many, and the first
+    // since the last row of its table, which a further row of that table
+    // shows to be a row cut short.
+    std::optional<ShortLine> firstShort_, pendingShort_;
+    qint64 shortLines_ = 0;
     // The first interval row of a table brings its own lithology types into
     // a section that has (or, replaced, keeps) no intervals.
     bool freshLithologyTypes_ = false;
@@ -451,27 +508,311 @@ private:
     std::optional<qint64> lastContactIndex_;
     struct GrainSizeMemo {
         QString text, lithClass;
-        qint64 index;
+        std::optional<qint64> index;
     };
     std::vector<GrainSizeMemo> grainSizes_;
+    QHash<QString, size_t> unknownGrainSizeAt_; // the entry of a text in result_
+    // The index of a grain size among those of a lithology class: none (-1)
+    // for "_" or an empty cell, and for a text the class does not know,
+    // whose line the result names.
     qint64 grainSize(QStringView text, const QString &lithClass)
     {
-        for (const GrainSizeMemo &m : grainSizes_)
-            if (m.text.size() == text.size() && m.text == text && m.lithClass == lithClass)
-                return m.index;
+        std::optional<qint64> index;
+        const auto memo = std::find_if(grainSizes_.begin(), grainSizes_.end(), [&](const GrainSizeMemo &m) {
+            return m.text.size() == text.size() && m.text == text && m.lithClass == lithClass;
+        });
+        if (memo != grainSizes_.end()) {
+            index = memo->index;
+        } else {
+            const QString t = text.toString();
+            index = model::findGrainSize(sec_, t, lithClass);
+            if (grainSizes_.size() < 64)
+                grainSizes_.push_back({t, lithClass, index});
+        }
+        if (index)
+            return *index;
+        noteUnknownGrainSize(text);
+        return -1;
+    }
+    void noteUnknownGrainSize(QStringView text)
+    {
         const QString t = text.toString();
-        const qint64 index = model::extractGrainSize(sec_, t, lithClass);
-        if (grainSizes_.size() < 64)
-            grainSizes_.push_back({t, lithClass, index});
-        return index;
+        auto at = unknownGrainSizeAt_.constFind(t);
+        if (at == unknownGrainSizeAt_.constEnd()) {
+            at = unknownGrainSizeAt_.insert(t, result_.unknownGrainSizes.size());
+            result_.unknownGrainSizes.push_back({t, {}});
+        }
+        // Both grain sizes of a row may hold the text: the line is named once.
+        result_.unknownGrainSizes[*at].lines.add(line_);
     }
     LocalSeconds localSeconds_;
 };
 
+// ---- the steps of a reading --------------------------------------------------------
+
+ReadOutcome TableReader::run()
+{
+    ReadOutcome outcome;
+    if (!readHeadLines()) {
+        outcome.failure = failure_;
+        return outcome;
+    }
+    prepareSection();
+    if (!readRows() || !acceptLinesNotRead() || !finishSection()) {
+        outcome.failure = failure_;
+        return outcome;
+    }
+    result_.section = std::move(sec_);
+    outcome.result = std::move(result_);
+    return outcome;
+}
+
+// The optional section name line, then the header line, which must be one
+// of the twelve.
+bool TableReader::readHeadLines()
+{
+    TableHead head = readHead(lines_);
+    result_.sectionName = std::move(head.sectionName);
+    result_.tableUnit = std::move(head.unit);
+    version_ = head.version;
+    if (version_ < 1) {
+        if (text_.trimmed().isEmpty())
+            return refuse(ReadError::NotATable, 0, QStringLiteral("there is nothing in it"));
+        return refuse(ReadError::NotATable, lines_.lineNumber(),
+                      QStringLiteral("this is not the header line of a section data table"));
+    }
+    result_.version = version_;
+    return true;
+}
+
+// The scratch section: the current one emptied (Replace) or kept to stand
+// on (Append), in the unit the rows are read into, with its type lists
+// indexed and room for the rows.
+void TableReader::prepareSection()
+{
+    sec_ = current_;
+    if (mode_ == ReadMode::Replace) {
+        sec_.intervals.clear();
+        sec_.samples.clear();
+        // Whether the section has velocities follows from the table that
+        // replaces it: a flag left over from the old section would give a
+        // column of two-way times that are all 0.
+        sec_.hasVelocity = false;
+        sec_.units = result_.tableUnit;
+    } else {
+        intervalsBefore_ = current_.nIntervals();
+        top_ = model::Tops::Running(size_t(intervalsBefore_),
+                                 [this](size_t k) { return current_.intervalAt(qint64(k)).thickness; });
+        oldHeight_ = top_.top();
+        factor_ = model::takeIncomingUnit(sec_, result_.tableUnit);
+    }
+    result_.intervalsBefore = intervalsBefore_;
+    samplesBefore_ = sec_.nSamples();
+    // The table's types take the place of those of a section without
+    // intervals, which none uses, only once a row uses them: a table of
+    // samples alone keeps them.
+    freshLithologyTypes_ = sec_.intervals.empty();
+
+    indexLithologyTypes();
+    fmIndex_.build(sec_.FmType, [](const model::Lithology &l) { return QStringView(l.name); });
+    for (qsizetype i = 0; i < sec_.SampleTypes.size(); ++i)
+        sampleTypeIndex_.addIfAbsent(sec_.SampleTypes.at(i), i);
+    fields_.reserve(32);
+    // Room for the rows' places up front, so that the list of places is not
+    // grown step by step. The lines of the text bound the rows.
+    qsizetype rows = countOf(text_, u'\n');
+    if (rows == 0)
+        rows = countOf(text_, u'\r');
+    lineBound_ = rows + 1;
+    sec_.intervals.reserve(sec_.intervals.size() + size_t(lineBound_));
+}
+
+// One walk over the lines after the header: the interval rows run to the
+// sample header line, the sample rows to the end of the text. Blank lines
+// (an empty line, or a spreadsheet's empty row of TABs) may stand anywhere
+// and end nothing. A line too short to be a row of its table is kept in
+// mind: with a row of that table after it, it is a row cut short and the
+// table is refused, naming it; with none, it is what ended that table, and
+// the user is told it was not read.
+bool TableReader::readRows()
+{
+    pos_ = lines_.position();
+    line_ = lines_.lineNumber();
+    while (nextLine()) {
+        if (blankRow()) // an empty line, too
+            continue;
+        // The sample header ends the interval rows; a repeated one is no sample.
+        if (atSampleHeader()) {
+            if (!inSamples_) {
+                inSamples_ = true;
+                pendingShort_.reset(); // it ended the interval rows
+                if (sec_.intervals.capacity() > 2 * sec_.intervals.size() + 1024)
+                    sec_.intervals.shrink_to_fit(); // a table of many samples and few intervals
+                // The lines left bound the samples.
+                if (const qint64 left = lineBound_ - line_; left > 0)
+                    sec_.samples.reserve(sec_.samples.size() + size_t(left));
+            }
+            continue;
+        }
+        if (isShortLine()) {
+            noteShortLine();
+            continue;
+        }
+        if (pendingShort_)
+            return refuseShortLine(*pendingShort_);
+        if (!(inSamples_ ? readSampleRow() : readIntervalRow()))
+            return false;
+    }
+    if (sec_.samples.capacity() > 2 * sec_.samples.size() + 1024)
+        sec_.samples.shrink_to_fit(); // lines after the samples that are none
+    return true;
+}
+
+void TableReader::noteShortLine()
+{
+    const ShortLine l{line_, qint64(fields_.size()), inSamples_};
+    if (!firstShort_)
+        firstShort_ = l;
+    if (!pendingShort_)
+        pendingShort_ = l;
+    ++shortLines_;
+}
+
+// Lines too short to be rows that ended a table are not read, and told. A
+// table whose only lines are such is rows cut short, not the end of rows:
+// reading it as empty would let a Replace empty the window.
+bool TableReader::acceptLinesNotRead()
+{
+    if (!firstShort_)
+        return true;
+    if (sec_.nIntervals() == intervalsBefore_ && sec_.nSamples() == samplesBefore_)
+        return refuseShortLine(*firstShort_);
+    result_.unread = {firstShort_->line, shortLines_, firstShort_->fields};
+    return true;
+}
+
+// Velocities completed, samples linked, a type for a section without any,
+// sample types sorted.
+bool TableReader::finishSection()
+{
+    if (sec_.hasVelocity) {
+        model::extrapolateVelocities(sec_);
+        for (const model::interval &iv : sec_.intervals)
+            if (!std::isfinite(iv.thickMS))
+                return refuse(ReadError::BadRow, 0,
+                              QStringLiteral("a two-way time of the section is out of range"), true);
+    }
+    sec_.lithologyDataType = 0;
+    sec_.enteringDataType = 2;
+    model::CoordinateSamplesIntervals(sec_);
+    if (sec_.nIntervals() == 0 && sec_.nLithologyTypes() == 0) {
+        model::Lithology bedding;
+        bedding.name = QStringLiteral("Bedding");
+        bedding.kolor = model::makeColor(0, 0, 0);
+        bedding.width = 50;
+        sec_.lithType.push_back(bedding);
+        if (sec_.filterIntervals.empty())
+            sec_.filterIntervals.resize(1);
+        sec_.filterIntervals[0] = true;
+    }
+    model::sortSampleTypes(sec_.SampleTypes);
+    return true;
+}
+
+// ---- interval rows ---------------------------------------------------------------
+
+bool TableReader::readIntervalRow()
+{
+    // Filled in place; a row that fails ends the read and the scratch section
+    // is dropped with it.
+    sec_.intervals.emplace_back();
+    return sec_.intervals.change(sec_.intervals.size() - 1,
+                                 [this](model::interval &iv) { return readIntervalFields(iv); });
+}
+
+// The row's cells in the order of its columns, so that the first cell that
+// cannot be read is the one named. The "Interval" column is not read: the
+// rows' order places the intervals, so a "_" or an empty number there costs
+// no row.
+bool TableReader::readIntervalFields(model::interval &iv)
+{
+    if (!readLithologyType(iv) || !readMeasurements(iv) || !readDate(iv))
+        return false;
+    readSamplesNotesAndMethod(iv);
+    projectBasePosition(iv);
+    readContactAndGrainSizes(iv);
+    return readFormationAndVelocity(iv) && stackOnTop(iv);
+}
+
+// "Lithology", "Color" and "Width": the type of that name, or a new one.
+bool TableReader::readLithologyType(model::interval &iv)
+{
+    const auto colour = toColour(fields_[intervalcol::Color]);
+    if (!colour)
+        return failCell(intervalcol::Color, "colour", "is not nine digits (RRRGGGBBB)");
+    double width = 0;
+    if (!real(intervalcol::Width, "width", width))
+        return false;
+    iv.weight = width >= 1 ? width : 50.0;
+    const QStringView lithName = fields_[intervalcol::Lithology];
+    if (freshLithologyTypes_) {
+        freshLithologyTypes_ = false;
+        sec_.lithType.clear();
+        sec_.filterIntervals.clear(); // one flag per lithology type
+        indexLithologyTypes();
+    }
+    if (const auto found = lithIndex_.find(lithName)) {
+        iv.type = *found;
+        iv.kolor = sec_.lithType[size_t(*found)].kolor;
+        return true;
+    }
+    model::Lithology type;
+    type.name = lithName.toString();
+    type.kolor = *colour;
+    type.width = width > 0 ? width : 50.0;
+    QString lithClass, group;
+    model::Color builtInColour = 0;
+    model::findInMacroVovorDB(type.name, lithClass, group, builtInColour);
+    if (!lithClass.isEmpty())
+        type.kolor = builtInColour;
+    type.type = lithClass;
+    type.group = group;
+    iv.type = sec_.nLithologyTypes();
+    sec_.lithType.push_back(type);
+    lithIndex_.add(lithName, iv.type);
+    sec_.filterIntervals.resize(size_t(sec_.nLithologyTypes()));
+    sec_.filterIntervals[size_t(iv.type)] = true;
+    iv.kolor = *colour;
+    return true;
+}
+
+// The thickness, attitude, positions, elevation and their accuracies.
+bool TableReader::readMeasurements(model::interval &iv)
+{
+    if (!real(intervalcol::Thickness, "thickness", iv.thickness))
+        return false;
+    iv.thickness *= factor_;
+    if (!finite(iv.thickness, intervalcol::Thickness, "thickness"))
+        return false;
+    if (!optionalReal(intervalcol::Strike, "strike", iv.strike)
+        || !optionalReal(intervalcol::Dip, "dip", iv.dip)
+        || !optionalReal(intervalcol::LongBase, "base longitude", iv.Long_base)
+        || !optionalReal(intervalcol::LatBase, "base latitude", iv.Lat_base)
+        || !optionalReal(intervalcol::LongTop, "top longitude", iv.Long_top)
+        || !optionalReal(intervalcol::LatTop, "top latitude", iv.Lat_top))
+        return false;
+    if (!fields_[intervalcol::HorizAccuracy].isEmpty()
+        && !real(intervalcol::HorizAccuracy, "horizontal accuracy", iv.HzAccuracy))
+        return false;
+    if (!real(intervalcol::Elevation, "elevation", iv.elevation))
+        return false;
+    return fields_[intervalcol::ElevAccuracy].isEmpty()
+        || real(intervalcol::ElevAccuracy, "elevation accuracy", iv.VtAccuracy);
+}
+
 bool TableReader::readDate(model::interval &iv)
 {
-    if (!integer(intervalcol::Year, "year", iv.year)
-        || !integer(intervalcol::Month, "month", iv.month)
+    if (!integer(intervalcol::Year, "year", iv.year) || !integer(intervalcol::Month, "month", iv.month)
         || !integer(intervalcol::Day, "day", iv.day))
         return false;
     const auto inInt = [](qint64 v) { return v >= INT_MIN && v <= INT_MAX; };
@@ -479,10 +820,8 @@ bool TableReader::readDate(model::interval &iv)
         ? QDate(int(iv.year), int(iv.month), int(iv.day))
         : QDate();
     if (!date.isValid())
-        return fail(QStringLiteral("the date %1-%2-%3 is not a valid date")
-                        .arg(iv.year)
-                        .arg(iv.month)
-                        .arg(iv.day));
+        return fail(
+            QStringLiteral("the date %1-%2-%3 is not a valid date").arg(iv.year).arg(iv.month).arg(iv.day));
     QTime time(0, 0);
     // "_" is a date without a time of day; so is an empty cell.
     const QStringView cell = fields_[intervalcol::Time];
@@ -496,94 +835,8 @@ bool TableReader::readDate(model::interval &iv)
     return true;
 }
 
-// Every version reads its columns up to "Width" or "Grain Size Base".
-size_t intervalRowFields(int version) { return size_t(intervalColumnCount(version == 1 ? 1 : 2)); }
-
-QString cutShortReason(qint64 fields, int version)
+void TableReader::readSamplesNotesAndMethod(model::interval &iv)
 {
-    return QStringLiteral("the row has %1 fields; an interval row needs at least %2")
-        .arg(fields)
-        .arg(intervalRowFields(version));
-}
-
-bool TableReader::readIntervalRow()
-{
-    if (fields_.size() < intervalRowFields(version_))
-        return fail(cutShortReason(qint64(fields_.size()), version_));
-
-    // Filled in place; a row that fails ends the read and the scratch section
-    // is dropped with it.
-    sec_.intervals.emplace_back();
-    return sec_.intervals.change(sec_.intervals.size() - 1,
-                                 [this](model::interval &iv) { return readIntervalFields(iv); });
-}
-
-bool TableReader::readIntervalFields(model::interval &iv)
-{
-    // The "Interval" column is not read: the rows' order places the
-    // intervals, so a "_" or an empty number there costs no row.
-
-    // Lithology type, colour and width.
-    const auto colour = toColour(fields_[intervalcol::Color]);
-    if (!colour)
-        return failCell(intervalcol::Color, "colour", "is not nine digits (RRRGGGBBB)");
-    double width = 0;
-    if (!real(intervalcol::Width, "width", width))
-        return false;
-    const QStringView lithName = fields_[intervalcol::Lithology];
-    if (freshLithologyTypes_) {
-        freshLithologyTypes_ = false;
-        sec_.lithType.clear();
-        sec_.filterIntervals.clear(); // one flag per lithology type
-        indexLithologyTypes();
-    }
-    if (const auto found = lithIndex_.find(lithName)) {
-        iv.type = *found;
-        iv.kolor = sec_.lithType[size_t(*found)].kolor;
-    } else {
-        model::Lithology type;
-        type.name = lithName.toString();
-        type.kolor = *colour;
-        type.width = width > 0 ? width : 50.0;
-        QString lithClass, group;
-        model::Color builtInColour = 0;
-        model::findInMacroVovorDB(type.name, lithClass, group, builtInColour);
-        if (!lithClass.isEmpty())
-            type.kolor = builtInColour;
-        type.type = lithClass;
-        type.group = group;
-        iv.type = sec_.nLithologyTypes();
-        sec_.lithType.push_back(type);
-        lithIndex_.add(lithName, iv.type);
-        sec_.filterIntervals.resize(size_t(sec_.nLithologyTypes()));
-        sec_.filterIntervals[size_t(iv.type)] = true;
-        iv.kolor = *colour;
-    }
-
-    if (!real(intervalcol::Thickness, "thickness", iv.thickness))
-        return false;
-    iv.thickness *= factor_;
-    if (!finite(iv.thickness, intervalcol::Thickness, "thickness"))
-        return false;
-
-    if (!optionalReal(intervalcol::Strike, "strike", iv.strike)
-        || !optionalReal(intervalcol::Dip, "dip", iv.dip)
-        || !optionalReal(intervalcol::LongBase, "base longitude", iv.Long_base)
-        || !optionalReal(intervalcol::LatBase, "base latitude", iv.Lat_base)
-        || !optionalReal(intervalcol::LongTop, "top longitude", iv.Long_top)
-        || !optionalReal(intervalcol::LatTop, "top latitude", iv.Lat_top))
-        return false;
-    if (!fields_[intervalcol::HorizAccuracy].isEmpty()
-        && !real(intervalcol::HorizAccuracy, "horizontal accuracy", iv.HzAccuracy))
-        return false;
-    if (!real(intervalcol::Elevation, "elevation", iv.elevation))
-        return false;
-    if (!fields_[intervalcol::ElevAccuracy].isEmpty()
-        && !real(intervalcol::ElevAccuracy, "elevation accuracy", iv.VtAccuracy))
-        return false;
-    if (!readDate(iv))
-        return false;
-
     if (!isNone(fields_[intervalcol::Samples])) {
         for (QStringView id : fields_[intervalcol::Samples].split(u"; "))
             iv.Samples.append(id.toString());
@@ -591,47 +844,63 @@ bool TableReader::readIntervalFields(model::interval &iv)
     if (!isNone(fields_[intervalcol::Notes]))
         iv.notes = withLineFeeds(fields_[intervalcol::Notes]);
     iv.checked = true;
-
-    // Positions off the globe keep no UTM position rather than a made-up one.
-    if (std::abs(iv.Lat_base) <= 90 && std::abs(iv.Long_base) <= 180) {
-        qint64 zone[3] = {0, 0, 0};
-        // The projection's sines and tangent follow the row's name lookups,
-        // whose hashing may leave the wide registers dirty.
-        toolkit::clearUpperVectorState();
-        LatLon_UTM::ll2utm(iv.Long_base, iv.Lat_base, iv.utmE, iv.utmN, zone, false);
-        iv.utmZone = zone[1];
-    }
-
     iv.method = method_(fields_[intervalcol::Method]);
     if (toolkit::sameText(iv.method, u"Well Data"))
         sec_.colorByLithology = false;
-    iv.weight = width >= 1 ? width : 50.0;
+}
 
-    if (version_ >= 2) {
-        // The same text gives the same index again: a contact that was
-        // appended is in the list from then on.
-        const QString &contact = contact_(fields_[intervalcol::BasalBoundary]);
-        if (!lastContactIndex_ || contact.constData() != lastContact_.constData()) {
-            lastContact_ = contact;
-            lastContactIndex_ = model::extractBasalBoundary(sec_, contact);
-        }
-        iv.baseBoundary = *lastContactIndex_;
-        const QString &lithClass = sec_.lithType[size_t(iv.type)].type;
-        iv.GS_top = grainSize(fields_[intervalcol::GrainSizeTop], lithClass);
-        iv.GS_base = grainSize(fields_[intervalcol::GrainSizeBase], lithClass);
-    } else {
+// Positions off the globe keep no UTM position rather than a made-up one.
+void TableReader::projectBasePosition(model::interval &iv)
+{
+    if (std::abs(iv.Lat_base) > 90 || std::abs(iv.Long_base) > 180)
+        return;
+    qint64 zone[3] = {0, 0, 0};
+    LatLon_UTM::ll2utm(iv.Long_base, iv.Lat_base, iv.utmE, iv.utmN, zone, false);
+    iv.utmZone = zone[1];
+}
+
+// Version 2 on: the basal contact, and the grain sizes among those of the
+// interval's lithology class.
+void TableReader::readContactAndGrainSizes(model::interval &iv)
+{
+    if (version_ < 2) {
         iv.baseBoundary = 0;
         iv.GS_top = -1;
         iv.GS_base = -1;
+        return;
     }
+    // The same text gives the same index again: a contact that was
+    // appended is in the list from then on.
+    const QString &contact = contact_(fields_[intervalcol::BasalBoundary]);
+    if (!lastContactIndex_ || contact.constData() != lastContact_.constData()) {
+        lastContact_ = contact;
+        lastContactIndex_ = model::extractBasalBoundary(sec_, contact);
+    }
+    iv.baseBoundary = *lastContactIndex_;
+    const QString &lithClass = sec_.lithType[size_t(iv.type)].type;
+    iv.GS_top = grainSize(fields_[intervalcol::GrainSizeTop], lithClass);
+    iv.GS_base = grainSize(fields_[intervalcol::GrainSizeBase], lithClass);
+}
 
-    // Formation and velocity come only from rows of exactly 29 fields.
-    if (fields_.size() == size_t(intervalcol::Count)) {
-        if (!isNone(fields_[intervalcol::Formation]))
-            iv.name = formation_(fields_[intervalcol::Formation]);
-        const auto fmColour = toColour(fields_[intervalcol::FmColor]);
-        if (!fmColour)
+// "Formation", "FM Color", "FM Width" and "Sonic Velocity", as far as the
+// row reaches: a spreadsheet drops an empty last cell (28 fields) or adds a
+// column (30 fields), and neither costs the formation. Cells after
+// "Sonic Velocity" are not read, and told.
+bool TableReader::readFormationAndVelocity(model::interval &iv)
+{
+    const size_t n = fields_.size();
+    noteCellsPastTheRow(size_t(intervalcol::Count));
+    if (n > size_t(intervalcol::Formation) && !isNone(fields_[intervalcol::Formation]))
+        iv.name = formation_(fields_[intervalcol::Formation]);
+    // A row that ends before "FM Color" gives a new formation type black.
+    model::Color fmColour = model::makeColor(0, 0, 0);
+    if (n > size_t(intervalcol::FmColor)) {
+        const auto colour = toColour(fields_[intervalcol::FmColor]);
+        if (!colour)
             return failCell(intervalcol::FmColor, "formation colour", "is not nine digits (RRRGGGBBB)");
+        fmColour = *colour;
+    }
+    if (n > size_t(intervalcol::SonicVelocity)) {
         if (!optionalReal(intervalcol::SonicVelocity, "sonic velocity", iv.velocity))
             return false;
         iv.velocity *= factor_;
@@ -644,30 +913,50 @@ bool TableReader::readIntervalFields(model::interval &iv)
                 return failInMode(QStringLiteral("the sonic velocity %1 gives a two-way time out of range")
                                       .arg(quotedCell(fields_[intervalcol::SonicVelocity])));
         }
-        if (!iv.name.isEmpty()) {
-            if (const auto found = fmIndex_.find(iv.name)) {
-                iv.FMType = *found;
-            } else {
-                model::Lithology fm;
-                fm.name = iv.name;
-                fm.kolor = *fmColour;
-                fm.width = 50.0;
-                if (!isNone(fields_[intervalcol::FmWidth])
-                    && !real(intervalcol::FmWidth, "formation width", fm.width))
-                    return false;
-                iv.FMType = qint64(sec_.FmType.size());
-                sec_.FmType.push_back(fm);
-                fmIndex_.add(iv.name, iv.FMType);
-            }
-        }
     }
+    return iv.name.isEmpty() || readFormationType(iv, fmColour);
+}
 
-    // Thickness-only: a top is a length even while the plot shows time.
-    top_ += iv.thickness;
-    iv.top = top_;
+// The formation type of the interval's name, or a new one of the row's
+// colour and width (50 when the row has none).
+bool TableReader::readFormationType(model::interval &iv, model::Color colour)
+{
+    if (const auto found = fmIndex_.find(iv.name)) {
+        iv.FMType = *found;
+        return true;
+    }
+    model::Lithology fm;
+    fm.name = iv.name;
+    fm.kolor = colour;
+    fm.width = 50.0;
+    if (fields_.size() > size_t(intervalcol::FmWidth) && !isNone(fields_[intervalcol::FmWidth])
+        && !real(intervalcol::FmWidth, "formation width", fm.width))
+        return false;
+    iv.FMType = qint64(sec_.FmType.size());
+    sec_.FmType.push_back(fm);
+    fmIndex_.add(iv.name, iv.FMType);
+    return true;
+}
+
+// The interval's top, summed as every top of the program is (model::Tops).
+bool TableReader::stackOnTop(model::interval &iv)
+{
+    iv.top = top_.add(iv.thickness);
     return std::isfinite(iv.top)
         || failInMode(QStringLiteral("the thicknesses add up to more than the section can hold"));
 }
+
+void TableReader::noteCellsPastTheRow(size_t columns)
+{
+    for (size_t i = columns; i < fields_.size(); ++i) {
+        if (!fields_[i].trimmed().isEmpty()) {
+            result_.cellsPastTheRow.add(line_);
+            return;
+        }
+    }
+}
+
+// ---- sample rows -----------------------------------------------------------------
 
 bool TableReader::readSampleRow()
 {
@@ -714,7 +1003,9 @@ bool TableReader::readSampleRow()
         s.time = sampleTime_(fields_[samplecol::Time]);
 
     // One field less: no "Type", the description stands in its place.
-    // Fields after "Description" (a trailing TAB) are not read.
+    // Cells after "Description" are not read, and told (an empty one, as a
+    // trailing TAB gives, is nothing to tell).
+    noteCellsPastTheRow(size_t(samplecol::Count));
     QStringView description;
     if (fields_.size() == size_t(samplecol::Count - 1)) {
         description = fields_[samplecol::Type];
@@ -734,165 +1025,6 @@ bool TableReader::readSampleRow()
     return true;
 }
 
-ReadOutcome TableReader::run()
-{
-    ReadOutcome outcome;
-    ReadResult result;
-
-    // Optional section name line, then the header.
-    TableHead head = readHead(lines_);
-    result.sectionName = std::move(head.sectionName);
-    result.tableUnit = std::move(head.unit);
-    version_ = head.version;
-    if (version_ < 1) {
-        if (text_.trimmed().isEmpty())
-            outcome.failure = {ReadError::NotATable, 0, QStringLiteral("there is nothing in it")};
-        else
-            outcome.failure = {ReadError::NotATable, lines_.lineNumber(),
-                               QStringLiteral("this is not the header line of a section data table")};
-        return outcome;
-    }
-    result.version = version_;
-
-    // Prepare the scratch section.
-    sec_ = current_;
-    if (mode_ == ReadMode::Replace) {
-        sec_.intervals.clear();
-        sec_.samples.clear();
-        // Whether the section has velocities follows from the table that
-        // replaces it: a flag left over from the old section would give a
-        // column of two-way times that are all 0.
-        sec_.hasVelocity = false;
-    } else {
-        intervalsBefore_ = current_.nIntervals();
-        oldHeight_ = model::thicknessToTop(current_, intervalsBefore_);
-        top_ = oldHeight_;
-    }
-    if (mode_ == ReadMode::Replace)
-        sec_.units = result.tableUnit;
-    else // sec_ still holds the section as it was
-        factor_ = model::takeIncomingUnit(sec_, result.tableUnit);
-    result.intervalsBefore = intervalsBefore_;
-    // The table's types take the place of those of a section without
-    // intervals, which none uses, only once a row uses them: a table of
-    // samples alone keeps them.
-    freshLithologyTypes_ = sec_.intervals.empty();
-
-    indexLithologyTypes();
-    fmIndex_.build(sec_.FmType, [](const model::Lithology &l) { return QStringView(l.name); });
-    for (qsizetype i = 0; i < sec_.SampleTypes.size(); ++i)
-        sampleTypeIndex_.addIfAbsent(sec_.SampleTypes.at(i), i);
-    fields_.reserve(32);
-    {
-        // Room for the rows' places up front, so that the list of places is
-        // not grown step by step. The lines of the text bound the rows.
-        qsizetype rows = countOf(text_, u'\n');
-        if (rows == 0)
-            rows = countOf(text_, u'\r');
-        lineBound_ = rows + 1;
-        sec_.intervals.reserve(sec_.intervals.size() + size_t(lineBound_));
-    }
-
-    const qint64 samplesBefore = sec_.nSamples();
-
-    // One walk over the lines after the header: the interval rows run to the
-    // sample header line, the sample rows to the end of the text. Blank lines
-    // (an empty line, or a spreadsheet's empty row of TABs) may stand
-    // anywhere and end nothing. A line too short to be a row of either table
-    // is kept in mind: with a row after it, it is a row cut short and the
-    // table is refused, naming it; with none, it is what ended the table, and
-    // the user is told it was not read.
-    bool inSamples = false;
-    struct ShortLine {
-        qint64 line = 0;
-        qint64 fields = 0;
-        bool inSamples = false;
-    };
-    std::optional<ShortLine> firstShort;
-    qint64 shortLines = 0;
-    const auto shortReason = [&](const ShortLine &l) {
-        return l.inSamples ? QStringLiteral("the row has %1 fields; a sample row needs at least %2")
-                                 .arg(l.fields)
-                                 .arg(kShortestRow)
-                           : cutShortReason(l.fields, version_);
-    };
-    pos_ = lines_.position();
-    line_ = lines_.lineNumber();
-    while (nextLine()) {
-        if (blankRow()) // an empty line, too
-            continue;
-        // The sample header ends the interval rows; a repeated one is no sample.
-        if (atSampleHeader()) {
-            if (!inSamples) {
-                inSamples = true;
-                if (sec_.intervals.capacity() > 2 * sec_.intervals.size() + 1024)
-                    sec_.intervals.shrink_to_fit(); // a table of many samples and few intervals
-                // The lines left bound the samples.
-                if (const qint64 left = lineBound_ - line_; left > 0)
-                    sec_.samples.reserve(sec_.samples.size() + size_t(left));
-            }
-            continue;
-        }
-        if (fields_.size() < kShortestRow) {
-            if (!firstShort)
-                firstShort = ShortLine{line_, qint64(fields_.size()), inSamples};
-            ++shortLines;
-            continue;
-        }
-        if (firstShort) {
-            outcome.failure = {ReadError::BadRow, firstShort->line, shortReason(*firstShort)};
-            return outcome;
-        }
-        if (!(inSamples ? readSampleRow() : readIntervalRow())) {
-            outcome.failure = failure_;
-            return outcome;
-        }
-    }
-    if (sec_.samples.capacity() > 2 * sec_.samples.size() + 1024)
-        sec_.samples.shrink_to_fit(); // lines after the samples that are none
-
-    if (firstShort) {
-        // A table whose only lines are too short to be rows is rows cut
-        // short, not the end of rows: reading it as empty would let a
-        // Replace empty the window.
-        if (sec_.nIntervals() == intervalsBefore_ && sec_.nSamples() == samplesBefore) {
-            outcome.failure = {ReadError::BadRow, firstShort->line, shortReason(*firstShort)};
-            return outcome;
-        }
-        result.unread = {firstShort->line, shortLines, firstShort->fields};
-    }
-
-    // Finish: velocities, links, default type, sorted sample types.
-    if (sec_.hasVelocity) {
-        model::extrapolateVelocities(sec_);
-        for (const model::interval &iv : sec_.intervals) {
-            if (!std::isfinite(iv.thickMS)) {
-                outcome.failure = {ReadError::BadRow, 0,
-                                   QStringLiteral("a two-way time of the section is out of range"), true};
-                return outcome;
-            }
-        }
-    }
-    sec_.lithologyDataType = 0;
-    sec_.enteringDataType = 2;
-    model::CoordinateSamplesIntervals(sec_);
-    if (sec_.nIntervals() == 0 && sec_.nLithologyTypes() == 0) {
-        model::Lithology bedding;
-        bedding.name = QStringLiteral("Bedding");
-        bedding.kolor = model::makeColor(0, 0, 0);
-        bedding.width = 50;
-        sec_.lithType.push_back(bedding);
-        if (sec_.filterIntervals.empty())
-            sec_.filterIntervals.resize(1);
-        sec_.filterIntervals[0] = true;
-    }
-    model::sortSampleTypes(sec_.SampleTypes);
-
-    result.section = std::move(sec_);
-    outcome.result = std::move(result);
-    return outcome;
-}
-
 } // namespace
 
 ReadOutcome readSectionTable(QStringView text, const model::Section &current, ReadMode mode)
@@ -907,10 +1039,35 @@ TableHead readTableHead(QStringView text)
     return readHead(lines);
 }
 
+namespace {
+
+// A table read from bytes names the lines whose bytes it could not decode.
+ReadOutcome readDecoded(const QString &text, toolkit::ReplacedBytes replaced, const model::Section &current,
+                        ReadMode mode)
+{
+    ReadOutcome outcome = readSectionTable(QStringView(text), current, mode);
+    if (outcome)
+        outcome.result->replacedBytes = std::move(replaced);
+    return outcome;
+}
+
+} // namespace
+
 ReadOutcome readSectionTable(const QByteArray &bytes, const model::Section &current, ReadMode mode)
 {
-    const QString text = toolkit::decodeOutsideText(bytes);
-    return readSectionTable(QStringView(text), current, mode);
+    toolkit::ReplacedBytes replaced;
+    const QString text = toolkit::decodeOutsideText(bytes, &replaced);
+    return readDecoded(text, std::move(replaced), current, mode);
+}
+
+void LineList::add(qint64 line)
+{
+    if (count > 0 && line == last)
+        return;
+    ++count;
+    last = line;
+    if (first.size() < kNamed)
+        first.push_back(line);
 }
 
 QString unreadLinesText(const UnreadLines &unread)
@@ -926,6 +1083,85 @@ QString unreadLinesText(const UnreadLines &unread)
         .arg(unread.firstLine)
         .arg(unread.count - 1)
         .arg(unread.count == 2 ? QStringLiteral("line") : QStringLiteral("lines"));
+}
+
+namespace {
+
+// "line 4", "lines 4 and 7", "lines 4, 7, 9 and 20 more": at most the
+// first LineList::kNamed lines are named.
+QString linesText(const std::vector<qint64> &first, qint64 count)
+{
+    QStringList numbers;
+    for (size_t i = 0; i < first.size() && i < LineList::kNamed; ++i)
+        numbers << QString::number(first[i]);
+    if (const qint64 more = count - qint64(numbers.size()); more > 0)
+        numbers << QStringLiteral("%1 more").arg(more);
+    if (numbers.size() == 1)
+        return QStringLiteral("line ") + numbers.front();
+    const QString last = numbers.takeLast();
+    return QStringLiteral("lines ") + numbers.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+QString linesText(const LineList &lines) { return linesText(lines.first, lines.count); }
+
+QString replacedBytesText(const toolkit::ReplacedBytes &replaced)
+{
+    return QStringLiteral("%1 %2 bytes that could not be read as text, shown as \"%3\"")
+        .arg(linesText(replaced.lines, replaced.lineCount),
+             replaced.lineCount == 1 ? QStringLiteral("holds") : QStringLiteral("hold"),
+             QString(QChar::ReplacementCharacter));
+}
+
+QString cellsPastTheRowText(const LineList &lines)
+{
+    return lines.count == 1
+        ? QStringLiteral("%1 has cells after its last column, which were not read").arg(linesText(lines))
+        : QStringLiteral("%1 have cells after their last column, which were not read").arg(linesText(lines));
+}
+
+// "the grain size \"si\" (line 3) is not ...", "the grain sizes \"si\"
+// (lines 3 and 4) and \"x\" (line 7) are not ...": the first few texts, and
+// how many more in how many lines.
+QString unknownGrainSizesText(const std::vector<UnknownGrainSize> &unknown)
+{
+    constexpr size_t kTextsNamed = 5;
+    QStringList texts;
+    qint64 moreLines = 0;
+    for (size_t i = 0; i < unknown.size(); ++i) {
+        if (i < kTextsNamed)
+            texts << QStringLiteral("%1 (%2)").arg(quotedCell(unknown[i].text), linesText(unknown[i].lines));
+        else
+            moreLines += unknown[i].lines.count;
+    }
+    if (unknown.size() > kTextsNamed)
+        texts << QStringLiteral("%1 more in %2 %3")
+                     .arg(unknown.size() - kTextsNamed)
+                     .arg(moreLines)
+                     .arg(moreLines == 1 ? QStringLiteral("line") : QStringLiteral("lines"));
+    if (unknown.size() == 1)
+        return QStringLiteral(
+                   "the grain size %1 is not among those of its row's lithology and was left empty")
+            .arg(texts.front());
+    const QString last = texts.takeLast();
+    return QStringLiteral("the grain sizes %1 and %2 are not among those of their rows' lithology and were "
+                          "left empty")
+        .arg(texts.join(QStringLiteral(", ")), last);
+}
+
+} // namespace
+
+QString readNotesText(const ReadResult &result)
+{
+    QStringList notes;
+    if (result.replacedBytes.lineCount > 0)
+        notes << replacedBytesText(result.replacedBytes);
+    if (result.cellsPastTheRow.count > 0)
+        notes << cellsPastTheRowText(result.cellsPastTheRow);
+    if (!result.unknownGrainSizes.empty())
+        notes << unknownGrainSizesText(result.unknownGrainSizes);
+    if (const QString unread = unreadLinesText(result.unread); !unread.isEmpty())
+        notes << unread;
+    return notes.join(QStringLiteral("; "));
 }
 
 QString failureText(const ReadFailure &failure)
@@ -1150,6 +1386,7 @@ ReadOutcome readSectionTable(QIODevice &device, const model::Section &current, R
     // A table: all of it, from its first byte. The bytes are let go as soon
     // as they are decoded.
     QString text;
+    toolkit::ReplacedBytes replaced;
     {
         QByteArray bytes;
         if (device.isSequential()) {
@@ -1161,9 +1398,9 @@ ReadOutcome readSectionTable(QIODevice &device, const model::Section &current, R
         }
         if (!readToEnd(device, bytes))
             return cannotRead();
-        text = toolkit::decodeOutsideText(bytes);
+        text = toolkit::decodeOutsideText(bytes, &replaced);
     }
-    return readSectionTable(QStringView(text), current, mode);
+    return readDecoded(text, std::move(replaced), current, mode);
 }
 
 QString readFailureMessage(const QString &fileName, const ReadFailure &failure)

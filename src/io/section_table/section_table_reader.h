@@ -12,6 +12,7 @@
 
 #include "io/section_table/table_format.h"
 #include "model/section.h"
+#include "toolkit/text.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -19,6 +20,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <vector>
 
 namespace sectiontable {
 
@@ -28,11 +30,16 @@ namespace sectiontable {
 // or from the clipboard (Paste Section): the same text gives the same section
 // or the same refusal. Its interval rows run to the sample header line, its
 // sample rows to the end of the text; blank lines (empty, or blanks and TABs
-// only, as a spreadsheet pads an empty row) may stand anywhere. A line of 14
-// fields or more is a row, refused when it is cut short; the "Interval"
-// column is not read. A line too short to be a row refuses the table, naming
-// it, when a row follows it or no row was read at all; lines of that kind
-// after the last row are not read, and the result names them (unread).
+// only, as a spreadsheet pads an empty row) may stand anywhere. A line too
+// short to be a row (an interval line of fewer fields than its version reads
+// up to "Width" or "Grain Size Base", a sample line of fewer than 14) refuses
+// the table, naming it, when a row of its own table follows it or no row was
+// read at all; lines of that kind that end the interval rows (nothing but
+// the samples after them) or the sample rows are not read, and the result
+// names them (unread). The "Interval" column is not read. A row reads the
+// cells it holds: "Formation", "FM Color", "FM Width" and "Sonic Velocity"
+// as far as the row reaches, in a table of any version; cells after a row's
+// last column are not read, and the result names the rows that hold any.
 // A header alone reads as an empty section. The table's lithology types take
 // the place of the section's at its first interval row when the section has
 // (or, replaced, keeps) no intervals; a table without interval rows leaves
@@ -43,11 +50,29 @@ enum class ReadMode {
     Append,  // the table's intervals stand on top of the section's
 };
 
-// Lines after a table's last row that were too short to be rows.
+// Lines too short to be rows that ended the interval rows or the sample
+// rows: the first of them, and how many there were in all.
 struct UnreadLines {
     qint64 firstLine = 0; // 1-based line of the text
     qint64 count = 0;     // 0: none
     qint64 fields = 0;    // the fields of the first
+};
+
+// Lines of the text that the user is told of: how many, and the first few.
+struct LineList {
+    static constexpr size_t kNamed = 10;
+    qint64 count = 0;
+    std::vector<qint64> first; // 1-based lines of the text, ascending, at most kNamed
+    qint64 last = 0;           // the line added last
+    /// Adds a line after those added; the line added last is not added again.
+    void add(qint64 line);
+};
+
+// A grain-size text that the lithology class of its interval does not know
+// ("si", "gr"): the interval has no grain size there.
+struct UnknownGrainSize {
+    QString text;
+    LineList lines;
 };
 
 struct ReadResult {
@@ -58,7 +83,14 @@ struct ReadResult {
     QString tableUnit;                  // the unit of the table's header
     std::optional<QString> sectionName; // from a "Section Name:" line
     qint64 intervalsBefore = 0;         // intervals the section held before an append
-    UnreadLines unread;                 // what the user is told was not read
+    // What the user is told was not read as it stood (readNotesText):
+    UnreadLines unread;                              // short lines that ended the rows
+    LineList cellsPastTheRow;                        // rows with cells after their last column
+    std::vector<UnknownGrainSize> unknownGrainSizes; // in the order the texts first appear
+    // Lines whose bytes could not be read as text: set by the readers of
+    // bytes and devices; a reader of text already decoded leaves it empty
+    // for its caller, which decoded it, to fill.
+    toolkit::ReplacedBytes replacedBytes;
 };
 
 enum class ReadError {
@@ -108,6 +140,14 @@ ReadOutcome readSectionTable(const QByteArray &bytes, const model::Section &curr
 /// What the user is told of lines that were not read: "line 12 was not read:
 /// it has 10 fields, too few for a row"; empty when there were none.
 QString unreadLinesText(const UnreadLines &unread);
+
+/// Everything the user is told after a read that did not take the whole text
+/// as it stood, joined by "; ": bytes replaced, cells after a row's last
+/// column, grain sizes left empty (unknownGrainSizes) and lines not read,
+/// each naming its lines (the first few, and how many more); empty when the
+/// whole text was read. "line 3 has cells after its last column, which were
+/// not read; line 12 was not read: it has 10 fields, too few for a row".
+QString readNotesText(const ReadResult &result);
 
 /// Where and why a read failed: "line 7: the thickness \"abc\" is not a number".
 QString failureText(const ReadFailure &failure);

@@ -15,8 +15,12 @@ const QString kPlainTextMime = QStringLiteral("text/plain");
 
 } // namespace
 
-QString clipboardText()
+QString clipboardText() { return clipboardText(nullptr); }
+
+QString clipboardText(ReplacedBytes *replaced)
 {
+    if (replaced)
+        *replaced = {};
     // Plain text is read from its bytes by the one rule for outside text:
     // another program may offer "Unicode text" as UTF-16 after a byte-order
     // mark, or UTF-8 after one, which Qt's own reading takes for UTF-8 and
@@ -26,7 +30,7 @@ QString clipboardText()
         data && data->hasFormat(kPlainTextMime)) {
         const QByteArray bytes = data->data(kPlainTextMime);
         if (!bytes.isEmpty())
-            return decodeOutsideText(bytes);
+            return decodeOutsideText(bytes, replaced);
     }
     return QGuiApplication::clipboard()->text();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The system clipboard: plain text, and raw bytes under a named type.
 
+#include "toolkit/text.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,6 +12,9 @@ namespace toolkit {
 // (decodeOutsideText): UTF-16 or UTF-8 after a byte-order mark, UTF-8, else
 // Windows-1252; no byte-order mark is kept.
 QString clipboardText();
+// The same, telling in *replaced (when not null) the lines that hold bytes
+// which could not be read as text (decodeOutsideText).
+QString clipboardText(ReplacedBytes *replaced);
 void setClipboardText(const QString &text);
 bool clipboardHasText();
 

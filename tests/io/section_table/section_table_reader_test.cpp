@@ -7,12 +7,14 @@
 #include "io/section_table/table_ends.h"
 #include "io/section_table/table_format.h"
 #include "model/computations.h"
+#include "model/tops.h"
 #include "model/vocabularies.h"
 #include "support/test_support.h"
 
 #include <QDateTime>
 
 #include <cstdlib>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -364,20 +366,153 @@ TEST(SectionTableReader, WhereTheTablesEnd)
     }
     EXPECT_EQ(mustRead(headerText(3, u"m") + u'\n').section.nIntervals(), 0);
 
-    // 30 fields: no formation, no velocity. 16 fields: type and description
-    // still come from their own columns.
+    // 30 fields (a trailing TAB): the formation and velocity of the first
+    // 29. 16 fields: type and description still come from their own columns.
     r = mustRead(table({intervalRow(1, 2, {{25, QStringLiteral("Morrison")}, {28, QStringLiteral("3000")}}, 30)},
                        {sampleRow(QStringLiteral("A"), 1, 1, 1,
                                   {{13, QStringLiteral("Tuff")}, {14, QStringLiteral("ash")}}, 16)}));
-    EXPECT_TRUE(r.section.intervalAt(1).name.isEmpty());
-    EXPECT_EQ(r.section.intervalAt(1).velocity, 0);
-    EXPECT_FALSE(r.section.hasVelocity);
+    EXPECT_EQ(r.section.intervalAt(1).name, QStringLiteral("Morrison"));
+    EXPECT_EQ(r.section.intervalAt(1).velocity, 3000);
+    EXPECT_TRUE(r.section.hasVelocity);
     EXPECT_EQ(r.section.sampleAt(1).Type, QStringLiteral("Tuff"));
     EXPECT_EQ(r.section.sampleAt(1).description, QStringLiteral("ash"));
+    // The padding was "_": cells after the last column that are not empty.
+    EXPECT_EQ(r.cellsPastTheRow.first, (std::vector<qint64>{2, 5}));
 
     // A version-1 table reads the formation of a 29-field row.
     r = mustRead(table({intervalRow(1, 2, {{25, QStringLiteral("Morrison")}})}, {}, QStringLiteral("m"), 1));
     EXPECT_EQ(r.section.intervalAt(1).name, QStringLiteral("Morrison"));
+}
+
+// A row reads what it holds: a spreadsheet drops an empty last cell or adds
+// a column, and neither costs the formation or the velocity; what was read
+// is what Save Data writes.
+TEST(SectionTableReader, RowsOf25To31FieldsReadTheCellsTheyHold)
+{
+    const tabletest::TableEnd wide = tabletest::tablesWithNotes().front();
+    ASSERT_EQ(QString::fromLatin1(wide.what), QStringLiteral("rows of 25 to 31 fields"));
+    const ReadResult r = mustRead(wide.text);
+    const model::Section &s = r.section;
+    ASSERT_EQ(s.nIntervals(), 8);
+    struct Expected {
+        const char *formation;
+        model::Color colour;
+        double width;
+        double velocity;
+    };
+    const model::Color given = model::makeColor(10, 20, 30);
+    const Expected expected[] = {
+        {"", 0, 0, 0},                             // 25 fields: none of the formation columns
+        {"F26", model::makeColor(0, 0, 0), 50, 0}, // the name alone
+        {"F27", given, 50, 0},                     // and its colour
+        {"F28", given, 40, 0},                     // and its width: no velocity
+        {"F29", given, 40, 3000},
+        {"F30", given, 40, 3000}, // a trailing TAB
+        {"F30", given, 40, 3000}, // a further cell, told
+        {"F31", given, 40, 3000},
+    };
+    for (qint64 i = 1; i <= 8; ++i) {
+        SCOPED_TRACE(i);
+        const model::interval &iv = s.intervalAt(i);
+        const Expected &e = expected[i - 1];
+        EXPECT_EQ(iv.name, QString::fromLatin1(e.formation));
+        if (e.velocity > 0) {
+            EXPECT_EQ(iv.velocity, e.velocity);
+        }
+        if (iv.name.isEmpty())
+            continue;
+        const model::Lithology &fm = s.FmType[size_t(iv.FMType)];
+        EXPECT_EQ(fm.name, iv.name);
+        EXPECT_EQ(fm.kolor, e.colour);
+        EXPECT_EQ(fm.width, e.width);
+    }
+    EXPECT_EQ(s.sampleAt(2).description, QString());
+    // Written and read again: the formations and velocities stay.
+    model::Section written = s;
+    const ReadResult again = mustRead(writeDataTable(written));
+    for (qint64 i = 1; i <= 8; ++i) {
+        EXPECT_EQ(again.section.intervalAt(i).name, s.intervalAt(i).name);
+        EXPECT_EQ(again.section.intervalAt(i).velocity, s.intervalAt(i).velocity);
+    }
+    EXPECT_EQ(again.cellsPastTheRow.count, 0);
+
+    // A row of 28 fields brings no velocity.
+    const QString noVelocity = table({intervalRow(1, 2, {{25, QStringLiteral("F")}}, 28)});
+    EXPECT_FALSE(mustRead(noVelocity).section.hasVelocity);
+}
+
+// A grain size the interval's lithology class does not know is none, not
+// the first size of the list, and its text and lines are told.
+TEST(SectionTableReader, UnknownGrainSizesAreLeftEmptyAndNamed)
+{
+    const tabletest::TableEnd grains = tabletest::tablesWithNotes().at(1);
+    ASSERT_EQ(QString::fromLatin1(grains.what), QStringLiteral("grain sizes the lithology does not know"));
+    const ReadResult r = mustRead(grains.text);
+    const std::pair<qint64, qint64> expected[] = {{-1, -1}, {1, -1}, {-1, 2}, {-1, -1}, {-1, -1}, {3, 2}};
+    for (qint64 i = 1; i <= 6; ++i) {
+        EXPECT_EQ(r.section.intervalAt(i).GS_top, expected[i - 1].first) << i;
+        EXPECT_EQ(r.section.intervalAt(i).GS_base, expected[i - 1].second) << i;
+    }
+    ASSERT_EQ(r.unknownGrainSizes.size(), 4u);
+    EXPECT_EQ(r.unknownGrainSizes[0].text, QStringLiteral("si"));
+    EXPECT_EQ(r.unknownGrainSizes[0].lines.first, (std::vector<qint64>{2, 6}));
+    EXPECT_EQ(r.unknownGrainSizes[0].lines.count, 2);
+
+    // Past five texts and ten lines each, the rest are counted.
+    QStringList rows;
+    for (int i = 1; i <= 14; ++i)
+        rows << intervalRow(i, 1, {{23, QStringLiteral("t%1").arg(i % 7)}, {24, QStringLiteral("t0")}});
+    EXPECT_EQ(readNotesText(mustRead(table(rows))),
+              QStringLiteral("the grain sizes \"t1\" (lines 2 and 9), \"t0\" (lines 2, 3, 4, 5, 6, 7, 8, 9, "
+                             "10, 11 and 4 more), \"t2\" (lines 3 and 10), \"t3\" (lines 4 and 11), \"t4\" "
+                             "(lines 5 and 12) and 2 more in 4 lines are not among those of their rows' "
+                             "lithology and were left empty"));
+}
+
+// Bytes that are not UTF-8 on many lines: the first lines are named, the
+// rest counted.
+TEST(SectionTableReader, ReplacedBytesNameTheFirstLines)
+{
+    QStringList rows;
+    for (int i = 1; i <= 12; ++i)
+        rows << intervalRow(i, 1, {{18, QStringLiteral("@")}});
+    QByteArray bytes = table(rows).toUtf8();
+    bytes.replace("@", "\xC3\xA9t\xC3\xA9 \xE9"); // "été" in UTF-8, "é" in Windows-1252
+    const ReadOutcome out = readSectionTable(bytes, standardSection(), ReadMode::Replace);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out.result->section.intervalAt(12).notes, QStringLiteral("\u00E9t\u00E9 \uFFFD"));
+    EXPECT_EQ(
+        readNotesText(*out.result),
+        QStringLiteral("lines 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 and 2 more hold bytes that could not be read "
+                       "as text, shown as \"\uFFFD\""));
+}
+
+// Tops are summed as every top of the program is (model::Tops): above the
+// first run of tops a plain running sum differs in its last bits.
+TEST(SectionTableReader, TopsAreTheTopsOfTheModel)
+{
+    QStringList rows;
+    std::vector<double> heights;
+    for (int i = 1; i <= 3000; ++i) {
+        heights.push_back(0.05 + 0.1 * (i % 7));
+        rows << intervalRow(i, 0, {{2, QString::number(heights.back(), 'g', 17)}});
+    }
+    const std::vector<double> tops = model::Tops(heights).toVector();
+    const ReadResult r = mustRead(table(rows));
+    ASSERT_EQ(r.section.intervalAt(3000).thickness, heights.back());
+    for (qint64 i = 1; i <= 3000; ++i)
+        ASSERT_EQ(std::memcmp(&r.section.intervalAt(i).top, &tops[size_t(i)], sizeof(double)), 0) << i;
+
+    // Appended on top of a section, they go on from its intervals.
+    model::Section below = standardSection();
+    for (size_t i = 0; i < 1500; ++i) {
+        model::interval iv;
+        iv.thickness = heights[i];
+        below.intervals.push_back(iv);
+    }
+    const ReadResult a = mustRead(table(rows.mid(1500)), below, ReadMode::Append);
+    for (qint64 i = 1501; i <= 3000; ++i)
+        ASSERT_EQ(std::memcmp(&a.section.intervalAt(i).top, &tops[size_t(i)], sizeof(double)), 0) << i;
 }
 
 TEST(SectionTableReader, RowRules)
@@ -559,7 +694,7 @@ TEST(SectionTableReader, BadRowsFailTheWholeRead)
     const Case cases[] = {
         {"20 fields in version 1", table({intervalRow(1, 1, {}, 20)}, {}, QStringLiteral("m"), 1)},
         {"24 fields in version 2", table({intervalRow(1, 1, {}, 24)}, {}, QStringLiteral("m"), 2)},
-        {"24 fields in version 3", withRow(row({}, 24))},
+        {"24 fields in version 3", table({intervalRow(1, 1), row({}, 24), intervalRow(3, 1)})},
         {"letter in Thickness", withRow(row({{2, QStringLiteral("2m")}}))},
         {"1e999 Thickness", withRow(row({{2, QStringLiteral("1e999")}}))},
         {"inf velocity", withRow(row({{28, QStringLiteral("inf")}}))},
@@ -670,11 +805,14 @@ TEST(SectionTableReader, ASampleCalledSampleIdIsASample)
 
 TEST(SectionTableEnds, BlankLinesEndNothingAndShortLinesAreNotLostInSilence)
 {
-    for (const tabletest::TableEnd &c : tabletest::tableEnds()) {
+    std::vector<tabletest::TableEnd> cases = tabletest::tableEnds();
+    for (tabletest::TableEnd &c : tabletest::tablesWithNotes())
+        cases.push_back(std::move(c));
+    for (const tabletest::TableEnd &c : cases) {
         SCOPED_TRACE(c.what);
-        for (const QString &end : {QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\r")}) {
-            const QString text = QString(c.text).replace(u'\n', end);
-            const ReadOutcome out = readSectionTable(QStringView(text), standardSection(), ReadMode::Replace);
+        for (const char *end : {"\n", "\r\n", "\r"}) {
+            const QByteArray bytes = c.bytes().replace("\n", end);
+            const ReadOutcome out = readSectionTable(bytes, standardSection(), ReadMode::Replace);
             if (c.refusedLine > 0) {
                 ASSERT_FALSE(out);
                 EXPECT_EQ(out.failure.error, ReadError::BadRow);
@@ -694,6 +832,7 @@ TEST(SectionTableEnds, BlankLinesEndNothingAndShortLinesAreNotLostInSilence)
             EXPECT_EQ(ids, c.samples);
             EXPECT_EQ(out.result->unread.firstLine, c.unreadLine);
             EXPECT_EQ(out.result->unread.count, c.unreadCount);
+            EXPECT_EQ(readNotesText(*out.result), c.told);
         }
     }
 }

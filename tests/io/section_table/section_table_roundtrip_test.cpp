@@ -509,6 +509,32 @@ TEST(SectionTableRoundTrip, ReadBackCarriesEveryWrittenField)
     }
 }
 
+// A spreadsheet saves the table with a TAB after every row (one empty column
+// more): it reads back the same section, formations and velocities included,
+// with nothing to tell.
+TEST(SectionTableRoundTrip, RowsEndingInATabReadBackTheSame)
+{
+    TimeZoneGuard utc("UTC0");
+    for (quint64 seed = 1; seed <= 100; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        const RoundTrip t = roundTrip(generate(seed));
+        ASSERT_TRUE(t.read.has_value()) << t.failure.toStdString();
+        QList<QByteArray> lines = t.first.split('\n');
+        for (QByteArray &line : lines) {
+            const QString text = QString::fromUtf8(line);
+            if (line.count('\t') >= 13 && sectiontable::dataFileVersion(text) < 0
+                && text != sectiontable::sampleHeaderText())
+                line += '\t';
+        }
+        auto outcome = sectiontable::readSectionTable(lines.join('\n'), freshSection(),
+                                                      sectiontable::ReadMode::Replace);
+        ASSERT_TRUE(outcome) << outcome.failure.reason.toStdString();
+        EXPECT_EQ(sectiontable::readNotesText(*outcome.result), QString());
+        ASSERT_EQ(sectiontable::writeDataTableUtf8(outcome.result->section).toStdString(),
+                  t.first.toStdString());
+    }
+}
+
 // Where the clocks change, a moment's local date and time still reads back to
 // the same text.
 TEST(SectionTableRoundTrip, SecondWriteIsByteIdenticalInAZoneWithSummerTime)

@@ -29,7 +29,8 @@ bool Window1::EditPasteSection_Action()
 
 void Window1::ImportFromClipboard()
 {
-    const QString text = toolkit::clipboardText();
+    toolkit::ReplacedBytes replaced;
+    const QString text = toolkit::clipboardText(&replaced);
     const sectiontable::TableHead head = sectiontable::readTableHead(text);
     if (head.version < 1) {
         qCWarning(lcIo) << "Pasted section refused: the clipboard holds no section data table";
@@ -59,11 +60,13 @@ void Window1::ImportFromClipboard()
     // its title and its Windows-menu entry.
     if (outcome.result->sectionName)
         outcome.result->section.projectTitle = *outcome.result->sectionName;
-    const QString unread = sectiontable::unreadLinesText(outcome.result->unread);
+    // The clipboard's bytes were decoded here, not by the reader.
+    outcome.result->replacedBytes = std::move(replaced);
+    const QString notes = sectiontable::readNotesText(*outcome.result);
     {
         const toolkit::BusyCursor busy;
         commitRead(std::move(*outcome.result), mode, QString());
     }
-    if (!unread.isEmpty())
-        toolkit::prompts().message(this, QStringLiteral("The section was pasted, but %1.").arg(unread));
+    if (!notes.isEmpty())
+        toolkit::prompts().message(this, QStringLiteral("The section was pasted, but %1.").arg(notes));
 }

@@ -186,11 +186,11 @@ bool Window1::ReadData(const QString &path)
         title += QLatin1Char('+') + fileName;
     }
     read.section.projectTitle = title;
-    const QString unread = sectiontable::unreadLinesText(read.unread);
+    const QString notes = sectiontable::readNotesText(read);
     commitRead(std::move(read), mode, fileName);
     busy.reset();
-    // What ended the table is not dropped in silence.
-    if (!unread.isEmpty())
-        toolkit::prompts().message(this, QStringLiteral("\"%1\" was opened, but %2.").arg(fileName, unread));
+    // What was not read as it stood is not dropped in silence.
+    if (!notes.isEmpty())
+        toolkit::prompts().message(this, QStringLiteral("\"%1\" was opened, but %2.").arg(fileName, notes));
     return true;
 }

@@ -1,8 +1,9 @@
 // File > Open and Edit > Paste Section are one reader of one text: each table
-// of the shared list of table ends, opened as a file in one window and pasted
-// in another, gives the same section or the same refusal, and the same word
-// about lines that were not read. A table refused only for what the last
-// answer's mode made of it is asked about first.
+// of the shared lists of table ends and of tables with something to tell,
+// opened as a file in one window and pasted in another, gives the same
+// section or the same refusal, and the same words about what was not read as
+// it stood. A table refused only for what the last answer's mode made of it
+// is asked about first.
 
 #include "io/section_table/section_table_reader.h"
 #include "io/section_table/table_builder.h"
@@ -40,12 +41,13 @@ protected:
         processEvents();
         return frontWindow();
     }
-    QString writeFile(const QString &name, const QString &text)
+    QString writeFile(const QString &name, const QString &text) { return writeFile(name, text.toUtf8()); }
+    QString writeFile(const QString &name, const QByteArray &bytes)
     {
         const QString path = dir.filePath(name);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text.toUtf8());
+        f.write(bytes);
         return path;
     }
     // File > Open in the front window; the caller has queued the file
@@ -74,17 +76,15 @@ protected:
 
 TEST_F(OpenAndPasteTest, OneTableOfTextsGivesTheSameSectionOrRefusalFromAFileAndAPaste)
 {
-    for (const tabletest::TableEnd &c : tabletest::tableEnds()) {
+    std::vector<tabletest::TableEnd> cases = tabletest::tableEnds();
+    for (tabletest::TableEnd &c : tabletest::tablesWithNotes())
+        cases.push_back(std::move(c));
+    for (const tabletest::TableEnd &c : cases) {
         SCOPED_TRACE(c.what);
-        const QString path = writeFile(QStringLiteral("case.txt"), c.text);
+        const QString path = writeFile(QStringLiteral("case.txt"), c.bytes());
         const QString why = sectiontable::failureText(
             {sectiontable::ReadError::BadRow, c.refusedLine, c.reason});
-        sectiontable::UnreadLines unread;
-        unread.firstLine = c.unreadLine;
-        unread.count = c.unreadCount;
-        unread.fields = c.unreadCount > 0 ? qint64(c.text.split(u'\n').at(c.unreadLine - 1).count(u'\t') + 1)
-                                          : 0;
-        const QString unreadText = sectiontable::unreadLinesText(unread);
+        const QString &unreadText = c.told;
 
         Window1 *opened = windowWithASection();
         const QString before = opened->writeDataTable();
@@ -101,7 +101,10 @@ TEST_F(OpenAndPasteTest, OneTableOfTextsGivesTheSameSectionOrRefusalFromAFileAnd
         open();
 
         Window1 *pasted = windowWithASection();
-        toolkit::setClipboardText(c.text);
+        if (c.raw.isEmpty())
+            toolkit::setClipboardText(c.text);
+        else // bytes that are not UTF-8, as another program may offer them
+            toolkit::setClipboardData(c.raw, QStringLiteral("text/plain"));
         if (c.refusedLine > 0) {
             prompts().script.push_back(ExpectMessage{kCannotRead + QStringLiteral(": %1.").arg(why)});
         } else {

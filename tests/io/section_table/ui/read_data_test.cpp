@@ -191,7 +191,7 @@ TEST_F(ReadDataTest, FailedReadsSayWhyAndLeaveSectionTitleAndMenuAsTheyWere)
         {(sectiontable::headerText(3, u"m") + QStringLiteral("\t\n") + good).toUtf8(),
          "could not be read: line 1: this is not the header line of a section data table."},
         // rows that fail after good rows were read
-        {table({good, intervalRow(2, 1, {}, 21)}).toUtf8(),
+        {table({good, intervalRow(2, 1, {}, 21), good}).toUtf8(),
          "could not be read: line 3: the row has 21 fields; an interval row needs at least 25."},
         // cut short after field 16: refused as a paste refuses it, not dropped
         {table({good, intervalRow(2, 1, {}, 17), good}).toUtf8(),
