@@ -11,14 +11,15 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <new>
+
 namespace typetables {
 
 namespace {
 
 const QString kHeaderWord = QStringLiteral("BrevanVadiZar");
 const QString kHeader = QStringLiteral("BrevanVadiZar 2.0 Prefs Format");
-// Far beyond any real preferences file; keeps a stray huge file out of memory.
-constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 
 QString boolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
@@ -85,6 +86,29 @@ bool readList(LineCursor &in, QStringList &list)
     for (qint64 i = 0; i < *count; ++i)
         list << *in.next();
     return true;
+}
+
+// Reads the file at path into p; why it could not, or empty. A file of an
+// allowed size may still not fit in the memory left, which is only one more
+// reason.
+QString readPreferencesFile(const QString &path, Preferences &p)
+{
+    QFile file(path);
+    // A pipe in the file's place would keep every window from opening.
+    if (const auto why = toolkit::openForReading(file, toolkit::maxFileSize::preferences))
+        return *why;
+    try {
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return file.errorString();
+        auto read = readPreferences(bytes);
+        if (!read)
+            return QStringLiteral("Not a whole preferences file");
+        p = std::move(*read);
+        return QString();
+    } catch (const std::bad_alloc &) {
+        return toolkit::systemErrorText(ENOMEM);
+    }
 }
 
 } // namespace
@@ -239,29 +263,11 @@ LoadedPreferences loadPreferences(const QString &path)
         return result;
     }
     result.outcome = PreferencesLoad::Broken;
-    QFile file(path);
-    // A pipe in the file's place would keep every window from opening.
-    if (const auto why = toolkit::openForReading(file)) {
-        qCWarning(lcIo).noquote() << "Preferences file" << path << "not read:" << *why;
-        result.why = *why;
-        return result;
-    }
-    if (file.size() > kMaxFileSize) {
-        qCWarning(lcIo).noquote() << "Preferences file" << path
-                                  << "refused: larger than any preferences file";
-        return result;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        qCWarning(lcIo).noquote() << "Preferences file" << path << "refused:" << file.errorString();
-        return result;
-    }
-    if (auto read = readPreferences(bytes)) {
+    result.why = readPreferencesFile(path, result.preferences);
+    if (result.why.isEmpty())
         result.outcome = PreferencesLoad::Loaded;
-        result.preferences = std::move(*read);
-    } else {
-        qCWarning(lcIo).noquote() << "Preferences file" << path << "refused: not a whole preferences file";
-    }
+    else
+        qCWarning(lcIo).noquote() << "Preferences file" << path << "not read:" << result.why;
     return result;
 }
 

@@ -68,10 +68,11 @@ enum class PreferencesLoad { Loaded, Missing, Broken };
 struct LoadedPreferences {
     PreferencesLoad outcome = PreferencesLoad::Missing;
     Preferences preferences; // the file's, when Loaded
-    QString why;             // when Broken because the file could not be read
+    QString why;             // why, when Broken
 };
 /// Reads the file at path: Missing when there is none, Broken when it cannot be
-/// read (a pipe or a device in its place included) or is not a whole
+/// read (a pipe or a device in its place, or a file larger than
+/// toolkit::maxFileSize::preferences, included) or is not a whole
 /// preferences file.
 LoadedPreferences loadPreferences(const QString &path);
 

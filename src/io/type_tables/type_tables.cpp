@@ -15,6 +15,10 @@ namespace {
 
 const QString kEmptyClassMarker = QStringLiteral("_");
 constexpr double kNewTypeWidth = 50;
+constexpr double kMinWidth = 1;
+constexpr double kMaxWidth = 100;
+// Types a message names at most; the rest are counted.
+constexpr size_t kTypesNamed = 5;
 
 std::optional<int> parseComponent(const QString &text)
 {
@@ -32,6 +36,16 @@ std::optional<model::Color> parseColour(const QString &red, const QString &green
     if (!r || !g || !b)
         return std::nullopt;
     return model::makeColor(*r, *g, *b, 0);
+}
+
+// A text of the file in a message: on one line, cut when long.
+QString shownText(const QString &text)
+{
+    constexpr qsizetype kShown = 40;
+    QString t = toolkit::withoutLineEnds(text);
+    if (t.size() > kShown)
+        t = t.left(kShown - 1) + QChar(0x2026);
+    return t;
 }
 
 } // namespace
@@ -90,7 +104,9 @@ std::optional<TypeTable> readTypeTableFile(QByteArrayView bytes)
             const auto width = toolkit::parseReal(f.at(6));
             if (!width)
                 return std::nullopt;
-            t.width = std::clamp(*width, 1.0, 100.0);
+            t.width = std::clamp(*width, kMinWidth, kMaxWidth);
+            if (t.width != *width)
+                table.clampedWidths.push_back({t.name, f.at(6).trimmed(), t.width});
         } else if (f.size() == 5) {
             t.name = f.at(1);
             colour = parseColour(f.at(2), f.at(3), f.at(4));
@@ -104,6 +120,29 @@ std::optional<TypeTable> readTypeTableFile(QByteArrayView bytes)
         table.types.push_back(std::move(t));
     }
     return table;
+}
+
+QString clampedWidthsText(const TypeTable &table)
+{
+    const std::vector<ClampedWidth> &clamped = table.clampedWidths;
+    if (clamped.empty())
+        return QString();
+    QStringList named;
+    for (size_t i = 0; i < std::min(clamped.size(), kTypesNamed); ++i) {
+        named << QStringLiteral("%1 from %2 to %3")
+                     .arg(u'"' + shownText(clamped[i].name) + u'"', shownText(clamped[i].widthText),
+                          toolkit::decimalText(clamped[i].width));
+    }
+    if (clamped.size() > kTypesNamed)
+        named << QStringLiteral("%1 more").arg(clamped.size() - kTypesNamed);
+    const QString list = named.size() == 1
+        ? named.front()
+        : named.mid(0, named.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + named.back();
+    return QStringLiteral("The %1 types were imported, but %2 lay outside 1 to 100 and %3 changed: %4.")
+        .arg(table.kind == TableKind::Lithology ? QStringLiteral("lithology") : QStringLiteral("formation"),
+             clamped.size() == 1 ? QStringLiteral("1 width")
+                                 : QStringLiteral("%1 widths").arg(clamped.size()),
+             clamped.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"), list);
 }
 
 int randomComponent()
