@@ -132,19 +132,22 @@ TEST_F(PreferencesTest, BrokenFilesGiveTheDefaultsAndOneMessage)
     const QByteArray good = typetables::writePreferences(w->section);
     QByteArray truncated = good;
     truncated.chop(5);
-    const QList<QByteArray> broken = {
-        "Other 2.0 Prefs Format\n" + good.mid(good.indexOf('\n') + 1),
-        truncated,
-        QByteArray(good).replace("\n5\nConglomerate", "\n-3\nConglomerate"),
-        QByteArray(good).replace("\n5\nConglomerate", "\n2000000000\nConglomerate"),
-        QByteArray(good).replace("128000000000", "999000000000"),
+    const QString count8 = QStringLiteral("line 8 is not a count of the lines after it");
+    const QList<std::pair<QByteArray, QString>> broken = {
+        {"Other 2.0 Prefs Format\n" + good.mid(good.indexOf('\n') + 1),
+         "its first line does not begin with \"BrevanVadiZar\""},
+        {truncated, "line 26 is not a count of the lines after it"},
+        {QByteArray(good).replace("\n5\nConglomerate", "\n-3\nConglomerate"), count8},
+        {QByteArray(good).replace("\n5\nConglomerate", "\n2000000000\nConglomerate"), count8},
+        {QByteArray(good).replace("128000000000", "999000000000"),
+         "line 9: the colour is not four numbers from 0 to 255, three digits each"},
     };
-    for (const QByteArray &bytes : broken) {
+    for (const auto &[bytes, why] : broken) {
         writePreferencesFile(bytes);
         typetables::startTellingBrokenPreferences(); // as if the program started again
         const qsizetype shown = prompts().messagesShown.size();
         prompts().script.push_back(
-            ExpectMessage{brokenMessage(QStringLiteral("Not a whole preferences file"))});
+            ExpectMessage{brokenMessage(QStringLiteral("It is not a whole preferences file: %1").arg(why))});
         Window1 *opened = openNewWindow();
         EXPECT_EQ(prompts().messagesShown.size(), shown + 1);
         expectBuiltInDefaults(opened);
@@ -156,7 +159,8 @@ TEST_F(PreferencesTest, BrokenFilesGiveTheDefaultsAndOneMessage)
 TEST_F(PreferencesTest, ABrokenFileIsToldOncePerStart)
 {
     writePreferencesFile("BrevanVadiZar 2.0 Prefs Format\nTrue\n");
-    prompts().script.push_back(ExpectMessage{brokenMessage(QStringLiteral("Not a whole preferences file"))});
+    prompts().script.push_back(ExpectMessage{brokenMessage(
+        QStringLiteral("It is not a whole preferences file: it ends at line 2, before its last list"))});
     expectBuiltInDefaults(openNewWindow());
     expectBuiltInDefaults(openNewWindow());
     expectBuiltInDefaults(openNewWindow());
