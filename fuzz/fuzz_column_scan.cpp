@@ -75,15 +75,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             cellSink = cellSink + grid.cell(r, c).size();
     if (!grid.cell(0, width).isEmpty() || !grid.cell(grid.rowCount(), 0).isEmpty())
         __builtin_trap();
+    // Each row ends on the line before the next begins.
+    for (qint64 r = 0; r < grid.rowCount(); ++r) {
+        if (grid.lastLineNumber(r) < grid.lineNumber(r))
+            __builtin_trap();
+        if (r + 1 < grid.rowCount() && grid.lastLineNumber(r) + 1 != grid.lineNumber(r + 1))
+            __builtin_trap();
+    }
     const std::vector<bool> checked(size_t(grid.rowCount()), true);
 
     // Assignments taken from the first bytes, as a user might pick them.
     const auto pick = [&](size_t i) { return size > i ? qint64(data[i] % (width + 1)) : 0; };
     columns::ImportSettings settings;
-    settings.columns = {.lithology = pick(0), .thickness = pick(1), .tops = pick(2),
-                        .grainSizeTop = pick(3), .grainSizeBase = pick(4),
-                        .basalBoundary = pick(5), .longitude = pick(6), .latitude = pick(7),
-                        .strike = 0, .dip = 0, .day = pick(8), .month = pick(9), .year = pick(10)};
+    settings.columns = {.lithology = pick(0),
+                        .thickness = pick(1),
+                        .tops = pick(2),
+                        .grainSizeTop = pick(3),
+                        .grainSizeBase = pick(4),
+                        .basalBoundary = pick(5),
+                        .longitude = pick(6),
+                        .latitude = pick(7),
+                        .strike = pick(12),
+                        .dip = pick(13),
+                        .day = pick(8),
+                        .month = pick(9),
+                        .year = pick(10)};
     settings.firstRowText = grid.cell(0, 1);
     settings.notesText = grid.cell(grid.rowCount() - 1, 1);
     settings.topToBottom = size > 11 && (data[11] & 1);
@@ -91,6 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     model::Section s = smallSection();
     const columns::ImportResult r = columns::importRows(s, grid, checked, settings);
     if (s.nIntervals() != 2 + r.imported)
+        __builtin_trap();
+    // The message names a few rows and cells, however many there are.
+    if (columns::importReport(r).size() > 8192)
         __builtin_trap();
     checkSection(s, r.placedAtBase);
     if (!r.error.isEmpty()) {

@@ -71,6 +71,34 @@ qint64 storeValues(Section &s, qint64 n, const IntervalValues &v, toolkit::Rando
     });
 }
 
+// Why a new thickness of interval n cannot be stored: the samples it would
+// leave above the interval's top, at most ten of them named; empty when none.
+QString strandedSamplesMessage(const Section &s, qint64 n, double thickness, const QString &typed)
+{
+    const std::vector<qint64> outside = samplesOutsideInterval(s, n, thickness);
+    if (outside.empty())
+        return QString();
+    const double base = intervalBase(s, n);
+    QStringList named;
+    for (size_t i = 0; i < outside.size() && i < 10; ++i) {
+        const qint64 k = outside[i];
+        const double within = std::max(s.samples.heights()[size_t(k - 1)] - base,
+                                       s.samples.withinIntervals()[size_t(k - 1)]);
+        named << QStringLiteral("%1 (\"%2\", %3 above the interval's base)")
+                     .arg(k)
+                     .arg(s.sampleAt(k).ID, toolkit::decimalText(within));
+    }
+    QString list = named.join(QStringLiteral(", "));
+    if (outside.size() > 10)
+        list += QStringLiteral(" and %1 more").arg(outside.size() - 10);
+    const bool one = outside.size() == 1;
+    return QStringLiteral("Thickness: \"%1\" would leave %2 %3 outside interval %4. Move or delete the %5 "
+                          "first; nothing was changed.")
+        .arg(typed, one ? QStringLiteral("sample") : QStringLiteral("samples"), list)
+        .arg(n)
+        .arg(one ? QStringLiteral("sample") : QStringLiteral("samples"));
+}
+
 } // namespace
 
 QString typeName(const std::vector<Lithology> &table, qint64 index)
@@ -257,6 +285,10 @@ IntervalPageCheck checkIntervalPage(const Section &s, const IntervalPageEntry &p
         return check;
     }
 
+    error = strandedSamplesMessage(s, edited, v.thickness, page.thickness);
+    if (!error.isEmpty())
+        return check;
+
     const auto year = toolkit::parseInteger(page.yearText);
     if (page.dayRow < 0 || page.monthRow < 0 || !year) {
         error = QStringLiteral("Please choose the day, the month and the year.");
@@ -349,10 +381,27 @@ void changeSamplesFrom(Section &s, qint64 lowest, F &&change)
 
 } // namespace
 
+std::vector<qint64> samplesOutsideInterval(const Section &s, qint64 n, double thickness)
+{
+    std::vector<qint64> outside;
+    if (!s.hasInterval(n))
+        return outside;
+    const double base = intervalBase(s, n);
+    // What a sum of thicknesses rounds is no reason to refuse.
+    const double slack = 1e-9 * std::max({1.0, std::abs(base), std::abs(thickness)});
+    const std::vector<qint64> &intervals = s.samples.intervals();
+    const std::vector<double> &heights = s.samples.heights();
+    const std::vector<double> &within = s.samples.withinIntervals();
+    for (size_t i = 0; i < intervals.size(); ++i)
+        if (intervals[i] == n && std::max(heights[i] - base, within[i]) > thickness + slack)
+            outside.push_back(qint64(i) + 1);
+    return outside;
+}
+
 std::optional<qint64> updateInterval(Section &s, qint64 n, const IntervalValues &values,
                                      toolkit::Random &random)
 {
-    if (!s.hasInterval(n))
+    if (!s.hasInterval(n) || !samplesOutsideInterval(s, n, values.thickness).empty())
         return std::nullopt;
     const double before = s.intervalAt(n).thickness;
     const qint64 contact = storeValues(s, n, values, random);
@@ -408,6 +457,29 @@ std::optional<AddedInterval> addInterval(Section &s, const interval &fresh, AddP
         return true;
     });
     return added;
+}
+
+DeleteQuestion intervalDeletionQuestion(const Section &s, qint64 k)
+{
+    DeleteQuestion q;
+    if (!s.hasInterval(k))
+        return q;
+    const interval &iv = s.intervalAt(k);
+    QString what = typeName(s.lithType, iv.type);
+    if (!what.isEmpty())
+        what += QStringLiteral(", ");
+    what += QStringLiteral("%1 %2 thick").arg(toolkit::decimalText(iv.thickness), s.units);
+    q.message = QStringLiteral("Are you sure that you want to delete Interval %1 (%2)?").arg(k).arg(what);
+    const std::vector<qint64> &intervals = s.samples.intervals();
+    const auto count = std::count(intervals.begin(), intervals.end(), k);
+    if (count == 0)
+        q.explanation = QStringLiteral("No sample lies in it.");
+    else if (count == 1)
+        q.explanation = QStringLiteral("The 1 sample in it will also be deleted.");
+    else
+        q.explanation = QStringLiteral("The %1 samples in it will also be deleted.").arg(count);
+    q.explanation += QStringLiteral(" This action cannot be undone!");
+    return q;
 }
 
 std::optional<qint64> deleteInterval(Section &s, qint64 k)

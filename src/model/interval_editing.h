@@ -5,6 +5,7 @@
 // its samples. The window only gathers its controls' texts and refreshes its
 // views; every rule lives here.
 
+#include "model/sample_editing.h"
 #include "model/section.h"
 #include "model/vocabularies.h"
 
@@ -118,7 +119,8 @@ struct IntervalPageCheck {
 /// the globe (latitude beyond 90, longitude beyond 360), a negative thickness
 /// or velocity, a thickness that would take the section's total out of range,
 /// a velocity that gives no finite two-way time, a date that does not exist,
-/// a time that is no time of day and a lithology that names no type. Whatever
+/// a time that is no time of day, a lithology that names no type, and a
+/// thickness that would leave a sample of interval `edited` above its top. Whatever
 /// is accepted, the section table keeps and reads back.
 IntervalPageCheck checkIntervalPage(const Section &s, const IntervalPageEntry &page, qint64 edited);
 
@@ -134,9 +136,16 @@ qint64 addFormationType(Section &s, const QString &name, toolkit::Random &random
 /// Index of a basal contact by its text, appending a text the vocabulary lacks.
 qint64 findOrAddContact(Section &s, const QString &text);
 
+/// Numbers (1..nSamples) of the samples of interval n that would lie above
+/// its top were it `thickness` thick (section unit): their height above its
+/// base, by their height above the section base or by their stored height
+/// within it, exceeds the thickness. Empty when n names no interval.
+std::vector<qint64> samplesOutsideInterval(const Section &s, qint64 n, double thickness);
+
 /// Stores the checked values into interval n and moves the samples of the
 /// intervals above it by the change of its thickness. Returns the contact index,
-/// or nothing when n names no interval (then nothing changes).
+/// or nothing when n names no interval or the new thickness would leave one
+/// of its samples outside it (samplesOutsideInterval); then nothing changes.
 std::optional<qint64> updateInterval(Section &s, qint64 n, const IntervalValues &values,
                                      toolkit::Random &random);
 
@@ -157,6 +166,11 @@ struct AddedInterval {
 std::optional<AddedInterval> addInterval(Section &s, const interval &fresh, AddPlace place,
                                          qint64 selected, const IntervalValues &values,
                                          toolkit::Random &random);
+
+/// The question before interval k (1..nIntervals) is deleted, naming its
+/// number, lithology and thickness (section unit) and how many samples go
+/// with it.
+DeleteQuestion intervalDeletionQuestion(const Section &s, qint64 k);
 
 /// Removes interval k with every sample whose interval it is; the samples of
 /// the intervals above move down by its thickness and one number. Returns the

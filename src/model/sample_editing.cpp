@@ -119,6 +119,11 @@ SamplePageCheck checkSamplePage(const Section &s, const SamplePageEntry &page)
     const QString aboveLabel = QStringLiteral("Height above the section base");
     const auto within = numberField(page.withinInterval, QStringLiteral("Height above the interval base"), error);
     const auto above = numberField(page.aboveBase, aboveLabel, error);
+    std::optional<double> elevation;
+    if (!page.elevation.trimmed().isEmpty()) {
+        elevation = numberField(page.elevation, QStringLiteral("Elevation"), error);
+        ok = elevation.has_value() && ok;
+    }
     if (!ok || !within || !above)
         return check;
 
@@ -148,6 +153,7 @@ SamplePageCheck checkSamplePage(const Section &s, const SamplePageEntry &page)
     e.DistAboveBase = *above;
     e.description = page.description;
     e.Type = page.Type;
+    e.elevation = elevation;
     check.values = std::move(e);
     return check;
 }
@@ -215,6 +221,8 @@ CommitOutcome commitSample(Section &s, qint64 &sampleToDisplay, const std::optio
         target.year = entry.year;
         target.description = entry.description;
         target.Type = entry.Type;
+        if (entry.elevation)
+            target.elevation = *entry.elevation;
     });
     const Sample &target = s.sampleAt(sampleToDisplay);
 
@@ -232,6 +240,22 @@ CommitOutcome commitSample(Section &s, qint64 &sampleToDisplay, const std::optio
     if (!newSample && (moved || renamed))
         unlinkSampleId(s, formerInterval, formerID, sampleToDisplay);
     return CommitOutcome::Committed;
+}
+
+DeleteQuestion sampleDeletionQuestion(const Section &s, qint64 n)
+{
+    DeleteQuestion q;
+    q.explanation = QStringLiteral("This action cannot be undone!");
+    if (!s.hasSample(n))
+        return q;
+    const Sample &sample = s.sampleAt(n);
+    QString where = QStringLiteral("ID \"%1\"").arg(sample.ID);
+    if (s.hasInterval(sample.Interval_num))
+        where += QStringLiteral(", interval %1").arg(sample.Interval_num);
+    where += QStringLiteral(", %1 %2 above the section base")
+                 .arg(toolkit::decimalText(sample.DistAboveBase), s.units);
+    q.message = QStringLiteral("Are you sure that you want to delete Sample %1 (%2)?").arg(n).arg(where);
+    return q;
 }
 
 bool deleteSample(Section &s, qint64 n)

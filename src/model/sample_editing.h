@@ -87,6 +87,7 @@ struct SampleEntry {
     qint64 year = 0;
     QString description;
     QString Type;
+    std::optional<double> elevation; // nothing: the field was empty, keep the value
 };
 
 // ---- checking the page --------------------------------------------------------------
@@ -104,6 +105,7 @@ struct SamplePageEntry {
     QString yearText;
     QString description;
     QString Type;
+    QString elevation;
 };
 
 struct SamplePageCheck {
@@ -113,13 +115,13 @@ struct SamplePageCheck {
 
 /// Reads every field of the sample page before anything is stored, as the
 /// interval page is read: numbers strictly, with a point (blank heights are
-/// 0, an empty position keeps the stored one). Refused, with a message that
-/// names the field: text that is no finite number, a latitude beyond 90 or a
-/// longitude beyond 360, a time that is no time of day (an empty time is
-/// none), a day and month that make no date in the chosen year, and a height
-/// above the section base below 0 or above the section's top. A day or month
-/// left without a row (a damaged file's) stores 0, as before. The interval
-/// choice is checked by commitSample.
+/// 0, an empty position or elevation keeps the stored one). Refused, with a
+/// message that names the field: text that is no finite number, a latitude
+/// beyond 90 or a longitude beyond 360, a time that is no time of day (an
+/// empty time is none), a day and month that make no date in the chosen
+/// year, and a height above the section base below 0 or above the section's
+/// top. A day or month left without a row (a damaged file's) stores 0, as
+/// before. The interval choice is checked by commitSample.
 SamplePageCheck checkSamplePage(const Section &s, const SamplePageEntry &page);
 
 enum class CommitOutcome {
@@ -141,6 +143,17 @@ enum class CommitOutcome {
 /// still has it.
 CommitOutcome commitSample(Section &s, qint64 &sampleToDisplay, const std::optional<Sample> &newSample,
                            const SampleEntry &entry);
+
+// What the user is asked before a record goes: the question and the line
+// under it.
+struct DeleteQuestion {
+    QString message;
+    QString explanation;
+};
+
+/// The question before sample n (1..nSamples) is deleted, naming its number,
+/// ID, interval and height above the section base (in the section unit).
+DeleteQuestion sampleDeletionQuestion(const Section &s, qint64 n);
 
 /// Removes sample n (later samples move down by one) and its ID from its
 /// interval's list unless another sample of that interval still has it.

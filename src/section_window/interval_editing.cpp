@@ -165,11 +165,12 @@ bool Window1::ModifyDeleteSelectedInterval_Action()
         toolkit::prompts().message(this, kNoIntervalToDelete);
         return false;
     }
+    // The question names the interval, so that the user sees which one goes.
+    const model::DeleteQuestion question = model::intervalDeletionQuestion(section, k);
     toolkit::ConfirmRequest request;
     request.icon = toolkit::ConfirmIcon::Caution;
-    request.message = QStringLiteral("Are you sure that you want to delete this Interval?");
-    request.explanation = QStringLiteral(
-        "Any samples associated with this interval will also be deleted. This action cannot be undone!");
+    request.message = question.message;
+    request.explanation = question.explanation;
     request.actionButton = QStringLiteral("Delete");
     request.cancelButton = QStringLiteral("Cancel");
     if (toolkit::prompts().confirm(this, request) != toolkit::ConfirmAnswer::Action)

@@ -27,6 +27,7 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -35,7 +36,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QTableView>
 
 #include <algorithm>
@@ -83,7 +83,6 @@ enum Flag : unsigned {
     DecimalDegrees = 1u << 7,  // signed decimal numbers only
     DayRows = 1u << 8,         // rows "1" to "31", the first selected
     MonthRows = 1u << 9,       // rows "1" to "12", the first selected
-    MultipleRows = 1u << 10,   // several list rows can be selected at once
     FixedColumns = 1u << 11,   // the user cannot drag the headings' borders
     IntervalRows = 1u << 12,   // a list of the section's intervals
     SampleRows = 1u << 13,     // a list of the section's samples
@@ -124,6 +123,29 @@ private:
     std::function<void()> handler_;
 };
 
+// Escape that no control of the window took reaches the window itself and
+// goes to `cancel`, which says whether it pressed anything. An open drop-down
+// is a window of its own: it closes on Escape and keeps the key.
+class EscapeToCancel : public QObject {
+public:
+    EscapeToCancel(QObject *parent, std::function<bool()> cancel)
+        : QObject(parent)
+        , cancel_(std::move(cancel))
+    {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
+            && cancel_())
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool()> cancel_;
+};
+
 QStringList numberRows(int last)
 {
     QStringList rows;
@@ -158,7 +180,7 @@ static const Window1::ControlEntry kControls0[] = {
                                                                                            0, Event::Change, &Window1::TabPanel1_Change},
     {Kind::GroupBox,  "GroupBox1",        "TabPanel1", 1, 485,  40, 374, 301, LTRB, 0, "Intervals (base to top)"},
     {Kind::Listbox,   "ListboxIntervals", "GroupBox1", 1, 486,  57, 372, 283, LTRB, 0, "#\tThickness\tCumm. Thick.\tLithology",
-                                                                                           MultipleRows | IntervalRows, Event::Change, &Window1::ListboxIntervals_Change, "10,25,25,40"},
+                                                                                           IntervalRows, Event::Change, &Window1::ListboxIntervals_Change, "10,25,25,40"},
     {Kind::GroupBox,  "GroupBox2",        "TabPanel1", 1, 485, 353, 374, 290, LRB,  1, "Samples"},
     {Kind::Listbox,   "ListboxSamples",   "GroupBox2", 1, 486, 370, 372, 272, LTRB, 0, "#\tID\tInt.\tAbove Base\tType",
                                                                                            FixedColumns | SampleRows, Event::Change, &Window1::ListboxSamples_Change, "10,20,10,20,40"},
@@ -351,7 +373,6 @@ void Window1::createControl(const ControlEntry &entry)
         options.headings = text.split(QLatin1Char('\t'));
         for (const QString &pct : QString::fromLatin1(entry.widths).split(QLatin1Char(',')))
             options.widthPercents.push_back(pct.trimmed().toInt());
-        options.multipleSelection = entry.flags & MultipleRows;
         options.resizableColumns = !(entry.flags & FixedColumns);
         auto *view = static_cast<QTableView *>(w);
         // The section's own lists answer from the section: a million rows
@@ -554,12 +575,13 @@ void Window1::setUpPageButtons()
                     button->click();
             });
     }
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, [this] {
+    installEventFilter(new EscapeToCancel(this, [this] {
         QPushButton *cancel = PushButtonCancel();
-        if (cancel->isVisible() && cancel->isEnabled())
-            cancel->click();
-    });
+        if (!cancel->isVisible() || !cancel->isEnabled())
+            return false;
+        cancel->click();
+        return true;
+    }));
 }
 
 // ---- the registry and the accessors ------------------------------------------------------

@@ -84,10 +84,11 @@ bool Window1::ModifyDeleteSelectedSample_Action()
         return false;
     }
 
+    const model::DeleteQuestion question = model::sampleDeletionQuestion(section, sampleToDisplay);
     toolkit::ConfirmRequest request;
     request.icon = toolkit::ConfirmIcon::Caution;
-    request.message = QStringLiteral("Are you sure that you want to delete this Sample?");
-    request.explanation = QStringLiteral("This action cannot be undone!");
+    request.message = question.message;
+    request.explanation = question.explanation;
     request.actionButton = QStringLiteral("Delete");
     request.cancelButton = QStringLiteral("Cancel");
     if (toolkit::prompts().confirm(this, request) != toolkit::ConfirmAnswer::Action)

@@ -119,7 +119,7 @@ void Window1::FillSampleDetails()
 
     GroupBox4()->setTitle(QStringLiteral("Sample %1 details").arg(sampleToDisplay));
     for (QLineEdit *field : {TextFieldLongSamp(), TextFieldLatSamp(), TextFieldTimeSamp(), TextFieldSampID(),
-                             TextFieldDistFromIntBase(), TextFieldDistFromSectionBase()})
+                             TextFieldDistFromIntBase(), TextFieldDistFromSectionBase(), TextFieldElevSamp()})
         field->clear();
     if (s.longitude != 0 || s.latitude != 0) {
         if (std::abs(s.longitude) <= 360)
@@ -129,6 +129,7 @@ void Window1::FillSampleDetails()
     }
     TextFieldTimeSamp()->setText(s.time);
     TextFieldSampID()->setText(s.ID);
+    TextFieldElevSamp()->setText(toolkit::decimalText(s.elevation));
     TextFieldDistFromIntBase()->setText(toolkit::decimalText(s.distWithinInverval));
     TextFieldDistFromSectionBase()->setText(toolkit::decimalText(s.DistAboveBase));
     // Date parts come from files unchecked: no row for one out of range.
@@ -166,7 +167,7 @@ void Window1::ClearSampleDetails()
 {
     GroupBox4()->setTitle(QStringLiteral("Sample details"));
     for (QLineEdit *field : {TextFieldLongSamp(), TextFieldLatSamp(), TextFieldTimeSamp(), TextFieldSampID(),
-                             TextFieldDistFromIntBase(), TextFieldDistFromSectionBase()})
+                             TextFieldDistFromIntBase(), TextFieldDistFromSectionBase(), TextFieldElevSamp()})
         field->clear();
     selectRow(PopupMenuDaySamp(), 0);
     selectRow(PopupMenuMonthSamp(), 0);
@@ -256,6 +257,7 @@ void Window1::PushButtonUpDateSample_Action()
         page.yearText = PopupMenuYearSamp()->currentText();
     page.description = TextArea2()->toPlainText();
     page.Type = ComboBoxSampleTypes()->currentText();
+    page.elevation = TextFieldElevSamp()->text();
 
     // With nothing selected and nothing being added there is nothing to store;
     // otherwise every field is checked before anything is stored.

@@ -64,6 +64,10 @@ bool Window1::EditFindinNotes_Action()
 
 bool Window1::EditFindAgain_Action()
 {
+    // Before any search there is nothing to find again: the user is asked
+    // for the text, as Find in Notes asks.
+    if (searchText.isEmpty())
+        return EditFindinNotes_Action();
     FindTextinNotes();
     return true;
 }
@@ -76,7 +80,6 @@ void Window1::FindTextinNotes()
     clearRows(intervalList);
     clearRows(sampleList);
 
-    // An empty snippet (Find Again before any search) finds nothing.
     if (const auto hit = model::findNextInNotes(section, searchText, foundInterval, foundSample)) {
         if (!hit->inSample) {
             foundInterval = hit->number;

@@ -329,8 +329,9 @@ TEST_F(FieldScenarioTest, AppendInFeetDeleteFindSaveAndReopen)
     // above moves down by its 2.5 m.
     clickRow(w->ListboxIntervals(), 0);
     ASSERT_EQ(w->intervalToDisplay, 1);
-    prompts().script.push_back(ExpectConfirm{QStringLiteral("Are you sure that you want to delete this Interval?"),
-                                             ConfirmAnswer::Action});
+    prompts().script.push_back(ExpectConfirm{
+        QStringLiteral("Are you sure that you want to delete Interval 1 (Sandstone, 2.5 m thick)?"),
+        ConfirmAnswer::Action});
     ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyDeleteSelectedInterval")));
     ASSERT_EQ(w->nIntervals(), 4);
     ASSERT_EQ(w->nSamples(), 2);

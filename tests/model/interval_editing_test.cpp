@@ -374,6 +374,26 @@ TEST(IntervalUpdate, ThicknessChangeMovesOnlyTheSamplesAbove)
     EXPECT_FALSE(updateInterval(s, 0, valuesOf(s, p), random));
     EXPECT_FALSE(updateInterval(s, 4, valuesOf(s, p), random));
     EXPECT_EQ(placesOf(s), want);
+
+    // Thinner than its sample lies high, by either of the sample's heights:
+    // refused whoever calls, and nothing changes. On the top itself it stays in.
+    const std::pair<double, bool> thicknesses[] = {{1.5, false}, {1.49, true}};
+    for (const auto &[thickness, refused] : thicknesses) {
+        SCOPED_TRACE(thickness);
+        IntervalValues v = valuesOf(s, p);
+        v.thickness = thickness;
+        EXPECT_EQ(samplesOutsideInterval(s, 2, thickness).size(), refused ? 1u : 0u);
+        const Section before = s;
+        EXPECT_EQ(updateInterval(s, 2, v, random).has_value(), !refused);
+        if (refused) {
+            EXPECT_EQ(placesOf(s), placesOf(before));
+            EXPECT_EQ(s.intervalAt(2).thickness, 4.5);
+        }
+        s = before;
+    }
+    s.changeSample(3, [](Sample &x) { x.distWithinInverval = 4.4; });
+    EXPECT_EQ(samplesOutsideInterval(s, 2, 4.3), std::vector<qint64>{3});
+    EXPECT_TRUE(samplesOutsideInterval(s, 4, 0).empty());
 }
 
 TEST(IntervalUpdate, StoresFieldsLithologyAndTwoWayTimeFromTheNewThickness)

@@ -211,8 +211,10 @@ TEST_F(SampleCommit, CopiesTheEntryAndKeepsAnEmptyPosition)
     EXPECT_EQ(smp.distWithinInverval, 1);
     EXPECT_EQ(smp.year, 2024);
     EXPECT_EQ(smp.description, QStringLiteral("two\nlines"));
-    // Committing the same page again links the ID once.
+    // Committing the same page again links the ID once; an elevation typed is stored.
+    e.elevation = 1700;
     ASSERT_EQ(model::commitSample(s, selected, std::nullopt, e), model::CommitOutcome::Committed);
+    EXPECT_EQ(s.sampleAt(1).elevation, 1700);
     EXPECT_EQ(s.intervalAt(1).Samples, QStringList{"A"});
 }
 

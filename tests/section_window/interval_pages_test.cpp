@@ -11,12 +11,14 @@
 #include "toolkit/ui/listbox_model.h"
 #include "toolkit/ui/tab_panel.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include <map>
 
@@ -351,6 +353,131 @@ TEST_F(IntervalWindowTest, GuardsChangeNothing)
     EXPECT_EQ(listRows(w), before);
 }
 
+// An update that would leave a sample above its interval's top is refused,
+// naming the samples, and changes nothing; one that keeps them inside is
+// stored and moves the samples above by the change of thickness.
+TEST_F(IntervalWindowTest, UpdateThatWouldStrandSamplesIsRefused)
+{
+    knownSection();
+    auto within = [](model::Sample s, double h) {
+        s.distWithinInverval = h;
+        return s;
+    };
+    w->section.samples = {within(sampleIn(2, 3.5, "b"), 1.5), within(sampleIn(2, 4.8, "d"), 2.8),
+                          within(sampleIn(2, 4.9, "e"), 2.9), within(sampleIn(3, 6.0, "c"), 1.0)};
+    const auto fmTypes = w->section.FmType.size();
+    selectInList(1);
+    w->TabPanel1()->setValue(1);
+    w->TextFieldName()->setText(QStringLiteral("Thin"));
+
+    const std::pair<const char *, const char *> refusals[] = {
+        {"2",
+         "Thickness: \"2\" would leave samples 2 (\"d\", 2.8 above the interval's base), 3 (\"e\", 2.9 "
+         "above the interval's base) outside interval 2. Move or delete the samples first; nothing was "
+         "changed."},
+        {"2.85",
+         "Thickness: \"2.85\" would leave sample 3 (\"e\", 2.9 above the interval's base) outside "
+         "interval 2. Move or delete the sample first; nothing was changed."},
+    };
+    for (const auto &[typed, message] : refusals) {
+        SCOPED_TRACE(typed);
+        w->TextFieldThick()->setText(QString::fromLatin1(typed));
+        prompts().script.push_back(ExpectMessage{QString::fromUtf8(message)});
+        w->PushButtonUpDateInt()->click();
+        EXPECT_EQ(w->section.intervalAt(2).thickness, 3.0);
+        EXPECT_EQ(w->section.intervalAt(2).name, QStringLiteral("F3"));
+        EXPECT_EQ(w->section.FmType.size(), fmTypes);
+        EXPECT_EQ(samplePlaces(w),
+                  (std::vector<std::pair<qint64, double>>{{2, 3.5}, {2, 4.8}, {2, 4.9}, {3, 6.0}}));
+    }
+
+    w->TextFieldThick()->setText(QStringLiteral("2.9"));
+    w->PushButtonUpDateInt()->click();
+    EXPECT_EQ(w->section.intervalAt(2).thickness, 2.9);
+    const auto places = samplePlaces(w);
+    ASSERT_EQ(places.size(), 4u);
+    EXPECT_DOUBLE_EQ(places[3].second, 5.9);
+}
+
+// The list shows one interval at a time, so that the column's outline, the
+// page and Delete all mean the same one.
+TEST_F(IntervalWindowTest, AControlClickSelectsOneIntervalWhereverItIsShown)
+{
+    knownSection();
+    w->show();
+    processEvents();
+    w->TabPanel1()->setValue(0);
+    QTableView *list = w->ListboxIntervals();
+    auto click = [&](int row, Qt::KeyboardModifiers modifiers) {
+        const QRect cell = list->visualRect(list->model()->index(row, 1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, cell.center());
+    };
+    click(0, Qt::NoModifier);
+    click(2, Qt::ControlModifier);
+    EXPECT_EQ(selectedRows(w), std::vector<int>{2});
+    EXPECT_EQ(w->intervalToDisplay, 3);
+    EXPECT_EQ(toolkit::highestSelectedRecord(list, w->nIntervals()), 3);
+    EXPECT_EQ(w->GroupBox3()->title(), QStringLiteral("Interval 3 details"));
+    prompts().script.push_back(
+        ExpectConfirm{QStringLiteral("Are you sure that you want to delete Interval 3 (%1, 5 m thick)?")
+                          .arg(w->section.lithType[1].name),
+                      toolkit::ConfirmAnswer::Cancel});
+    EXPECT_FALSE(mainMenuBar().dispatch(QStringLiteral("ModifyDeleteSelectedInterval")));
+}
+
+// Escape in an open drop-down closes the list and nothing else; Escape that
+// reaches the page cancels the new interval.
+TEST_F(IntervalWindowTest, EscapeInAnOpenDropDownClosesOnlyTheList)
+{
+    knownSection();
+    w->show();
+    w->activateWindow();
+    processEvents();
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyAddInterval")));
+    w->TextFieldName()->setText(QStringLiteral("Morrison"));
+    w->TextFieldThick()->setText(QStringLiteral("4.5"));
+    for (QComboBox *box : {w->PopupMenuDay(), w->PopupMenuMonth(), w->PopupMenuYear(), w->PopupMenuLith(),
+                           w->ComboBoxBasalContact(), w->PopupMenuGSTop(), w->PopupMenuGSbase()}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->setFocus();
+        box->showPopup();
+        processEvents();
+        QWidget *popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Escape);
+        processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_TRUE(w->addingInterval);
+        EXPECT_FALSE(w->PushButtonCancel()->isHidden());
+        EXPECT_EQ(w->TextFieldName()->text(), QStringLiteral("Morrison"));
+        EXPECT_EQ(w->TextFieldThick()->text(), QStringLiteral("4.5"));
+    }
+    w->TextFieldThick()->setFocus();
+    QTest::keyClick(w->TextFieldThick(), Qt::Key_Escape);
+    EXPECT_FALSE(w->addingInterval);
+    EXPECT_TRUE(w->PushButtonCancel()->isHidden());
+    EXPECT_EQ(w->nIntervals(), 3);
+
+    // The sample page's drop-downs close alike and leave the new sample be.
+    w->section.SampleTypes = {QStringLiteral("Rock")};
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyAddSample")));
+    w->TextFieldSampID()->setText(QStringLiteral("K-7"));
+    for (QComboBox *box : {w->PopupMenuInterval(), w->PopupMenuDaySamp(), w->PopupMenuMonthSamp(),
+                           w->PopupMenuYearSamp(), w->ComboBoxSampleTypes()}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->setFocus();
+        box->showPopup();
+        processEvents();
+        QWidget *popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Escape);
+        processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_TRUE(w->addingSample);
+        EXPECT_EQ(w->TextFieldSampID()->text(), QStringLiteral("K-7"));
+    }
+}
+
 TEST_F(IntervalWindowTest, DeletesWithAndWithoutSamples)
 {
     knownSection();
@@ -359,16 +486,18 @@ TEST_F(IntervalWindowTest, DeletesWithAndWithoutSamples)
     w->sampleToDisplay = 2;
     selectInList(1);
 
+    const QString lith = w->section.lithType[1].name;
     prompts().script.push_back(ExpectConfirm{
-        QStringLiteral("Are you sure that you want to delete this Interval?"), toolkit::ConfirmAnswer::Cancel});
+        QStringLiteral("Are you sure that you want to delete Interval 2 (%1, 3 m thick)?").arg(lith),
+        toolkit::ConfirmAnswer::Cancel});
     EXPECT_FALSE(mainMenuBar().dispatch(QStringLiteral("ModifyDeleteSelectedInterval")));
     EXPECT_EQ(w->nIntervals(), 3);
     EXPECT_EQ(w->nSamples(), 4);
     EXPECT_EQ(w->intervalToDisplay, 2);
     const toolkit::ConfirmRequest &asked = prompts().lastConfirm;
     EXPECT_EQ(asked.icon, toolkit::ConfirmIcon::Caution);
-    EXPECT_EQ(asked.explanation, QStringLiteral("Any samples associated with this interval will also be "
-                                                "deleted. This action cannot be undone!"));
+    EXPECT_EQ(asked.explanation,
+              QStringLiteral("The 2 samples in it will also be deleted. This action cannot be undone!"));
     EXPECT_EQ(asked.actionButton, QStringLiteral("Delete"));
     EXPECT_TRUE(asked.alternateButton.isEmpty());
     EXPECT_FALSE(asked.cancelButton.isEmpty());
@@ -387,8 +516,13 @@ TEST_F(IntervalWindowTest, DeletesWithAndWithoutSamples)
     w->sampleToDisplay = 1;
     selectInList(0);
     w->section.samples = {sampleIn(2, 3.0, "c")};
-    prompts().script.push_back(ExpectConfirm{{}, toolkit::ConfirmAnswer::Action});
+    w->section.changeInterval(1, [](model::interval &iv) { iv.type = 999; });
+    prompts().script.push_back(
+        ExpectConfirm{QStringLiteral("Are you sure that you want to delete Interval 1 (2 m thick)?"),
+                      toolkit::ConfirmAnswer::Action});
     EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyDeleteSelectedInterval")));
+    EXPECT_EQ(prompts().lastConfirm.explanation,
+              QStringLiteral("No sample lies in it. This action cannot be undone!"));
     EXPECT_EQ(w->nIntervals(), 1);
     EXPECT_EQ(samplePlaces(w), (std::vector<std::pair<qint64, double>>{{1, 1.0}}));
     EXPECT_EQ(w->sampleToDisplay, 1);

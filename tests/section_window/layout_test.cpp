@@ -338,10 +338,16 @@ TEST_F(WindowLayoutTest, ListsStartEmptyUnderTheirHeadings)
         QHeaderView::ResizeMode resize;
     };
     const List lists[] = {
-        {w->ListboxIntervals(), {"#", "Thickness", "Cumm. Thick.", "Lithology"}, {10, 25, 25, 40},
-         QAbstractItemView::ExtendedSelection, QHeaderView::Interactive},
-        {w->ListboxSamples(), {"#", "ID", "Int.", "Above Base", "Type"}, {10, 20, 10, 20, 40},
-         QAbstractItemView::SingleSelection, QHeaderView::Fixed},
+        {w->ListboxIntervals(),
+         {"#", "Thickness", "Cumm. Thick.", "Lithology"},
+         {10, 25, 25, 40},
+         QAbstractItemView::SingleSelection,
+         QHeaderView::Interactive},
+        {w->ListboxSamples(),
+         {"#", "ID", "Int.", "Above Base", "Type"},
+         {10, 20, 10, 20, 40},
+         QAbstractItemView::SingleSelection,
+         QHeaderView::Fixed},
     };
     for (const List &l : lists) {
         SCOPED_TRACE(l.view->objectName().toStdString());

@@ -42,7 +42,9 @@ const QString kAdjustedToInterval =
     QStringLiteral("The distances from the base of the interval and section have been adjusted to your newly "
                    "entered interval number.")
     + kAdvice;
-const QString kDeleteQuestion = QStringLiteral("Are you sure that you want to delete this Sample?");
+// The question names the sample: its number, ID, interval and height.
+const QString kDeleteQuestion = QStringLiteral(
+    "Are you sure that you want to delete Sample 2 (ID \"S2\", interval 2, 3.5 m above the section base)?");
 
 model::Sample storedSample(const char *id, qint64 interval, double above, double within, const char *type)
 {
@@ -692,6 +694,38 @@ TEST_F(SamplePageTest, DeleteAfterConfirmation)
     EXPECT_EQ(sampleRows()->cell(1, 0), QStringLiteral("2"));
     EXPECT_EQ(sampleRows()->cell(1, 1), QStringLiteral("S3"));
     EXPECT_TRUE(toolkit::selectedRows(w->ListboxSamples()).empty());
+}
+
+// The elevation field shows the sample shown, and what it holds is stored,
+// for a new sample as for a stored one; text that is no number is refused.
+TEST_F(SamplePageTest, ElevationShowsTheSampleShownAndStoresWhatItHolds)
+{
+    w->section.changeSample(1, [](model::Sample &s) { s.elevation = 1600; });
+    chooseSampleRow(0);
+    EXPECT_EQ(w->TextFieldElevSamp()->text(), QStringLiteral("1600"));
+    w->TextFieldElevSamp()->setText(QStringLiteral("1700"));
+    w->PushButtonUpDateSample()->click();
+    EXPECT_EQ(w->section.sampleAt(1).elevation, 1700);
+
+    // Another sample shows its own elevation, not the text typed before.
+    chooseSampleRow(1);
+    EXPECT_EQ(w->TextFieldElevSamp()->text(), QStringLiteral("0"));
+    chooseSampleRow(0);
+    EXPECT_EQ(w->TextFieldElevSamp()->text(), QStringLiteral("1700"));
+
+    prompts().script.push_back(ExpectMessage{QStringLiteral("Elevation: \"17 m\" is not a number.")});
+    w->TextFieldElevSamp()->setText(QStringLiteral("17 m"));
+    w->PushButtonUpDateSample()->click();
+    EXPECT_EQ(w->section.sampleAt(1).elevation, 1700);
+
+    // A new sample begins with an empty field and keeps what is typed.
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyAddSample")));
+    EXPECT_TRUE(w->TextFieldElevSamp()->text().isEmpty());
+    chooseInterval(2);
+    w->TextFieldElevSamp()->setText(QStringLiteral("1650"));
+    w->PushButtonUpDateSample()->click();
+    ASSERT_FALSE(w->addingSample);
+    EXPECT_EQ(w->section.sampleAt(w->sampleToDisplay).elevation, 1650);
 }
 
 } // namespace

@@ -124,6 +124,21 @@ TEST_F(FindInNotesTest, IntervalsThenSamplesThenTheEndThenFromTheStart)
     EXPECT_EQ(w->foundSample, 2);
 }
 
+// Before any search there is nothing to find again: Find Again asks for the
+// text, as Find in Notes does, and says nothing.
+TEST_F(FindInNotesTest, FindAgainBeforeAnySearchOpensTheSheet)
+{
+    ASSERT_TRUE(w->searchText.isEmpty());
+    findAgain();
+    FindWindow *find = FindWindow::existing();
+    ASSERT_NE(find, nullptr);
+    EXPECT_TRUE(prompts().messagesShown.isEmpty());
+    find->TextField1()->setText(QStringLiteral("shale"));
+    find->PushButton1()->click();
+    processEvents();
+    EXPECT_EQ(w->foundInterval, 1);
+}
+
 TEST_F(FindInNotesTest, NotFoundEmptySnippetAndLeadingBlank)
 {
     prompts().script.push_back(ExpectMessage{kNotFound});

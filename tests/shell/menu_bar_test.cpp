@@ -260,6 +260,14 @@ TEST_F(MenuBarTest, CtrlASelectsAllInATextFieldAndAddsAnIntervalElsewhere)
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(field->selectedText(), QStringLiteral("sandstone"));
     EXPECT_EQ(adds, 0);
+    // An empty field takes the key as well, and the menu, like the key, offers
+    // nothing to select there.
+    field->clear();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(adds, 0);
+    mainMenuBar().refreshEnabling();
+    EXPECT_FALSE(mainMenuBar().item(QStringLiteral("EditSelectAll"))->isEnabled());
+    field->setText(QStringLiteral("sandstone"));
 
     w->Canvas1()->setFocus();
     QTest::keyClick(w->Canvas1(), Qt::Key_A, Qt::ControlModifier);

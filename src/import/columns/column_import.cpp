@@ -125,15 +125,21 @@ qint64 lithologyTypeOf(model::Section &s, const QString &text, qint64 &typesAdde
 
 } // namespace
 
-void RowList::add(qint64 rowNumber)
+void LineSpans::add(qint64 firstLine, qint64 lastLine)
 {
     ++count;
-    lastAdded = rowNumber;
-    if (first.size() < kRowsNamed)
-        first.push_back(rowNumber);
+    if (first.size() < RowList::kRowsNamed)
+        first.emplace_back(firstLine, lastLine);
 }
 
 namespace {
+
+using importreport::kTextsNamed;
+using importreport::listed;
+using importreport::quotedText;
+using importreport::rowNumbers;
+using importreport::rowsCount;
+using importreport::rowsText;
 
 // A row that becomes an interval: its grid row and its length (thickness or
 // top) in the section's unit.
@@ -151,9 +157,9 @@ QString blockProblem(const model::Section &s, const PreviewTable &grid, const st
     model::LengthBudget budget(s);
     const QString what = topsMode ? QStringLiteral("top") : QStringLiteral("thickness");
     const auto refuse = [&](size_t i, const char *why) {
-        return QStringLiteral("Row %1: the %2 \"%3\" %4. Nothing was imported.")
+        return QStringLiteral("Row %1: the %2 %3 %4. Nothing was imported.")
             .arg(grid.lineNumber(rows[i].row))
-            .arg(what, grid.cell(rows[i].row, lengthColumn), QString::fromLatin1(why));
+            .arg(what, quotedText(grid.cell(rows[i].row, lengthColumn)), QString::fromLatin1(why));
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         // The row whose top is out of range, or whose top lies too far from
@@ -186,77 +192,19 @@ QString blockProblem(const model::Section &s, const PreviewTable &grid, const st
     return QString();
 }
 
-// "row 4", "rows 4, 7 and 9", "rows 4, 5, ... 13 and 20 more".
-QString rowNumbers(const RowList &rows)
+// The grid column that holds each row's length, and whether it is a top.
+bool isTopsMode(const ColumnAssignments &a) { return a.thickness <= 0 && a.tops > 0; }
+qint64 lengthColumnOf(const ColumnAssignments &a) { return isTopsMode(a) ? a.tops : a.thickness; }
+
+// The checked rows from the first data row on whose length cell holds a
+// number, in grid order, with their lengths times `factor`. The others are
+// counted in the result as passed over, and rows that joined several lines
+// are named.
+std::vector<RowLength> rowsToImport(const PreviewTable &grid, const std::vector<bool> &checked,
+                                    const ImportSettings &settings, double factor, ImportResult &result)
 {
-    QStringList numbers;
-    for (qint64 n : rows.first)
-        numbers << QString::number(n);
-    const qint64 more = rows.count - qint64(rows.first.size());
-    if (more > 0)
-        numbers << QStringLiteral("%1 more").arg(more);
-    QString text = numbers.size() == 1 ? QStringLiteral("row ") : QStringLiteral("rows ");
-    text += numbers.size() == 1 ? numbers.front()
-                                : numbers.mid(0, numbers.size() - 1).join(QStringLiteral(", "))
-            + QStringLiteral(" and ") + numbers.back();
-    return text;
-}
-
-// "a", "a and b", "a, b and c".
-QString listed(const QStringList &items)
-{
-    if (items.size() <= 1)
-        return items.value(0);
-    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.back();
-}
-
-// A cell's text in a message: on one line, cut when long.
-QString quotedText(const QString &text)
-{
-    constexpr qsizetype kShown = 40;
-    QString t = toolkit::withoutLineEnds(text);
-    if (t.size() > kShown)
-        t = t.left(kShown - 1) + QChar(0x2026);
-    return u'"' + t + u'"';
-}
-
-// Texts a message names at most; the rest are counted.
-constexpr size_t kTextsNamed = 5;
-
-// "1 row", "3 rows".
-QString rowsCount(qint64 count)
-{
-    return count == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(count);
-}
-
-QString rowsText(qint64 count)
-{
-    return count == 1 ? QStringLiteral("1 row was") : QStringLiteral("%1 rows were").arg(count);
-}
-
-} // namespace
-
-ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::vector<bool> &checked,
-                        const ImportSettings &settings)
-{
-    ImportResult result;
-    const ColumnAssignments &a = settings.columns;
-    const std::vector<qint64> notes = notesColumns(settings.notesText);
-    const toolkit::DateParts today = toolkit::localDateParts(settings.now).value_or(toolkit::DateParts{});
-    const qsizetype contactsBefore = s.baseBoundaryTypes.size();
-
-    // A section that holds data keeps its unit and the file's lengths are
-    // converted into it; only an empty section takes the file's unit.
-    const double factor = model::incomingUnitFactor(s, settings.unit);
-
-    const bool topsMode = a.thickness <= 0 && a.tops > 0;
-    const qint64 lengthColumn = topsMode ? a.tops : a.thickness;
-    result.topsMode = topsMode;
-
-    // The rows that become intervals, in grid order, and their lengths:
-    // everything that can refuse the import is settled before the section
-    // changes.
-    std::vector<RowLength> lengths;
+    const qint64 lengthColumn = lengthColumnOf(settings.columns);
+    std::vector<RowLength> rows;
     // The typed number is a row number as the grid shows it: the first line
     // of a row that spans several.
     const qint64 firstIndex = firstDataRow(settings.firstRowText);
@@ -265,189 +213,311 @@ ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::
     for (qint64 r = firstRow; r < grid.rowCount(); ++r) {
         if (size_t(r) >= checked.size() || !checked[size_t(r)])
             continue;
+        if (const qint64 last = grid.lastLineNumber(r); last > grid.lineNumber(r))
+            result.joinedLines.add(grid.lineNumber(r), last);
         if (lengthColumn <= 0) {
             result.noLengthColumn = true;
             result.skipped.add(grid.lineNumber(r));
             continue;
         }
         // A row without a length (an empty row, a repeated heading, an error
-        // cell) would become an interval of nothing: it is passed over.
-        const std::optional<double> length = toolkit::leadingNumber(grid.cell(r, lengthColumn));
+        // cell, a decimal comma) would become an interval of nothing, or of
+        // a length cut at the comma: it is passed over.
+        const std::optional<double> length = toolkit::parseReal(grid.cellView(r, lengthColumn));
         if (!length) {
             result.skipped.add(grid.lineNumber(r));
             continue;
         }
-        lengths.push_back({r, *length * factor});
+        rows.push_back({r, *length * factor});
     }
-    result.error = blockProblem(s, grid, lengths, lengthColumn, topsMode);
-    if (!result.error.isEmpty()) {
-        result.skipped = {};
-        return result;
-    }
-    model::takeIncomingUnit(s, settings.unit);
+    return rows;
+}
 
-    // The imported rows in grid order.
-    std::vector<model::interval> rows;
-    rows.reserve(lengths.size());
+// Makes the interval of each imported row: the steps of one row in the
+// order the dialog's fields are read, sharing what the rows learn as they
+// go (the type each lithology text found, the dates reckoned, the grain
+// sizes not known).
+class IntervalMaker {
+public:
+    IntervalMaker(model::Section &s, const PreviewTable &grid, const ImportSettings &settings,
+                  ImportResult &result)
+        : s_(s)
+        , grid_(grid)
+        , settings_(settings)
+        , a_(settings.columns)
+        , result_(result)
+        , notes_(notesColumns(settings.notesText))
+        , today_(toolkit::localDateParts(settings.now).value_or(toolkit::DateParts{}))
+    {}
+
+    model::interval make(const RowLength &row)
+    {
+        model::interval iv;
+        readPositionAndAttitude(iv, row.row);
+        readDate(iv, row.row);
+        setLengthAndNotes(iv, row);
+        findLithologyType(iv, row.row);
+        readGrainSizesAndContact(iv, row.row);
+        // extractBasalBoundary may have grown the vocabulary, never lithType.
+        iv.weight = s_.lithType[size_t(iv.type)].width;
+        iv.kolor = s_.lithType[size_t(iv.type)].kolor;
+        return iv;
+    }
+
+private:
+    // A number cell read whole; none when the column is not assigned, the
+    // cell is empty or it holds something other than one number, which is
+    // named under `field`.
+    std::optional<double> number(qint64 r, qint64 column, const QString &field)
+    {
+        if (column <= 0)
+            return std::nullopt;
+        const QStringView text = grid_.cellView(r, column);
+        const std::optional<double> value = toolkit::parseReal(text);
+        if (!value && !text.trimmed().isEmpty())
+            result_.unreadCells.add(field, text.toString(), grid_.lineNumber(r));
+        return value;
+    }
+
+    void readPositionAndAttitude(model::interval &iv, qint64 r)
+    {
+        static const QString longitude = QStringLiteral("Longitude"), latitude = QStringLiteral("Latitude"),
+                             strike = QStringLiteral("Strike"), dip = QStringLiteral("Dip");
+        iv.Long_base = number(r, a_.longitude, longitude).value_or(0);
+        iv.Lat_base = number(r, a_.latitude, latitude).value_or(0);
+        iv.strike = number(r, a_.strike, strike).value_or(0);
+        iv.dip = number(r, a_.dip, dip).value_or(0);
+    }
+
+    // Day, month and year from their cells or the start date; a date the
+    // parts do not name is the start of the import, and told.
+    void readDate(model::interval &iv, qint64 r)
+    {
+        static const QString day = QStringLiteral("Day"), month = QStringLiteral("Month"),
+                             year = QStringLiteral("Year");
+        // An assigned cell that holds no number counts as 0, as an empty one.
+        const auto part = [&](qint64 column, const QString &field, qint64 fromToday) {
+            return column > 0 ? wholeNumber(number(r, column, field).value_or(0)) : fromToday;
+        };
+        iv.day = part(a_.day, day, today_.day);
+        iv.month = part(a_.month, month, today_.month);
+        iv.year = part(a_.year, year, today_.year);
+        // The written table takes the date from the seconds alone.
+        // Local time is costly to reckon (the system reads its zone each
+        // time) and a file holds few dates: each is reckoned once.
+        const std::array<qint64, 3> date{iv.year, iv.month, iv.day};
+        auto known = midnightByDate_.find(date);
+        if (known == midnightByDate_.end())
+            known = midnightByDate_.emplace(date, midnightOf(iv.year, iv.month, iv.day)).first;
+        const std::optional<double> midnight = known->second;
+        iv.seconds = midnight.value_or(settings_.now);
+        if (!midnight) {
+            // The interval is dated at the start of the import, in its parts
+            // as in its moment, so that the page shows what is written.
+            iv.day = today_.day;
+            iv.month = today_.month;
+            iv.year = today_.year;
+            result_.redated.add(grid_.lineNumber(r));
+        }
+    }
+
+    void setLengthAndNotes(model::interval &iv, const RowLength &row)
+    {
+        if (isTopsMode(a_))
+            iv.top = row.length;
+        else
+            iv.thickness = row.length;
+        // A note keeps its line breaks (the table writes them as "|" and
+        // reads them back); a TAB would come back as a blank, so it is one.
+        if (!settings_.notesText.isEmpty()) {
+            iv.notes = notesOf(grid_, row.row, notes_);
+            if (iv.notes.contains(u'\t') || iv.notes.contains(u'\r'))
+                iv.notes = toolkit::asTabField(iv.notes, u'\n');
+        }
+    }
+
+    // A file names few lithologies in many rows: each text is looked up
+    // once. Types are only appended, so a text keeps finding its type.
+    // A type's name is a table field: TABs and line ends are blanks.
+    void findLithologyType(model::interval &iv, qint64 r)
+    {
+        const QString lithology = a_.lithology > 0 ? asName(grid_.cell(r, a_.lithology)) : QString();
+        auto known = typeByText_.constFind(lithology);
+        if (known == typeByText_.constEnd()) {
+            const qint64 type = lithologyTypeOf(s_, lithology, result_.typesAdded);
+            // A text taken as a type of another name is told, once per text.
+            qint64 joined = -1;
+            if (!lithology.isEmpty() && !toolkit::sameText(lithology, s_.lithType[size_t(type)].name)) {
+                joined = qint64(result_.joinedLithologies.size());
+                result_.joinedLithologies.push_back({lithology, s_.lithType[size_t(type)].name, 0});
+            }
+            known = typeByText_.insert(lithology, {type, joined});
+        }
+        iv.type = known->type;
+        if (known->joined >= 0)
+            ++result_.joinedLithologies[size_t(known->joined)].rows;
+    }
+
+    void readGrainSizesAndContact(model::interval &iv, qint64 r)
+    {
+        const QString &lithClass = s_.lithType[size_t(iv.type)].type;
+        iv.GS_top = grainSize(r, a_.grainSizeTop, lithClass);
+        iv.GS_base = grainSize(r, a_.grainSizeBase, lithClass);
+        iv.baseBoundary = a_.basalBoundary > 0
+            ? model::extractBasalBoundary(s_, asName(grid_.cell(r, a_.basalBoundary)))
+            : 0;
+    }
+
+    // A grain size the row's lithology does not know is none, and told.
+    qint64 grainSize(qint64 r, qint64 column, const QString &lithClass)
+    {
+        if (column <= 0)
+            return -1;
+        const QString text = grid_.cell(r, column);
+        if (const std::optional<qint64> index = model::findGrainSize(s_, text, lithClass))
+            return *index;
+        RowList &rows = unknownGrainSize(text).rows;
+        // Both grain sizes of a row may hold the text: the row is named once.
+        if (rows.count == 0 || rows.lastAdded != grid_.lineNumber(r))
+            rows.add(grid_.lineNumber(r));
+        return -1;
+    }
+
+    // The entry of an unknown grain-size text: a file holds few, so they
+    // are compared in turn until there are many.
+    ImportResult::UnknownGrainSize &unknownGrainSize(const QString &text)
+    {
+        constexpr size_t kComparedInTurn = 8;
+        std::vector<ImportResult::UnknownGrainSize> &all = result_.unknownGrainSizes;
+        if (all.size() <= kComparedInTurn) {
+            for (ImportResult::UnknownGrainSize &entry : all)
+                if (entry.text == text)
+                    return entry;
+        } else if (const auto found = unknownGrainSizeAt_.constFind(text);
+                   found != unknownGrainSizeAt_.constEnd()) {
+            return all[*found];
+        }
+        all.push_back({text, {}});
+        if (all.size() > kComparedInTurn) {
+            if (unknownGrainSizeAt_.isEmpty())
+                for (size_t k = 0; k < all.size(); ++k)
+                    unknownGrainSizeAt_.insert(all[k].text, k);
+            else
+                unknownGrainSizeAt_.insert(text, all.size() - 1);
+        }
+        return all.back();
+    }
+
+    model::Section &s_;
+    const PreviewTable &grid_;
+    const ImportSettings &settings_;
+    const ColumnAssignments &a_;
+    ImportResult &result_;
+    const std::vector<qint64> notes_;
+    const toolkit::DateParts today_;
     // The type each lithology text found, and its entry among the joined
     // lithologies (-1: none).
     struct KnownType {
         qint64 type = 0;
         qint64 joined = -1;
     };
-    QHash<QString, KnownType> typeByText;
-    // The entry of an unknown grain-size text: a file holds few, so they
-    // are compared in turn until there are many.
-    constexpr size_t kComparedInTurn = 8;
-    QHash<QString, size_t> unknownGrainSizeAt;
-    const auto unknownGrainSize = [&](const QString &text) -> ImportResult::UnknownGrainSize & {
-        std::vector<ImportResult::UnknownGrainSize> &all = result.unknownGrainSizes;
-        if (all.size() <= kComparedInTurn) {
-            for (ImportResult::UnknownGrainSize &entry : all)
-                if (entry.text == text)
-                    return entry;
-        } else if (const auto found = unknownGrainSizeAt.constFind(text);
-                   found != unknownGrainSizeAt.constEnd()) {
-            return all[*found];
-        }
-        all.push_back({text, {}});
-        if (all.size() > kComparedInTurn) {
-            if (unknownGrainSizeAt.isEmpty())
-                for (size_t k = 0; k < all.size(); ++k)
-                    unknownGrainSizeAt.insert(all[k].text, k);
-            else
-                unknownGrainSizeAt.insert(text, all.size() - 1);
-        }
-        return all.back();
-    };
-    std::map<std::array<qint64, 3>, std::optional<double>> midnightByDate;
-    for (const RowLength &row : lengths) {
-        const qint64 r = row.row;
-        model::interval iv;
-        const auto number = [&](qint64 column) { return toolkit::val(grid.cell(r, column)); };
-        if (a.longitude > 0)
-            iv.Long_base = number(a.longitude);
-        if (a.latitude > 0)
-            iv.Lat_base = number(a.latitude);
-        if (a.strike > 0)
-            iv.strike = number(a.strike);
-        if (a.dip > 0)
-            iv.dip = number(a.dip);
+    QHash<QString, KnownType> typeByText_;
+    QHash<QString, size_t> unknownGrainSizeAt_;
+    std::map<std::array<qint64, 3>, std::optional<double>> midnightByDate_;
+};
 
-        iv.day = a.day > 0 ? wholeNumber(number(a.day)) : today.day;
-        iv.month = a.month > 0 ? wholeNumber(number(a.month)) : today.month;
-        iv.year = a.year > 0 ? wholeNumber(number(a.year)) : today.year;
-        // The written table takes the date from the seconds alone.
-        // Local time is costly to reckon (the system reads its zone each
-        // time) and a file holds few dates: each is reckoned once.
-        const std::array<qint64, 3> date{iv.year, iv.month, iv.day};
-        auto knownDate = midnightByDate.find(date);
-        if (knownDate == midnightByDate.end())
-            knownDate = midnightByDate.emplace(date, midnightOf(iv.year, iv.month, iv.day)).first;
-        const std::optional<double> midnight = knownDate->second;
-        iv.seconds = midnight.value_or(settings.now);
-        if (!midnight) {
-            // The interval is dated at the start of the import, in its parts
-            // as in its moment, so that the page shows what is written.
-            iv.day = today.day;
-            iv.month = today.month;
-            iv.year = today.year;
-            result.redated.add(grid.lineNumber(r));
-        }
-
-        if (topsMode)
-            iv.top = row.length;
-        else
-            iv.thickness = row.length;
-        // A note keeps its line breaks (the table writes them as "|" and
-        // reads them back); a TAB would come back as a blank, so it is one.
-        if (!settings.notesText.isEmpty()) {
-            iv.notes = notesOf(grid, r, notes);
-            if (iv.notes.contains(u'\t') || iv.notes.contains(u'\r'))
-                iv.notes = toolkit::asTabField(iv.notes, u'\n');
-        }
-
-        // A file names few lithologies in many rows: each text is looked up
-        // once. Types are only appended, so a text keeps finding its type.
-        // A type's name is a table field: TABs and line ends are blanks.
-        const QString lithology = a.lithology > 0 ? asName(grid.cell(r, a.lithology)) : QString();
-        auto known = typeByText.constFind(lithology);
-        if (known == typeByText.constEnd()) {
-            const qint64 type = lithologyTypeOf(s, lithology, result.typesAdded);
-            // A text taken as a type of another name is told, once per text.
-            qint64 joined = -1;
-            if (!lithology.isEmpty() && !toolkit::sameText(lithology, s.lithType[size_t(type)].name)) {
-                joined = qint64(result.joinedLithologies.size());
-                result.joinedLithologies.push_back({lithology, s.lithType[size_t(type)].name, 0});
-            }
-            known = typeByText.insert(lithology, {type, joined});
-        }
-        iv.type = known->type;
-        if (known->joined >= 0)
-            ++result.joinedLithologies[size_t(known->joined)].rows;
-        const model::Lithology &type = s.lithType[size_t(iv.type)];
-        // A grain size the row's lithology does not know is none, and told.
-        const auto grainSize = [&](qint64 column) -> qint64 {
-            if (column <= 0)
-                return -1;
-            const QString text = grid.cell(r, column);
-            if (const std::optional<qint64> index = model::findGrainSize(s, text, type.type))
-                return *index;
-            RowList &rows = unknownGrainSize(text).rows;
-            // Both grain sizes of a row may hold the text: the row is named once.
-            if (rows.count == 0 || rows.lastAdded != grid.lineNumber(r))
-                rows.add(grid.lineNumber(r));
-            return -1;
-        };
-        iv.GS_top = grainSize(a.grainSizeTop);
-        iv.GS_base = grainSize(a.grainSizeBase);
-        iv.baseBoundary = a.basalBoundary > 0
-            ? model::extractBasalBoundary(s, asName(grid.cell(r, a.basalBoundary)))
-            : 0;
-        // extractBasalBoundary may have grown the vocabulary, never lithType.
-        iv.weight = s.lithType[size_t(iv.type)].width;
-        iv.kolor = s.lithType[size_t(iv.type)].kolor;
-        rows.push_back(std::move(iv));
-    }
-
+// Puts the imported intervals (in grid order) into the section: under the
+// old ones when the file runs from the top down into a section that holds
+// intervals, on top of them otherwise. In tops mode each takes the distance
+// to the top of the row imported after it as its thickness, the last one 0;
+// the intervals that were in the section keep their thicknesses.
+void placeBlock(model::Section &s, std::vector<model::interval> block, bool topToBottom, bool topsMode,
+                ImportResult &result)
+{
     // The block from its base upward: a file read from the top down has its
     // last row at the base.
-    std::vector<model::interval> block = std::move(rows);
-    if (settings.topToBottom)
+    if (topToBottom)
         std::reverse(block.begin(), block.end());
-    // Tops become thicknesses within the block: each interval takes the
-    // distance to the top of the row imported after it, the last one keeps 0.
-    // The intervals that were in the section keep their thicknesses.
     if (topsMode) {
         for (size_t j = 1; j < block.size(); ++j) {
             const double d = std::fabs(block[j].top - block[j - 1].top);
-            if (settings.topToBottom)
+            if (topToBottom)
                 block[j].thickness = d;
             else
                 block[j - 1].thickness = d;
         }
     }
-
     result.imported = qint64(block.size());
-    if (s.intervals.empty() || !settings.topToBottom) {
+    if (s.intervals.empty() || !topToBottom) {
         s.intervals.insert(s.intervals.cend(), std::make_move_iterator(block.begin()),
                            std::make_move_iterator(block.end()));
     } else {
         result.placedAtBase = model::insertIntervalsAtBase(s, std::move(block));
     }
+}
 
-    // Thickness mode: every top becomes the height of the interval's top
-    // above the base, in lengths whatever the plot shows.
-    if (!topsMode || result.imported == 0) {
-        const std::vector<double> tops = model::cumulativeThicknessTops(s);
-        s.intervals.changeEach([&tops, i = size_t(0)](model::interval &iv) mutable {
-            iv.top = tops[++i];
-            return true;
-        });
+// Thickness mode: every top becomes the height of the interval's top above
+// the base, in lengths whatever the plot shows.
+void topsFromThicknesses(model::Section &s)
+{
+    const std::vector<double> tops = model::cumulativeThicknessTops(s);
+    s.intervals.changeEach([&tops, i = size_t(0)](model::interval &iv) mutable {
+        iv.top = tops[++i];
+        return true;
+    });
+}
+
+} // namespace
+
+ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::vector<bool> &checked,
+                        const ImportSettings &settings)
+{
+    ImportResult result;
+    result.topsMode = isTopsMode(settings.columns);
+    // A section that holds data keeps its unit and the file's lengths are
+    // converted into it; only an empty section takes the file's unit.
+    const double factor = model::incomingUnitFactor(s, settings.unit);
+
+    // Everything that can refuse the import is settled before the section
+    // changes.
+    const std::vector<RowLength> rows = rowsToImport(grid, checked, settings, factor, result);
+    result.error = blockProblem(s, grid, rows, lengthColumnOf(settings.columns), result.topsMode);
+    if (!result.error.isEmpty()) {
+        result.skipped = {};
+        result.joinedLines = {};
+        return result;
     }
+    model::takeIncomingUnit(s, settings.unit);
+
+    const qsizetype contactsBefore = s.baseBoundaryTypes.size();
+    std::vector<model::interval> block;
+    block.reserve(rows.size());
+    IntervalMaker maker(s, grid, settings, result);
+    for (const RowLength &row : rows)
+        block.push_back(maker.make(row));
+    placeBlock(s, std::move(block), settings.topToBottom, result.topsMode, result);
+    if (!result.topsMode || result.imported == 0)
+        topsFromThicknesses(s);
     result.contactsAdded = qint64(s.baseBoundaryTypes.size() - contactsBefore);
     return result;
 }
+
+namespace {
+
+// "1 row was read from several lines ...: lines 3 to 6."
+QString joinedLinesReport(const LineSpans &spans)
+{
+    QStringList lines;
+    for (const auto &[first, last] : spans.first)
+        lines << QStringLiteral("lines %1 to %2").arg(first).arg(last);
+    if (const qint64 more = spans.count - qint64(spans.first.size()); more > 0)
+        lines << QStringLiteral("%1 more").arg(more);
+    return QStringLiteral("%1 read from several lines of the file, because a cell that begins with a double "
+                          "quote runs to the next double quote: %2.")
+        .arg(rowsText(spans.count), listed(lines));
+}
+
+} // namespace
 
 QString importReport(const ImportResult &result)
 {
@@ -499,6 +569,10 @@ QString importReport(const ImportResult &result)
         parts << QStringLiteral("These lithologies were taken as a lithology type of another name: %1.")
                      .arg(listed(texts));
     }
+    if (result.joinedLines.count > 0)
+        parts << joinedLinesReport(result.joinedLines);
+    if (!result.unreadCells.empty())
+        parts << result.unreadCells.report();
     return parts.join(u'\n');
 }
 

@@ -7,11 +7,13 @@
 // importRows; nothing here knows a widget.
 
 #include "import/columns/column_scan.h"
+#include "import/import_report.h"
 #include "model/section.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 namespace columns {
@@ -59,12 +61,14 @@ std::vector<qint64> notesColumns(const QString &text);
 
 // The rows of an import that a report names: how many, and the first few
 // of them by the number the grid shows (from 1).
-struct RowList {
+using RowList = importreport::RowList;
+
+// Rows that a quoted cell took across line breaks: how many, and the first
+// and last line of the first few.
+struct LineSpans {
     qint64 count = 0;
-    std::vector<qint64> first; // at most kRowsNamed
-    qint64 lastAdded = 0;
-    static constexpr size_t kRowsNamed = 10;
-    void add(qint64 rowNumber);
+    std::vector<std::pair<qint64, qint64>> first; // at most RowList::kRowsNamed
+    void add(qint64 firstLine, qint64 lastLine);
 };
 
 struct ImportResult {
@@ -102,28 +106,38 @@ struct ImportResult {
         qint64 rows = 0;
     };
     std::vector<JoinedLithology> joinedLithologies;
+    // Checked rows from the first data row on that a quoted cell made of
+    // several lines of the file: a note with line breaks, or a double quote
+    // typed as a ditto mark that runs to the next one.
+    LineSpans joinedLines;
+    // Number cells other than the thickness or top (position, attitude,
+    // date) that hold something other than one number ("1,5", "12.5m"):
+    // each is read as an empty cell.
+    importreport::UnreadCells unreadCells;
 };
 
 /// Imports the preview grid into the section: the rows from the first data
-/// row on whose check box is set (`checked`, one per row). A row is passed
-/// over when it is unchecked, when neither a thickness nor a tops column is
-/// assigned, or when its thickness (or top) cell holds no number (an empty
-/// row, a heading, an error cell such as "#VALUE!"); the result counts the
-/// checked ones. Lengths are converted from the file's unit into the
-/// section's; only a section without intervals and samples takes the file's
-/// unit. Samples stay on their intervals. Before anything changes the block
-/// is held to the section table reader's limits: a thickness or top that is
-/// out of range once converted, or that takes the section's total thickness
-/// or a two-way time out of range, refuses the whole import (error, naming
-/// the row) and the section is left as it was.
+/// row on whose check box is set (`checked`, one per row). A number cell is
+/// a number only when the whole cell is one (blanks around it allowed, a
+/// point as the decimal separator): "1,5" and "12.5m" are none. A row is
+/// passed over when it is unchecked, when neither a thickness nor a tops
+/// column is assigned, or when its thickness (or top) cell holds no number
+/// (an empty row, a heading, an error cell such as "#VALUE!", a decimal
+/// comma); the result counts the checked ones. Any other number cell that
+/// holds no number is read as empty and counted in unreadCells. Lengths are converted from the file's unit
+/// into the section's; only a section without intervals and samples takes the file's unit. Samples stay on
+/// their intervals. Before anything changes the block is held to the section table reader's limits: a
+/// thickness or top that is out of range once converted, or that takes the section's total thickness or a
+/// two-way time out of range, refuses the whole import (error, naming the row) and the section is left as it
+/// was.
 ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::vector<bool> &checked,
                         const ImportSettings &settings);
 
 /// What the user is told after an import that passed over checked rows,
-/// redated intervals, left grain sizes it does not know empty or took
-/// lithologies as types of another name: how many and which (the first few
-/// texts and row numbers), in one text. Empty when every row was taken as it
-/// was.
+/// redated intervals, left grain sizes it does not know empty, took
+/// lithologies as types of another name, joined lines into one row or read
+/// number cells as empty: how many and which (the first few texts and row
+/// or line numbers), in one text. Empty when every row was taken as it was.
 QString importReport(const ImportResult &result);
 
 /// The first lithology type whose name holds `name` (letter case ignored,

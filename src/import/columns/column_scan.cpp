@@ -239,6 +239,8 @@ public:
     {}
 
     bool atEnd() const { return pos_ >= text_.size(); }
+    // The lines of the records given so far.
+    qint64 lines() const { return line_; }
     // The number (from 1) of the first line of the record next() gave last.
     qint64 firstLine() const { return firstLine_; }
     // Whether that record took more than one line.
@@ -333,13 +335,13 @@ private:
 
 // Every record of the text (RecordReader), with its index r from 0, the
 // number of its first line, whether it spans lines and whether it holds a
-// quote; an empty text is one empty record.
+// quote; an empty text is one empty record. Returns the number of lines.
 template <typename Visit>
-void forEachRecord(QStringView text, Visit &&visit)
+qint64 forEachRecord(QStringView text, Visit &&visit)
 {
     if (text.isEmpty()) {
         visit(QStringView(), qint64(0), qint64(1), false, false);
-        return;
+        return 1;
     }
     RecordReader reader(text);
     qint64 r = 0;
@@ -347,6 +349,7 @@ void forEachRecord(QStringView text, Visit &&visit)
         const QStringView record = reader.next();
         visit(record, r++, reader.firstLine(), reader.spansLines(), reader.quoted());
     }
+    return reader.lines();
 }
 
 } // namespace
@@ -499,7 +502,7 @@ PreviewTable::PreviewTable(QString text, const ColumnScan &scan)
     const size_t rowsAhead = size_t(std::max<qint64>(scan.lines, 1));
     spans_.reserve(rowsAhead * size_t(dataCells));
     rowStarts_.reserve(rowsAhead);
-    forEachRecord(all, [&](QStringView line, qint64 r, qint64 firstLine, bool spansLines, bool quoted) {
+    const auto addRow = [&](QStringView line, qint64 r, qint64 firstLine, bool spansLines, bool quoted) {
         rowStart = all.isEmpty() ? 0 : qsizetype(line.data() - all.data());
         rowStarts_.push_back(rowStart);
         // Rows are numbered by their first line; the numbers are kept once a
@@ -541,27 +544,40 @@ PreviewTable::PreviewTable(QString text, const ColumnScan &scan)
         for (; filled < dataCells; ++filled)
             spans_.push_back(Span{});
         ++rows_;
-    });
+    };
+    lines_ = forEachRecord(all, addRow);
 }
 
 QString PreviewTable::cell(qint64 row, qint64 column) const
 {
-    if (row < 0 || row >= rows_ || column < 0 || column >= columns_)
-        return QString();
-    if (column == 0)
+    if (column == 0 && row >= 0 && row < rows_)
         return QString::number(lineNumber(row));
+    return cellView(row, column).toString();
+}
+
+QStringView PreviewTable::cellView(qint64 row, qint64 column) const
+{
+    if (row < 0 || row >= rows_ || column < 1 || column >= columns_)
+        return QStringView();
     const Span &span = spans_[size_t(row * (columns_ - 1) + column - 1)];
     if (span.start <= kFirstBuilt)
         return built_[size_t(kFirstBuilt - span.start)];
     if (span.start < 0)
         return kDateHeadings[-1 - span.start];
-    return span.length == 0 ? QString()
-                            : text_.sliced(rowStarts_[size_t(row)] + span.start, qsizetype(span.length));
+    return QStringView(text_).sliced(rowStarts_[size_t(row)] + span.start, qsizetype(span.length));
 }
 
 qint64 PreviewTable::lineNumber(qint64 row) const
 {
     return firstLines_.empty() || row < 0 || row >= rows_ ? row + 1 : firstLines_[size_t(row)];
+}
+
+qint64 PreviewTable::lastLineNumber(qint64 row) const
+{
+    // A row ends where the next begins; the last, with the text.
+    if (row == rows_ - 1)
+        return lines_;
+    return row < 0 || row >= rows_ ? row + 1 : lineNumber(row + 1) - 1;
 }
 
 qint64 PreviewTable::firstRowFrom(qint64 line) const

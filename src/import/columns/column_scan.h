@@ -76,10 +76,18 @@ public:
     qint64 columnCount() const { return columns_; }
     /// The empty text outside the table.
     QString cell(qint64 row, qint64 column) const;
+    /// A data cell's text (column from 1) as a view into the table, valid
+    /// while the table lives: what a reader that keeps nothing, or only the
+    /// start of a long cell, takes without a copy. Empty outside the table
+    /// and in column 0.
+    QStringView cellView(qint64 row, qint64 column) const;
     QStringList rowCells(qint64 row) const;
     /// The number (from 1) of the file line on which row `row` begins: the
     /// number the grid shows and messages name.
     qint64 lineNumber(qint64 row) const;
+    /// The number of the file line on which row `row` ends: above
+    /// lineNumber(row) when a quoted cell took the row across line breaks.
+    qint64 lastLineNumber(qint64 row) const;
     /// The first row whose number is `line` or more; rowCount() when none.
     qint64 firstRowFrom(qint64 line) const;
 
@@ -104,6 +112,7 @@ private:
     std::vector<qsizetype> rowStarts_; // where each row's record starts in text_
     // The first line of every row; empty while every row is one line.
     std::vector<qint64> firstLines_;
+    qint64 lines_ = 1; // lines of the text: the last row ends on this one
     // Texts of quoted cells that do not stand in the text as they show
     // ("" inside, or text after the closing quote).
     std::vector<QString> built_;

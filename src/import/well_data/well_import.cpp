@@ -18,13 +18,16 @@ namespace welldata {
 
 namespace {
 
+using importreport::quotedText;
+
 // What each well row gives, in the section's unit.
 struct RowLengths {
     qint64 gridRow = 0;
     double top = 0;
     double thickness = 0;
     double elevation = 0;
-    std::optional<double> velocity; // none: the row's velocity cell is empty
+    std::optional<double> strike, dip; // none: the cell is empty or no number
+    std::optional<double> velocity;
 };
 
 // Below a last top the total depth does not pass, the well's last interval
@@ -39,58 +42,105 @@ qint64 firstWellRow(const QString &text, qint64 rowCount)
     return n >= double(rowCount) ? rowCount : qint64(n);
 }
 
-// Every field of the sheet is read with a point as the separator; the total
-// depth also in the user's own number format, for one typed as "1250,5".
-double totalDepthValue(const QString &text, const QLocale &locale)
+// The sheet's number fields, each read whole; none where the field is empty.
+struct SheetNumbers {
+    std::optional<double> longitude, latitude, wellHead, bottom;
+};
+
+// The sheet's number fields, or nothing and why, naming the first field
+// that holds something other than one number. Like every file and paste,
+// they are read with a point as the decimal separator whatever the user's
+// number format: "1.250" means one thing in every field.
+std::optional<SheetNumbers> readSheetNumbers(const WellSheet &sheet, QString &error)
 {
-    if (const auto value = toolkit::parseReal(text))
-        return *value;
-    bool ok = false;
-    const double value = locale.toDouble(text.trimmed(), &ok);
-    if (ok && std::isfinite(value))
-        return value;
-    return toolkit::val(text);
+    SheetNumbers numbers;
+    const struct {
+        const QString &text;
+        const char *label;
+        std::optional<double> &value;
+    } fields[] = {
+        {sheet.longitude, "Longitude:", numbers.longitude},
+        {sheet.latitude, "Latitude:", numbers.latitude},
+        {sheet.wellHeadElevation, "Elevation:", numbers.wellHead},
+        {sheet.totalDepth, sheet.depths ? "Total Depth:" : "Bottom Elev:", numbers.bottom},
+    };
+    for (const auto &f : fields) {
+        if (f.text.trimmed().isEmpty())
+            continue;
+        f.value = toolkit::parseReal(f.text);
+        if (!f.value) {
+            error = QStringLiteral("The field \"%1\" holds %2, which is not a number. Write a number with a "
+                                   "decimal point, such as 1250.5. Nothing was added.")
+                        .arg(QString::fromLatin1(f.label), quotedText(f.text));
+            return std::nullopt;
+        }
+    }
+    return numbers;
 }
 
 QString rowLabel(const WellSheet &sheet, qint64 row, double top)
 {
-    return QStringLiteral("row %1 (\"%2\", top %3)")
+    return QStringLiteral("row %1 (%2, top %3)")
         .arg(row + 1)
-        .arg(gridCell(sheet.grid, row, sheet.columns.formation))
-        .arg(toolkit::decimalText(top));
+        .arg(quotedText(gridCell(sheet.grid, row, sheet.columns.formation)), toolkit::decimalText(top));
 }
 
-// Thickness, elevation and velocity of every well row in the section's unit
-// (the sheet's times `factor`), or why the rows give none: no row below the
-// header lines, tops out of order, or numbers that s with the well could not
-// store.
-std::optional<std::vector<RowLengths>> rowLengths(const model::Section &s, const WellSheet &sheet,
-                                                  double factor, const QLocale &locale, QString &error)
+// Why a grid has no row below its header lines.
+QString noWellRowError(const WellSheet &sheet, qint64 rowCount)
 {
-    const qint64 rowCount = sheet.grid.rowCount();
-    const qint64 first = firstWellRow(sheet.headerLines, rowCount);
-    if (first >= rowCount) {
-        // Nothing to add: said, so that the user sees why and keeps the table.
-        error = rowCount == 0
-            ? QStringLiteral("The grid holds no rows. Paste the table of formation tops into it "
-                             "first. Nothing was added.")
-            : QStringLiteral("The grid holds %1 and \"# of Header Lines:\" skips %2, so no well "
-                             "row is left. Enter fewer header lines. Nothing was added.")
-                  .arg(rowCount == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(rowCount))
-                  .arg(toolkit::decimalText(std::fabs(std::trunc(toolkit::val(sheet.headerLines)))));
-        return std::nullopt;
-    }
-    const double head = toolkit::val(sheet.wellHeadElevation);
+    // Nothing to add: said, so that the user sees why and keeps the table.
+    if (rowCount == 0)
+        return QStringLiteral("The grid holds no rows. Paste the table of formation tops into it "
+                              "first. Nothing was added.");
+    return QStringLiteral("The grid holds %1 and \"# of Header Lines:\" skips %2, so no well "
+                          "row is left. Enter fewer header lines. Nothing was added.")
+        .arg(rowCount == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(rowCount))
+        .arg(toolkit::decimalText(std::fabs(std::trunc(toolkit::val(sheet.headerLines)))));
+}
 
+// The well rows below the header lines whose top cell holds a number, with
+// their strike, dip and velocity cells read whole (in the sheet's unit).
+// Rows without a top are counted in result.skipped, cells that hold no
+// number in result.unreadCells.
+std::vector<RowLengths> readWellRows(const WellSheet &sheet, qint64 first, WellImport &result)
+{
+    static const QString strike = QStringLiteral("Strike"), dip = QStringLiteral("Dip"),
+                         velocity = QStringLiteral("Velocity");
+    const WellColumns &c = sheet.columns;
     std::vector<RowLengths> rows;
-    rows.reserve(size_t(rowCount - first));
-    for (qint64 r = first; r < rowCount; ++r) {
+    rows.reserve(size_t(sheet.grid.rowCount() - first));
+    for (qint64 r = first; r < sheet.grid.rowCount(); ++r) {
+        const std::optional<double> top = toolkit::parseReal(gridCell(sheet.grid, r, c.top));
+        if (!top) {
+            result.skipped.add(r + 1);
+            continue;
+        }
+        const auto number = [&](qint64 column, const QString &field) -> std::optional<double> {
+            const QString text = gridCell(sheet.grid, r, column);
+            const std::optional<double> value = toolkit::parseReal(text);
+            if (!value && !text.trimmed().isEmpty())
+                result.unreadCells.add(field, text, r + 1);
+            return value;
+        };
         RowLengths row;
         row.gridRow = r;
-        row.top = toolkit::val(gridCell(sheet.grid, r, sheet.columns.top));
-        row.elevation = sheet.depths ? head - row.top : row.top;
+        row.top = *top;
+        row.strike = number(c.strike, strike);
+        row.dip = number(c.dip, dip);
+        row.velocity = number(c.velocity, velocity);
         rows.push_back(row);
     }
+    return rows;
+}
+
+// Each row's thickness down to the next top, and the last one's down to the
+// bottom of the well; false and why when the tops do not run down the well.
+bool setThicknesses(std::vector<RowLengths> &rows, const WellSheet &sheet, const SheetNumbers &numbers,
+                    QString &error)
+{
+    const double head = numbers.wellHead.value_or(0);
+    for (RowLengths &row : rows)
+        row.elevation = sheet.depths ? head - row.top : row.top;
     for (size_t i = 0; i + 1 < rows.size(); ++i) {
         RowLengths &row = rows[i];
         const RowLengths &next = rows[i + 1];
@@ -100,31 +150,35 @@ std::optional<std::vector<RowLengths>> rowLengths(const model::Section &s, const
         if (row.thickness < 0) {
             error = QStringLiteral("The top in %1 does not lie below the top in %2. The tops must "
                                    "run down the well: %3 from row to row. Nothing was added.")
-                        .arg(rowLabel(sheet, next.gridRow, next.top),
-                             rowLabel(sheet, row.gridRow, row.top),
+                        .arg(rowLabel(sheet, next.gridRow, next.top), rowLabel(sheet, row.gridRow, row.top),
                              sheet.depths ? QStringLiteral("depths growing")
                                           : QStringLiteral("elevations falling"));
-            return std::nullopt;
+            return false;
         }
     }
-    if (!rows.empty()) {
-        // The last interval reaches from its top to the bottom of the well.
-        RowLengths &last = rows.back();
-        const double bottom = totalDepthValue(sheet.totalDepth, locale);
-        if (sheet.depths)
-            last.thickness = bottom > 0 && bottom > last.top ? bottom - last.top : kFallbackThickness;
-        else
-            last.thickness = !sheet.totalDepth.isEmpty() && bottom < last.top ? last.top - bottom
-                                                                              : kFallbackThickness;
-    }
-    // Held to the reader's limits with the section's intervals, so that
-    // what the well adds is written and read back.
+    // The last interval reaches from its top to the bottom of the well.
+    RowLengths &last = rows.back();
+    const double bottom = numbers.bottom.value_or(0);
+    if (sheet.depths)
+        last.thickness = bottom > 0 && bottom > last.top ? bottom - last.top : kFallbackThickness;
+    else
+        last.thickness = numbers.bottom && bottom < last.top ? last.top - bottom : kFallbackThickness;
+    return true;
+}
+
+// The rows' lengths and velocities in the section's unit (the sheet's times
+// `factor`), held to the reader's limits with the section's intervals, so
+// that what the well adds is written and read back; false and why when a
+// row's numbers could not be.
+bool holdToLimits(const model::Section &s, std::vector<RowLengths> &rows, const WellSheet &sheet,
+                  double factor, QString &error)
+{
     model::LengthBudget budget(s);
     for (RowLengths &row : rows) {
         row.thickness *= factor;
         row.elevation *= factor;
-        if (const QString v = gridCell(sheet.grid, row.gridRow, sheet.columns.velocity); !v.isEmpty())
-            row.velocity = toolkit::val(v) * factor;
+        if (row.velocity)
+            *row.velocity *= factor;
         const auto problem = std::isfinite(row.elevation)
             ? budget.add(row.thickness, row.velocity.value_or(0))
             : model::LengthBudget::Problem::NotFinite;
@@ -150,8 +204,34 @@ std::optional<std::vector<RowLengths>> rowLengths(const model::Section &s, const
                         .arg(label);
             break;
         }
+        return false;
+    }
+    return true;
+}
+
+// Thickness, elevation and velocity of every well row that has a top, in
+// the section's unit, or nothing and why: no row below the header lines or
+// none with a top, tops out of order, or numbers that s with the well could
+// not store.
+std::optional<std::vector<RowLengths>> wellRows(const model::Section &s, const WellSheet &sheet,
+                                                const SheetNumbers &numbers, double factor,
+                                                WellImport &result)
+{
+    const qint64 rowCount = sheet.grid.rowCount();
+    const qint64 first = firstWellRow(sheet.headerLines, rowCount);
+    if (first >= rowCount) {
+        result.error = noWellRowError(sheet, rowCount);
         return std::nullopt;
     }
+    std::vector<RowLengths> rows = readWellRows(sheet, first, result);
+    if (rows.empty()) {
+        result.error = QStringLiteral("No well row holds a top that is a number (%1). Nothing was added.")
+                           .arg(importreport::rowNumbers(result.skipped));
+        return std::nullopt;
+    }
+    if (!setThicknesses(rows, sheet, numbers, result.error)
+        || !holdToLimits(s, rows, sheet, factor, result.error))
+        return std::nullopt;
     return rows;
 }
 
@@ -216,84 +296,120 @@ qint64 formationTypeNamed(model::Section &s, TypesByName &byName, const QString 
 
 } // namespace
 
-WellImport importWell(model::Section &s, const WellSheet &sheet, double now,
-                      toolkit::Random &random, const QLocale &locale)
+namespace {
+
+// Makes the interval of each well row, finding or adding its lithology and
+// formation types by name.
+class WellIntervalMaker {
+public:
+    WellIntervalMaker(model::Section &s, const WellSheet &sheet, const SheetNumbers &numbers, double now,
+                      toolkit::Random &random, size_t rows)
+        : s_(s)
+        , sheet_(sheet)
+        , numbers_(numbers)
+        , now_(now)
+        , random_(random)
+        , hadLithologyTypes_(!s.lithType.empty())
+        , lithologies_(s.lithType, rows)
+        , formations_(s.FmType, rows)
+    {}
+
+    model::interval make(const RowLengths &row)
+    {
+        model::interval iv = model::newIntervalDatedAt(now_);
+        // A table of formation tops says nothing of grain sizes: none, not
+        // the first of the list ("clay", "mud").
+        iv.GS_top = iv.GS_base = -1;
+        iv.strike = row.strike.value_or(0);
+        iv.dip = row.dip.value_or(0);
+        if (row.velocity) {
+            iv.velocity = *row.velocity;
+            s_.hasVelocity = true;
+        }
+        // Every interval of the well shares the well head's position.
+        if (numbers_.longitude)
+            iv.Long_base = iv.Long_top = *numbers_.longitude;
+        if (numbers_.latitude)
+            iv.Lat_base = iv.Lat_top = *numbers_.latitude;
+        iv.thickness = row.thickness;
+        iv.elevation = row.elevation;
+        iv.method = QStringLiteral("well data");
+        setLithologyType(iv, gridCell(sheet_.grid, row.gridRow, sheet_.columns.lithology));
+        setFormationType(iv, gridCell(sheet_.grid, row.gridRow, sheet_.columns.formation));
+        return iv;
+    }
+
+private:
+    // A row without a lithology takes the section's first type; a section
+    // that had none gets the type of unspecified rock instead.
+    void setLithologyType(model::interval &iv, const QString &lithology)
+    {
+        if (!lithology.isEmpty()) {
+            iv.type = lithologyTypeNamed(s_, lithologies_, lithology, random_);
+        } else if (!hadLithologyTypes_) {
+            // Sought once, as types are only appended.
+            if (!unspecified_) {
+                const qint64 before = s_.nLithologyTypes();
+                unspecified_ = model::unspecifiedLithologyType(s_);
+                if (s_.nLithologyTypes() > before)
+                    lithologies_.add(s_.lithType.back().name, *unspecified_);
+            }
+            iv.type = *unspecified_;
+        }
+        if (!lithology.isEmpty() || !hadLithologyTypes_)
+            iv.kolor = s_.lithType[size_t(iv.type)].kolor;
+    }
+
+    // A row without a formation name has no formation.
+    void setFormationType(model::interval &iv, const QString &name)
+    {
+        iv.name = name;
+        if (!iv.name.isEmpty()) {
+            iv.FMType = formationTypeNamed(s_, formations_, iv.name, random_);
+            iv.name = s_.FmType[size_t(iv.FMType)].name;
+        }
+    }
+
+    model::Section &s_;
+    const WellSheet &sheet_;
+    const SheetNumbers &numbers_;
+    const double now_;
+    toolkit::Random &random_;
+    const bool hadLithologyTypes_;
+    TypesByName lithologies_, formations_;
+    std::optional<qint64> unspecified_;
+};
+
+} // namespace
+
+WellImport importWell(model::Section &s, const WellSheet &sheet, double now, toolkit::Random &random)
 {
     WellImport result;
-    const WellColumns &c = sheet.columns;
-    if (!c.complete()) {
+    if (!sheet.columns.complete()) {
         result.error = QStringLiteral("Choose the columns that hold the formation and the top "
                                       "under \"Assign Columns\".");
         return result;
     }
+    // Everything that can refuse the rows is settled before the section changes.
+    const std::optional<SheetNumbers> numbers = readSheetNumbers(sheet, result.error);
+    if (!numbers)
+        return result;
     // A section that holds data keeps its unit, and the well's lengths are
     // converted into it; only an empty section takes the sheet's unit.
     const double factor = model::incomingUnitFactor(s, sheet.unit);
-
-    // Everything that can refuse the rows is settled before the section changes.
-    const auto lengths = rowLengths(s, sheet, factor, locale, result.error);
-    if (!lengths)
+    const auto rows = wellRows(s, sheet, *numbers, factor, result);
+    if (!rows)
         return result;
     model::takeIncomingUnit(s, sheet.unit);
 
-    if (c.velocity < 0)
+    if (sheet.columns.velocity < 0)
         s.hasVelocity = false;
-    const bool hadLithologyTypes = !s.lithType.empty();
-    const QString method = QStringLiteral("well data");
-    TypesByName lithologies(s.lithType, lengths->size()), formations(s.FmType, lengths->size());
-    // The type of rows without a lithology: the first whose name holds
-    // "unspecified", sought once, as types are only appended.
-    std::optional<qint64> unspecified;
-
     std::vector<model::interval> block; // from the base upward: the last well row first
-    block.reserve(lengths->size());
-    for (const RowLengths &row : *lengths) {
-        const qint64 r = row.gridRow;
-        model::interval iv = model::newIntervalDatedAt(now);
-        // A table of formation tops says nothing of grain sizes: none, not
-        // the first of the list ("clay", "mud").
-        iv.GS_top = iv.GS_base = -1;
-        iv.name = gridCell(sheet.grid, r, c.formation);
-        if (const QString t = gridCell(sheet.grid, r, c.strike); !t.isEmpty())
-            iv.strike = toolkit::val(t);
-        if (const QString t = gridCell(sheet.grid, r, c.dip); !t.isEmpty())
-            iv.dip = toolkit::val(t);
-        if (row.velocity) {
-            iv.velocity = *row.velocity;
-            s.hasVelocity = true;
-        }
-        if (!sheet.longitude.isEmpty())
-            iv.Long_base = iv.Long_top = toolkit::val(sheet.longitude);
-        if (!sheet.latitude.isEmpty())
-            iv.Lat_base = iv.Lat_top = toolkit::val(sheet.latitude);
-        iv.thickness = row.thickness;
-        iv.elevation = row.elevation;
-        iv.method = method;
-
-        // A row without a lithology takes the section's first type; a section
-        // that had none gets the type of unspecified rock instead.
-        const QString lithology = gridCell(sheet.grid, r, c.lithology);
-        if (!lithology.isEmpty()) {
-            iv.type = lithologyTypeNamed(s, lithologies, lithology, random);
-        } else if (!hadLithologyTypes) {
-            if (!unspecified) {
-                const qint64 before = s.nLithologyTypes();
-                unspecified = model::unspecifiedLithologyType(s);
-                if (s.nLithologyTypes() > before)
-                    lithologies.add(s.lithType.back().name, *unspecified);
-            }
-            iv.type = *unspecified;
-        }
-        if (!lithology.isEmpty() || !hadLithologyTypes)
-            iv.kolor = s.lithType[size_t(iv.type)].kolor;
-
-        // A row without a formation name has no formation.
-        if (!iv.name.isEmpty()) {
-            iv.FMType = formationTypeNamed(s, formations, iv.name, random);
-            iv.name = s.FmType[size_t(iv.FMType)].name;
-        }
-        block.push_back(std::move(iv));
-    }
+    block.reserve(rows->size());
+    WellIntervalMaker maker(s, sheet, *numbers, now, random, rows->size());
+    // Types are added in the order of the rows.
+    for (const RowLengths &row : *rows)
+        block.push_back(maker.make(row));
     std::reverse(block.begin(), block.end());
     result.added = model::insertIntervalsAtBase(s, std::move(block));
 
@@ -306,6 +422,18 @@ WellImport importWell(model::Section &s, const WellSheet &sheet, double now,
     model::extrapolateVelocities(s);
     s.colorByLithology = false;
     return result;
+}
+
+QString wellReport(const WellImport &result)
+{
+    QStringList parts;
+    if (result.skipped.count > 0)
+        parts << QStringLiteral("%1 not added because the top column holds no number there (%2).")
+                     .arg(importreport::rowsText(result.skipped.count),
+                          importreport::rowNumbers(result.skipped));
+    if (!result.unreadCells.empty())
+        parts << result.unreadCells.report();
+    return parts.join(u'\n');
 }
 
 } // namespace welldata

@@ -5,10 +5,10 @@
 // name or added, placed at the base of the section beneath the intervals it
 // held; then the section's tops, velocities and two-way times follow.
 
+#include "import/import_report.h"
 #include "import/well_data/well_table.h"
 #include "model/section.h"
 
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -57,11 +57,25 @@ struct WellImport {
     // refused, and then the section is unchanged.
     std::optional<qint64> added;
     QString error; // why the rows were refused
+    // Well rows whose top cell holds no number: not added (numbered from 1
+    // as grid rows).
+    importreport::RowList skipped;
+    // Strike, dip and velocity cells that hold something other than one
+    // number: each is read as an empty cell.
+    importreport::UnreadCells unreadCells;
 };
 
 /// Converts the sheet's well rows into intervals of s. `now` (seconds since
-/// 1970) dates every new interval; `random` gives the colours of new types;
-/// `locale` is the user's number format, which the total depth may use.
+/// 1970) dates every new interval; `random` gives the colours of new types.
+///
+/// Every number, in a cell or a field, is read whole, with a point as the
+/// decimal separator (blanks around it allowed): "12,5" and "12.5m" are no
+/// numbers. A row whose top cell holds no number is not added (the row
+/// above it reaches down to the next top) and is counted in `skipped`; a
+/// strike, dip or velocity cell that holds no number is read as empty and
+/// counted in `unreadCells`. A field of the sheet (elevation, total depth,
+/// longitude, latitude) that is neither empty nor a number refuses the rows
+/// with a message naming the field.
 ///
 /// Lengths and velocities are given in the sheet's unit: an empty section
 /// takes that unit, a section that holds intervals or samples keeps its own
@@ -73,7 +87,11 @@ struct WellImport {
 /// and read back with the section's intervals (a thickness, height or two-way
 /// time out of range at the velocities a read would give): the message names
 /// the row. The samples keep their intervals.
-WellImport importWell(model::Section &s, const WellSheet &sheet, double now,
-                      toolkit::Random &random, const QLocale &locale = QLocale());
+WellImport importWell(model::Section &s, const WellSheet &sheet, double now, toolkit::Random &random);
+
+/// What the user is told after an import that passed over rows or read
+/// cells as empty: how many and which, in one text; empty when every row
+/// and cell was taken as it stood.
+QString wellReport(const WellImport &result);
 
 } // namespace welldata

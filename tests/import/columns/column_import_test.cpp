@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using namespace columns;
 
@@ -499,7 +500,11 @@ TEST(ColumnImport, NotesKeepTheirLineBreaksAndRowsTheirFileNumbers)
     // The row that holds no number begins on line 4 of the file.
     EXPECT_EQ(importReport(r),
               QStringLiteral("1 row was not imported because the thickness column "
-                             "holds no number there (row 4)."));
+                             "holds no number there (row 4).\n"
+                             "2 rows were read from several lines of the file, because a cell that begins "
+                             "with a double quote runs to the next double quote: lines 2 to 3 and lines 4 "
+                             "to 5."))
+        << importReport(r).toStdString();
 
     // What was stored is written and read back.
     const QString table = sectiontable::writeDataTable(s);
@@ -654,4 +659,128 @@ TEST(ColumnImport, TellsOfGrainSizesItDoesNotKnowAndLithologiesTakenAsAnotherTyp
                        "0\" as \"mud\" (1 row), \"Mudstone 1\" as \"mud\" (1 row), \"Mudstone 2\" as "
                        "\"mud\" (1 row), \"Mudstone 3\" as \"mud\" (1 row), \"Mudstone 4\" as \"mud\" "
                        "(1 row) and 2995 more in 2995 rows."));
+}
+
+TEST(ColumnImport, ANumberCellIsReadWholeOrNamed)
+{
+    // Cells as spreadsheets write them, some with a decimal comma.
+    const struct {
+        const char *cell;
+        std::optional<double> number; // none: not a number
+        bool named;                   // as a cell that is not empty
+    } cells[] = {
+        {"1,5", std::nullopt, true}, {"1.5", 1.5, false},           {" 1.5 ", 1.5, false},
+        {"1.5e2", 150, false},       {"12.5m", std::nullopt, true}, {"#VALUE!", std::nullopt, true},
+        {"", std::nullopt, false},
+    };
+    // As thicknesses: a row whose cell is not a number is not imported.
+    QString lengths = QStringLiteral("Lith\tThick\n");
+    // As dips: the dip stays as if the cell were empty, and the cell is named.
+    QString dips = QStringLiteral("Lith\tThick\tDip\n");
+    for (const auto &c : cells) {
+        lengths += QStringLiteral("Sandstone\t%1\n").arg(QString::fromLatin1(c.cell));
+        dips += QStringLiteral("Sandstone\t1\t%1\n").arg(QString::fromLatin1(c.cell));
+    }
+    ImportSettings settings;
+    settings.columns.lithology = 1;
+    settings.columns.thickness = 2;
+    settings.topToBottom = false;
+    model::Section s = standardSection();
+    ImportResult r = importText(s, lengths, settings);
+    std::vector<double> expected;
+    for (const auto &c : cells)
+        if (c.number)
+            expected.push_back(*c.number);
+    EXPECT_EQ(thicknessesOf(s), expected);
+    EXPECT_EQ(importReport(r),
+              QStringLiteral("4 rows were not imported because the thickness column holds "
+                             "no number there (rows 2, 6, 7 and 8)."))
+        << importReport(r).toStdString();
+
+    settings.columns.dip = 3;
+    s = standardSection();
+    r = importText(s, dips, settings);
+    ASSERT_EQ(s.nIntervals(), qint64(std::size(cells)));
+    for (size_t i = 0; i < std::size(cells); ++i)
+        EXPECT_EQ(s.intervals[i].dip, cells[i].number.value_or(0)) << cells[i].cell;
+    EXPECT_EQ(importReport(r),
+              QStringLiteral("These cells hold no number and were read as empty: Dip \"1,5\" "
+                             "(row 2), Dip \"12.5m\" (row 6) and Dip \"#VALUE!\" (row 7)."))
+        << importReport(r).toStdString();
+}
+
+TEST(ColumnImport, ADecimalCommaIsNamedInEveryNumberField)
+{
+    // A TAB file from a spreadsheet that writes decimal commas.
+    TimeZoneGuard zone("UTC0");
+    const QString file = QStringLiteral("Lith\tThick\tLon\tLat\tStrike\tDip\tDay\tMonth\tYear\n"
+                                        "sand\t1,5\t-105.5\t40.25\t120\t5\t7\t4\t2019\n"
+                                        "shale\t2\t-105,5\t40,25\t120,5\t5,5\t7,5\t4\t2019\n"
+                                        "mud\t1\t-105.5\t40.25\t120\t5\t7\t4,0\t2019\n");
+    ImportSettings settings;
+    settings.columns = {.lithology = 1,
+                        .thickness = 2,
+                        .longitude = 3,
+                        .latitude = 4,
+                        .strike = 5,
+                        .dip = 6,
+                        .day = 7,
+                        .month = 8,
+                        .year = 9};
+    settings.topToBottom = false;
+    settings.now = *toolkit::secondsFromLocalParts({2021, 3, 7, 14, 5, 9});
+    model::Section s = standardSection();
+    const ImportResult r = importText(s, file, settings);
+    ASSERT_EQ(s.nIntervals(), 2);
+    const model::interval &shale = s.intervals[0];
+    const model::interval &mud = s.intervals[1];
+    EXPECT_EQ(thicknessesOf(s), (std::vector<double>{2, 1}));
+    EXPECT_EQ((std::array<double, 4>{shale.Long_base, shale.Lat_base, shale.strike, shale.dip}),
+              (std::array<double, 4>{0, 0, 0, 0}));
+    EXPECT_EQ((std::array<double, 4>{mud.Long_base, mud.Lat_base, mud.strike, mud.dip}),
+              (std::array<double, 4>{-105.5, 40.25, 120, 5}));
+    // A day or month that is not a number names no date: the import's own.
+    for (const model::interval &iv : s.intervals)
+        EXPECT_EQ((std::array<qint64, 3>{iv.day, iv.month, iv.year}), (std::array<qint64, 3>{7, 3, 2021}));
+    EXPECT_EQ(
+        importReport(r),
+        QStringLiteral("1 row was not imported because the thickness column holds no number there "
+                       "(row 2).\n"
+                       "2 rows were given the date of the import because the day, month and year name no "
+                       "date (rows 3 and 4).\n"
+                       "These cells hold no number and were read as empty: Longitude \"-105,5\" (row 3), "
+                       "Latitude \"40,25\" (row 3), Strike \"120,5\" (row 3), Dip \"5,5\" (row 3), Day "
+                       "\"7,5\" (row 3) and 1 more in 1 row."));
+}
+
+TEST(ColumnImport, NamesTheRowsThatJoinSeveralLines)
+{
+    const struct {
+        const char *what;
+        const char *file;
+        qint64 imported;
+        const char *told;
+    } cases[] = {
+        // A double quote typed as a ditto mark runs to the next one: the
+        // lines between are one row.
+        {"ditto marks", "Lith\tThick\nsand\t2\n\"\t1.5\nshale\t3\nmud\t2.5\n\"\t2\nclay\t4\n", 3,
+         "1 row was read from several lines of the file, because a cell that begins with a double quote "
+         "runs to the next double quote: lines 3 to 6."},
+        // Notes with line breaks, as a spreadsheet writes them.
+        {"quoted notes",
+         "Lith\tThick\tNotes\r\nsand\t2\t\"a\r\nb\"\r\nmud\t1\tc\r\nsilt\t1\t\"d\r\n\r\ne\"\r\n", 3,
+         "2 rows were read from several lines of the file, because a cell that begins with a double quote "
+         "runs to the next double quote: lines 2 to 3 and lines 5 to 7."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportSettings settings;
+        settings.columns.lithology = 1;
+        settings.columns.thickness = 2;
+        model::Section s = standardSection();
+        const ImportResult r = importText(s, QString::fromLatin1(c.file), settings);
+        EXPECT_EQ(r.imported, c.imported);
+        EXPECT_TRUE(importReport(r).split(u'\n').contains(QString::fromLatin1(c.told)))
+            << importReport(r).toStdString();
+    }
 }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 
 using welldata::WellSheet;
 
@@ -173,23 +174,20 @@ TEST_F(WellImportTest, ElevationsWithoutVelocities)
 
 TEST_F(WellImportTest, LastIntervalReachesTheBottomOfTheWell)
 {
-    const QLocale german(QLocale::German, QLocale::Germany);
     const struct {
         const char *what;
         bool depths;
         const char *lastTops; // first and last top
         const char *totalDepth;
-        QLocale locale;
         double lastThickness;
     } cases[] = {
-        {"depths, first top below the well head", true, "100\t150", "400", QLocale::c(), 250},
-        {"depths, no total depth", true, "0\t150", "", QLocale::c(), 20},
-        {"depths, total depth at the last top", true, "0\t150", "150", QLocale::c(), 20},
-        {"depths, total depth in the user's format", true, "0\t150", "1250,5", german, 1100.5},
-        {"depths, point-decimal first", true, "0\t150", "1250.5", german, 1100.5},
-        {"elevations, bottom below the last top", false, "900\t850", "600", QLocale::c(), 250},
-        {"elevations, no bottom elevation", false, "900\t850", "", QLocale::c(), 20},
-        {"elevations, bottom above the last top", false, "900\t850", "860", QLocale::c(), 20},
+        {"depths, first top below the well head", true, "100\t150", "400", 250},
+        {"depths, no total depth", true, "0\t150", "", 20},
+        {"depths, total depth at the last top", true, "0\t150", "150", 20},
+        {"depths, blanks around the total depth", true, "0\t150", " 1250.5 ", 1100.5},
+        {"elevations, bottom below the last top", false, "900\t850", "600", 250},
+        {"elevations, no bottom elevation", false, "900\t850", "", 20},
+        {"elevations, bottom above the last top", false, "900\t850", "860", 20},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -199,10 +197,126 @@ TEST_F(WellImportTest, LastIntervalReachesTheBottomOfTheWell)
         sheet.depths = c.depths;
         sheet.wellHeadElevation = QStringLiteral("1000");
         sheet.totalDepth = QString::fromLatin1(c.totalDepth);
-        ASSERT_EQ(welldata::importWell(s, sheet, now, random, c.locale).added, 2);
+        ASSERT_EQ(welldata::importWell(s, sheet, now, random).added, 2);
         EXPECT_DOUBLE_EQ(s.intervalAt(1).thickness, c.lastThickness);
         EXPECT_DOUBLE_EQ(s.intervalAt(1).elevation, c.depths ? 1000 - tops[1].toDouble() : tops[1].toDouble())
             << "the last row's elevation like the others'";
+    }
+}
+
+TEST_F(WellImportTest, ANumberCellIsReadWholeOrNamed)
+{
+    // Cells as spreadsheets write them, some with a decimal comma.
+    const struct {
+        const char *cell;
+        std::optional<double> number; // none: not a number
+        bool named;                   // as a cell that is not empty
+    } cells[] = {
+        {"1,5", std::nullopt, true}, {"1.5", 1.5, false},           {" 1.5 ", 1.5, false},
+        {"1.5e2", 150, false},       {"12.5m", std::nullopt, true}, {"#VALUE!", std::nullopt, true},
+        {"", std::nullopt, false},
+    };
+    for (const auto &c : cells) {
+        SCOPED_TRACE(c.cell);
+        const QString cell = QString::fromLatin1(c.cell);
+        // As a top: a row whose top is not a number is not added, and named;
+        // the row above it reaches down to the next top.
+        model::Section s = standardSection();
+        WellSheet tops = twoColumnSheet({{"A", "0"}, {"X", cell}, {"B", "200"}});
+        tops.totalDepth = QStringLiteral("300");
+        welldata::WellImport result = welldata::importWell(s, tops, now, random);
+        ASSERT_TRUE(result.added.has_value()) << result.error.toStdString();
+        if (c.number) {
+            ASSERT_EQ(s.nIntervals(), 3);
+            EXPECT_DOUBLE_EQ(s.intervalAt(3).thickness, *c.number);
+            EXPECT_EQ(welldata::wellReport(result), QString());
+        } else {
+            ASSERT_EQ(s.nIntervals(), 2);
+            EXPECT_DOUBLE_EQ(s.intervalAt(2).thickness, 200);
+            EXPECT_EQ(welldata::wellReport(result).toStdString(),
+                      "1 row was not added because the top column holds no number there (row 2).");
+        }
+
+        // As a dip: the dip stays as if the cell were empty, and the cell is named.
+        s = standardSection();
+        WellSheet dips = twoColumnSheet({{"A", "0", cell}, {"B", "100"}});
+        dips.columns.dip = 2;
+        result = welldata::importWell(s, dips, now, random);
+        ASSERT_EQ(result.added, 2) << result.error.toStdString();
+        EXPECT_EQ(s.intervalAt(2).dip, c.number.value_or(0));
+        EXPECT_EQ(welldata::wellReport(result).toStdString(),
+                  c.named ? "These cells hold no number and were read as empty: Dip \"" + std::string(c.cell)
+                          + "\" (row 1)."
+                          : "");
+    }
+}
+
+TEST_F(WellImportTest, ADecimalCommaIsNamedInEveryNumberCell)
+{
+    // A table of formation tops from a spreadsheet that writes decimal commas.
+    model::Section s = standardSection();
+    s.hasVelocity = true;
+    WellSheet sheet;
+    sheet.grid = grid({"Formation\tTop\tStrike\tDip\tVelocity", "A\t0\t120,5\t5\t3000,5", "B\t12,5\t\t\t",
+                       "C\t30,75\t\t\t", "D\t50\t\t5,5\t2500"});
+    sheet.headerLines = QStringLiteral("1");
+    sheet.totalDepth = QStringLiteral("60");
+    sheet.columns = {0, 1, -1, 2, 3, 4};
+    const welldata::WellImport result = welldata::importWell(s, sheet, now, random);
+    ASSERT_EQ(result.added, 2) << result.error.toStdString();
+    EXPECT_EQ(s.intervalAt(2).name, "A");
+    EXPECT_DOUBLE_EQ(s.intervalAt(2).thickness, 50);
+    EXPECT_EQ(s.intervalAt(2).strike, 0);
+    EXPECT_DOUBLE_EQ(s.intervalAt(2).velocity, 2500) << "none of its own: from below";
+    EXPECT_DOUBLE_EQ(s.intervalAt(1).thickness, 10);
+    EXPECT_EQ(s.intervalAt(1).dip, 0);
+    EXPECT_EQ(welldata::wellReport(result).toStdString(),
+              "2 rows were not added because the top column holds no number there (rows 3 and 4).\n"
+              "These cells hold no number and were read as empty: Strike \"120,5\" (row 2), Velocity "
+              "\"3000,5\" (row 2) and Dip \"5,5\" (row 5).");
+
+    // No row with a top that is a number: nothing to add, and said.
+    model::Section t = standardSection();
+    WellSheet none = twoColumnSheet(grid({"A\t0,5", "B\t12,5"}));
+    const welldata::WellImport refused = welldata::importWell(t, none, now, random);
+    EXPECT_FALSE(refused.added.has_value());
+    EXPECT_EQ(refused.error.toStdString(),
+              "No well row holds a top that is a number (rows 1 and 2). Nothing was added.");
+    EXPECT_EQ(t.nIntervals(), 0);
+}
+
+TEST_F(WellImportTest, ASheetFieldThatIsNoNumberRefusesTheWell)
+{
+    const struct {
+        const char *field;
+        bool depths;
+        QString WellSheet::*text;
+        const char *typed;
+    } cases[] = {
+        {"Elevation:", true, &WellSheet::wellHeadElevation, "1250,5"},
+        {"Total Depth:", true, &WellSheet::totalDepth, "1250,5"},
+        {"Bottom Elev:", false, &WellSheet::totalDepth, "600 m"},
+        {"Longitude:", true, &WellSheet::longitude, "-105,5"},
+        {"Latitude:", true, &WellSheet::latitude, "40.25N"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        model::Section s = standardSection();
+        s.units = QStringLiteral("cm");
+        WellSheet sheet = twoColumnSheet(grid({"A\t900", "B\t800"}));
+        sheet.depths = c.depths;
+        if (c.depths)
+            sheet.grid = grid({"A\t0", "B\t100"});
+        sheet.*c.text = QString::fromLatin1(c.typed);
+        const welldata::WellImport result = welldata::importWell(s, sheet, now, random);
+        EXPECT_FALSE(result.added.has_value());
+        EXPECT_EQ(result.error.toStdString(),
+                  "The field \"" + std::string(c.field) + "\" holds \"" + std::string(c.typed)
+                      + "\", which is not a number. Write a number with a decimal point, such as 1250.5. "
+                        "Nothing was added.");
+        EXPECT_EQ(s.nIntervals(), 0);
+        EXPECT_TRUE(s.FmType.empty());
+        EXPECT_EQ(s.units, "cm");
     }
 }
 

@@ -3,6 +3,7 @@
 #include "import/columns/column_import.h"
 #include "import/columns/column_scan.h"
 #include "import/columns/ui/preview_model.h"
+#include "import/ui/fitted_cells.h"
 #include "section_window/window1.h"
 #include "toolkit/dates.h"
 #include "toolkit/ui/anchored_layout.h"
@@ -122,6 +123,7 @@ QFont smallerFont(QFont font)
 void setUpPreview(QTableView *view, QAbstractItemModel *model)
 {
     view->setModel(model);
+    view->setItemDelegate(new importui::FittedCells(view));
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);

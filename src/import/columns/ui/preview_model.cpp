@@ -1,5 +1,7 @@
 #include "import/columns/ui/preview_model.h"
 
+#include "import/import_report.h"
+
 namespace columnsui {
 
 PreviewModel::PreviewModel(QObject *parent)
@@ -45,7 +47,9 @@ QVariant PreviewModel::data(const QModelIndex &index, int role) const
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
-        return table_.cell(index.row(), index.column());
+        // A cell of a long line is cut before the view shapes it.
+        return index.column() == 0 ? table_.cell(index.row(), 0)
+                                   : importreport::shownCell(table_.cellView(index.row(), index.column()));
     case Qt::CheckStateRole:
         if (index.column() == 0)
             return isChecked(index.row()) ? Qt::Checked : Qt::Unchecked;

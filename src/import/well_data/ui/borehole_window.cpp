@@ -5,6 +5,7 @@
 
 #include "import/well_data/ui/borehole_window.h"
 
+#include "import/ui/fitted_cells.h"
 #include "import/well_data/ui/well_grid_model.h"
 #include "import/well_data/well_import.h"
 #include "import/well_data/well_table.h"
@@ -74,11 +75,12 @@ constexpr int kHeight = 544;
 constexpr int kColumnWidth = 110;
 const QColor kStripe(0xF3, 0xF6, 0xFA);
 
-// Paints the grid's cell backgrounds through the sheet before the cell's text.
-class CellBackgrounds final : public QStyledItemDelegate {
+// Paints the grid's cell backgrounds through the sheet before the cell's
+// text, which is fitted to its cell.
+class CellBackgrounds final : public importui::FittedCells {
 public:
     CellBackgrounds(BoreholeWindow *sheet, QObject *parent)
-        : QStyledItemDelegate(parent)
+        : importui::FittedCells(parent)
         , sheet_(sheet)
     {
     }
@@ -89,7 +91,7 @@ public:
         painter->translate(option.rect.topLeft());
         sheet_->Listbox1_CellBackgroundPaint(*painter, option.rect.size(), index.row(), index.column());
         painter->restore();
-        QStyledItemDelegate::paint(painter, option, index);
+        importui::FittedCells::paint(painter, option, index);
     }
 
 private:
@@ -595,6 +597,10 @@ void BoreholeWindow::PushButton1_Action()
     Q_EMIT target->typeTablesChanged();
     target->Canvas1()->update();
     accept();
+    // Told over the section window, once the sheet is gone.
+    busy.reset();
+    if (const QString report = welldata::wellReport(result); !report.isEmpty())
+        toolkit::prompts().message(target, report);
 }
 
 void BoreholeWindow::PushButton2_Action() { reject(); }

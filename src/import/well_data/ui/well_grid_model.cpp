@@ -1,5 +1,7 @@
 #include "import/well_data/ui/well_grid_model.h"
 
+#include "import/import_report.h"
+
 namespace welldataui {
 
 WellGridModel::WellGridModel(int columns, QObject *parent)
@@ -31,6 +33,10 @@ QVariant WellGridModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return QVariant();
+    // A long pasted cell is cut before the view shapes it; an edit starts
+    // from the whole text.
+    if (role == Qt::DisplayRole)
+        return importreport::shownCell(cell(index.row(), index.column()));
     return cell(index.row(), index.column());
 }
 

@@ -129,7 +129,9 @@ TEST_F(ParseColumnTest, FieldFileThroughTheMenuBuildsTheColumn)
         prompts().script.push_back(ExpectMessage{QStringLiteral(
             "2 rows were not imported because the thickness column holds no number there (rows 3 and 4).\n"
             "These lithologies were taken as a lithology type of another name: \"Sandstone, fine\" as "
-            "\"Sandstone\" (1 row).")});
+            "\"Sandstone\" (1 row).\n"
+            "1 row was read from several lines of the file, because a cell that begins with a double quote "
+            "runs to the next double quote: lines 5 to 6.")});
         const int busyBeforeImport = toolkit::BusyCursor::shownCount();
         d->PushButton1()->click();
         EXPECT_GT(toolkit::BusyCursor::shownCount(), busyBeforeImport);
@@ -352,4 +354,37 @@ TEST_F(ParseColumnTest, UnitFileGoesUnderTheSectionOrChangesNothing)
     EXPECT_EQ(w->section.intervals[0].GS_base, -1);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("units.txt"));
     EXPECT_EQ(w->ListboxIntervals()->model()->rowCount(), 2);
+}
+
+// A cell of a megabyte shows only what a column can, and comes in whole.
+// A double quote typed as a ditto mark joins lines: the import says which.
+TEST_F(ParseColumnTest, ALongCellShowsCutAndJoinedLinesAreNamed)
+{
+    const QByteArray note(1 << 20, 'x');
+    const QString path = writeFile("long.txt",
+                                   "Lith\tThick\tNotes\n"
+                                   "sand\t2\t"
+                                       + note
+                                       + "\n"
+                                         "\"\t1.5\t\n"
+                                         "shale\t3\t\n"
+                                         "\"\t2\t\n"
+                                         "clay\t4\t\n");
+    const bool handled = parseColumn(path, [this](ParseTextFileWindow *d) {
+        const columnsui::PreviewModel *grid = d->previewModel();
+        ASSERT_EQ(grid->rowCount(), 4);
+        const QString shown = grid->data(grid->index(1, 3)).toString();
+        EXPECT_LE(shown.size(), 2000);
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+        EXPECT_EQ(grid->data(grid->index(1, 2)).toString(), QStringLiteral("2"));
+        d->PopupMenu3()->setCurrentIndex(2);
+        d->ComboBox1()->setEditText(QStringLiteral("3"));
+        prompts().script.push_back(ExpectMessage{QStringLiteral(
+            "1 row was read from several lines of the file, because a cell that begins with a double quote "
+            "runs to the next double quote: lines 3 to 5.")});
+        d->PushButton1()->click();
+    });
+    EXPECT_TRUE(handled);
+    ASSERT_EQ(w->nIntervals(), 3);
+    EXPECT_EQ(w->section.intervals[2].notes.size(), note.size()) << "the note comes in whole";
 }

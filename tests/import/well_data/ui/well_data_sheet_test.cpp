@@ -492,3 +492,33 @@ TEST_F(WellDataSheetTest, OkWithNoRowBelowTheHeaderLinesIsRefusedAndEqualTopsAre
     EXPECT_DOUBLE_EQ(w->section.intervalAt(2).thickness, 0);
     EXPECT_DOUBLE_EQ(w->section.intervalAt(3).thickness, 120);
 }
+
+// A decimal comma: a field refuses OK and the sheet stays; tops and cells
+// are named after the well is added.
+TEST_F(WellDataSheetTest, NumbersThatAreNotWholeAreRefusedOrNamed)
+{
+    BoreholeWindow *sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    paste(sheet, QStringLiteral("Formation\tTop\tDip\nA\t0\t5,5\nB\t12,5\t\nC\t30.75\t\n"));
+    assign(sheet, {0, 1, -1, -1, 2});
+    sheet->TextFieldNheader()->setText(QStringLiteral("1"));
+    sheet->TextField4()->setText(QStringLiteral("1000,5"));
+    prompts().script.push_back(ExpectMessage{QStringLiteral(
+        "The field \"Elevation:\" holds \"1000,5\", which is not a number. Write a number with "
+        "a decimal point, such as 1250.5. Nothing was added.")});
+    QTest::mouseClick(sheet->PushButton1(), Qt::LeftButton);
+    processEvents();
+    EXPECT_EQ(BoreholeWindow::existing(), sheet);
+    EXPECT_EQ(w->nIntervals(), 0);
+
+    sheet->TextField4()->setText(QStringLiteral("1000.5"));
+    prompts().script.push_back(ExpectMessage{
+        QStringLiteral("1 row was not added because the top column holds no number there (row 3).\n"
+                       "These cells hold no number and were read as empty: Dip \"5,5\" (row 2).")});
+    QTest::mouseClick(sheet->PushButton1(), Qt::LeftButton);
+    processEvents();
+    EXPECT_EQ(BoreholeWindow::existing(), nullptr);
+    ASSERT_EQ(w->nIntervals(), 2);
+    EXPECT_DOUBLE_EQ(w->section.intervalAt(2).thickness, 30.75);
+    EXPECT_EQ(w->section.intervalAt(2).dip, 0);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// What the column import and the well import show the user of the text they
+// read: the cells of their grids, cut to what a grid can show, and after a
+// run the rows they passed over and the cells they could not read, named by
+// row number and text, a few of each and the rest counted, so that a grid
+// or a message stays quick and short however large the file.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <vector>
+
+namespace importreport {
+
+// The rows a report names: how many, and the first few of them by the
+// number the grid shows (from 1).
+struct RowList {
+    qint64 count = 0;
+    std::vector<qint64> first; // at most kRowsNamed
+    qint64 lastAdded = 0;
+    static constexpr size_t kRowsNamed = 10;
+    void add(qint64 rowNumber);
+};
+
+/// Characters of a cell a grid shows at most: more than a column as wide as
+/// a screen holds, so that a cell of megabytes is shaped and drawn in the
+/// time of a short one.
+constexpr qsizetype kShownCellChars = 2000;
+/// A cell's text as a grid shows it: whole when it is short, else its first
+/// kShownCellChars - 1 characters and "…". What is stored stays whole.
+QString shownCell(QStringView text);
+
+/// Texts (cells) a report names at most; the rest are counted.
+constexpr size_t kTextsNamed = 5;
+
+/// "row 4", "rows 4, 7 and 9", "rows 4, 5, ... 13 and 20 more".
+QString rowNumbers(const RowList &rows);
+/// "a", "a and b", "a, b and c".
+QString listed(const QStringList &items);
+/// A cell's text in a message, in double quotes: on one line, cut when long.
+QString quotedText(const QString &text);
+/// "1 row", "3 rows".
+QString rowsCount(qint64 count);
+/// "1 row was", "3 rows were".
+QString rowsText(qint64 count);
+
+/// Number cells that hold something other than one number ("1,5", "12.5m",
+/// "#VALUE!"): the import reads each as an empty cell and names it. One
+/// entry per field and text, in the order they first appear, with the rows
+/// that hold it.
+class UnreadCells {
+public:
+    /// `field` names the column ("Dip"); `row` is the number the grid shows.
+    void add(const QString &field, const QString &text, qint64 row);
+    bool empty() const { return entries_.empty(); }
+    /// "These cells hold no number and were read as empty: Dip "12°" (row 4)
+    /// and ...", the first kTextsNamed entries named; empty when none.
+    QString report() const;
+
+private:
+    struct Entry {
+        QString field;
+        QString text;
+        RowList rows;
+    };
+    std::vector<Entry> entries_;
+    QHash<QString, size_t> at_; // field and text -> entry
+};
+
+} // namespace importreport
