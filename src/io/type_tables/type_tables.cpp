@@ -1,4 +1,5 @@
 #include "io/type_tables/type_tables.h"
+#include "import/import_report.h"
 #include "model/type_editing.h"
 
 #include "toolkit/numbers.h"
@@ -17,8 +18,6 @@ const QString kEmptyClassMarker = QStringLiteral("_");
 constexpr double kNewTypeWidth = 50;
 constexpr double kMinWidth = 1;
 constexpr double kMaxWidth = 100;
-// Types a message names at most; the rest are counted.
-constexpr size_t kTypesNamed = 5;
 
 std::optional<int> parseComponent(const QString &text)
 {
@@ -36,16 +35,6 @@ std::optional<model::Color> parseColour(const QString &red, const QString &green
     if (!r || !g || !b)
         return std::nullopt;
     return model::makeColor(*r, *g, *b, 0);
-}
-
-// A text of the file in a message: on one line, cut when long.
-QString shownText(const QString &text)
-{
-    constexpr qsizetype kShown = 40;
-    QString t = toolkit::withoutLineEnds(text);
-    if (t.size() > kShown)
-        t = t.left(kShown - 1) + QChar(0x2026);
-    return t;
 }
 
 } // namespace
@@ -106,7 +95,7 @@ std::optional<TypeTable> readTypeTableFile(QByteArrayView bytes)
                 return std::nullopt;
             t.width = std::clamp(*width, kMinWidth, kMaxWidth);
             if (t.width != *width)
-                table.clampedWidths.push_back({t.name, f.at(6).trimmed(), t.width});
+                table.clampedWidths.push_back({t.name, *width, t.width});
         } else if (f.size() == 5) {
             t.name = f.at(1);
             colour = parseColour(f.at(2), f.at(3), f.at(4));
@@ -124,25 +113,24 @@ std::optional<TypeTable> readTypeTableFile(QByteArrayView bytes)
 
 QString clampedWidthsText(const TypeTable &table)
 {
+    using importreport::kTextsNamed;
     const std::vector<ClampedWidth> &clamped = table.clampedWidths;
     if (clamped.empty())
         return QString();
     QStringList named;
-    for (size_t i = 0; i < std::min(clamped.size(), kTypesNamed); ++i) {
+    for (size_t i = 0; i < std::min(clamped.size(), kTextsNamed); ++i) {
         named << QStringLiteral("%1 from %2 to %3")
-                     .arg(u'"' + shownText(clamped[i].name) + u'"', shownText(clamped[i].widthText),
+                     .arg(importreport::quotedText(clamped[i].name), toolkit::decimalText(clamped[i].read),
                           toolkit::decimalText(clamped[i].width));
     }
-    if (clamped.size() > kTypesNamed)
-        named << QStringLiteral("%1 more").arg(clamped.size() - kTypesNamed);
-    const QString list = named.size() == 1
-        ? named.front()
-        : named.mid(0, named.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + named.back();
+    if (clamped.size() > kTextsNamed)
+        named << QStringLiteral("%1 more").arg(clamped.size() - kTextsNamed);
     return QStringLiteral("The %1 types were imported, but %2 lay outside 1 to 100 and %3 changed: %4.")
         .arg(table.kind == TableKind::Lithology ? QStringLiteral("lithology") : QStringLiteral("formation"),
              clamped.size() == 1 ? QStringLiteral("1 width")
                                  : QStringLiteral("%1 widths").arg(clamped.size()),
-             clamped.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"), list);
+             clamped.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"),
+             importreport::listed(named));
 }
 
 int randomComponent()

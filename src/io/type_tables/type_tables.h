@@ -39,9 +39,9 @@ QString writeTypeTable(const std::vector<model::Lithology> &types, TableKind kin
 
 // A width the reader moved into 1..100.
 struct ClampedWidth {
-    QString name;      // the type's, as read
-    QString widthText; // the width as the file gives it
-    double width = 0;  // what it became: 1 or 100
+    QString name;     // the type's, as read
+    double read = 0;  // the width the file gives
+    double width = 0; // what it became: 1 or 100
 };
 
 struct TypeTable {
