@@ -28,6 +28,13 @@
 // 100, is to be at most 3; SampleMoves/ratios measures them in one run (the
 // medians of seven rounds at each size, the sizes taking turns), prints them
 // and fails (SkipWithError) when one is missed.
+// Names a megabyte long: the fitted paint at 100 intervals whose formation
+// and lithology names are each a megabyte long, against the same paint with
+// the short names (target: at most 2). The surface shapes only what can show
+// of a label and draws only the glyphs that reach the image; the long labels
+// run to the image's edge, about three times the glyphs of the short ones,
+// and measured 1.5-1.65. Drawing every glyph of the part shaped measured 6.6;
+// shaping whole names took seconds a paint.
 // Every ratio is compared with its target; a miss makes the program exit
 // non-zero. The load average is printed before and after: other work on the
 // machine moves the figures.
@@ -142,6 +149,38 @@ void timeWork(benchmark::State &state, const std::function<void()> &work)
         work();
 }
 
+// section(n) with every formation and lithology name a megabyte long, each
+// its own, starting as the short one does.
+const model::Section &longNamedSection(int n)
+{
+    static std::map<int, model::Section> made;
+    auto it = made.find(n);
+    if (it != made.end())
+        return it->second;
+    model::Section s = section(n);
+    const QString filler(1'000'000, u'x');
+    const auto lengthened = [&](const QString &name) { return name + u' ' + filler; };
+    for (model::Lithology &type : s.lithType)
+        type.name = lengthened(type.name);
+    s.intervals.changeEach([&](model::interval &iv) { return iv.name = lengthened(iv.name), true; });
+    return made.emplace(n, std::move(s)).first->second;
+}
+
+// One fitted paint of the long-named column of n intervals.
+std::function<void()> longNamesWork(int n)
+{
+    plot::ColumnView view;
+    view.W = kW;
+    view.H = kH;
+    view.fitToScreen = true;
+    auto image = std::make_shared<QImage>(kW, kH, QImage::Format_ARGB32_Premultiplied);
+    return [&s = longNamedSection(n), view, image] {
+        paintOnce(s, view, *image);
+        benchmark::DoNotOptimize(image->constBits());
+    };
+}
+const std::string kLongNames = "Paint/long_names/100";
+
 std::string paintName(bool fitted, int n)
 {
     return std::string(fitted ? "Paint/fitted/" : "Paint/scrolled/") + std::to_string(n);
@@ -250,6 +289,7 @@ std::map<std::string, std::function<std::function<void()>()>> paints()
         for (int n : {100, 100000, 1000000})
             made[paintName(fitted, n)] = [=] { return paintWork(n, fitted); };
     made[kFillRects] = [] { return fillRectsWork(100000); };
+    made[kLongNames] = [] { return longNamesWork(100); };
     return made;
 }
 
@@ -309,6 +349,7 @@ int main(int argc, char **argv)
         {paintName(true, 1000000), paintName(true, 100), 3.0},
         {paintName(true, 1000000), paintName(true, 100000), 2.0},
         {paintName(true, 100000), kFillRects, 0.6},
+        {kLongNames, paintName(true, 100), 2.0},
     };
     std::vector<std::string> names;
     for (const Ratio &r : ratios)

@@ -10,6 +10,7 @@
 #include "shell/main_menu_bar.h"
 #include "shell/shared_windows.h"
 #include "toolkit/numbers.h"
+#include "toolkit/text.h"
 #include "toolkit/ui/anchored_layout.h"
 #include "toolkit/ui/modal_sheets.h"
 #include "toolkit/ui/prompts.h"
@@ -48,8 +49,12 @@ public:
     }
     ~PaletteCommand()
     {
-        if (palette_)
-            --palette_->busy_;
+        if (!palette_)
+            return;
+        // A section window that came to the front while the command ran is
+        // served from now on.
+        if (--palette_->busy_ == 0)
+            palette_->follow(DocWindowAndMenu1::getFrontWindow());
     }
     PaletteCommand(const PaletteCommand &) = delete;
     PaletteCommand &operator=(const PaletteCommand &) = delete;
@@ -169,6 +174,12 @@ bool SharedWindows::closeInspectorPalette()
         return false;
     palette->close();
     return true;
+}
+
+void SharedWindows::sectionWindowActivated(Window1 *w)
+{
+    if (InspectorPalette *palette = InspectorPalette::existing())
+        palette->follow(w);
 }
 
 void SharedWindows::reloadInspectorTypes(Window1 *w)
@@ -476,12 +487,26 @@ QPoint InspectorPalette::palettePlace(const QRect &available, const QSize &palet
 
 void InspectorPalette::RefreshMe() { bindTo(DocWindowAndMenu1::getFrontWindow()); }
 
+void InspectorPalette::follow(Window1 *front)
+{
+    // A command keeps the window it started on while its own dialogs come and go.
+    if (busy_ > 0 || !front || front == w)
+        return;
+    bindTo(front);
+}
+
 void InspectorPalette::bindTo(Window1 *target)
 {
-    if (typesChanged_)
-        disconnect(typesChanged_);
+    for (const QMetaObject::Connection &c : {typesChanged_, titleChanged_})
+        if (c)
+            disconnect(c);
+    // Only the window served holds the palette: closing one it has left
+    // must not close it.
+    if (Window1 *left = w; left && left != target)
+        left->inspectorIsVisible = false;
     w = target;
     Window1 *t = w;
+    showTitle();
     for (QWidget *page : {static_cast<QWidget *>(popupMenuUnits_), static_cast<QWidget *>(groupBox1_),
                           static_cast<QWidget *>(groupBox2_), static_cast<QWidget *>(checkBox1_),
                           static_cast<QWidget *>(checkBoxOutlineOnly_), static_cast<QWidget *>(groupBox3_),
@@ -498,6 +523,7 @@ void InspectorPalette::bindTo(Window1 *target)
         LoadLith();
         showWindowSettings();
     });
+    titleChanged_ = connect(t, &QWidget::windowTitleChanged, this, [this] { showTitle(); });
 
     placeBeside(t);
     LoadLith();
@@ -511,6 +537,12 @@ void InspectorPalette::placeBeside(Window1 *t)
     // Beside the window on the screen it stands on, and wholly visible.
     if (const QScreen *screen = t->screen() ? t->screen() : QGuiApplication::primaryScreen())
         move(palettePlace(screen->availableGeometry(), frameGeometry().size(), t->frameGeometry(), y()));
+}
+
+void InspectorPalette::showTitle()
+{
+    const Window1 *t = w;
+    setWindowTitle(t ? QStringLiteral("Inspector: ") + t->windowTitle() : QStringLiteral("Inspector"));
 }
 
 void InspectorPalette::showWindowSettings()
@@ -551,7 +583,7 @@ void InspectorPalette::refreshPopup(qint64 row)
     QStringList names;
     if (t) {
         for (const model::Lithology &type : model::typesOf(t->section, model::colouringTable(t->section)))
-            names << type.name;
+            names << toolkit::shownPart(type.name); // a pop-up lays out every row it holds
     }
     const QSignalBlocker quiet(popupMenu1_);
     popupMenu1_->clear();
@@ -847,13 +879,19 @@ void InspectorPalette::PopupMenuUnits_Change()
     toolkit::ConfirmRequest request;
     request.icon = toolkit::ConfirmIcon::Caution;
     request.message = QStringLiteral("The units of all entered data will be recalculated in the new units!");
-    request.explanation = QStringLiteral("Click Cancel if you don't want to change the entered data. ");
+    // The question names the section it converts: the palette serves the
+    // front window, and the user should see which one that is.
+    request.explanation =
+        QStringLiteral("\"%1\" goes from %2 to %3. ").arg(t->windowTitle(), oldUnit, newUnit)
+        + QStringLiteral("Click Cancel if you don't want to change the entered data. ");
     request.actionButton = QStringLiteral("Convert");
     request.cancelButton = QStringLiteral("Cancel");
     const toolkit::ConfirmAnswer answer = toolkit::prompts().confirm(nullptr, request);
     if (answer == toolkit::ConfirmAnswer::Action && command.alive()) {
-        t->convertUnits(oldUnit, newUnit);
-        return;
+        const QString refused = t->convertUnits(oldUnit, newUnit);
+        if (refused.isEmpty())
+            return;
+        toolkit::prompts().message(this, refused);
     }
     // The data stay in the old unit: so does the section. The column may have
     // been drawn in the new unit while the question was up.

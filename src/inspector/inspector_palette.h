@@ -3,11 +3,13 @@
 // section window (colour, width, add, rename or merge, delete), its drawing
 // options, its unit, whether it is coloured by lithology or by formation, and
 // its sonic velocities and two-way time. It holds no section data: every
-// command reads and writes the section window it is bound to. At most one is
-// open; it binds to the front section window when it opens, to the window the
-// Inspector Palette command is chosen in, and again when it loses activation
-// while another section window is in front. While a modal dialog is open over
-// its window (a sheet or a question), it changes nothing there.
+// command reads and writes the section window it is bound to, which its title
+// names. At most one is open. It serves the section window in front: it binds
+// to the front window when it opens, to the window the Inspector Palette
+// command is chosen in, and again whenever another section window becomes the
+// active one, so that it never changes a window the user is not looking at.
+// While a modal dialog is open over its window (a sheet or a question), it
+// changes nothing there.
 
 #include <QPointer>
 #include <QString>
@@ -116,6 +118,9 @@ public:
     void RefreshMe();
     // The same for `target`, the window a command chose the palette in.
     void bindTo(Window1 *target);
+    // Binds to `front`, the section window that has just become the active
+    // one, unless a command of the palette is running.
+    void follow(Window1 *front);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -131,6 +136,8 @@ private:
     void placeBeside(Window1 *t);
     // The bound window's drawing options, unit, colouring and velocity switch.
     void showWindowSettings();
+    // "Inspector: " and the bound window's title.
+    void showTitle();
     // The bound window when the palette may change it; nullptr when there is
     // none or a modal dialog is open over it (the controls then show the
     // window's settings again).
@@ -143,6 +150,7 @@ private:
     int busy_ = 0;
     friend class PaletteCommand;
     QMetaObject::Connection typesChanged_;
+    QMetaObject::Connection titleChanged_;
 
     toolkit::TabPanel *tabPanel1_ = nullptr;
     QComboBox *popupMenuUnits_ = nullptr;

@@ -42,8 +42,12 @@ double twoWayTimeMs(double thickness, double velocity);
 /// Rescales every length of the section from one unit to another: each
 /// interval's thickness, top and velocity and both heights of each sample.
 /// Two-way times stay (thickness and velocity change together), and so do
-/// elevations, accuracies and positions.
-void convertUnits(Section &s, const QString &from, const QString &to);
+/// elevations, accuracies and positions. Refused whole, changing nothing,
+/// when a length, or the height of the column, would no longer be a finite
+/// number in the new unit: the result then says so, naming the first interval
+/// or sample (numbered from 1) and the value; it is empty when the section
+/// was converted. The caller stores the new unit.
+QString convertUnits(Section &s, const QString &from, const QString &to);
 /// The same rescaling for one interval or sample, by a factor.
 void rescaleLengths(interval &iv, double factor);
 void rescaleLengths(Sample &sample, double factor);

@@ -356,11 +356,7 @@ struct Builder {
         const double x = s.leftSide - kSampleBandOffset;
         const model::interval &iv = s.intervalAt(s.sampleInterval(j));
         FigureItem d;
-        const double a = kDiamondHalf;
-        d.figure.line(x - a, y, x, y - a);
-        d.figure.line(x, y - a, x + a, y);
-        d.figure.line(x + a, y, x, y + a);
-        d.figure.line(x, y + a, x - a, y);
+        d.figure = diamondFigure(x, y);
         d.style.fill = typeOrFallback(s.lithType, iv.type).kolor;
         d.style.fillPercent = fb.fillPercent;
         d.style.borderPercent = fb.borderPercent;
@@ -426,12 +422,17 @@ struct Builder {
     {
         const double scale = pic.scaleFactor;
         // The samples sorted by height give those in view by a search, and
-        // each pixel row's run of them at once: of a run only the highest
-        // numbered is drawn, as it lands on the same pixels as the others and
-        // covers them, and the selected one, which stands out with its
-        // border. Every other row draws its diamond, however close to the
-        // next: a diamond that peeps out from under its neighbours is a
-        // sample the page exports show, and the canvas must not hide it.
+        // each pixel row's run of them at once: the samples whose centres
+        // fall in one pixel row (the same whole part of y) draw one diamond,
+        // the highest numbered, which samples' order draws last, and the
+        // selected one, which stands out with its border. The others are
+        // left out although they are not wholly under it: a centre may lie
+        // up to a pixel above or below the drawn one, so up to a pixel of
+        // its outline would show beyond the drawn diamond's. That sliver is
+        // given up for one diamond a row. Every other row draws its diamond,
+        // however close to the next: a diamond that peeps out from under its
+        // neighbours by a row or more is a sample the page exports show, and
+        // the canvas must not hide it.
         const double H = view.H;
         const std::shared_ptr<const model::SampleOrder> order = keptSampleOrder(s, tops());
         const std::vector<double> &h = order->heights;
@@ -464,8 +465,9 @@ struct Builder {
     }
 
     // Every sample in turn: a page draws them all; a canvas whose scale gives
-    // no order of rows leaves out a diamond that a later one on the same
-    // pixel row covers.
+    // no order of rows draws one diamond a pixel row, as samplesOnTop does:
+    // of the samples whose centres fall in the row, the highest numbered (and
+    // the selected one); the others, up to a pixel from it, are left out.
     void everySample()
     {
         const double H = surfaceHeight();
@@ -571,6 +573,17 @@ struct Builder {
 };
 
 } // namespace
+
+Figure diamondFigure(double x, double y)
+{
+    Figure f;
+    const double a = kDiamondHalf;
+    f.line(x - a, y, x, y - a);
+    f.line(x, y - a, x + a, y);
+    f.line(x + a, y, x, y + a);
+    f.line(x, y + a, x - a, y);
+    return f;
+}
 
 ColumnPicture buildColumn(const model::Section &s, const ColumnView &view, const RandomInt &random)
 {

@@ -137,6 +137,10 @@ constexpr double kTickLabelHeight = 12;
 /// it false to check that both give the same picture.
 inline bool searchThinRuns = true;
 
+/// The outline of a sample's diamond centred at (x, y), kDiamondHalf from its
+/// centre to each corner: the one shape every diamond of the column takes.
+Figure diamondFigure(double x, double y);
+
 /// Builds one paint of the column. Only the boxes, diamonds, ticks and legend
 /// rows that fall on the canvas are built; boxes thinner than a pixel that
 /// share a pixel row are drawn as one box. A page form builds everything.

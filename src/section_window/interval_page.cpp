@@ -6,6 +6,7 @@
 #include "model/type_editing.h"
 #include "section_window/page_controls.h"
 #include "section_window/window1.h"
+#include "toolkit/text.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -105,8 +106,9 @@ void Window1::ClearWholeIntervalPage()
 void Window1::rebuildLithPopup()
 {
     QStringList names;
+    // The pop-up lays out every row it holds: a long name shows its beginning.
     for (const model::Lithology &l : section.lithType)
-        names << l.name;
+        names << toolkit::shownPart(l.name);
     // Read through a const section: a read must not count as a change of the
     // intervals (model/interval_list.h), or the next paint sums them anew.
     const model::Section &s = section;

@@ -3,6 +3,7 @@
 #include "model/column_tops.h"
 #include "model/interval_editing.h"
 #include "model/sample_editing.h"
+#include "toolkit/text.h"
 
 #include <QHeaderView>
 #include <QStyle>
@@ -140,7 +141,8 @@ QVariant RecordListModel::data(const QModelIndex &index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid())
         return QVariant();
-    return cell(index.row(), index.column());
+    // A view lays out what it shows: a name a megabyte long shows its beginning.
+    return toolkit::shownPart(cell(index.row(), index.column()));
 }
 
 Qt::ItemFlags RecordListModel::flags(const QModelIndex &index) const

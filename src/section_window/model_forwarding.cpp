@@ -38,11 +38,12 @@ double Window1::CummThicknessToInt(qint64 n) const
     return model::CummThicknessToInt(section, n);
 }
 
-void Window1::convertUnits(const QString &oldUnit, const QString &newUnit)
+QString Window1::convertUnits(const QString &oldUnit, const QString &newUnit)
 {
     // Every length of the section and both lists: seconds for a large one.
     const toolkit::BusyCursor busy;
-    model::convertUnits(section, oldUnit, newUnit);
+    if (QString refused = model::convertUnits(section, oldUnit, newUnit); !refused.isEmpty())
+        return refused;
     // Every length the window holds outside the section follows: the
     // calculator's heights and the interval and sample being added.
     const double factor = model::unitFactor(oldUnit, newUnit);
@@ -75,6 +76,7 @@ void Window1::convertUnits(const QString &oldUnit, const QString &newUnit)
         rescaleTyped({TextFieldDistFromSectionBase(), TextFieldDistFromIntBase()});
     if (Canvas1())
         Canvas1()->update();
+    return {};
 }
 
 void Window1::extrapolateVelocities()

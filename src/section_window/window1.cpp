@@ -3,6 +3,7 @@
 #include "app/doc_window_and_menu.h"
 #include "section_window/column_canvas.h"
 #include "shell/main_menu_bar.h"
+#include "shell/shared_windows.h"
 #include "toolkit/logging.h"
 #include "toolkit/open_file.h"
 #include "toolkit/ui/prompts.h"
@@ -86,6 +87,7 @@ void Window1::changeEvent(QEvent *event)
         if (const QWidget *had = focusWidget(); had && (!had->isVisible() || !had->isEnabled()))
             focusNextPrevChild(true);
         DocWindowAndMenu1::noteActivated(this);
+        SharedWindows::sectionWindowActivated(this);
         Event_Activate();
         mainMenuBar().refreshEnabling();
     }

@@ -304,7 +304,10 @@ public:
     // grain sizes that it leaves for a new interval to take over.
     void ClearWholeIntervalPage();
     void ClearSampleDetails();
-    void convertUnits(const QString &oldUnit, const QString &newUnit);
+    // Converts the section and the lengths being entered; the refusal, when a
+    // length would be beyond a number in the new unit (nothing changed then),
+    // else empty.
+    QString convertUnits(const QString &oldUnit, const QString &newUnit);
     void rebuildLithPopup();
     // rebuildLithPopup after the lithology table changed, keeping a row chosen
     // on the page but not yet stored on its type (moved by typeMap, old index

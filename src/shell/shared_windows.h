@@ -13,6 +13,9 @@ void showInspectorPalette(Window1 *chosenIn);
 // Closes the shared inspector palette when one is open, and creates none when
 // none is; true when a palette was closed.
 bool closeInspectorPalette();
+// The palette, when one is open, serves w, the section window that has just
+// become the active one (unless one of the palette's commands is running).
+void sectionWindowActivated(Window1 *w);
 // Reloads the palette's type list when the palette is open and bound to w
 // (after w selected an interval); does nothing otherwise.
 void reloadInspectorTypes(Window1 *w);

@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 
 namespace toolkit {
@@ -153,6 +154,14 @@ void appendCleanField(QByteArray &out, QStringView text, char lineBreak)
         }
     }
     out.resize(o - out.constData());
+}
+
+QString shownPart(const QString &text, qsizetype limit)
+{
+    if (text.size() <= limit)
+        return text;
+    const qsizetype cut = std::max<qsizetype>(limit, 0);
+    return text.left(cut > 0 && text.at(cut - 1).isHighSurrogate() ? cut - 1 : cut);
 }
 
 QString asSentence(const QString &reason)

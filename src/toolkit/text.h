@@ -72,6 +72,13 @@ QString asTabField(const QString &text, QChar lineBreak = u' ');
 /// writers that build whole tables as bytes. A lone surrogate becomes U+FFFD.
 void appendCleanField(QByteArray &out, QStringView text, char lineBreak = ' ');
 
+/// More characters of one line than any screen or page shows across.
+constexpr qsizetype kShownCharacters = 2000;
+/// The part of a name that a view shows: its first `limit` characters, a
+/// character of two UTF-16 units kept whole or left out; the text itself when
+/// it is no longer. A view shapes what it is given, and a name a megabyte
+/// long froze every window; the stored text stays whole.
+QString shownPart(const QString &text, qsizetype limit = kShownCharacters);
 /// A reason as the end of a message: trimmed, with a full stop unless it
 /// already ends a sentence ("Filename refers to a directory" gets one).
 QString asSentence(const QString &reason);

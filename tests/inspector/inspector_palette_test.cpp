@@ -143,7 +143,7 @@ TEST_F(PaletteTest, OpensBoundToTheFrontWindowShowingItsSettingsWithoutChangingT
 
     InspectorPalette *p = open();
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->windowTitle(), QStringLiteral("Inspector"));
+    EXPECT_EQ(p->windowTitle(), QStringLiteral("Inspector: ") + w->windowTitle());
     EXPECT_EQ(p->size(), QSize(292, 440));
     EXPECT_TRUE(p->isVisible());
     EXPECT_EQ(p->w, w);
@@ -229,41 +229,67 @@ TEST_F(PaletteTest, StandsBesideOrOverTheRightOfItsWindowAndOnTheScreen)
         << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
 }
 
-TEST_F(PaletteTest, StaysWithItsWindowUntilItLosesTheActivationToAnother)
+// The palette serves the section window in front: a click into another one,
+// without passing through the palette, binds it there; it shows that window's
+// settings, names it in its title, and its commands and questions go to it.
+TEST_F(PaletteTest, ServesTheSectionWindowInFront)
 {
     giveTypes(w, {0});
-    InspectorPalette *p = open();
-    Window1 *b = newWindow();
-    // newWindow closed the palette: open it for w again with w in front.
+    Window1 *b = newWindow(); // closes the palette, as a new window does
+    giveTypes(b, {0});
+    b->section.units = QStringLiteral("ft");
     activate(w);
-    p = open();
+    InspectorPalette *p = open();
     ASSERT_NE(p, nullptr);
-    ASSERT_EQ(p->w, w);
     // (The offscreen platform activates every window it shows; the section
     // window takes the activation back, as after opening the palette on a desktop.)
     activate(w);
-    EXPECT_EQ(p->w, w);
+    ASSERT_EQ(p->w, w);
+    EXPECT_EQ(p->windowTitle(), QStringLiteral("Inspector: ") + w->windowTitle());
 
-    // Going from one section window to another leaves the palette bound.
     activate(b);
-    EXPECT_EQ(p->w, w);
-    p->Slider1()->setValue(77);
-    EXPECT_EQ(w->section.lithType[0].width, 77);
-    EXPECT_EQ(b->section.lithType[0].width, 80) << "the other window's type is untouched";
+    EXPECT_EQ(p->w, b);
+    EXPECT_EQ(p->windowTitle(), QStringLiteral("Inspector: ") + b->windowTitle());
+    EXPECT_EQ(p->PopupMenuUnits()->currentText(), QStringLiteral("ft")) << "b's settings";
+    EXPECT_TRUE(b->inspectorIsVisible);
+    EXPECT_FALSE(w->inspectorIsVisible) << "only the window served holds the palette";
+    p->CheckBoxOutlineOnly()->click();
+    EXPECT_TRUE(b->section.outlineOnly);
+    EXPECT_FALSE(w->section.outlineOnly);
 
-    // Once the palette has been active and loses the activation to b, it binds to b.
+    // The unit question names the section it converts; only that one changes.
+    prompts().script.push_back(ExpectConfirm{QString(), ConfirmAnswer::Action});
+    choose(p->PopupMenuUnits(), 0);
+    EXPECT_TRUE(prompts().lastConfirm.explanation.contains(b->windowTitle()))
+        << prompts().lastConfirm.explanation.toStdString();
+    EXPECT_FALSE(prompts().lastConfirm.explanation.contains(w->windowTitle()));
+    EXPECT_EQ(b->section.units, QStringLiteral("m"));
+    EXPECT_DOUBLE_EQ(b->section.intervals[0].thickness, 0.3048);
+    EXPECT_EQ(w->section.intervals[0].thickness, 1);
+
+    // The title follows the window's own (after Save As, say).
+    b->setWindowTitle(QStringLiteral("Cliff"));
+    EXPECT_EQ(p->windowTitle(), QStringLiteral("Inspector: Cliff"));
+
+    // Back to the first window, and through the palette to the second.
+    activate(w);
+    EXPECT_EQ(p->w, w);
+    EXPECT_EQ(p->PopupMenuUnits()->currentText(), QStringLiteral("m"));
+    EXPECT_FALSE(p->CheckBoxOutlineOnly()->isChecked());
     activate(p);
     activate(b);
     EXPECT_EQ(p->w, b);
-    EXPECT_TRUE(b->inspectorIsVisible);
-    EXPECT_TRUE(w->inspectorIsVisible) << "the window left keeps its flag";
-    EXPECT_EQ(rowsOf(p->PopupMenu1()).first(), QStringLiteral("Conglomerate"));
 
-    // Closed with its close box: the target lets go of it, the old window does not.
+    // Closing a window it no longer serves leaves the palette with the one it serves.
+    w->close();
+    processEvents();
+    EXPECT_EQ(InspectorPalette::existing(), p);
+    EXPECT_EQ(p->w, b);
+
+    // Closed with its close box: the window served lets go of it.
     p->close();
     processEvents();
     EXPECT_FALSE(b->inspectorIsVisible);
-    EXPECT_TRUE(w->inspectorIsVisible);
 }
 
 TEST_F(PaletteTest, ACommandKeepsItsWindowWhileItsDialogIsUp)
@@ -287,7 +313,7 @@ TEST_F(PaletteTest, ACommandKeepsItsWindowWhileItsDialogIsUp)
     processEvents();
     EXPECT_EQ(w->section.lithType[1].name, QStringLiteral("Bee"));
     EXPECT_EQ(b->section.lithType[1].name, QStringLiteral("Sandstone"));
-    EXPECT_EQ(p->w, w) << "no rebinding while the command ran";
+    EXPECT_EQ(p->w, b) << "once the command is done, it serves the window in front";
 }
 
 TEST_F(PaletteTest, AddNewAppendsTheNamedTypeAndShowsIt)
@@ -551,7 +577,9 @@ TEST_F(PaletteTest, UnitChangeAsksAndConvertsEveryLength)
     choose(p->PopupMenuUnits(), 2);
     EXPECT_EQ(prompts().lastConfirm.actionButton, QStringLiteral("Convert"));
     EXPECT_EQ(prompts().lastConfirm.explanation,
-              QStringLiteral("Click Cancel if you don't want to change the entered data. "));
+              QStringLiteral(
+                  "\"%1\" goes from m to ft. Click Cancel if you don't want to change the entered data. ")
+                  .arg(w->windowTitle()));
     EXPECT_EQ(w->section.units, QStringLiteral("ft"));
     EXPECT_DOUBLE_EQ(w->section.intervals[0].thickness, 32.8083989);
     EXPECT_DOUBLE_EQ(w->section.intervals[0].top, 32.8083989);
@@ -563,6 +591,25 @@ TEST_F(PaletteTest, UnitChangeAsksAndConvertsEveryLength)
 
     // Choosing the unit in effect asks nothing.
     choose(p->PopupMenuUnits(), 2);
+}
+
+// A conversion that would give a thickness no number holds is refused with a
+// message naming the interval, and the section, its unit and the pop-up stay.
+TEST_F(PaletteTest, UnitChangeRefusesALengthBeyondANumber)
+{
+    giveTypes(w, {0, 0});
+    w->section.intervals.change(1, [](model::interval &iv) { iv.thickness = 1e308; });
+    InspectorPalette *p = open();
+    prompts().script.push_back(ExpectConfirm{QString(), ConfirmAnswer::Action});
+    prompts().script.push_back(
+        ExpectMessage{QStringLiteral("The data cannot be converted from m to cm: the thickness of interval "
+                                     "2, 1e+308 m, would be too large "
+                                     "a number in cm. Nothing was changed.")});
+    choose(p->PopupMenuUnits(), 1);
+    EXPECT_EQ(w->section.units, QStringLiteral("m"));
+    EXPECT_EQ(p->PopupMenuUnits()->currentText(), QStringLiteral("m"));
+    EXPECT_EQ(w->section.intervals[0].thickness, 1);
+    EXPECT_EQ(w->section.intervals[1].thickness, 1e308);
 }
 
 TEST_F(PaletteTest, ColourByFormationNeedsFormations)
@@ -887,7 +934,6 @@ TEST_F(PaletteTest, FollowsTheWindowItWasChosenInAndWhatItReads)
     ASSERT_EQ(p->w, w);
     activate(w); // the offscreen platform activates the palette as it shows it
     activate(b);
-    EXPECT_EQ(p->w, w) << "going to another window leaves it bound";
     ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("WindowsInspectorPalette")));
     EXPECT_EQ(p->w, b) << "chosen in b, it serves b";
     EXPECT_EQ(InspectorPalette::existing(), p);

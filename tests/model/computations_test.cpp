@@ -1,6 +1,7 @@
 #include "model/computations.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -158,6 +159,58 @@ TEST(UnitConversion, RescalesLengthsTopsAndVelocitiesOnly)
     model::convertUnits(s, QStringLiteral("cm"), QStringLiteral("cm"));
     model::convertUnits(s, QStringLiteral("cm"), QStringLiteral("yd"));
     EXPECT_EQ(s.intervals[0].thickness, 200);
+}
+
+// A conversion that would take any length of the section beyond what a
+// number holds is refused whole, naming the record; the section stays as it was.
+TEST(UnitConversion, RefusesWhatWouldNotBeANumberAndChangesNothing)
+{
+    const double big = 1e308;
+    struct Case {
+        const char *what;
+        std::function<void(model::Section &)> make;
+        const char *named;
+    };
+    const Case cases[] = {
+        {"thickness", [&](model::Section &s) { s.intervals.change(1, [&](auto &e) { e.thickness = big; }); },
+         "the thickness of interval 2, 1e+308 m,"},
+        {"velocity", [&](model::Section &s) { s.intervals.change(0, [&](auto &e) { e.velocity = big; }); },
+         "the sonic velocity of interval 1, 1e+308 m,"},
+        {"sum of thicknesses",
+         [&](model::Section &s) {
+             for (size_t i = 0; i < 2; ++i)
+                 s.intervals.change(i, [&](auto &e) { e.thickness = 3e306; });
+         },
+         "the height of the column at the top of interval 2, 6e+306 m,"},
+        {"sample height",
+         [&](model::Section &s) { s.samples.change(0, [&](auto &e) { e.DistAboveBase = -big; }); },
+         "the height above the section base of sample 1 (\"S-1\"), -1e+308 m,"},
+        {"sample height within its interval",
+         [&](model::Section &s) { s.samples.change(0, [&](auto &e) { e.distWithinInverval = big; }); },
+         "the height above the interval base of sample 1 (\"S-1\"), 1e+308 m,"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        model::Section s = sectionOf({2, 3}, {1500, 2500});
+        model::Sample sample;
+        sample.ID = QStringLiteral("S-1");
+        s.samples.push_back(sample);
+        c.make(s);
+        const model::Section before = s;
+        const QString why = model::convertUnits(s, QStringLiteral("m"), QStringLiteral("in"));
+        EXPECT_EQ(why,
+                  QStringLiteral("The data cannot be converted from m to in: %1 would be too large a "
+                                 "number in in. Nothing was changed.")
+                      .arg(QLatin1String(c.named)));
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(s.intervals[i].thickness, before.intervals[i].thickness);
+            EXPECT_EQ(s.intervals[i].velocity, before.intervals[i].velocity);
+        }
+        EXPECT_EQ(s.samples[0].DistAboveBase, before.samples[0].DistAboveBase);
+        // Taken as inches, the values shrink into metres: nothing to refuse.
+        EXPECT_EQ(model::convertUnits(s, QStringLiteral("in"), QStringLiteral("m")), QString());
+        EXPECT_EQ(s.intervals[1].thickness, before.intervals[1].thickness * 0.0254);
+    }
 }
 
 TEST(VelocityExtrapolation, CarriesVelocitiesAndRecomputesTimes)

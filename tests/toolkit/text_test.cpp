@@ -56,3 +56,18 @@ TEST(NameKeys, EqualExactlyWhenSameTextHolds)
 }
 
 } // namespace
+
+// A view shows a name's beginning, cut where no display could show more,
+// never inside a character that takes two UTF-16 units.
+TEST(ShownPart, KeepsShortTextsAndCutsLongOnesWhole)
+{
+    EXPECT_EQ(toolkit::shownPart(QStringLiteral("Sandstone"), 20), QStringLiteral("Sandstone"));
+    EXPECT_EQ(toolkit::shownPart(QStringLiteral("Sandstone"), 4), QStringLiteral("Sand"));
+    const QString clef = QString::fromUtf8("ab\xF0\x9D\x84\x9E"); // "ab" and U+1D11E
+    EXPECT_EQ(toolkit::shownPart(clef, 3), QStringLiteral("ab")) << "the pair stays whole or goes";
+    EXPECT_EQ(toolkit::shownPart(clef, 4), clef);
+    const QString huge = QStringLiteral("Dakota ") + QString(1'000'000, u'x');
+    const QString shown = toolkit::shownPart(huge);
+    EXPECT_EQ(shown.size(), toolkit::kShownCharacters);
+    EXPECT_TRUE(huge.startsWith(shown));
+}

@@ -304,8 +304,71 @@ void Graphics::DrawLines(const QLineF *lines, int count)
     painter_->drawLines(lines, count);
 }
 
-void Graphics::DrawString(const QString &text, double x, double y)
+namespace {
+
+// A label this long draws only the glyphs that can show.
+constexpr qsizetype kTrimmedFrom = 256;
+// A label cut to what can show keeps at least this many characters.
+constexpr qsizetype kFewestDrawn = 256;
+
+} // namespace
+
+std::optional<QRectF> Graphics::deviceArea() const
 {
+    const QPaintDevice *device = painter_->device();
+    if (!device)
+        return std::nullopt;
+    const QRectF area = painter_->combinedTransform().inverted().mapRect(
+        QRectF(0, 0, device->width(), device->height()));
+    if (!std::isfinite(area.left()) || !std::isfinite(area.right()))
+        return std::nullopt;
+    return area;
+}
+
+QString Graphics::drawablePart(const QString &text, std::optional<double> x) const
+{
+    if (text.size() <= kShownCharacters)
+        return text;
+    // Shaping and keeping the whole of a name a megabyte long froze every
+    // window for minutes; no more than the device's width of it can show.
+    // The narrowest glyph, a hair space, is about a twenty-fourth of the
+    // font's size, and the size is in the painter's own units.
+    const std::optional<QRectF> area = deviceArea();
+    if (!area)
+        return shownPart(text);
+    const double narrowest = std::max(1, currentFont().pixelSize()) / 24.0;
+    const double room = (area->right() - x.value_or(area->left())) / narrowest;
+    if (!std::isfinite(room))
+        return shownPart(text);
+    return shownPart(text, qsizetype(std::clamp(std::ceil(room), double(kFewestDrawn), double(text.size()))));
+}
+
+namespace {
+
+// The glyphs of run that start between from and to (relative to the run's origin).
+QGlyphRun glyphsBetween(const QGlyphRun &run, double from, double to)
+{
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    QList<quint32> keptGlyphs;
+    QList<QPointF> keptPositions;
+    for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+        if (positions[i].x() >= from && positions[i].x() <= to) {
+            keptGlyphs.push_back(glyphs[i]);
+            keptPositions.push_back(positions[i]);
+        }
+    }
+    QGlyphRun part = run;
+    part.setGlyphIndexes(keptGlyphs);
+    part.setPositions(keptPositions);
+    return part;
+}
+
+} // namespace
+
+void Graphics::DrawString(const QString &whole, double x, double y)
+{
+    const QString text = drawablePart(whole, x);
     const QFont &font = currentFont();
     painter_->setPen(toQColor(ForeColor));
     // On raster pixels the text is shaped once and its glyphs drawn where
@@ -324,12 +387,23 @@ void Graphics::DrawString(const QString &text, double x, double y)
             shaped.clear();
         it = shaped.insert(key, shapedLine(text, font, painter_->device(), painter_->layoutDirection()));
     }
-    for (const QGlyphRun &run : *it)
-        painter_->drawGlyphRun(QPointF(x, y), run);
+    // Of a long label, only the glyphs that reach the device are drawn: a
+    // glyph that starts a few sizes left of it may still reach into it.
+    const std::optional<QRectF> found = text.size() > kTrimmedFrom ? deviceArea() : std::nullopt;
+    const QRectF area = found.value_or(QRectF());
+    const double reach = 4.0 * std::max(1, font.pixelSize());
+    for (const QGlyphRun &run : *it) {
+        if (found)
+            painter_->drawGlyphRun(QPointF(x, y),
+                                   glyphsBetween(run, area.left() - x - reach, area.right() - x));
+        else
+            painter_->drawGlyphRun(QPointF(x, y), run);
+    }
 }
 
-double Graphics::StringWidth(const QString &text) const
+double Graphics::StringWidth(const QString &whole) const
 {
+    const QString text = drawablePart(whole);
     const QFont &font = currentFont();
     thread_local QHash<QString, double> widths;
     const QString key = fontKey_ + text;

@@ -13,7 +13,10 @@
 #include <QFont>
 #include <QLineF>
 #include <QPainterPath>
+#include <QRectF>
 #include <QString>
+
+#include <optional>
 
 class QPainter;
 
@@ -105,9 +108,12 @@ public:
     void DrawLine(double x1, double y1, double x2, double y2);
     // Lines one after the other, as DrawLine draws each.
     void DrawLines(const QLineF *lines, int count);
-    // Text with the left end of its baseline at (x, y), no wrapping.
+    // Text with the left end of its baseline at (x, y), no wrapping. Of a
+    // text longer than the device can show from x, only what can show is
+    // drawn (drawablePart).
     void DrawString(const QString &text, double x, double y);
-    // Width of text in the current font.
+    // Width of text in the current font; of a text wider than the device,
+    // the width of the part that spans it.
     double StringWidth(const QString &text) const;
     // Draws a figure with its origin, or a rectangle with its centre, at
     // (x, y); a text shape at its own X, Y moved by (x, y).
@@ -117,6 +123,12 @@ public:
 
 private:
     const QFont &currentFont() const;
+    // The beginning of text that can show when it starts at x (the device's
+    // left edge when none): kShownCharacters at least, else as many as fit
+    // between x and the device's right edge at the narrowest glyph.
+    QString drawablePart(const QString &text, std::optional<double> x = std::nullopt) const;
+    // The device's area in the painter's units; none without a device.
+    std::optional<QRectF> deviceArea() const;
 
     QPainter *painter_;
     // The font of the last TextFont, TextSize and Bold seen.

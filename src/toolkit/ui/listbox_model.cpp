@@ -1,5 +1,7 @@
 #include "toolkit/ui/listbox_model.h"
 
+#include "toolkit/text.h"
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScrollBar>
@@ -204,6 +206,8 @@ QVariant ListboxModel::data(const QModelIndex &index, int role) const
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
+        // A view lays out what it shows; a cell wider than a screen shows its beginning.
+        return toolkit::shownPart(rows_[size_t(index.row())].at(index.column()));
     case Qt::EditRole:
         return rows_[size_t(index.row())].at(index.column());
     case Qt::CheckStateRole:

@@ -4,6 +4,7 @@
 // the plot-scale sheet. Set BV_RENDER_DIR to keep the rendered columns as PNG.
 
 #include "app/doc_window_and_menu.h"
+#include "inspector/inspector_palette.h"
 #include "model/column_tops.h"
 #include "model/vocabularies.h"
 #include "plot/column_geometry.h"
@@ -17,6 +18,7 @@
 #include "toolkit/dates.h"
 #include "toolkit/numbers.h"
 #include "toolkit/random.h"
+#include "toolkit/ui/graphics.h"
 #include "toolkit/ui/listbox_model.h"
 #include "toolkit/ui/tab_panel.h"
 
@@ -29,6 +31,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -43,6 +47,60 @@ using testsupport::answerDialog;
 using testsupport::ExpectMessage;
 
 namespace {
+
+// A surface that keeps the texts drawn on it, as a painter hands them over.
+class TextRecorder : public QPaintDevice {
+    struct Engine : QPaintEngine {
+        QStringList *texts;
+        explicit Engine(QStringList *t)
+            : texts(t)
+        {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawTextItem(const QPointF &, const QTextItem &item) override { texts->append(item.text()); }
+        Type type() const override { return QPaintEngine::User; }
+    };
+
+public:
+    explicit TextRecorder(QSize size)
+        : size_(size)
+        , engine_(&texts)
+    {}
+    QStringList texts;
+    QPaintEngine *paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+            return size_.width();
+        case PdmHeight:
+            return size_.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    QSize size_;
+    mutable Engine engine_;
+};
 
 class CanvasTest : public AppFixture {
 protected:
@@ -825,4 +883,60 @@ TEST_F(CanvasTest, ShowsARealSectionOnEveryPageAndInTwoWayTime)
     const QImage twt = w->grab().toImage();
     save(twt, "window-two-way-time.png");
     EXPECT_DOUBLE_EQ(w->scaleFactor, (H() - 40) / w->CummThicknessToInt(3));
+}
+
+// Names a megabyte long stay whole in the section; the column's labels, the
+// legend and the lists show their beginnings, cut to what a view can show,
+// so that the window opens and paints as fast as with short names.
+TEST_F(CanvasTest, LongNamesShowTheirBeginningCutToWhatAViewCanShow)
+{
+    QString longName = QStringLiteral("Sandstone ");
+    while (longName.size() < 1'000'000)
+        longName += QStringLiteral("%1 ").arg(longName.size());
+    model::Section &s = w->section;
+    build(2, 3);
+    s.lithType[1].name = longName;
+    s.intervals.change(0, [&](auto &e) {
+        e.type = 1;
+        e.name = longName;
+    });
+    addSample(1, 1, 1);
+    s.samples.change(0, [&](auto &e) { e.ID = longName; });
+    w->FillIntervalsListBox();
+    w->FillSamplesListBox();
+
+    // Through the real window: the raster canvas, and its paint on a surface
+    // that keeps the texts.
+    EXPECT_FALSE(paint().isNull());
+    TextRecorder recorder(w->Canvas1()->size());
+    {
+        QPainter painter(&recorder);
+        toolkit::Graphics g(&painter);
+        w->Canvas1_Paint(g);
+    }
+    const QString start = longName.left(40);
+    // (A painter hands a long text over in pieces.)
+    qsizetype characters = 0, starting = 0;
+    for (const QString &t : std::as_const(recorder.texts)) {
+        characters += t.size();
+        starting += t.startsWith(start) ? 1 : 0;
+    }
+    EXPECT_LT(characters, 100'000) << "no label is drawn whole";
+    EXPECT_EQ(starting, 2) << "the formation label and the legend start as the name does";
+
+    const auto shown = [](const QTableView *list, int column) {
+        return list->model()->data(list->model()->index(0, column)).toString();
+    };
+    // The pop-ups that list the lithologies: on the interval page and in the palette.
+    w->rebuildLithPopup();
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("WindowsInspectorPalette")));
+    ASSERT_NE(InspectorPalette::existing(), nullptr);
+    for (const QString &cell :
+         {shown(w->ListboxIntervals(), 3), shown(w->ListboxSamples(), 1), w->PopupMenuLith()->itemText(1),
+          InspectorPalette::existing()->PopupMenu1()->itemText(1)}) {
+        EXPECT_LT(cell.size(), 100'000);
+        EXPECT_TRUE(cell.size() >= 40 && longName.startsWith(cell)) << cell.left(80).toStdString();
+    }
+    EXPECT_EQ(s.intervals[0].name, longName) << "the stored name stays whole";
+    EXPECT_EQ(s.samples[0].ID, longName);
 }

@@ -40,14 +40,8 @@ QImage canvas()
 
 FigureItem diamond(double x, double y, const ShapeStyle &style)
 {
-    FigureItem d;
-    const double a = kDiamondHalf;
-    d.figure.line(x - a, y, x, y - a);
-    d.figure.line(x, y - a, x + a, y);
-    d.figure.line(x + a, y, x, y + a);
-    d.figure.line(x, y + a, x - a, y);
-    d.style = style;
-    return d;
+    // The column's own diamond, whatever shape it takes.
+    return FigureItem{diamondFigure(x, y), 0, 0, style};
 }
 
 // The items drawn with kept images or through the surface alone.

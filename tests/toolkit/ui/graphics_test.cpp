@@ -279,6 +279,38 @@ TEST(Graphics, KeptTextsDrawAsDrawTextDrawsThem)
         }
 }
 
+// A text far wider than the image (a name a megabyte long) is shaped and
+// drawn only as far as it can show: the image is the one Qt paints of its
+// beginning, whether the text starts inside the image or left of it.
+TEST(Graphics, ALongTextDrawsAsQtDrawsItsBeginning)
+{
+    QString text = QStringLiteral("Grès ");
+    while (text.size() < 1'000'000)
+        text += QStringLiteral("%1 ").arg(text.size());
+    for (const double x : {3.5, -40.0}) {
+        SCOPED_TRACE(x);
+        QImage cut(kW, 40, QImage::Format_ARGB32_Premultiplied);
+        cut.fill(Qt::white);
+        QImage direct = cut;
+        {
+            QPainter painter(&cut);
+            Graphics g(&painter);
+            g.ForeColor = makeColor(20, 40, 160);
+            g.DrawString(text, x, 20);
+            g.DrawString(text, x, 34); // kept, then drawn again
+            EXPECT_GE(g.StringWidth(text), kW) << "as wide as the image at least";
+        }
+        {
+            QPainter painter(&direct);
+            painter.setFont(makeFont(QStringLiteral("System"), 12, false));
+            painter.setPen(toQColor(makeColor(20, 40, 160)));
+            painter.drawText(QPointF(x, 20), text.left(100));
+            painter.drawText(QPointF(x, 34), text.left(100));
+        }
+        EXPECT_TRUE(cut == direct);
+    }
+}
+
 TEST(Graphics, ColoursCarryTheirTransparencyAndPercentages)
 {
     EXPECT_EQ(toQColor(makeColor(1, 2, 3)), QColor(1, 2, 3, 255));

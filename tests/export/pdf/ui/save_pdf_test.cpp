@@ -221,6 +221,33 @@ TEST_F(SavePdfTest, SavesTheColumnOnOnePageWithEveryTextAtItsPlace)
 // The axis and its ticks are black lines 1 unit wide whatever the page drew
 // before them: with neither the column nor the samples drawn they used to
 // come out as pale 0.1-unit slivers.
+// Names a megabyte long stay whole in the section; the page shows their
+// beginnings at their places and holds only what it can show of them.
+TEST_F(SavePdfTest, LongNamesShowTheirBeginningsOnThePage)
+{
+    fillSection();
+    const QString filler(1'000'000, u'x');
+    w->section.lithType[0].name += u' ' + filler;
+    w->section.intervals.change(0, [&](auto &e) { e.name += u' ' + filler; });
+    w->fitToScreen = false;
+    w->scaleFactor = 3;
+    focusCanvas();
+    const QString path = dir.filePath(QStringLiteral("long.pdf"));
+    prompts().script.push_back(ExpectSaveFile{path, kProposedName});
+    QTest::keyClick(w->Canvas1(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(prompts().messagesShown.isEmpty());
+    EXPECT_TRUE(qpdfAccepts(path));
+    // The page's drawing, uncompressed, holds no megabyte of glyphs.
+    const QString plain = dir.filePath(QStringLiteral("long-plain.pdf"));
+    ASSERT_EQ(
+        runTool(QStringLiteral("qpdf"), {QStringLiteral("--stream-data=uncompress"), path, plain}).first, 0);
+    EXPECT_LT(readAll(plain).size(), 500'000) << "the page holds what it shows";
+    const PdfText pdf = readPdfText(path);
+    expectWordAt(pdf, QStringLiteral("Oolite"), 190, 511 + 102 + 6);
+    expectWordAt(pdf, QStringLiteral("Sandstone"), 380, 55);
+    EXPECT_EQ(w->section.intervals[0].name.size(), 7 + 1'000'000) << "the stored name stays whole";
+}
+
 TEST_F(SavePdfTest, AxisAndTicksAreOneUnitWideWhateverIsDrawnBeforeThem)
 {
     const struct {
