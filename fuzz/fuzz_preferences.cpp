@@ -1,5 +1,5 @@
-// The preferences reader on arbitrary bytes. Whatever it accepts must write
-// back and read again; numbers are written to 15 significant digits, so the
+// The preferences reader on arbitrary bytes. Whatever it refuses it says why;
+// whatever it accepts must write back and read again; numbers are written to 15 significant digits, so the
 // first file written is the one every later save writes.
 
 #include "io/type_tables/preferences.h"
@@ -10,9 +10,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const auto read = typetables::readPreferences(bytes);
-    if (!read)
+    // A refusal always says which line refused the file, and why.
+    QString why;
+    const auto read = typetables::readPreferences(bytes, &why);
+    if (!read) {
+        if (why.isEmpty())
+            __builtin_trap();
         return 0;
+    }
     model::Section s;
     typetables::applyPreferences(s, *read);
     const QByteArray written = typetables::writePreferences(s);

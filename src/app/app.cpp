@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/doc_window_and_menu.h"
+#include "io/type_tables/ui/preferences_notice.h"
 #include "section_window/column_canvas.h"
 #include "section_window/window1.h"
 #include "shell/about_window.h"
@@ -57,6 +58,7 @@ void App::startUp(const QStringList &documents)
 {
     FileTypes1::Initialize();
     toolkit::setFileDialogFilters(&FileTypes1::dialogFilter);
+    typetables::startTellingBrokenPreferences();
     MainMenuBar &bar = mainMenuBar();
     bar.bindApplicationCommand(QStringLiteral("WindowsAboutBrevanVadizar"),
                                [this] { return WindowsAboutBrevanVadizar_Action(); });
@@ -85,7 +87,6 @@ void App::Event_Open()
 
 Window1 *App::Event_OpenDocument(const QString &path)
 {
-    toolkit::rememberFileFolder(path); // file dialogs start where this file lies
     auto *w = new Window1;
     // The window is named like any new one until its document has been read:
     // the read names it after the file, and a read that fails leaves no

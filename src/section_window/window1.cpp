@@ -4,10 +4,16 @@
 #include "section_window/column_canvas.h"
 #include "shell/main_menu_bar.h"
 #include "shell/shared_windows.h"
+#include "toolkit/logging.h"
+#include "toolkit/open_file.h"
+#include "toolkit/ui/prompts.h"
 
 #include <QCloseEvent>
 #include <QEvent>
 #include <QMenu>
+
+#include <cerrno>
+#include <new>
 
 Window1::Window1(QWidget *parent)
     : QMainWindow(parent)
@@ -26,7 +32,21 @@ bool Window1::handleMenuCommand(const QString &itemName)
     auto it = menuHandlers.constFind(itemName);
     if (it == menuHandlers.constEnd() || !*it)
         return false;
-    return (*it)();
+    // A file the user picked may be small enough to be read and still not fit
+    // in the memory left: the command ends with a message, and every other
+    // window lives on. (The readers parse into a scratch section, so a read
+    // that ends here has changed nothing.)
+    try {
+        return (*it)();
+    } catch (const std::bad_alloc &) {
+        const QAction *item = mainMenuBar().item(itemName);
+        const QString caption = item ? MainMenuBar::caption(item) : itemName;
+        qCWarning(lcApp).noquote() << "Command" << itemName << "ended: out of memory";
+        toolkit::prompts().message(this,
+                                   QStringLiteral("\"%1\" could not be finished: %2.")
+                                       .arg(caption, toolkit::systemErrorText(ENOMEM)));
+        return false;
+    }
 }
 
 void Window1::closeEvent(QCloseEvent *event)

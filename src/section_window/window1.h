@@ -324,8 +324,9 @@ public:
     void rebuildBasalContactPopup();
     void CoordinateSamplesIntervals();
     QString writeLithTypes() const;
-    // On false, `refusal` (when given) gets the message that says why.
-    bool ReadLithTypesFile(const QString &path, QString *refusal = nullptr);
+    // On false, `refusal` (when given) gets the message that says why; on
+    // true, `notice` (when given) what the read changed, empty if nothing.
+    bool ReadLithTypesFile(const QString &path, QString *refusal = nullptr, QString *notice = nullptr);
     QString writeSedLogFile();
     void parseColumn();
     QString writeFMTypes() const;

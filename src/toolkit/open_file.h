@@ -8,14 +8,40 @@
 
 namespace toolkit {
 
-/// Opens the file for reading, but only a regular file or a link to one: a
-/// named pipe would wait for a writer, a device would never end, so neither is
+// The largest file each reader takes, in bytes. A reader holds its whole file
+// in memory (and its text, twice the size, beside it), so a file of many
+// gigabytes picked by mistake would end the program; each limit lies far
+// beyond any real file of its kind.
+namespace maxFileSize {
+constexpr qint64 kMiB = qint64(1) << 20;
+// A section of a million intervals, each with a sample and every field
+// filled, is saved as about 330 MB.
+constexpr qint64 sectionTable = 2048 * kMiB;
+// A spreadsheet of a million rows of fifteen columns is about 100 MB.
+constexpr qint64 columnFile = 1024 * kMiB;
+// A table of a million types is about 50 MB.
+constexpr qint64 typeTable = 256 * kMiB;
+// A few thousand lines at the most.
+constexpr qint64 preferences = 64 * kMiB;
+} // namespace maxFileSize
+
+/// Opens the file for reading, but only a regular file or a link to one, of
+/// at most maxBytes: a named pipe would wait for a writer, a device would
+/// never end and a larger file would not fit in memory, so none of them is
 /// opened at all. On failure, why, in the system's words where it has them
 /// ("No such file or directory", "Permission denied", "Is a directory"), else
-/// notRegularFile(). Every reader of a file the user named opens it here.
-std::optional<QString> openForReading(QFile &file);
+/// notRegularFile() or tooLarge(). Every reader of a file the user named
+/// opens it here.
+std::optional<QString> openForReading(QFile &file, qint64 maxBytes);
 
 /// The reason openForReading gives for a pipe, a device or a socket.
 QString notRegularFile();
+
+/// The reason openForReading gives for a file of `size` bytes where at most
+/// `maxBytes` are read: "File too large: 8.0 GB, at most 256 MB can be read".
+QString tooLarge(qint64 size, qint64 maxBytes);
+
+/// The system's words for an error number (errno), as strerror gives them.
+QString systemErrorText(int error);
 
 } // namespace toolkit

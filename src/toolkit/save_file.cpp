@@ -1,4 +1,5 @@
 #include "toolkit/save_file.h"
+#include "toolkit/open_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,7 @@ QString reason(const QSaveFile &file, int error)
 {
     const QString why = file.errorString();
     if (error != 0 && (why.isEmpty() || why == QFile().errorString()))
-        return qt_error_string(error);
+        return systemErrorText(error);
     return why;
 }
 

@@ -484,6 +484,10 @@ TEST_F(FieldScenarioTest, DefaultsCarryToNewWindowsAndTypesTravelBetweenWindows)
     ASSERT_EQ(typeNames(other->section.lithType), (QStringList{"Limestone", "Shale"}));
     clickRow(other->ListboxIntervals(), 0);
     prompts().script.push_back(ExpectOpenFile{types});
+    // The type made on the page is narrower than a table holds: the import says so.
+    prompts().script.push_back(ExpectMessage{
+        QStringLiteral("The lithology types were imported, but 1 width lay outside 1 to 100 and was changed: "
+                       "\"Mystery Rock\" from 0.5 to 1.")});
     ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("FileImportLithologytypes")));
     EXPECT_EQ(typeNames(other->section.lithType), typeNames(w->section.lithType));
     EXPECT_EQ(other->section.lithType[0].kolor, w->section.lithType[0].kolor);

@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "io/type_tables/preferences.h"
 #include "io/type_tables/ui/isolated_config.h"
+#include "io/type_tables/ui/preferences_notice.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
 #include "support/ui_support.h"
@@ -104,6 +105,7 @@ TEST_F(FileKindsTest, EveryReaderRefusesWhatIsNoReadableRegularFile)
          }},
         {"the preferences file",
          [this](const QString &) {
+             typetables::startTellingBrokenPreferences(); // each kind as at a start of its own
              mainMenuBar().dispatch(QStringLiteral("FileNew"));
              Window1 *opened = frontWindow();
              // The window opens all the same, with the built-in defaults.
@@ -115,9 +117,9 @@ TEST_F(FileKindsTest, EveryReaderRefusesWhatIsNoReadableRegularFile)
          [](const QString &path, const QString &why) {
              if (!QFileInfo::exists(path))
                  return QString(); // no file: the defaults, and nothing to say
-             return QStringLiteral("The preferences file could not be read (%1), so the built-in defaults "
-                                   "are used.")
-                 .arg(why);
+             return QStringLiteral("The preferences file \"%1\" could not be read (%2), so the built-in "
+                                   "defaults are used.")
+                 .arg(QDir::toNativeSeparators(typetables::preferencesFilePath()), why);
          },
          false, true},
     };
@@ -173,8 +175,9 @@ protected:
         }
         ASSERT_TRUE(QFileInfo(prefs).exists());
         startUpPrompts.push_back(
-            ExpectMessage{QStringLiteral("The preferences file could not be read (Is not a regular file), so "
-                                         "the built-in defaults are used.")});
+            ExpectMessage{QStringLiteral("The preferences file \"%1\" could not be read (Is not a regular "
+                                         "file), so the built-in defaults are used.")
+                              .arg(QDir::toNativeSeparators(prefs))});
         AppFixture::SetUp();
     }
     void TearDown() override

@@ -6,6 +6,7 @@
 #include "model/vocabularies.h"
 #include "section_window/window1.h"
 #include "support/ui_support.h"
+#include "toolkit/open_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,7 +89,7 @@ TEST_F(FileSizeLimitTest, EveryWritePastTheLimitIsReportedAndKeepsTheOldFile)
         }
         EXPECT_TRUE(prompts().script.empty());
         ASSERT_EQ(prompts().messagesShown.size(), 1);
-        EXPECT_TRUE(prompts().messagesShown[0].contains(qt_error_string(EFBIG)))
+        EXPECT_TRUE(prompts().messagesShown[0].contains(toolkit::systemErrorText(EFBIG)))
             << prompts().messagesShown[0].toStdString();
         EXPECT_EQ(readAll(path), "old content\n");
     }

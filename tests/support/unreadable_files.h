@@ -62,11 +62,11 @@ public:
         }
         ::chmod(QFile::encodeName(locked).constData(), 0);
         kinds_ = {
-            {"a folder", sub, qt_error_string(EISDIR)},
+            {"a folder", sub, toolkit::systemErrorText(EISDIR)},
             {"a named pipe", pipe, toolkit::notRegularFile()},
             {"a link to /dev/zero", device, toolkit::notRegularFile()},
-            {"a file without read permission", locked, qt_error_string(EACCES)},
-            {"nothing", dir.filePath(QStringLiteral("missing.txt")), qt_error_string(ENOENT)},
+            {"a file without read permission", locked, toolkit::systemErrorText(EACCES)},
+            {"nothing", dir.filePath(QStringLiteral("missing.txt")), toolkit::systemErrorText(ENOENT)},
         };
         pipes_.push_back(QFile::encodeName(pipe));
         writer_ = std::thread([this] { playTheWriter(); });

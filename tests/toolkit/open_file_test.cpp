@@ -28,8 +28,8 @@ TEST(OpenForReading, OpensRegularFilesAndSaysWhyForEverythingElse)
     std::vector<testsupport::UnreadableKind> cases = files.kinds();
     cases.push_back({"a regular file", present, QString()});
     cases.push_back({"a link to a regular file", link, QString()});
-    cases.push_back(
-        {"a link to nothing", dir.filePath(QStringLiteral("dangling.txt")), qt_error_string(ENOENT)});
+    cases.push_back({"a link to nothing", dir.filePath(QStringLiteral("dangling.txt")),
+                     toolkit::systemErrorText(ENOENT)});
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("gone.txt")), cases.back().path));
     for (const testsupport::UnreadableKind &c : cases) {
         SCOPED_TRACE(c.what);
@@ -37,7 +37,7 @@ TEST(OpenForReading, OpensRegularFilesAndSaysWhyForEverythingElse)
         std::optional<QString> why;
         {
             const testsupport::UnreadableFiles::Reading reading;
-            why = toolkit::openForReading(file);
+            why = toolkit::openForReading(file, toolkit::maxFileSize::typeTable);
         }
         EXPECT_EQ(why.value_or(QString()), c.why);
         EXPECT_EQ(file.isOpen(), c.why.isEmpty());
@@ -46,4 +46,34 @@ TEST(OpenForReading, OpensRegularFilesAndSaysWhyForEverythingElse)
         }
     }
     EXPECT_FALSE(files.pipeWasOpened());
+}
+
+// A file larger than its reader takes is refused by its size before a byte is
+// read: a sparse file of many gigabytes costs the test nothing.
+TEST(OpenForReading, RefusesAFileLargerThanItsReaderTakes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("huge.txt"));
+    constexpr qint64 limit = 1000;
+    const struct {
+        qint64 size;
+        QString why;
+    } cases[] = {
+        {limit, QString()},
+        {limit + 1, QStringLiteral("File too large: 1001 bytes, at most 1000 bytes can be read")},
+        {qint64(8) << 30, QStringLiteral("File too large: 8.0 GB, at most 1000 bytes can be read")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.size);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_TRUE(f.resize(c.size));
+        }
+        QFile file(path);
+        EXPECT_EQ(toolkit::openForReading(file, limit).value_or(QString()), c.why);
+        EXPECT_EQ(file.isOpen(), c.why.isEmpty());
+    }
+    EXPECT_EQ(toolkit::tooLarge(qint64(3) << 30, toolkit::maxFileSize::sectionTable),
+              QStringLiteral("File too large: 3.0 GB, at most 2 GB can be read"));
 }

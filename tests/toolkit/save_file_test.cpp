@@ -5,6 +5,7 @@
 // A folder that allows no new files refuses a save even of a writable file,
 // and the reason names the folder.
 
+#include "toolkit/open_file.h"
 #include "toolkit/save_file.h"
 
 #include <QDir>
@@ -117,7 +118,7 @@ TEST(SaveWholeFile, AWriteTheSystemRefusesKeepsTheOldFileAndSaysWhy)
             error = toolkit::saveWholeFile(path, QByteArray(size, 'x'));
         }
         ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(*error, qt_error_string(EFBIG));
+        EXPECT_EQ(*error, toolkit::systemErrorText(EFBIG));
         EXPECT_EQ(contentOf(path), QByteArray("old content\n"));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
@@ -166,5 +167,5 @@ TEST(SaveWholeFile, AFolderWithoutNewFilesIsNamedAsTheReason)
         error = toolkit::saveWholeFile(folder + QStringLiteral("/new.csv"), "new content\n");
     }
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(*error, qt_error_string(EACCES));
+    EXPECT_EQ(*error, toolkit::systemErrorText(EACCES));
 }

@@ -601,7 +601,7 @@ ColumnFileText readTextFile(const QString &path)
 {
     ColumnFileText out;
     QFile file(path);
-    if (const auto why = toolkit::openForReading(file)) {
+    if (const auto why = toolkit::openForReading(file, toolkit::maxFileSize::columnFile)) {
         qCWarning(lcImport).noquote() << "Column file" << path << "not read:" << *why;
         out.problem = FileProblem::CannotOpen;
         out.why = *why;

@@ -11,14 +11,15 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <new>
+
 namespace typetables {
 
 namespace {
 
 const QString kHeaderWord = QStringLiteral("BrevanVadiZar");
 const QString kHeader = QStringLiteral("BrevanVadiZar 2.0 Prefs Format");
-// Far beyond any real preferences file; keeps a stray huge file out of memory.
-constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 
 QString boolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
@@ -61,30 +62,67 @@ public:
         return lines_.at(at_++);
     }
     qint64 left() const { return qint64(lines_.size() - at_); }
+    // The number, from 1, of the line last read.
+    qint64 lineNumber() const { return qint64(at_); }
+    // Why the file is refused where the next line was wanted.
+    QString endedText() const
+    {
+        return QStringLiteral("it ends at line %1, before its last list").arg(lines_.size());
+    }
 
 private:
     const QStringList &lines_;
     qsizetype at_ = 0;
 };
 
-std::optional<qint64> readCount(LineCursor &in)
+// The count on the next line, or why there is none.
+std::optional<qint64> readCount(LineCursor &in, QString &why)
 {
     const auto line = in.next();
-    if (!line)
+    if (!line) {
+        why = in.endedText();
         return std::nullopt;
+    }
     // Every counted entry takes a line of its own.
-    return toolkit::parseCount(*line, in.left());
+    const auto count = toolkit::parseCount(*line, in.left());
+    if (!count)
+        why = QStringLiteral("line %1 is not a count of the lines after it").arg(in.lineNumber());
+    return count;
 }
 
-bool readList(LineCursor &in, QStringList &list)
+bool readList(LineCursor &in, QStringList &list, QString &why)
 {
-    const auto count = readCount(in);
+    const auto count = readCount(in, why);
     if (!count)
         return false;
     list.clear();
     for (qint64 i = 0; i < *count; ++i)
         list << *in.next();
     return true;
+}
+
+// Reads the file at path into p; why it could not, or empty. A file of an
+// allowed size may still not fit in the memory left, which is only one more
+// reason.
+QString readPreferencesFile(const QString &path, Preferences &p)
+{
+    QFile file(path);
+    // A pipe in the file's place would keep every window from opening.
+    if (const auto why = toolkit::openForReading(file, toolkit::maxFileSize::preferences))
+        return *why;
+    try {
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return file.errorString();
+        QString why;
+        auto read = readPreferences(bytes, &why);
+        if (!read)
+            return QStringLiteral("It is not a whole preferences file: %1").arg(why);
+        p = std::move(*read);
+        return QString();
+    } catch (const std::bad_alloc &) {
+        return toolkit::systemErrorText(ENOMEM);
+    }
 }
 
 } // namespace
@@ -161,49 +199,59 @@ QByteArray writePreferences(const model::Section &s)
     return out.toUtf8();
 }
 
-std::optional<Preferences> readPreferences(QByteArrayView bytes)
+std::optional<Preferences> readPreferences(QByteArrayView bytes, QString *why)
 {
     const toolkit::Lines lines = toolkit::splitLines(toolkit::decodeOutsideText(bytes));
     LineCursor in(lines.lines);
+    QString reason;
+    const auto refuse = [&](const QString &text) -> std::optional<Preferences> {
+        if (why)
+            *why = text;
+        return std::nullopt;
+    };
 
     const auto first = in.next();
     if (!first || first->split(QLatin1Char(' ')).first() != kHeaderWord)
-        return std::nullopt;
+        return refuse(QStringLiteral("its first line does not begin with \"%1\"").arg(kHeaderWord));
 
     Preferences p;
     bool *switches[4] = {&p.blackBorder, &p.outlineOnly, &p.raggedEdge, &p.plotSchematic};
     for (bool *flag : switches) {
         const auto l = in.next();
         if (!l)
-            return std::nullopt;
+            return refuse(in.endedText());
         *flag = General::getBoolFromText(*l);
     }
     for (double *number : {&p.roughness, &p.thVar}) {
         const auto l = in.next();
         if (!l)
-            return std::nullopt;
+            return refuse(in.endedText());
         const auto value = toolkit::parseReal(*l);
         if (!value)
-            return std::nullopt;
+            return refuse(QStringLiteral("line %1 is not a number").arg(in.lineNumber()));
         *number = *value;
     }
 
-    const auto nTypes = readCount(in);
+    const auto nTypes = readCount(in, reason);
     if (!nTypes)
-        return std::nullopt;
+        return refuse(reason);
     p.lithType.reserve(size_t(*nTypes));
     for (qint64 i = 0; i < *nTypes; ++i) {
         const QStringList f = in.next()->split(QLatin1Char('\t'));
         if (f.size() < 5)
-            return std::nullopt;
+            return refuse(QStringLiteral("line %1 has fewer than five fields").arg(in.lineNumber()));
         model::Lithology t;
         t.name = f.at(0);
         t.type = f.at(1);
         t.group = f.at(2);
         const auto width = toolkit::parseReal(f.at(3));
         const auto colour = parseColourText(f.at(4));
-        if (!width || !colour)
-            return std::nullopt;
+        if (!width)
+            return refuse(QStringLiteral("line %1: the width is not a number").arg(in.lineNumber()));
+        if (!colour)
+            return refuse(
+                QStringLiteral("line %1: the colour is not four numbers from 0 to 255, three digits each")
+                    .arg(in.lineNumber()));
         t.width = *width;
         t.kolor = *colour;
         p.lithType.push_back(std::move(t));
@@ -211,8 +259,8 @@ std::optional<Preferences> readPreferences(QByteArrayView bytes)
 
     for (QStringList *list : {&p.SampleTypes, &p.baseBoundaryTypes, &p.GrainSzCarb,
                               &p.GrainSzClastics}) {
-        if (!readList(in, *list))
-            return std::nullopt;
+        if (!readList(in, *list, reason))
+            return refuse(reason);
     }
     return p;
 }
@@ -239,29 +287,11 @@ LoadedPreferences loadPreferences(const QString &path)
         return result;
     }
     result.outcome = PreferencesLoad::Broken;
-    QFile file(path);
-    // A pipe in the file's place would keep every window from opening.
-    if (const auto why = toolkit::openForReading(file)) {
-        qCWarning(lcIo).noquote() << "Preferences file" << path << "not read:" << *why;
-        result.why = *why;
-        return result;
-    }
-    if (file.size() > kMaxFileSize) {
-        qCWarning(lcIo).noquote() << "Preferences file" << path
-                                  << "refused: larger than any preferences file";
-        return result;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        qCWarning(lcIo).noquote() << "Preferences file" << path << "refused:" << file.errorString();
-        return result;
-    }
-    if (auto read = readPreferences(bytes)) {
+    result.why = readPreferencesFile(path, result.preferences);
+    if (result.why.isEmpty())
         result.outcome = PreferencesLoad::Loaded;
-        result.preferences = std::move(*read);
-    } else {
-        qCWarning(lcIo).noquote() << "Preferences file" << path << "refused: not a whole preferences file";
-    }
+    else
+        qCWarning(lcIo).noquote() << "Preferences file" << path << "not read:" << result.why;
     return result;
 }
 

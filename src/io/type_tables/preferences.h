@@ -57,8 +57,9 @@ QByteArray writePreferences(const model::Section &s);
 /// the file ends before its last list is complete, when a number, count or
 /// colour component is not one of its kind (counts never exceed the lines
 /// left; components are 0..255) or when a lithology line has fewer than five
-/// fields. Lines after the last list are ignored.
-std::optional<Preferences> readPreferences(QByteArrayView bytes);
+/// fields. Lines after the last list are ignored. On nullopt, `why` (when
+/// given) gets the line that refused the file and why, lines numbered from 1.
+std::optional<Preferences> readPreferences(QByteArrayView bytes, QString *why = nullptr);
 
 /// Where the file lives: the folder "Brevan Vadizar" in the user's configuration folder.
 QString preferencesFolder();
@@ -68,10 +69,11 @@ enum class PreferencesLoad { Loaded, Missing, Broken };
 struct LoadedPreferences {
     PreferencesLoad outcome = PreferencesLoad::Missing;
     Preferences preferences; // the file's, when Loaded
-    QString why;             // when Broken because the file could not be read
+    QString why;             // why, when Broken
 };
 /// Reads the file at path: Missing when there is none, Broken when it cannot be
-/// read (a pipe or a device in its place included) or is not a whole
+/// read (a pipe or a device in its place, or a file larger than
+/// toolkit::maxFileSize::preferences, included) or is not a whole
 /// preferences file.
 LoadedPreferences loadPreferences(const QString &path);
 

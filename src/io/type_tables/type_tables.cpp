@@ -1,4 +1,5 @@
 #include "io/type_tables/type_tables.h"
+#include "import/import_report.h"
 #include "model/type_editing.h"
 
 #include "toolkit/numbers.h"
@@ -15,6 +16,8 @@ namespace {
 
 const QString kEmptyClassMarker = QStringLiteral("_");
 constexpr double kNewTypeWidth = 50;
+constexpr double kMinWidth = 1;
+constexpr double kMaxWidth = 100;
 
 std::optional<int> parseComponent(const QString &text)
 {
@@ -90,7 +93,9 @@ std::optional<TypeTable> readTypeTableFile(QByteArrayView bytes)
             const auto width = toolkit::parseReal(f.at(6));
             if (!width)
                 return std::nullopt;
-            t.width = std::clamp(*width, 1.0, 100.0);
+            t.width = std::clamp(*width, kMinWidth, kMaxWidth);
+            if (t.width != *width)
+                table.clampedWidths.push_back({t.name, *width, t.width});
         } else if (f.size() == 5) {
             t.name = f.at(1);
             colour = parseColour(f.at(2), f.at(3), f.at(4));
@@ -104,6 +109,28 @@ std::optional<TypeTable> readTypeTableFile(QByteArrayView bytes)
         table.types.push_back(std::move(t));
     }
     return table;
+}
+
+QString clampedWidthsText(const TypeTable &table)
+{
+    using importreport::kTextsNamed;
+    const std::vector<ClampedWidth> &clamped = table.clampedWidths;
+    if (clamped.empty())
+        return QString();
+    QStringList named;
+    for (size_t i = 0; i < std::min(clamped.size(), kTextsNamed); ++i) {
+        named << QStringLiteral("%1 from %2 to %3")
+                     .arg(importreport::quotedText(clamped[i].name), toolkit::decimalText(clamped[i].read),
+                          toolkit::decimalText(clamped[i].width));
+    }
+    if (clamped.size() > kTextsNamed)
+        named << QStringLiteral("%1 more").arg(clamped.size() - kTextsNamed);
+    return QStringLiteral("The %1 types were imported, but %2 lay outside 1 to 100 and %3 changed: %4.")
+        .arg(table.kind == TableKind::Lithology ? QStringLiteral("lithology") : QStringLiteral("formation"),
+             clamped.size() == 1 ? QStringLiteral("1 width")
+                                 : QStringLiteral("%1 widths").arg(clamped.size()),
+             clamped.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"),
+             importreport::listed(named));
 }
 
 int randomComponent()

@@ -37,19 +37,32 @@ QString tableHeader(TableKind kind);
 /// blanks) so that a row always has seven fields.
 QString writeTypeTable(const std::vector<model::Lithology> &types, TableKind kind);
 
+// A width the reader moved into 1..100.
+struct ClampedWidth {
+    QString name;     // the type's, as read
+    double read = 0;  // the width the file gives
+    double width = 0; // what it became: 1 or 100
+};
+
 struct TypeTable {
     TableKind kind = TableKind::Lithology;
-    std::vector<model::Lithology> types; // in file order
+    std::vector<model::Lithology> types;          // in file order
+    std::vector<ClampedWidth> clampedWidths = {}; // in file order
 };
 
 /// Reads a types table file (toolkit::decodeOutsideText, any line ends). The last header line read
 /// decides the kind; a file without one is a lithology table. Rows of seven
 /// fields (No., name, class, red, green, blue, width) and of five (No., name,
 /// red, green, blue; width 50) are accepted; "_" as class is the empty class;
-/// widths are clamped to 1..100; colours are opaque. Any other row, an empty
+/// widths are clamped to 1..100, each one changed noted in clampedWidths;
+/// colours are opaque. Any other row, an empty
 /// line, a colour component that is not 0..255 or a width that is not a finite
 /// number refuses the whole file: nullopt.
 std::optional<TypeTable> readTypeTableFile(QByteArrayView bytes);
+
+/// The sentence that tells the user which widths the reader changed, naming
+/// at most five types and counting the rest; empty when it changed none.
+QString clampedWidthsText(const TypeTable &table);
 
 // Source of the colour components of formation types made for names missing
 // from an imported table: each call gives a whole number from 0 to 254. The

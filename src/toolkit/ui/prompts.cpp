@@ -70,10 +70,7 @@ public:
 
     QString openFile(QWidget *parent, const QString &fileType) override
     {
-        const QString path = QFileDialog::getOpenFileName(parent, QString(), fileDialogFolder(),
-                                                          dialogFilter(fileType));
-        rememberFileFolder(path);
-        return path;
+        return QFileDialog::getOpenFileName(parent, QString(), fileDialogFolder(), dialogFilter(fileType));
     }
 
     QString saveFile(QWidget *parent, const QString &fileType, const QString &proposedName) override
@@ -88,7 +85,6 @@ public:
         QString path;
         if (dialog.exec() == QDialog::Accepted)
             path = dialog.selectedFiles().value(0);
-        rememberFileFolder(path);
         return path;
     }
 

@@ -61,10 +61,13 @@ void setPrompts(std::unique_ptr<Prompts> replacement);
 // Runs a modal dialog through the prompts in use: prompts().runModal(dialog).
 int runModal(QDialog *dialog);
 
-// The folder a file dialog starts in: that of the last file chosen in a file
-// dialog or handed to the program in this run, else the home folder.
+// The folder a file dialog starts in: that of the last file read or written
+// in this run, else the home folder.
 QString fileDialogFolder();
-// Notes the folder of a file the user chose or opened (an empty path: none).
+// Notes the folder of a file (an empty path: none). A command calls it once
+// the file it was given has been read or written, never for a file chosen
+// and then refused: a folder that refused a save (or a folder such as /proc,
+// whose files a dialog may block on) would be where the next dialog opens.
 void rememberFileFolder(const QString &filePath);
 
 // Turns a registered file-type name into a file-dialog filter. The program's

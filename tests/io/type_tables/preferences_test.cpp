@@ -151,32 +151,46 @@ TEST(PreferencesFile, BrokenFilesAreRefusedWhole)
     const QByteArray base(kDefaultFile);
     QByteArray truncatedInLastList = base;
     truncatedInLastList.chop(QByteArray("boul\n").size());
+    const QString header = QStringLiteral("its first line does not begin with \"BrevanVadiZar\"");
+    const QString colour = QStringLiteral(
+        "line 9: the colour is not four numbers from 0 to 255, three digits each");
+    const auto count = [](int line) {
+        return QStringLiteral("line %1 is not a count of the lines after it").arg(line);
+    };
+    const auto number = [](int line) { return QStringLiteral("line %1 is not a number").arg(line); };
     const struct {
         const char *what;
         QByteArray bytes;
+        QString why; // the line that refuses the file, as the user is told
     } cases[] = {
-        {"empty file", ""},
-        {"foreign header", replaceLine(base, 0, "OtherProgram 2.0 Prefs Format")},
-        {"header after a blank", replaceLine(base, 0, " BrevanVadiZar 2.0 Prefs Format")},
-        {"header alone", "BrevanVadiZar 2.0 Prefs Format\n"},
-        {"ends before thVar", "BrevanVadiZar 2.0 Prefs Format\nTrue\nFalse\nTrue\nFalse\n5\n"},
-        {"ends inside the last list", truncatedInLastList},
-        {"negative lithology count", replaceLine(base, 7, "-1")},
-        {"absurd lithology count", replaceLine(base, 7, "2000000000")},
-        {"lithology count beyond the file", replaceLine(base, 7, "40")},
-        {"absurd sample-type count", replaceLine(base, 13, "2000000000")},
-        {"colour component above 255", replaceLine(base, 8, "C\ts\tg\t80\t256000000000")},
-        {"transparency above 255", replaceLine(base, 8, "C\ts\tg\t80\t000000000999")},
-        {"colour too short", replaceLine(base, 8, "C\ts\tg\t80\t12345")},
-        {"colour with a sign", replaceLine(base, 8, "C\ts\tg\t80\t-12000000000")},
-        {"width not a number", replaceLine(base, 8, "C\ts\tg\twide\t128000000000")},
-        {"four fields", replaceLine(base, 8, "C\ts\tg\t80")},
-        {"decimal comma", replaceLine(base, 5, "5,5")},
-        {"empty roughness", replaceLine(base, 5, "")},
-        {"non-finite thVar", replaceLine(base, 6, "1e999")},
-        {"nan roughness", replaceLine(base, 5, "nan")},
-        {"count with a blank", replaceLine(base, 14, " 4")},
+        {"empty file", "", header},
+        {"foreign header", replaceLine(base, 0, "OtherProgram 2.0 Prefs Format"), header},
+        {"header after a blank", replaceLine(base, 0, " BrevanVadiZar 2.0 Prefs Format"), header},
+        {"header alone", "BrevanVadiZar 2.0 Prefs Format\n", "it ends at line 1, before its last list"},
+        {"ends before thVar", "BrevanVadiZar 2.0 Prefs Format\nTrue\nFalse\nTrue\nFalse\n5\n",
+         "it ends at line 6, before its last list"},
+        {"ends inside the last list", truncatedInLastList, count(26)},
+        {"negative lithology count", replaceLine(base, 7, "-1"), count(8)},
+        {"absurd lithology count", replaceLine(base, 7, "2000000000"), count(8)},
+        {"lithology count beyond the file", replaceLine(base, 7, "40"), count(8)},
+        {"absurd sample-type count", replaceLine(base, 13, "2000000000"), count(14)},
+        {"colour component above 255", replaceLine(base, 8, "C\ts\tg\t80\t256000000000"), colour},
+        {"transparency above 255", replaceLine(base, 8, "C\ts\tg\t80\t000000000999"), colour},
+        {"colour too short", replaceLine(base, 8, "C\ts\tg\t80\t12345"), colour},
+        {"colour with a sign", replaceLine(base, 8, "C\ts\tg\t80\t-12000000000"), colour},
+        {"width not a number", replaceLine(base, 8, "C\ts\tg\twide\t128000000000"),
+         "line 9: the width is not a number"},
+        {"four fields", replaceLine(base, 8, "C\ts\tg\t80"), "line 9 has fewer than five fields"},
+        {"decimal comma", replaceLine(base, 5, "5,5"), number(6)},
+        {"empty roughness", replaceLine(base, 5, ""), number(6)},
+        {"non-finite thVar", replaceLine(base, 6, "1e999"), number(7)},
+        {"nan roughness", replaceLine(base, 5, "nan"), number(6)},
+        {"count with a blank", replaceLine(base, 14, " 4"), count(15)},
     };
-    for (const auto &c : cases)
-        EXPECT_FALSE(typetables::readPreferences(c.bytes)) << c.what;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString why;
+        EXPECT_FALSE(typetables::readPreferences(c.bytes, &why));
+        EXPECT_EQ(why.toStdString(), c.why.toStdString());
+    }
 }

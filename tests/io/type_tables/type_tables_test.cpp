@@ -330,3 +330,41 @@ TEST(PastedLithologies, MergeDropsUnusedTypesAndRenumbers)
     typetables::mergePastedLithologies(none, {lith("B", "", 0, 5), lith("A", "", 0, 6)});
     EXPECT_EQ(describe(none.lithType), (QStringList{"B||0,0,0,0|5", "A||0,0,0,0|6"}));
 }
+
+// A width outside 1..100 is moved into it, as every reader of the table has
+// done, but never without a word: the import names each such type.
+TEST(TypeTableFile, ClampedWidthsAreNamedBounded)
+{
+    const QByteArray lh = "No.\tLithology\tType\tRed\tGreen\tBlue\tWidth\n";
+    const QByteArray fh = "No.\tFormation\tType\tRed\tGreen\tBlue\tWidth\n";
+    const QByteArray many = lh + "0\ta\t_\t0\t0\t0\t0\n0\tb\t_\t0\t0\t0\t-5\n0\tc\t_\t0\t0\t0\t250\n"
+        + "0\td\t_\t0\t0\t0\t37.5\n0\te\t_\t0\t0\t0\t100.5\n0\tf\t_\t0\t0\t0\t0.99\n"
+        + "0\tg\t_\t0\t0\t0\t1e3\n0\th\t_\t0\t0\t0\t1e-3\n";
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"every width within", lh + "0\ta\t_\t0\t0\t0\t1\n0\tb\t_\t0\t0\t0\t100\n0\tc\t_\t0\t0\t0\t37.5\n",
+         QString()},
+        {"one", fh + "0\tMancos\t_\t0\t0\t0\t238.61\n0\tDakota\t_\t0\t0\t0\t40\n",
+         "The formation types were imported, but 1 width lay outside 1 to 100 and was changed: "
+         "\"Mancos\" from 238.61 to 100."},
+        {"two", lh + "0\tSand\t_\t0\t0\t0\t0.3\n0\tReef\t_\t0\t0\t0\t 238.61 \n",
+         "The lithology types were imported, but 2 widths lay outside 1 to 100 and were changed: "
+         "\"Sand\" from 0.3 to 1 and \"Reef\" from 238.61 to 100."},
+        {"more than five", many,
+         "The lithology types were imported, but 7 widths lay outside 1 to 100 and were changed: "
+         "\"a\" from 0 to 1, \"b\" from -5 to 1, \"c\" from 250 to 100, \"e\" from 100.5 to 100, "
+         "\"f\" from 0.99 to 1 and 2 more."},
+        {"a long name is cut", lh + "0\t" + QByteArray(500, 'x') + "\t_\t0\t0\t0\t0\n",
+         "The lithology types were imported, but 1 width lay outside 1 to 100 and was changed: \""
+             + QString(39, u'x') + QChar(0x2026) + "\" from 0 to 1."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto table = typetables::readTypeTableFile(c.bytes);
+        ASSERT_TRUE(table);
+        EXPECT_EQ(typetables::clampedWidthsText(*table).toStdString(), c.text.toStdString());
+    }
+}

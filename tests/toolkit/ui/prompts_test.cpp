@@ -128,6 +128,10 @@ TEST(FileDialogTest, StartInTheLastFilesFolderElseHomeAndOfferDataFiles)
     EXPECT_EQ(seen.folder, QDir(QDir::homePath()).absolutePath());
     EXPECT_EQ(seen.filters, (QStringList{QStringLiteral("Text files (*.txt *.csv)"),
                                          QStringLiteral("All files (*)")}));
+    // Choosing a file is not yet reading it: the command that reads it notes
+    // its folder once the read succeeded.
+    EXPECT_EQ(toolkit::fileDialogFolder(), QDir::homePath());
+    toolkit::rememberFileFolder(data);
 
     // The next dialog, a save, starts where that file was, with its proposed name.
     const QString saved = QDir(work.path()).filePath(QStringLiteral("Export to Brevan Mobile.txt"));
@@ -137,6 +141,13 @@ TEST(FileDialogTest, StartInTheLastFilesFolderElseHomeAndOfferDataFiles)
               saved);
     EXPECT_EQ(seen.folder, QDir(work.path()).absolutePath());
     EXPECT_EQ(seen.proposed, QStringLiteral("Export to Brevan Mobile.txt"));
+    // Nor is a name chosen to save to a file written: a refused save would
+    // send the next dialog to the folder that refused it.
+    toolkit::rememberFileFolder(QDir::home().filePath(QStringLiteral("elsewhere.txt")));
+    answerFileDialog(seen, saved);
+    toolkit::prompts().saveFile(nullptr, QStringLiteral("text/plain"), QStringLiteral("x.txt"));
+    EXPECT_EQ(toolkit::fileDialogFolder(), QDir::homePath());
+    toolkit::rememberFileFolder(saved);
 
     // A cancelled dialog leaves the folder as it was.
     answerFileDialog(seen, QString());

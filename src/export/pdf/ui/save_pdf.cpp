@@ -103,6 +103,8 @@ void Window1::SavePDF(bool toFile)
                                      "there was left unchanged.")
                           .arg(QFileInfo(path).fileName(),
                                why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why)));
+        } else {
+            toolkit::rememberFileFolder(path);
         }
         return;
     }

@@ -39,5 +39,6 @@ bool Window1::FileExportforSedLog_Action()
                                              .arg(QFileInfo(path).fileName(), *error));
         return false;
     }
+    toolkit::rememberFileFolder(path);
     return true;
 }

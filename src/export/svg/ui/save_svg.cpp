@@ -49,7 +49,9 @@ void SaveSVG(Window1 &w)
                                    QStringLiteral("The SVG file could not be saved to \"%1\" (%2). "
                                                   "Any file already there was left unchanged.")
                                        .arg(QFileInfo(path).fileName(), *failed));
+        return;
     }
+    toolkit::rememberFileFolder(path);
 }
 
 } // namespace svg_Module

@@ -58,6 +58,7 @@ bool Window1::FileParseColumn_Action()
         toolkit::prompts().message(this, QStringLiteral("This file is not a text file. Nothing was imported."));
         return false;
     }
+    toolkit::rememberFileFolder(path);
     ParseTextFileWindow *dialog = ParseTextFileWindow::instance(this);
     dialog->ParseTextFile(file.text);
     toolkit::runModal(dialog);
@@ -87,6 +88,7 @@ void Window1::parseColumn()
         toolkit::prompts().message(this, QStringLiteral("This file is not of the appropriate format"));
         return;
     }
+    toolkit::rememberFileFolder(path);
     const qint64 typesBefore = nLithologyTypes();
     const qint64 placed = columns::insertUnits(section, *units, now);
     columnsui::refreshAfterImport(*this, placed, nLithologyTypes() > typesBefore);

@@ -16,6 +16,9 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include <cerrno>
+#include <new>
+
 namespace {
 
 // A recovery file is read like any other, but its name never names the section.
@@ -140,7 +143,7 @@ bool Window1::ReadData(const QString &path)
     // The file is opened before anything is asked: a file that cannot be
     // opened needs no decision about the section.
     QFile file(path);
-    if (const auto why = toolkit::openForReading(file)) {
+    if (const auto why = toolkit::openForReading(file, toolkit::maxFileSize::sectionTable)) {
         qCWarning(lcIo).noquote() << "Section data table" << path << "not read:" << *why;
         toolkit::prompts().message(
             this, QStringLiteral("\"%1\" could not be read: %2.").arg(fileName, *why));
@@ -151,12 +154,20 @@ bool Window1::ReadData(const QString &path)
     // read is refused without a question about the section.
     // A file is read again from its start when the answer asks for the other
     // mode (only a regular file is opened, so it can go back).
+    // A file of an allowed size may still not fit in the memory left: that
+    // is a refusal like any other, never the end of the program.
     const auto readFile = [&](sectiontable::ReadMode m) {
         toolkit::BusyCursor busy;
+        const auto cannotRead = [](const QString &why) {
+            return sectiontable::ReadOutcome{{}, {sectiontable::ReadError::CannotRead, 0, why}};
+        };
         if (!file.seek(0))
-            return sectiontable::ReadOutcome{{},
-                                             {sectiontable::ReadError::CannotRead, 0, file.errorString()}};
-        return sectiontable::readSectionTable(file, section, m);
+            return cannotRead(file.errorString());
+        try {
+            return sectiontable::readSectionTable(file, section, m);
+        } catch (const std::bad_alloc &) {
+            return cannotRead(toolkit::systemErrorText(ENOMEM));
+        }
     };
     sectiontable::ReadOutcome outcome;
     sectiontable::ReadMode mode = sectiontable::ReadMode::Replace;
@@ -188,6 +199,7 @@ bool Window1::ReadData(const QString &path)
     read.section.projectTitle = title;
     const QString notes = sectiontable::readNotesText(read);
     commitRead(std::move(read), mode, fileName);
+    toolkit::rememberFileFolder(path);
     busy.reset();
     // What was not read as it stood is not dropped in silence.
     if (!notes.isEmpty())

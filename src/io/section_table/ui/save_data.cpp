@@ -36,5 +36,6 @@ bool Window1::FileSave_Action()
                                              .arg(QFileInfo(path).fileName(), *error));
         return false;
     }
+    toolkit::rememberFileFolder(path);
     return true;
 }

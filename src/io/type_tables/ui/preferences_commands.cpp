@@ -1,10 +1,39 @@
 // Loading the preferences when a section window opens, and File > "Save Defaults".
 
 #include "io/type_tables/preferences.h"
+#include "io/type_tables/ui/preferences_notice.h"
 #include "section_window/window1.h"
 #include "toolkit/logging.h"
 #include "toolkit/text.h"
 #include "toolkit/ui/prompts.h"
+
+#include <QDir>
+
+namespace typetables {
+namespace {
+
+bool &brokenPreferencesTold()
+{
+    static bool told = false;
+    return told;
+}
+
+} // namespace
+
+void tellBrokenPreferences(QWidget *over, const QString &path, const QString &why)
+{
+    if (brokenPreferencesTold())
+        return;
+    brokenPreferencesTold() = true;
+    toolkit::prompts().message(over,
+                               QStringLiteral("The preferences file \"%1\" could not be read (%2), so the "
+                                              "built-in defaults are used.")
+                                   .arg(QDir::toNativeSeparators(path), why));
+}
+
+void startTellingBrokenPreferences() { brokenPreferencesTold() = false; }
+
+} // namespace typetables
 
 void Window1::InitPresets()
 {
@@ -12,25 +41,18 @@ void Window1::InitPresets()
     section.enteringDataType = 2;
     // The data-table readers start every interval's width value here.
     section.planeLineWeight = 1.5;
-    const typetables::LoadedPreferences loaded =
-        typetables::loadPreferences(typetables::preferencesFilePath());
+    const QString path = typetables::preferencesFilePath();
+    const typetables::LoadedPreferences loaded = typetables::loadPreferences(path);
     if (loaded.outcome == typetables::PreferencesLoad::Loaded) {
         typetables::applyPreferences(section, loaded.preferences);
         return;
     }
     // The window is still as created (no types, empty vocabularies, the
     // starting switches), so the built-in defaults complete it. A broken file
-    // never leaves a half-loaded window, and the user hears of it once.
+    // never leaves a half-loaded window.
     StandardDataTypes();
-    if (loaded.outcome == typetables::PreferencesLoad::Broken) {
-        toolkit::prompts().message(
-            this,
-            loaded.why.isEmpty()
-                ? QStringLiteral("The preferences file could not be read, so the built-in defaults are used.")
-                : QStringLiteral(
-                      "The preferences file could not be read (%1), so the built-in defaults are used.")
-                      .arg(loaded.why));
-    }
+    if (loaded.outcome == typetables::PreferencesLoad::Broken)
+        typetables::tellBrokenPreferences(this, path, loaded.why);
 }
 
 bool Window1::FileSaveDefaults_Action()

@@ -12,6 +12,9 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <new>
+
 namespace {
 
 const QString kPlainText = QStringLiteral("text/plain");
@@ -27,6 +30,7 @@ bool exportTable(Window1 *w, const QString &proposedName, const QString &text)
         toolkit::prompts().message(w, QStringLiteral("The file could not be saved. %1").arg(toolkit::asSentence(*error)));
         return false;
     }
+    toolkit::rememberFileFolder(path);
     return true;
 }
 
@@ -63,25 +67,46 @@ bool Window1::EditCopyLithologies_Action()
     return true;
 }
 
-bool Window1::ReadLithTypesFile(const QString &path, QString *refusal)
+namespace {
+
+// The table in the file, or why it could not be read. A file of an allowed
+// size may still not fit in the memory left: that is a refusal like any
+// other, never the end of the program.
+std::optional<typetables::TypeTable> readTableFile(QFile &file, QString &why)
+{
+    try {
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            why = file.errorString();
+            return std::nullopt;
+        }
+        return typetables::readTypeTableFile(bytes);
+    } catch (const std::bad_alloc &) {
+        why = toolkit::systemErrorText(ENOMEM);
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+bool Window1::ReadLithTypesFile(const QString &path, QString *refusal, QString *notice)
 {
     const auto refuse = [&](const QString &message) {
         if (refusal)
             *refusal = message;
         return false;
     };
+    const auto notRead = [&](const QString &why) {
+        qCWarning(lcIo).noquote() << "Types table" << path << "not read:" << why;
+        return refuse(QStringLiteral("The file could not be read (%1). Nothing was changed.").arg(why));
+    };
     QFile file(path);
-    if (const auto why = toolkit::openForReading(file)) {
-        qCWarning(lcIo).noquote() << "Types table" << path << "not read:" << *why;
-        return refuse(QStringLiteral("The file could not be read (%1). Nothing was changed.").arg(*why));
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        qCWarning(lcIo).noquote() << "Types table" << path << "not read:" << file.errorString();
-        return refuse(
-            QStringLiteral("The file could not be read (%1). Nothing was changed.").arg(file.errorString()));
-    }
-    const auto table = typetables::readTypeTableFile(bytes);
+    if (const auto why = toolkit::openForReading(file, toolkit::maxFileSize::typeTable))
+        return notRead(*why);
+    QString why;
+    const auto table = readTableFile(file, why);
+    if (!why.isEmpty())
+        return notRead(why);
     if (!table) {
         qCWarning(lcIo).noquote() << "Types table" << path
                                   << "refused: not a lithology or formation types table";
@@ -94,6 +119,8 @@ bool Window1::ReadLithTypesFile(const QString &path, QString *refusal)
         return refuse(QStringLiteral("The file has fewer lithology types than the section's intervals use. "
                                      "Nothing was changed."));
     }
+    if (notice)
+        *notice = typetables::clampedWidthsText(*table);
     return true;
 }
 
@@ -103,10 +130,12 @@ bool Window1::FileImportLithologytypes_Action()
     if (path.isEmpty())
         return false;
     QString refusal;
-    if (!ReadLithTypesFile(path, &refusal)) {
+    QString notice;
+    if (!ReadLithTypesFile(path, &refusal, &notice)) {
         toolkit::prompts().message(this, refusal);
         return false;
     }
+    toolkit::rememberFileFolder(path);
     // Intervals keep their place in the table, so the names the list shows
     // for them change with it. The interval on the page, or one being added,
     // keeps what was chosen for it, grain sizes included, until it is stored.
@@ -115,6 +144,8 @@ bool Window1::FileImportLithologytypes_Action()
     Q_EMIT typeTablesChanged();
     if (nIntervals() >= 1)
         Canvas1()->update();
+    if (!notice.isEmpty())
+        toolkit::prompts().message(this, notice);
     return true;
 }
 

@@ -10,8 +10,9 @@
 #include "section_window/window1.h"
 #include "shell/shell_support.h"
 #include "support/ui_support.h"
-#include "toolkit/ui/busy_cursor.h"
+#include "toolkit/open_file.h"
 #include "toolkit/random.h"
+#include "toolkit/ui/busy_cursor.h"
 
 #include <QFile>
 #include <QScrollBar>
@@ -186,7 +187,7 @@ TEST_F(SaveSvgTest, FailedWriteShowsTheReasonAndKeepsTheOldFile)
         EXPECT_EQ(prompts().messagesShown[0].toStdString(),
                   QStringLiteral("The SVG file could not be saved to \"%1\" (%2). Any file already "
                                  "there was left unchanged.")
-                      .arg(c.name, qt_error_string(c.reason))
+                      .arg(c.name, toolkit::systemErrorText(c.reason))
                       .toStdString());
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("plain/column.svg")));

@@ -8,6 +8,7 @@
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
 #include "support/ui_support.h"
+#include "toolkit/open_file.h"
 #include "toolkit/ui/busy_cursor.h"
 
 #include <QComboBox>
@@ -155,7 +156,7 @@ TEST_F(ParseColumnTest, CancelAndUnreadableFilesImportNothing)
     prompts().script.push_back(ExpectOpenFile{dir.filePath(QStringLiteral("gone.csv"))});
     prompts().script.push_back(
         ExpectMessage{QStringLiteral("The file could not be read (%1). Nothing was imported.")
-                          .arg(qt_error_string(ENOENT))});
+                          .arg(toolkit::systemErrorText(ENOENT))});
     EXPECT_FALSE(w->FileParseColumn_Action());
     prompts().script.push_back(ExpectOpenFile{writeFile("picture.png", QByteArray("\x89PNG\r\n\x1A\n\0\0", 10))});
     prompts().script.push_back(ExpectMessage{QStringLiteral("This file is not a text file. Nothing was imported.")});

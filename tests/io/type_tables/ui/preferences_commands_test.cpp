@@ -2,10 +2,11 @@
 // through the real application.
 
 #include "io/type_tables/preferences.h"
+#include "io/type_tables/ui/preferences_notice.h"
+#include "isolated_config.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
 #include "support/ui_support.h"
-#include "isolated_config.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,8 +19,13 @@ using testsupport::ExpectMessage;
 
 namespace {
 
-const QString kBrokenMessage =
-    QStringLiteral("The preferences file could not be read, so the built-in defaults are used.");
+// What the user is told of a broken file: which file, and why.
+QString brokenMessage(const QString &why)
+{
+    return QStringLiteral(
+               "The preferences file \"%1\" could not be read (%2), so the built-in defaults are used.")
+        .arg(QDir::toNativeSeparators(typetables::preferencesFilePath()), why);
+}
 
 void writePreferencesFile(const QByteArray &bytes)
 {
@@ -126,21 +132,39 @@ TEST_F(PreferencesTest, BrokenFilesGiveTheDefaultsAndOneMessage)
     const QByteArray good = typetables::writePreferences(w->section);
     QByteArray truncated = good;
     truncated.chop(5);
-    const QList<QByteArray> broken = {
-        "Other 2.0 Prefs Format\n" + good.mid(good.indexOf('\n') + 1),
-        truncated,
-        QByteArray(good).replace("\n5\nConglomerate", "\n-3\nConglomerate"),
-        QByteArray(good).replace("\n5\nConglomerate", "\n2000000000\nConglomerate"),
-        QByteArray(good).replace("128000000000", "999000000000"),
+    const QString count8 = QStringLiteral("line 8 is not a count of the lines after it");
+    const QList<std::pair<QByteArray, QString>> broken = {
+        {"Other 2.0 Prefs Format\n" + good.mid(good.indexOf('\n') + 1),
+         "its first line does not begin with \"BrevanVadiZar\""},
+        {truncated, "line 26 is not a count of the lines after it"},
+        {QByteArray(good).replace("\n5\nConglomerate", "\n-3\nConglomerate"), count8},
+        {QByteArray(good).replace("\n5\nConglomerate", "\n2000000000\nConglomerate"), count8},
+        {QByteArray(good).replace("128000000000", "999000000000"),
+         "line 9: the colour is not four numbers from 0 to 255, three digits each"},
     };
-    for (const QByteArray &bytes : broken) {
+    for (const auto &[bytes, why] : broken) {
         writePreferencesFile(bytes);
+        typetables::startTellingBrokenPreferences(); // as if the program started again
         const qsizetype shown = prompts().messagesShown.size();
-        prompts().script.push_back(ExpectMessage{kBrokenMessage});
+        prompts().script.push_back(
+            ExpectMessage{brokenMessage(QStringLiteral("It is not a whole preferences file: %1").arg(why))});
         Window1 *opened = openNewWindow();
         EXPECT_EQ(prompts().messagesShown.size(), shown + 1);
         expectBuiltInDefaults(opened);
     }
+}
+
+// Every new window reads the file again; the user hears of the fault once,
+// with the file and the reason, and every window gets the defaults.
+TEST_F(PreferencesTest, ABrokenFileIsToldOncePerStart)
+{
+    writePreferencesFile("BrevanVadiZar 2.0 Prefs Format\nTrue\n");
+    prompts().script.push_back(ExpectMessage{brokenMessage(
+        QStringLiteral("It is not a whole preferences file: it ends at line 2, before its last list"))});
+    expectBuiltInDefaults(openNewWindow());
+    expectBuiltInDefaults(openNewWindow());
+    expectBuiltInDefaults(openNewWindow());
+    EXPECT_EQ(prompts().messagesShown.size(), 1);
 }
 
 TEST_F(PreferencesTest, FailedSaveIsReportedAndLeavesTheWindowAlone)

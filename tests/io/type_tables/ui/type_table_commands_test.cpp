@@ -8,6 +8,7 @@
 #include "shell/main_menu_bar.h"
 #include "support/ui_support.h"
 #include "toolkit/dates.h"
+#include "toolkit/open_file.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -110,6 +111,29 @@ TEST_F(TypeTableCommandsTest, LithologyTypesExportAndImportBack)
     EXPECT_TRUE(prompts().messagesShown.isEmpty());
 }
 
+// A section opened with widths outside 1..100 exports them as they are; the
+// import moves them into 1..100 and names them, so the user knows why the
+// table did not come back whole.
+TEST_F(TypeTableCommandsTest, ImportNamesTheWidthsItChanged)
+{
+    Window1 *source = frontWindow();
+    source->section.lithType[1].width = 0.3;
+    source->section.lithType[3].width = 238.61;
+    const QString path = dir.filePath("Lithology Types.txt");
+    prompts().script.push_back(ExpectSaveFile{path, {}});
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("FileExportLithologyTypes")));
+
+    Window1 *target = openNewWindow();
+    prompts().script.push_back(ExpectOpenFile{path});
+    prompts().script.push_back(ExpectMessage{QStringLiteral(
+        "The lithology types were imported, but 2 widths lay outside 1 to 100 and were changed: "
+        "\"Sandstone\" from 0.3 to 1 and \"Shale\" from 238.61 to 100.")});
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("FileImportLithologytypes")));
+    EXPECT_EQ(target->section.lithType[1].width, 1);
+    EXPECT_EQ(target->section.lithType[3].width, 100);
+    EXPECT_EQ(names(target->section.lithType), names(source->section.lithType));
+}
+
 TEST_F(TypeTableCommandsTest, ImportRefusalsChangeNothing)
 {
     Window1 *w = frontWindow();
@@ -142,8 +166,9 @@ TEST_F(TypeTableCommandsTest, ImportRefusalsChangeNothing)
         EXPECT_FALSE(w->FileImportLithologytypes_Action());
     }
     prompts().script.push_back(ExpectOpenFile{dir.filePath("missing.txt")});
-    prompts().script.push_back(ExpectMessage{
-        QStringLiteral("The file could not be read (%1). Nothing was changed.").arg(qt_error_string(ENOENT))});
+    prompts().script.push_back(
+        ExpectMessage{QStringLiteral("The file could not be read (%1). Nothing was changed.")
+                          .arg(toolkit::systemErrorText(ENOENT))});
     EXPECT_FALSE(w->FileImportLithologytypes_Action());
 
     EXPECT_EQ(names(w->section.lithType), names(before));
