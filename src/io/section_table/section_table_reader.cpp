@@ -487,10 +487,10 @@ private:
     ReadFailure failure_;
     std::vector<QStringView> fields_;
     int version_ = 0;
-    qint64 lineBound_ = 0;   // at least the number of lines of the text
-    double factor_ = 1.0;    // table unit -> section unit
-    model::Tops::Running top_;  // thickness-only: a top is a length even while the plot shows time
-    double oldHeight_ = 0.0; // height of the old section, for appended samples
+    qint64 lineBound_ = 0;     // at least the number of lines of the text
+    double factor_ = 1.0;      // table unit -> section unit
+    model::Tops::Running top_; // thickness-only: a top is a length even while the plot shows time
+    double oldHeight_ = 0.0;   // height of the old section, for appended samples
     qint64 intervalsBefore_ = 0;
     qint64 samplesBefore_ = 0;
     bool inSamples_ = false; // past the sample header
@@ -602,7 +602,7 @@ void TableReader::prepareSection()
     } else {
         intervalsBefore_ = current_.nIntervals();
         top_ = model::Tops::Running(size_t(intervalsBefore_),
-                                 [this](size_t k) { return current_.intervalAt(qint64(k)).thickness; });
+                                    [this](size_t k) { return current_.intervalAt(qint64(k)).thickness; });
         oldHeight_ = top_.top();
         factor_ = model::takeIncomingUnit(sec_, result_.tableUnit);
     }
