@@ -12,7 +12,7 @@
 // Both ratios are compared before the Google Benchmark runs, from the best of
 // rounds of the three taken in turn in one run; a miss also fails the
 // benchmark that times the work (SkipWithError), and the program exits
-// non-zero. The load average is printed before and after: other work on the
+// 1. The load average is printed before and after: other work on the
 // machine moves the figures.
 
 #include "import/columns/column_import.h"

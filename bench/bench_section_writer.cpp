@@ -11,7 +11,7 @@
 // every number (target: at most 1, it must never cost; it saves about a tenth).
 // Each ratio is of the medians of rounds that take turns in one run, so that
 // a change in the machine's load falls on both sides alike; a miss fails the
-// benchmark and the program exits non-zero.
+// benchmark and the program exits 1.
 
 #include "io/section_table/section_table_reader.h"
 #include "io/section_table/section_table_writer.h"

@@ -432,29 +432,31 @@ void runSelected()
 
 bool ranWithoutError(const std::string &name) { return g_ranWithoutError.count(name) > 0; }
 
+bool profiling() { return !qEnvironmentVariableIsEmpty("BV_BENCH_PROFILE"); }
+
 int finish()
 {
     std::printf("\ntargets compared in this run: %zu\n", g_comparisons.size());
     for (const Comparison &c : g_comparisons)
         std::printf("  %s\n", line(c).c_str());
-    const bool missed = anyMissed();
-    std::printf(missed ? "TARGET MISSED\n" : "every target met\n");
-    std::fflush(stdout);
-    return missed ? 1 : 0;
-}
-
-bool reportMissedTargets()
-{
-    const bool missed = anyMissed();
-    if (missed)
+    int code = 0;
+    if (anyMissed()) {
         std::printf("TARGET MISSED\n");
-    return missed;
+        code = 1;
+    } else if (g_comparisons.empty()) {
+        std::printf(profiling() ? "no target compared (profiling)\n" : "no target compared\n");
+        code = profiling() ? 0 : 1;
+    } else {
+        std::printf("every target met\n");
+    }
+    std::fflush(stdout);
+    return code;
 }
 
 int runBenchmarks(int argc, char **argv, const std::function<void()> &summary)
 {
     printLoadAverage("start");
-    if (summary && qEnvironmentVariableIsEmpty("BV_BENCH_NO_SUMMARY")) {
+    if (summary && !profiling()) {
         summary();
         std::fflush(stdout);
     }
