@@ -14,17 +14,17 @@
 // cost of touching the section's memory beside them; the load average is
 // printed before and after, as other work on the machine moves the figures.
 //
-// Beside them, the clearing of the wide vector state that every interval row
-// does before projecting its position (toolkit::clearUpperVectorState) is
+// Beside them, the clearing of the wide vector state that the UTM conversion
+// makes on entry (LatLon_UTM::ll2utm, toolkit::clearUpperVectorState) is
 // timed alone: the projection of 1,000,000 positions, each after a name
-// lookup in a QHash as a row makes, with and without the clearing, in turns;
-// the clearing must never cost (with / without at most 1.1).
+// lookup in a QHash as a row makes, through ll2utm and through the same
+// projection without the clearing, in turns; the clearing must never cost
+// (with / without at most 1.1).
 
 #include "io/section_table/section_table_reader.h"
 #include "model/latlon_utm.h"
 #include "model/vocabularies.h"
 #include "support.h"
-#include "toolkit/vector_state.h"
 
 #include <QFile>
 #include <QHash>
@@ -145,7 +145,8 @@ long pageFaults()
 }
 
 // The projection of every row's base position, each after a lookup of the
-// row's lithology name in a hash, with or without the clearing between them.
+// row's lithology name in a hash, with or without the clearing on the
+// conversion's entry.
 void projectAfterLookups(const QHash<QString, qint64> &names, bool clear)
 {
     static const QString kNames[] = {QStringLiteral("Sandstone"), QStringLiteral("Shale"),
@@ -153,12 +154,13 @@ void projectAfterLookups(const QHash<QString, qint64> &names, bool clear)
     double sum = 0;
     for (int i = 1; i <= 1000000; ++i) {
         sum += double(names.value(kNames[i % 4], -1));
-        if (clear)
-            toolkit::clearUpperVectorState();
         qint64 zone[3] = {0, 0, 0};
         double easting = 0, northing = 0;
-        LatLon_UTM::ll2utm(-105.0 - (i % 1000) * 1e-3, 40.0 + ((i + 1) % 1000) * 1e-3, easting, northing,
-                           zone, false);
+        const double longitude = -105.0 - (i % 1000) * 1e-3, latitude = 40.0 + ((i + 1) % 1000) * 1e-3;
+        if (clear)
+            LatLon_UTM::ll2utm(longitude, latitude, easting, northing, zone, false);
+        else
+            LatLon_UTM::ll2utmWithoutClearing(longitude, latitude, easting, northing, zone, false);
         sum += easting + northing;
     }
     benchmark::DoNotOptimize(sum);
