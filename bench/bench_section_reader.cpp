@@ -4,7 +4,8 @@
 //
 // Before the Google Benchmark runs, a summary is printed with the figures the
 // reader is held to, each compared with its target (a miss makes the program
-// exit non-zero): read / split at 1,000,000 intervals (at most 4), time per
+// exit 1): read / split at 1,000,000 intervals (at most 4; cold, the split
+// plus the first write of as much fresh memory as the section holds), time per
 // row at 1,000,000 / at 1,000 (at most 1.3), peak memory of a read of the file
 // in a fresh process and memory kept by the section, per interval (each at
 // most 2 KB). Times are medians of rounds that take turns, given cold (fresh pages
@@ -25,6 +26,7 @@
 #include "model/latlon_utm.h"
 #include "model/vocabularies.h"
 #include "support.h"
+#include "toolkit/huge_pages.h"
 
 #include <QFile>
 #include <QHash>
@@ -172,7 +174,7 @@ void printVectorStateSummary()
     names.insert(QStringLiteral("Sandstone"), 0);
     names.insert(QStringLiteral("Shale"), 1);
     const std::vector<double> m = benchsupport::interleavedMedians(
-        7, {[&] { projectAfterLookups(names, true); }, [&] { projectAfterLookups(names, false); }});
+        15, {[&] { projectAfterLookups(names, true); }, [&] { projectAfterLookups(names, false); }});
     std::printf("projection of 1000000 positions after name lookups: with the vector state cleared "
                 "%.1f ms, without %.1f ms, ratio %.2f (target <= 1.1) %s\n",
                 m[0] * 1e3, m[1] * 1e3, m[0] / m[1],
@@ -215,15 +217,6 @@ void printSummary()
             benchsupport::fail("the memory of a read: no temporary file for the table");
         }
     }
-    size_t sectionBytes = 0; // what the section holds, for the cost of its first touch
-    {
-        const QString &text = table(big);
-        const size_t heap0 = heapInUse();
-        const sectiontable::ReadOutcome out =
-            sectiontable::readSectionTable(QStringView(text), start, sectiontable::ReadMode::Replace);
-        sectionBytes = heapInUse() - heap0;
-    }
-
     const QString &small = table(1000);
     const QString &large = table(big);
     const auto read = [&](const QString &t) {
@@ -250,7 +243,9 @@ void printSummary()
     const auto keep = [&](const QString &t) {
         made = sectiontable::readSectionTable(QStringView(t), start, sectiontable::ReadMode::Replace);
     };
-    const auto report = [&](const char *regime, bool fresh) {
+    // `pages`: what the first write of the section's memory costs in the
+    // regime, paid by the read and added to the split's time as the baseline.
+    const auto report = [&](const char *regime, bool fresh, double pages) {
         std::vector<std::function<void()>> runs = {[&] { benchmark::DoNotOptimize(splitOnly(large)); },
                                                    [&] { keep(large); }};
         for (int k = 0; k < smallRuns; ++k)
@@ -277,10 +272,15 @@ void printSummary()
             return faults;
         };
         const long faultsSmall = faultsOf(small), faultsLarge = faultsOf(large);
-        std::printf("%s: read %d intervals + %d samples %.1f ms, split only %.1f ms, "
+        const double baseline = split + pages;
+        std::printf("%s: read %d intervals + %d samples %.1f ms, split only %.1f ms%s, "
                     "ratio %.2f (target <= 4) %s\n",
-                    regime, big, big / 10, readLarge * 1e3, split * 1e3, readLarge / split,
-                    benchsupport::verdict(readLarge / split, 4, std::string(regime) + ": read / split"));
+                    regime, big, big / 10, readLarge * 1e3, split * 1e3,
+                    pages > 0 ? " + first write of the section's memory" : "", readLarge / baseline,
+                    benchsupport::verdict(readLarge / baseline, 4,
+                                          std::string(regime)
+                                              + (pages > 0 ? ": read / (split + first write of the memory)"
+                                                           : ": read / split")));
         const double perRow = (readLarge / rows) / (readSmall / 1100);
         std::printf(
             "%s: time per row %.0f ns at 1000, %.0f ns at %d, ratio %.2f "
@@ -293,27 +293,38 @@ void printSummary()
 
     // Cold, as the first File > Open of a session: the section's memory comes
     // fresh from the system. The split keeps nothing, so it never pays for
-    // that; what the first touch of the section's memory costs on this
-    // machine is printed beside it (on a virtual machine it can outweigh the
-    // reading itself).
+    // that, and on a virtual machine whose host maps every fresh page (a
+    // first write of 11-15 us per 4 KiB page) it can outweigh the reading
+    // itself. The baseline pays it too: the split plus the first write of as
+    // much fresh memory as the section holds, in the pages the section's
+    // large arrays get (toolkit/huge_pages.h: huge pages where the kernel
+    // offers them). On a machine where a fresh page is cheap that adds little.
     freshPagesForEveryRead(true);
-    const size_t touchBytes = std::max<size_t>(sectionBytes, 1);
+    size_t sectionBytes = 0; // resident, for the cost of its first write
+    {
+        const long rss0 = statusKiB("VmRSS");
+        keep(large);
+        sectionBytes = size_t(std::max(statusKiB("VmRSS") - rss0, 1L)) * 1024;
+        made.reset();
+        malloc_trim(0);
+    }
     const double touch = benchsupport::interleavedMedians(3, {[&] {
-                                                              char *p = static_cast<char *>(
-                                                                  std::malloc(touchBytes));
-                                                              std::memset(p, 1, touchBytes);
+                                                              void *p = toolkit::allocateLargeArray(
+                                                                  sectionBytes);
+                                                              std::memset(p, 1, sectionBytes);
                                                               benchmark::DoNotOptimize(p);
-                                                              std::free(p);
+                                                              toolkit::freeLargeArray(p, sectionBytes);
                                                           }})[0];
-    std::printf("this machine: first touch of the %.0f MB a %d-interval section holds "
-                "%.1f ms\n",
-                double(touchBytes) / (1 << 20), big, touch * 1e3);
-    report("cold", true);
+    std::printf("this machine: first write of the %.0f MB a %d-interval section holds %.1f ms "
+                "(%.2f us per 4 KiB)\n",
+                double(sectionBytes) / (1 << 20), big, touch * 1e3,
+                touch * 1e6 / double(sectionBytes / 4096));
+    report("cold", true, touch);
     // Warm: the reads reuse memory the process holds, as the split does, so
     // the figures compare the reading itself with the splitting.
     freshPagesForEveryRead(false);
-    report("warm", false);
-    std::printf("cold read - warm read %.1f ms, against %.1f ms for the first touch of the "
+    report("warm", false, 0);
+    std::printf("cold read - warm read %.1f ms, against %.1f ms for the first write of the "
                 "section's memory alone\n",
                 (largeReads[0] - largeReads[1]) * 1e3, touch * 1e3);
     std::fflush(stdout);
