@@ -4,16 +4,20 @@
 #include "io/section_table/section_table_reader.h"
 #include "model/vocabularies.h"
 #include "section_window/window1.h"
+#include "toolkit/huge_pages.h"
 #include "toolkit/text.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <new>
 #include <set>
 #include <string>
 
@@ -303,6 +307,60 @@ std::vector<double> interleavedBests(int rounds, const std::vector<std::function
 double bestSeconds(int rounds, const std::function<void()> &work)
 {
     return interleavedBests(rounds, {work})[0];
+}
+
+namespace {
+
+// A figure of /proc/self/status in KiB ("VmRSS", "VmHWM"), -1 when missing.
+long statusKiB(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+} // namespace
+
+size_t freshBytesOf(const std::function<void()> &work)
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5"); // the peak starts again from what is resident now
+    clear.close();
+    const long before = statusKiB("VmRSS");
+    work();
+    return size_t(std::max(statusKiB("VmHWM") - before, 0L)) * 1024;
+}
+
+double firstWriteSeconds(size_t bytes, bool largeArrays)
+{
+    bytes = std::max<size_t>(bytes, 4096);
+    const std::vector<double> times = interleavedRounds(3, {[&] {
+                                                            void *p = largeArrays
+                                                                ? toolkit::allocateLargeArray(bytes)
+                                                                : std::malloc(bytes);
+                                                            if (!p)
+                                                                throw std::bad_alloc();
+                                                            std::memset(p, 1, bytes);
+                                                            benchmark::DoNotOptimize(p);
+                                                            if (largeArrays)
+                                                                toolkit::freeLargeArray(p, bytes);
+                                                            else
+                                                                std::free(p);
+                                                        }})[0];
+    return median(times);
+}
+
+void printFirstWrite(const char *what, size_t bytes, double seconds)
+{
+    std::printf("this machine: first write of the %.0f MB %s %.1f ms (%.2f us per 4 KiB)\n",
+                double(bytes) / (1 << 20), what, seconds * 1e3, seconds * 1e6 / (double(bytes) / 4096));
+    std::fflush(stdout);
 }
 
 void timeOutput(benchmark::State &state, const std::function<qint64()> &make)

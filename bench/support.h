@@ -131,6 +131,27 @@ std::vector<double> interleavedMedians(int rounds, const std::vector<std::functi
 std::vector<double> interleavedBests(int rounds, const std::vector<std::function<void()>> &runs,
                                      const std::function<void()> &afterEach = {});
 
+// ---- fresh memory ---------------------------------------------------------------------
+//
+// Work that needs much new memory pays, beyond its own work, for the first
+// write to every page the system hands it, and on a virtual machine whose
+// host maps each page that costs 11-15 us per 4 KiB (a few tenths of a
+// microsecond elsewhere). A baseline that keeps nothing (a split of the text
+// into views) never pays it; a cold target compares the work with a
+// baseline that pays it too: the baseline plus firstWriteSeconds of the
+// memory the work takes.
+
+// The most memory `work` had resident at once beyond what the process held
+// before, in bytes (the peak of resident memory, reset first; Linux).
+size_t freshBytesOf(const std::function<void()> &work);
+// Seconds for the first write to `bytes` of memory fresh from the system,
+// the median of three: in the pages the C library's large blocks get, or,
+// with `largeArrays`, in those the section's large arrays get
+// (toolkit/huge_pages.h: huge pages where the kernel offers them).
+double firstWriteSeconds(size_t bytes, bool largeArrays = false);
+// "this machine: first write of 415 MB of fresh memory 1474 ms (14.5 us per 4 KiB)".
+void printFirstWrite(const char *what, size_t bytes, double seconds);
+
 // The loop of a benchmark that makes a whole output of a section of
 // state.range(0) intervals: `make` makes it once and returns its size in
 // bytes. Reports intervals per second and the bytes.
