@@ -26,7 +26,6 @@
 #include "model/latlon_utm.h"
 #include "model/vocabularies.h"
 #include "support.h"
-#include "toolkit/huge_pages.h"
 
 #include <QFile>
 #include <QHash>
@@ -296,29 +295,28 @@ void printSummary()
     // that, and on a virtual machine whose host maps every fresh page (a
     // first write of 11-15 us per 4 KiB page) it can outweigh the reading
     // itself. The baseline pays it too: the split plus the first write of as
-    // much fresh memory as the section holds, in the pages the section's
-    // large arrays get (toolkit/huge_pages.h: huge pages where the kernel
-    // offers them). On a machine where a fresh page is cheap that adds little.
+    // much fresh memory as the section holds, as much of it in huge pages as
+    // the section has there (toolkit/huge_pages.h), the rest in small pages.
+    // On a machine where a fresh page is cheap that adds little.
     freshPagesForEveryRead(true);
-    size_t sectionBytes = 0; // resident, for the cost of its first write
+    // Resident after a read, and of that in huge pages: the records and the
+    // lists' places lie there, the texts in the small pages of the C
+    // library's heap; each part's first write is paid in its own pages.
+    size_t sectionBytes = 0, hugeBytes = 0;
     {
         const long rss0 = statusKiB("VmRSS");
+        const size_t huge0 = benchsupport::hugePageBytes();
         keep(large);
         sectionBytes = size_t(std::max(statusKiB("VmRSS") - rss0, 1L)) * 1024;
+        hugeBytes = std::min(sectionBytes,
+                             benchsupport::hugePageBytes() - std::min(huge0, benchsupport::hugePageBytes()));
         made.reset();
         malloc_trim(0);
     }
-    const double touch = benchsupport::interleavedMedians(3, {[&] {
-                                                              void *p = toolkit::allocateLargeArray(
-                                                                  sectionBytes);
-                                                              std::memset(p, 1, sectionBytes);
-                                                              benchmark::DoNotOptimize(p);
-                                                              toolkit::freeLargeArray(p, sectionBytes);
-                                                          }})[0];
-    std::printf("this machine: first write of the %.0f MB a %d-interval section holds %.1f ms "
-                "(%.2f us per 4 KiB)\n",
-                double(sectionBytes) / (1 << 20), big, touch * 1e3,
-                touch * 1e6 / double(sectionBytes / 4096));
+    const double touch = benchsupport::firstWriteSeconds(hugeBytes, true)
+        + benchsupport::firstWriteSeconds(sectionBytes - hugeBytes);
+    benchsupport::printFirstWrite("a 1,000,000-interval section holds", sectionBytes, touch);
+    std::printf("(of which %.0f MB in huge pages)\n", double(hugeBytes) / (1 << 20));
     report("cold", true, touch);
     // Warm: the reads reuse memory the process holds, as the split does, so
     // the figures compare the reading itself with the splitting.

@@ -337,9 +337,21 @@ size_t freshBytesOf(const std::function<void()> &work)
     return size_t(std::max(statusKiB("VmHWM") - before, 0L)) * 1024;
 }
 
+size_t hugePageBytes()
+{
+    QFile f(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("AnonHugePages:"))
+            return size_t(line.mid(14).trimmed().split(' ').front().toULongLong()) * 1024;
+    return 0;
+}
+
 double firstWriteSeconds(size_t bytes, bool largeArrays)
 {
-    bytes = std::max<size_t>(bytes, 4096);
+    if (bytes == 0)
+        return 0;
     const std::vector<double> times = interleavedRounds(3, {[&] {
                                                             void *p = largeArrays
                                                                 ? toolkit::allocateLargeArray(bytes)

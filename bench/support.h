@@ -149,6 +149,9 @@ size_t freshBytesOf(const std::function<void()> &work);
 // with `largeArrays`, in those the section's large arrays get
 // (toolkit/huge_pages.h: huge pages where the kernel offers them).
 double firstWriteSeconds(size_t bytes, bool largeArrays = false);
+// The process's memory in huge pages, in bytes, as the kernel reports it
+// (AnonHugePages; Linux).
+size_t hugePageBytes();
 // "this machine: first write of 415 MB of fresh memory 1474 ms (14.5 us per 4 KiB)".
 void printFirstWrite(const char *what, size_t bytes, double seconds);
 
