@@ -8,11 +8,18 @@
 // - The samples' places kept beside their records (model::SampleList)
 //   against the places kept in the records themselves: the 50,000 samples
 //   above the edit (one sample in ten intervals) are lifted by the change of
-//   thickness. Target: the places beside the records cost at most 0.5 of the
-//   places in them.
+//   thickness. What the arrays save is memory traffic: a place moved in them
+//   reads and writes sixteen bytes that lie side by side, a place moved in
+//   its record a line of memory of its own. That shows only when the memory
+//   is not already in the processor's caches, as after the user's last edit
+//   (a paint, the lists and other programs ran since): every timed edit here
+//   starts after a walk of memory larger than the last-level cache,
+//   untimed, so that both ways read their data from memory. Measured
+//   0.21-0.25 on an AMD EPYC (family 26) at a load of 13-16. Target: the
+//   places beside the records cost at most 0.5 of the places in them.
 //
 // Both ways of each take turns over the rounds, and the medians are compared;
-// a miss makes the program exit non-zero.
+// a miss makes the program exit 1.
 
 #include "model/records.h"
 #include "model/revisioned_list.h"
@@ -24,6 +31,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -71,6 +81,28 @@ void topsInRuns(benchmark::State &state)
     }
 }
 
+// Memory to walk between timed edits: the last-level cache (as the C
+// library reports it, at least 64 MB) and 64 MB more.
+std::vector<char> &cacheSweep()
+{
+    static std::vector<char> sweep = [] {
+        const long lastLevel = std::max({sysconf(_SC_LEVEL3_CACHE_SIZE), sysconf(_SC_LEVEL2_CACHE_SIZE), 0L});
+        return std::vector<char>(std::max<size_t>(size_t(lastLevel), size_t(64) << 20) + (size_t(64) << 20),
+                                 1);
+    }();
+    return sweep;
+}
+
+// Writes a byte of every line of the sweep, so that what the last edit read
+// and wrote is out of the caches.
+void evictCaches()
+{
+    std::vector<char> &sweep = cacheSweep();
+    for (size_t k = 0; k < sweep.size(); k += 64)
+        ++sweep[k];
+    benchmark::DoNotOptimize(sweep.data());
+}
+
 model::Sample sampleIn(size_t interval)
 {
     model::Sample s;
@@ -97,20 +129,22 @@ void samplePlaces(benchmark::State &state)
     const std::vector<qint64> &intervals = beside.intervals();
     for (auto _ : state) {
         const std::vector<double> m = benchsupport::interleavedMedians(
-            kRounds, {[&] {
-                          beside.changePlaces([&](size_t at) { return intervals[at] > above; },
-                                              [](double &height, qint64 &, size_t) {
-                                                  height += 0.25;
-                                                  return true;
-                                              });
-                      },
-                      [&] {
-                          inRecords.changeSome([&](size_t at) { return recordIntervals[at] > above; },
-                                               [](model::Sample &sample, size_t) {
-                                                   sample.DistAboveBase += 0.25;
-                                                   return true;
-                                               });
-                      }});
+            kRounds,
+            {[&] {
+                 beside.changePlaces([&](size_t at) { return intervals[at] > above; },
+                                     [](double &height, qint64 &, size_t) {
+                                         height += 0.25;
+                                         return true;
+                                     });
+             },
+             [&] {
+                 inRecords.changeSome([&](size_t at) { return recordIntervals[at] > above; },
+                                      [](model::Sample &sample, size_t) {
+                                          sample.DistAboveBase += 0.25;
+                                          return true;
+                                      });
+             }},
+            evictCaches);
         benchsupport::meetsTarget(state, "beside", m[0], "in_records", m[1], 0.5,
                                   "samples' places beside their records cost more than 0.5 of "
                                   "places in the records");

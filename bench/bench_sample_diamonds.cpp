@@ -5,7 +5,7 @@
 // image the size of the canvas) is timed both ways, the two taking turns over
 // 21 rounds, and the medians compared: with kept images the paint is to cost
 // at most 0.7 of the paint without (SampleDiamonds/kept_over_drawn fails, and
-// the program exits non-zero, when it does not). The paint of a column of 100
+// the program exits 1, when it does not). The paint of a column of 100
 // intervals with a sample in each is printed beside them, for scale.
 // The load average is printed before and after: other work on the machine
 // moves the figures.

@@ -4,7 +4,7 @@
 // BM_SvgVersusDataTable: the document of 1,000,000 intervals fitted to the
 // canvas over writing the section data table of the same section (target: at
 // most 2), the medians of rounds of both taken in turn in one run. A miss
-// fails the benchmark and the program exits non-zero.
+// fails the benchmark and the program exits 1.
 
 #include "export/svg/svg_document.h"
 #include "io/section_table/section_table_writer.h"

@@ -9,7 +9,7 @@
 // The two sizes are timed in turn, round after round, so that other work on
 // the machine falls on both alike; the best round of each is compared, as
 // the best keeps that other work out of the figure. A miss fails the
-// benchmark and the program exits non-zero.
+// benchmark and the program exits 1.
 
 #include "import/well_data/well_import.h"
 #include "model/vocabularies.h"

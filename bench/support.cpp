@@ -4,16 +4,20 @@
 #include "io/section_table/section_table_reader.h"
 #include "model/vocabularies.h"
 #include "section_window/window1.h"
+#include "toolkit/huge_pages.h"
 #include "toolkit/text.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <new>
 #include <set>
 #include <string>
 
@@ -305,6 +309,72 @@ double bestSeconds(int rounds, const std::function<void()> &work)
     return interleavedBests(rounds, {work})[0];
 }
 
+namespace {
+
+// A figure of /proc/self/status in KiB ("VmRSS", "VmHWM"), -1 when missing.
+long statusKiB(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+} // namespace
+
+size_t freshBytesOf(const std::function<void()> &work)
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5"); // the peak starts again from what is resident now
+    clear.close();
+    const long before = statusKiB("VmRSS");
+    work();
+    return size_t(std::max(statusKiB("VmHWM") - before, 0L)) * 1024;
+}
+
+size_t hugePageBytes()
+{
+    QFile f(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("AnonHugePages:"))
+            return size_t(line.mid(14).trimmed().split(' ').front().toULongLong()) * 1024;
+    return 0;
+}
+
+double firstWriteSeconds(size_t bytes, bool largeArrays)
+{
+    if (bytes == 0)
+        return 0;
+    const std::vector<double> times = interleavedRounds(3, {[&] {
+                                                            void *p = largeArrays
+                                                                ? toolkit::allocateLargeArray(bytes)
+                                                                : std::malloc(bytes);
+                                                            if (!p)
+                                                                throw std::bad_alloc();
+                                                            std::memset(p, 1, bytes);
+                                                            benchmark::DoNotOptimize(p);
+                                                            if (largeArrays)
+                                                                toolkit::freeLargeArray(p, bytes);
+                                                            else
+                                                                std::free(p);
+                                                        }})[0];
+    return median(times);
+}
+
+void printFirstWrite(const char *what, size_t bytes, double seconds)
+{
+    std::printf("this machine: first write of the %.0f MB %s %.1f ms (%.2f us per 4 KiB)\n",
+                double(bytes) / (1 << 20), what, seconds * 1e3, seconds * 1e6 / (double(bytes) / 4096));
+    std::fflush(stdout);
+}
+
 void timeOutput(benchmark::State &state, const std::function<qint64()> &make)
 {
     qint64 bytes = 0;
@@ -432,29 +502,31 @@ void runSelected()
 
 bool ranWithoutError(const std::string &name) { return g_ranWithoutError.count(name) > 0; }
 
+bool profiling() { return !qEnvironmentVariableIsEmpty("BV_BENCH_PROFILE"); }
+
 int finish()
 {
     std::printf("\ntargets compared in this run: %zu\n", g_comparisons.size());
     for (const Comparison &c : g_comparisons)
         std::printf("  %s\n", line(c).c_str());
-    const bool missed = anyMissed();
-    std::printf(missed ? "TARGET MISSED\n" : "every target met\n");
-    std::fflush(stdout);
-    return missed ? 1 : 0;
-}
-
-bool reportMissedTargets()
-{
-    const bool missed = anyMissed();
-    if (missed)
+    int code = 0;
+    if (anyMissed()) {
         std::printf("TARGET MISSED\n");
-    return missed;
+        code = 1;
+    } else if (g_comparisons.empty()) {
+        std::printf(profiling() ? "no target compared (profiling)\n" : "no target compared\n");
+        code = profiling() ? 0 : 1;
+    } else {
+        std::printf("every target met\n");
+    }
+    std::fflush(stdout);
+    return code;
 }
 
 int runBenchmarks(int argc, char **argv, const std::function<void()> &summary)
 {
     printLoadAverage("start");
-    if (summary && qEnvironmentVariableIsEmpty("BV_BENCH_NO_SUMMARY")) {
+    if (summary && !profiling()) {
         summary();
         std::fflush(stdout);
     }

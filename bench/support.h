@@ -2,7 +2,7 @@
 // rounds, the load-average line, and the targets.
 //
 // Targets: every target a benchmark prints is compared in code, and a miss
-// makes the benchmark exit non-zero. Hold each figure to its target through
+// makes the benchmark exit 1. Hold each figure to its target through
 // one of these; each records the comparison:
 //
 //   atMost("read / split, 1,000,000 intervals", ratio, 4);
@@ -16,14 +16,23 @@
 //
 // A figure that is not a number (nothing was measured) misses. A benchmark
 // run that ends in an error (SkipWithError for any reason, such as a wrong
-// result) fails the program too.
+// result) makes the program exit 1 too.
 //
 // main() is runBenchmarks(argc, argv, summary). A main of its own (one that
 // needs the application) calls benchmark::Initialize, then runSelected() in
 // place of benchmark::RunSpecifiedBenchmarks, and returns finish(): it lists
 // every target compared in the run with its figure and verdict, then "every
-// target met" or "TARGET MISSED", and gives main's exit code (0, or 1 after a
-// miss or a failed run).
+// target met", "TARGET MISSED" or "no target compared", and gives main's
+// exit code: 0 when every target compared was met, 1 after a miss or a
+// failed run, and 1 when no target was compared at all (a filter that left
+// out every comparison proves nothing), unless the run profiles.
+//
+// Profiling: with the environment variable BV_BENCH_PROFILE set (to anything
+// but empty), runBenchmarks skips the summary, so that a profiler sees only
+// the benchmark the filter selects, and a run that compares no target exits
+// 0. For example:
+//   BV_BENCH_PROFILE=1 perf record build/bench/bench_section_reader
+//       --benchmark_filter=BM_ReadSectionTable/1000000       (one command)
 
 #pragma once
 
@@ -122,6 +131,30 @@ std::vector<double> interleavedMedians(int rounds, const std::vector<std::functi
 std::vector<double> interleavedBests(int rounds, const std::vector<std::function<void()>> &runs,
                                      const std::function<void()> &afterEach = {});
 
+// ---- fresh memory ---------------------------------------------------------------------
+//
+// Work that needs much new memory pays, beyond its own work, for the first
+// write to every page the system hands it, and on a virtual machine whose
+// host maps each page that costs 11-15 us per 4 KiB (a few tenths of a
+// microsecond elsewhere). A baseline that keeps nothing (a split of the text
+// into views) never pays it; a cold target compares the work with a
+// baseline that pays it too: the baseline plus firstWriteSeconds of the
+// memory the work takes.
+
+// The most memory `work` had resident at once beyond what the process held
+// before, in bytes (the peak of resident memory, reset first; Linux).
+size_t freshBytesOf(const std::function<void()> &work);
+// Seconds for the first write to `bytes` of memory fresh from the system,
+// the median of three: in the pages the C library's large blocks get, or,
+// with `largeArrays`, in those the section's large arrays get
+// (toolkit/huge_pages.h: huge pages where the kernel offers them).
+double firstWriteSeconds(size_t bytes, bool largeArrays = false);
+// The process's memory in huge pages, in bytes, as the kernel reports it
+// (AnonHugePages; Linux).
+size_t hugePageBytes();
+// "this machine: first write of 415 MB of fresh memory 1474 ms (14.5 us per 4 KiB)".
+void printFirstWrite(const char *what, size_t bytes, double seconds);
+
 // The loop of a benchmark that makes a whole output of a section of
 // state.range(0) intervals: `make` makes it once and returns its size in
 // bytes. Reports intervals per second and the bytes.
@@ -161,16 +194,16 @@ void runSelected();
 // Whether the benchmark of that name (its function name, as registered) ran
 // in runSelected() without an error.
 bool ranWithoutError(const std::string &name);
-// Lists every comparison and failure recorded, then "every target met" or
-// "TARGET MISSED"; returns main's exit code: 1 after a miss or a failure.
+// Whether the run profiles (BV_BENCH_PROFILE, see the top of this file).
+bool profiling();
+// Lists every comparison and failure recorded, then "every target met",
+// "TARGET MISSED" or "no target compared"; returns main's exit code: 1 after
+// a miss or a failure, and when no target was compared unless profiling().
 int finish();
-// Whether a target was missed or a run failed so far; prints "TARGET MISSED"
-// then. Kept for mains written before finish(), which does more.
-bool reportMissedTargets();
 
 // main() of a benchmark: runs the benchmarks the command line selects between
 // a load-average line at the start and one at the end, `summary` first unless
-// BV_BENCH_NO_SUMMARY is set (for profiling one benchmark). Returns finish().
+// profiling(). Returns finish().
 int runBenchmarks(int argc, char **argv, const std::function<void()> &summary = {});
 
 } // namespace benchsupport

@@ -1,5 +1,7 @@
 #include "model/latlon_utm.h"
 
+#include "toolkit/vector_state.h"
+
 #include <cmath>
 
 namespace LatLon_UTM {
@@ -78,6 +80,24 @@ void get_grid_zone(double longitude, double latitude, qint64 (&zone)[3], double 
 
 void ll2utm(double longitude, double latitude, double &easting, double &northing,
             qint64 (&zone)[3], bool useGivenZone)
+{
+    // The sines, cosines and tangent below may follow code that left the
+    // upper halves of the vector registers dirty: Qt's hashing of a short
+    // string does (a lookup of a name in a QHash<QString>, as the reader
+    // makes on every row before projecting its position). The maths library
+    // then runs each of them in its AVX code behind a switch of register
+    // state on the way in and out. Measured with Qt 6.4.2, 1,000,000
+    // projections each after a name lookup (bench_section_reader, cleared
+    // against not, in turns): 312 against 1,097 ms (0.28) on the processor
+    // the cost was found on, 0.92-0.93 on another, and 0.92-0.96 on an AMD
+    // EPYC (family 26, under a hypervisor), which has no such switch. The
+    // clearing never costs, so it is made here, where every caller gets it.
+    toolkit::clearUpperVectorState();
+    ll2utmWithoutClearing(longitude, latitude, easting, northing, zone, useGivenZone);
+}
+
+void ll2utmWithoutClearing(double longitude, double latitude, double &easting, double &northing,
+                           qint64 (&zone)[3], bool useGivenZone)
 {
     const double f = 1.0 - b / a;
     const double e2 = 2.0 * f - f * f;

@@ -39,7 +39,13 @@ void get_grid_zone(double longitude, double latitude, qint64 (&zone)[3], double 
 /// zone[1] (see get_grid_zone): a second point passed with the array the
 /// first one filled lands in the first one's grid, so that the two can be
 /// subtracted even across a zone boundary, a widened zone's edge or 84°N.
+/// Clears the upper vector state first (toolkit/vector_state.h), whatever
+/// code ran before.
 void ll2utm(double longitude, double latitude, double &easting, double &northing,
             qint64 (&zone)[3], bool useGivenZone);
+/// ll2utm without clearing the vector state first, the same results: only
+/// the benchmark that measures the clearing alone calls it.
+void ll2utmWithoutClearing(double longitude, double latitude, double &easting, double &northing,
+                           qint64 (&zone)[3], bool useGivenZone);
 
 } // namespace LatLon_UTM

@@ -14,6 +14,8 @@
 // read of the column's tops between the two would keep tops of the old
 // heights under the new revision.)
 
+#include "toolkit/huge_pages.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -146,7 +148,7 @@ public:
     void releaseAll()
     {
         for (const Block &block : blocks_)
-            std::allocator<T>().deallocate(block.room, block.size);
+            toolkit::HugePageAllocator<T>().deallocate(block.room, block.size);
         blocks_.clear();
         free_.clear();
         used_ = 0;
@@ -180,7 +182,7 @@ private:
         if (blocks_.empty() || used_ == blocks_.back().size) {
             const std::size_t size = blocks_.size() < kSmallBlocks ? kBlock : kLargeBlock;
             blocks_.reserve(blocks_.size() + 1);
-            blocks_.push_back({std::allocator<T>().allocate(size), size});
+            blocks_.push_back({toolkit::HugePageAllocator<T>().allocate(size), size});
             used_ = 0;
         }
         return blocks_.back().room + used_++;
@@ -203,7 +205,7 @@ private:
 /// to, which lives in its pool.
 template <typename T>
 class RevisionedList {
-    using Slots = std::vector<T *>;
+    using Slots = toolkit::HugePageVector<T *>;
     using Made = typename ElementPool<T>::Made;
 
 public:

@@ -15,6 +15,7 @@
 // from that in its last bits, and is no less exact.
 
 #include "model/index_iterator.h"
+#include "toolkit/huge_pages.h"
 
 #include <cstddef>
 #include <vector>
@@ -95,7 +96,7 @@ public:
 private:
     // Element n: the heights of the intervals after its run's start up to n,
     // summed from the start; 0 at a run's start.
-    std::vector<double> local_ = {0.0};
+    toolkit::HugePageVector<double> local_ = {0.0};
     // Element r: the top at element r * kRun, where run r starts.
     std::vector<double> start_ = {0.0};
     // Element r: what run r adds, its last local sum plus the height of the

@@ -252,3 +252,42 @@ TEST(LatLonUtm, AgreesWithProjWithinOneMillimetre)
     }
     EXPECT_EQ(compared, int(points.size()));
 }
+
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+#include <cpuid.h>
+
+namespace {
+
+// Whether the processor reports which register states are in use (XGETBV
+// with ECX = 1), so that a dirty upper half of the vector registers shows.
+bool reportsStateInUse()
+{
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    return __builtin_cpu_supports("avx") && __get_cpuid_count(0xd, 1, &a, &b, &c, &d) && (a & 4u) != 0;
+}
+
+// Leaves the upper half of a vector register dirty, as Qt's string hashing
+// does, then projects; true when the upper halves are still in use after.
+bool upperStateInUseAfterProjection()
+{
+    asm volatile("vpcmpeqd %%ymm15, %%ymm15, %%ymm15" ::: "xmm15");
+    qint64 zone[3] = {0, 0, 0};
+    double e = 0, n = 0;
+    LatLon_UTM::ll2utm(-105.25, 40.5, e, n, zone, false);
+    unsigned lo = 0, hi = 0;
+    asm volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(1));
+    return (lo & 4u) != 0; // bit 2: the upper halves of the AVX registers
+}
+
+} // namespace
+
+TEST(LatLonUtm, ProjectsWithTheUpperVectorStateCleared)
+{
+    // Every caller (the reader's rows, the calculator, the imports) comes
+    // from code that may have left it dirty; the maths library's AVX sine
+    // then pays a switch of register state on every call.
+    if (!reportsStateInUse())
+        GTEST_SKIP() << "the processor does not report the vector state in use";
+    EXPECT_FALSE(upperStateInUseAfterProjection());
+}
+#endif

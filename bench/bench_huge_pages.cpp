@@ -1,0 +1,190 @@
+// Huge pages for the section's large arrays (toolkit/huge_pages.h), measured
+// alone: the same reads with the arrays named for huge pages and named
+// against them, in turns in one run, each read given fresh memory from the
+// system (as the first File > Open of a session is):
+//   - the read of a section data table of 1,000,000 intervals and 100,000
+//     samples (File > Open);
+//   - File > Parse Column's import of 1,000,000 rows into an empty section.
+// The first write to a fresh page is what huge pages save: one page fault
+// for 2 MiB in place of 512. What that costs on this machine is printed
+// first (a fresh 4 KiB page and a fresh 2 MiB page, each written once), with
+// the mode the kernel offers (/sys/kernel/mm/transparent_hugepage/enabled)
+// and the memory each read left in huge pages.
+// Targets, from the medians of 5 rounds, with / without:
+//   - at most 1.05 for each read, on every machine: where a fresh page is
+//     cheap, or the kernel gives no huge pages, the advice must not cost;
+//   - at most 0.85 for the table's read where the first write to a fresh
+//     4 KiB page costs 2 µs or more (a virtual machine whose host maps each
+//     page: measured 11-15 µs), the machines it is kept for: a read of a
+//     million intervals there spends more on fresh pages than on reading.
+// A miss makes the program exit 1.
+
+#include "import/columns/column_import.h"
+#include "import/columns/column_scan.h"
+#include "import/columns/ui/preview_model.h"
+#include "io/section_table/section_table_reader.h"
+#include "model/vocabularies.h"
+#include "support.h"
+#include "toolkit/huge_pages.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int kIntervals = 1000000;
+constexpr int kRounds = 5;
+constexpr double kNeverCosts = 1.05;
+constexpr double kGain = 0.85;
+constexpr double kDearPageMicroseconds = 2;
+
+// The process's memory in huge pages, in MB, as the kernel reports it.
+double hugePagesMb()
+{
+    QFile f(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("AnonHugePages:"))
+            return line.mid(14).trimmed().split(' ').front().toDouble() / 1024;
+    return -1;
+}
+
+QByteArray kernelMode()
+{
+    QFile f(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray("(not offered)");
+}
+
+// Blocks of 64 KiB and more are mapped for themselves and given back when
+// freed, and the heap's free memory goes back between runs: every run gets
+// fresh pages (documented means of the C library, as the reader benchmark's
+// cold reads).
+void freshPages()
+{
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024);
+    malloc_trim(0);
+}
+
+// Microseconds for the first write to each fresh page of 64 MiB, in small
+// pages (named against huge pages) or huge ones.
+double firstWriteMicroseconds(bool huge, std::size_t page)
+{
+    constexpr std::size_t bytes = std::size_t(64) << 20;
+    toolkit::setHugePagesAdvised(huge);
+    std::vector<double> times;
+    for (int r = 0; r < 3; ++r) {
+        void *p = toolkit::allocateLargeArray(bytes);
+        const auto t0 = std::chrono::steady_clock::now();
+        std::memset(p, 1, bytes);
+        const auto t1 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(p);
+        toolkit::freeLargeArray(p, bytes);
+        times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count() / double(bytes / page));
+    }
+    toolkit::setHugePagesAdvised(true);
+    return benchsupport::median(times);
+}
+
+struct Read {
+    const char *name;
+    std::function<void()> run; // keeps what it made in `made`
+};
+
+std::optional<model::Section> g_made;
+std::optional<sectiontable::ReadOutcome> g_read;
+
+model::Section emptySection()
+{
+    model::Section s;
+    model::StandardDataTypes(s);
+    return s;
+}
+
+void compare(const Read &read, bool dearPages)
+{
+    double mb[2] = {0, 0};
+    const auto run = [&](bool huge) {
+        return [&, huge] {
+            toolkit::setHugePagesAdvised(huge);
+            read.run();
+            mb[huge] = hugePagesMb();
+        };
+    };
+    const std::vector<double> m = benchsupport::interleavedMedians(kRounds, {run(true), run(false)}, [] {
+        g_made.reset();
+        g_read.reset();
+        malloc_trim(0);
+    });
+    toolkit::setHugePagesAdvised(true);
+    std::printf("%s: with huge pages %.1f ms (%.0f MB in them), without %.1f ms (%.0f MB)\n", read.name,
+                m[0] * 1e3, mb[1], m[1] * 1e3, mb[0]);
+    benchsupport::atMost(std::string(read.name) + ", with / without", m[0] / m[1], kNeverCosts);
+    if (dearPages && std::strcmp(read.name, "read of the table") == 0)
+        benchsupport::atMost(std::string(read.name) + ", with / without, where fresh pages are dear",
+                             m[0] / m[1], kGain);
+}
+
+void printSummary()
+{
+    freshPages();
+    const double small = firstWriteMicroseconds(false, 4096), huge = firstWriteMicroseconds(true, 2 << 20);
+    std::printf("transparent huge pages: %s; huge pages offered to the program: %s\n",
+                kernelMode().constData(), toolkit::hugePagesOffered() ? "yes" : "no");
+    std::printf("first write to a fresh page: 4 KiB %.2f us (%.1f ms per 2 MiB), 2 MiB %.1f us\n", small,
+                small * 512 / 1e3, huge);
+
+    const QString table = benchsupport::sectionTableText(kIntervals);
+    const model::Section start = emptySection();
+    const QString sheet = benchsupport::spreadsheetText(kIntervals, 30);
+    columnsui::PreviewModel preview;
+    preview.setTable(columns::PreviewTable(sheet, columns::scanColumns(sheet)));
+    const Read reads[] = {
+        {"read of the table",
+         [&] {
+             g_read = sectiontable::readSectionTable(QStringView(table), start,
+                                                     sectiontable::ReadMode::Replace);
+         }},
+        {"column import",
+         [&] {
+             g_made = emptySection();
+             columns::ImportSettings settings;
+             settings.columns.lithology = 2;
+             settings.columns.thickness = 3;
+             settings.columns.grainSizeTop = 2;
+             settings.notesText = QStringLiteral("1,7");
+             settings.now = 1.5e9;
+             const columns::ImportResult r = columns::importRows(*g_made, preview.table(), preview.checks(),
+                                                                 settings);
+             if (r.imported != kIntervals - 1)
+                 benchsupport::fail("the column import did not take every data row");
+         }},
+    };
+    for (const Read &read : reads) {
+        read.run(); // first use of the code, untimed
+        g_made.reset();
+        g_read.reset();
+        malloc_trim(0);
+        compare(read, toolkit::hugePagesOffered() && small >= kDearPageMicroseconds);
+    }
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    return benchsupport::runBenchmarks(argc, argv, printSummary);
+}

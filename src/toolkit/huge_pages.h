@@ -1,0 +1,72 @@
+#pragma once
+// Memory for the large arrays of a section: transparent huge pages where
+// Linux offers them.
+//
+// The first write to a page the system has just handed the process costs a
+// page fault, and on a virtual machine such a fault can cost 11-15 µs per
+// 4 KiB page (the host maps the page as well): a read of a million intervals
+// then spends more time having its 350 MB of records mapped than reading
+// them. Memory that madvise(MADV_HUGEPAGE) names is backed with 2 MiB pages
+// when the kernel's transparent huge pages are "always" or "madvise"
+// (/sys/kernel/mm/transparent_hugepage/enabled): one fault per 2 MiB in
+// place of 512. Arrays of 2 MiB and more are therefore placed on whole huge
+// pages and named so; smaller ones come from the usual allocator, and where
+// the kernel offers no huge pages (or off Linux) nothing is named. The advice
+// never changes what the memory holds.
+//
+// bench/bench_huge_pages.cpp measures it alone, with and without, in one run.
+
+#include <cstddef>
+#include <new>
+#include <vector>
+
+namespace toolkit {
+
+inline constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+/// Whether the kernel backs memory named by madvise with huge pages (Linux,
+/// transparent huge pages "always" or "madvise"); read once.
+bool hugePagesOffered();
+
+/// Switches the advice off (false: arrays allocated from then on are named
+/// MADV_NOHUGEPAGE, so they stay in small pages even where the kernel would
+/// give huge pages by itself) or on again (the default). Only the benchmark
+/// that compares the two in one run switches it.
+void setHugePagesAdvised(bool advised);
+
+/// Room for `bytes`; from kHugePage bytes on, starting on a huge page and
+/// named for huge pages to its last whole huge page. Throws std::bad_alloc.
+/// Freed by freeLargeArray with the same size.
+void *allocateLargeArray(std::size_t bytes);
+void freeLargeArray(void *data, std::size_t bytes) noexcept;
+
+/// A std::allocator that puts arrays of kHugePage bytes and more on huge
+/// pages (allocateLargeArray), and smaller ones where std::allocator does.
+template <typename T>
+struct HugePageAllocator {
+    using value_type = T;
+
+    HugePageAllocator() = default;
+    template <typename U>
+    HugePageAllocator(const HugePageAllocator<U> &) noexcept
+    {}
+
+    T *allocate(std::size_t n)
+    {
+        if (n > std::size_t(-1) / sizeof(T))
+            throw std::bad_array_new_length();
+        return static_cast<T *>(allocateLargeArray(n * sizeof(T)));
+    }
+    void deallocate(T *p, std::size_t n) noexcept { freeLargeArray(p, n * sizeof(T)); }
+    template <typename U>
+    bool operator==(const HugePageAllocator<U> &) const noexcept
+    {
+        return true;
+    }
+};
+
+/// A vector whose room, once it reaches 2 MiB, lies in huge pages.
+template <typename T>
+using HugePageVector = std::vector<T, HugePageAllocator<T>>;
+
+} // namespace toolkit

@@ -1,0 +1,52 @@
+// Arrays on huge pages: they hold what a std::vector holds; from 2 MiB on
+// they start on a huge page and, where the kernel offers huge pages, lie in
+// memory named for them (or, switched off, named against them); smaller ones
+// are left to the usual allocator.
+
+#include "toolkit/huge_pages.h"
+
+#include "support/memory_maps.h"
+
+#include <QtGlobal>
+
+#include <cstdint>
+#include <numeric>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool onHugePageBoundary(const void *p)
+{
+    return reinterpret_cast<std::uintptr_t>(p) % toolkit::kHugePage == 0;
+}
+
+} // namespace
+
+TEST(HugePages, VectorsHoldTheirElementsAndLargeOnesLieOnNamedHugePages)
+{
+    toolkit::HugePageVector<qint64> v;
+    for (qint64 i = 0; i < 1000000; ++i) // grows through small and large arrays
+        v.push_back(i);
+    EXPECT_EQ(std::accumulate(v.begin(), v.end(), qint64(0)), qint64(1000000) * 999999 / 2);
+    EXPECT_TRUE(onHugePageBoundary(v.data()));
+    if (toolkit::hugePagesOffered()) {
+        EXPECT_EQ(testsupport::hugePagesNamed(v.data() + v.size() - 1), 1);
+    }
+    v.resize(10);
+    v.shrink_to_fit(); // back to a small array
+    EXPECT_EQ(v.back(), 9);
+}
+
+TEST(HugePages, SwitchedOffArraysAreNamedAgainstThem)
+{
+    if (!toolkit::hugePagesOffered())
+        GTEST_SKIP() << "the kernel offers no transparent huge pages";
+    toolkit::setHugePagesAdvised(false);
+    const toolkit::HugePageVector<double> off(3 << 20, 1.0);
+    toolkit::setHugePagesAdvised(true);
+    const toolkit::HugePageVector<double> on(3 << 20, 2.0);
+    EXPECT_EQ(testsupport::hugePagesNamed(off.data()), 0);
+    EXPECT_EQ(testsupport::hugePagesNamed(on.data()), 1);
+    EXPECT_EQ(off.back() + on.back(), 3.0);
+}
