@@ -87,9 +87,8 @@ QString decodeOutsideText(QByteArrayView bytes);
 ///     toolkit::ReplacedBytes replaced;
 ///     const QString text = toolkit::decodeOutsideText(bytes, &replaced);
 ///     ... read text ...
-///     if (replaced.lineCount > 0) name replaced.lines, and
-///         replaced.lineCount - replaced.lines.size() more
-/// The section table reader's readNotesText is one such message.
+///     ... after the read, tell replacedBytesText(replaced) when not empty
+/// so that every reader names these lines in the same words.
 QString decodeOutsideText(QByteArrayView bytes, ReplacedBytes *replaced);
 /// "line 4", "lines 4 and 7", "lines 4, 7, 9 and 20 more": the lines of
 /// `first` (1-based, at most kLinesNamed of them named) and the rest of
