@@ -39,18 +39,6 @@ QString listed(const QStringList &items)
     return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.back();
 }
 
-QString quotedText(const QString &text)
-{
-    constexpr qsizetype kShown = 40;
-    // Only the start is cleaned: a cell may be megabytes long. A line end
-    // (CRLF) may take two characters, so twice what is shown is enough.
-    const bool longer = text.size() > 2 * kShown;
-    QString t = toolkit::withoutLineEnds(longer ? text.left(2 * kShown) : text);
-    if (longer || t.size() > kShown)
-        t = t.left(kShown - 1) + QChar(0x2026);
-    return u'"' + t + u'"';
-}
-
 QString rowsCount(qint64 count)
 {
     return count == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(count);

@@ -2,6 +2,7 @@
 
 #include "model/tops.h"
 #include "toolkit/numbers.h"
+#include "toolkit/text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -160,7 +161,7 @@ std::optional<std::pair<QString, double>> firstLengthBeyond(const Section &s, do
     qint64 n = 0;
     for (const Sample &sample : s.samples) {
         ++n;
-        const QString of = QStringLiteral(" of sample %1 (\"%2\")").arg(n).arg(sample.ID);
+        const QString of = QStringLiteral(" of sample %1 (%2)").arg(n).arg(toolkit::quotedText(sample.ID));
         if (beyond(sample.DistAboveBase))
             return std::pair(QStringLiteral("the height above the section base") + of, sample.DistAboveBase);
         if (beyond(sample.distWithinInverval))

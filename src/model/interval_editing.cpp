@@ -84,17 +84,17 @@ QString strandedSamplesMessage(const Section &s, qint64 n, double thickness, con
         const qint64 k = outside[i];
         const double within = std::max(s.samples.heights()[size_t(k - 1)] - base,
                                        s.samples.withinIntervals()[size_t(k - 1)]);
-        named << QStringLiteral("%1 (\"%2\", %3 above the interval's base)")
+        named << QStringLiteral("%1 (%2, %3 above the interval's base)")
                      .arg(k)
-                     .arg(s.sampleAt(k).ID, toolkit::decimalText(within));
+                     .arg(toolkit::quotedText(s.sampleAt(k).ID), toolkit::decimalText(within));
     }
     QString list = named.join(QStringLiteral(", "));
     if (outside.size() > 10)
         list += QStringLiteral(" and %1 more").arg(outside.size() - 10);
     const bool one = outside.size() == 1;
-    return QStringLiteral("Thickness: \"%1\" would leave %2 %3 outside interval %4. Move or delete the %5 "
+    return QStringLiteral("Thickness: %1 would leave %2 %3 outside interval %4. Move or delete the %5 "
                           "first; nothing was changed.")
-        .arg(typed, one ? QStringLiteral("sample") : QStringLiteral("samples"), list)
+        .arg(toolkit::quotedText(typed), one ? QStringLiteral("sample") : QStringLiteral("samples"), list)
         .arg(n)
         .arg(one ? QStringLiteral("sample") : QStringLiteral("samples"));
 }
@@ -264,24 +264,24 @@ IntervalPageCheck checkIntervalPage(const Section &s, const IntervalPageEntry &p
         break;
     case LengthBudget::Problem::NotFinite: // both fields were read as finite numbers
     case LengthBudget::Problem::Total:
-        error = QStringLiteral("%1: \"%2\" would make the section's total thickness too large.")
-                    .arg(thicknessLabel, page.thickness);
+        error = QStringLiteral("%1: %2 would make the section's total thickness too large.")
+                    .arg(thicknessLabel, toolkit::quotedText(page.thickness));
         return check;
     case LengthBudget::Problem::Velocity:
         // The velocity is to blame only when it is a field of the page and
         // meets a thickness of the section's too large even without this one;
         // else it is the thickness typed that has no two-way time.
         if (s.hasVelocity && LengthBudget(s, edited).add(0, velocity) == LengthBudget::Problem::Velocity) {
-            error = QStringLiteral("%1: \"%2\" is too small for a two-way time of the section's thicknesses.")
-                        .arg(velocityLabel, page.velocity);
+            error = QStringLiteral("%1: %2 is too small for a two-way time of the section's thicknesses.")
+                        .arg(velocityLabel, toolkit::quotedText(page.velocity));
             return check;
         }
-        error = QStringLiteral("%1: \"%2\" is too large for a two-way time at the interval's velocity.")
-                    .arg(thicknessLabel, page.thickness);
+        error = QStringLiteral("%1: %2 is too large for a two-way time at the interval's velocity.")
+                    .arg(thicknessLabel, toolkit::quotedText(page.thickness));
         return check;
     case LengthBudget::Problem::TwoWayTime:
-        error = QStringLiteral("%1: \"%2\" is too large for a two-way time at the section's velocities.")
-                    .arg(thicknessLabel, page.thickness);
+        error = QStringLiteral("%1: %2 is too large for a two-way time at the section's velocities.")
+                    .arg(thicknessLabel, toolkit::quotedText(page.thickness));
         return check;
     }
 
@@ -467,7 +467,7 @@ DeleteQuestion intervalDeletionQuestion(const Section &s, qint64 k)
     if (!s.hasInterval(k))
         return q;
     const interval &iv = s.intervalAt(k);
-    QString what = typeName(s.lithType, iv.type);
+    QString what = toolkit::nameInMessage(typeName(s.lithType, iv.type));
     if (!what.isEmpty())
         what += QStringLiteral(", ");
     what += QStringLiteral("%1 %2 thick").arg(toolkit::decimalText(iv.thickness), s.units);

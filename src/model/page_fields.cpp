@@ -2,6 +2,7 @@
 
 #include "toolkit/dates.h"
 #include "toolkit/numbers.h"
+#include "toolkit/text.h"
 
 namespace model {
 
@@ -29,7 +30,7 @@ std::optional<double> numberField(const QString &text, const QString &label, QSt
         return 0.0;
     if (auto v = toolkit::parseReal(text))
         return v;
-    firstError(error, QStringLiteral("%1: \"%2\" is not a number.").arg(label, text));
+    firstError(error, QStringLiteral("%1: %2 is not a number.").arg(label, toolkit::quotedText(text)));
     return std::nullopt;
 }
 
@@ -37,7 +38,8 @@ std::optional<double> nonNegativeField(const QString &text, const QString &label
 {
     const auto v = numberField(text, label, error);
     if (v && *v < 0) {
-        firstError(error, QStringLiteral("%1: \"%2\" must not be negative.").arg(label, text));
+        firstError(error,
+                   QStringLiteral("%1: %2 must not be negative.").arg(label, toolkit::quotedText(text)));
         return std::nullopt;
     }
     return v;
@@ -53,8 +55,10 @@ bool positionField(const QString &text, const QString &label, double bound,
     if (!v)
         return false;
     if (*v < -bound || *v > bound) {
-        firstError(error, QStringLiteral("%1: \"%2\" is not between %3 and %4.")
-                              .arg(label, text, toolkit::decimalText(-bound), toolkit::decimalText(bound)));
+        firstError(error,
+                   QStringLiteral("%1: %2 is not between %3 and %4.")
+                       .arg(label, toolkit::quotedText(text), toolkit::decimalText(-bound),
+                            toolkit::decimalText(bound)));
         return false;
     }
     out = v;
@@ -65,8 +69,9 @@ std::optional<int> timeOfDayField(const QString &text, const QString &label, QSt
 {
     if (const auto seconds = toolkit::secondsOfDayFromText(text.trimmed()))
         return seconds;
-    firstError(error, QStringLiteral("%1: \"%2\" is not a time of day. Please enter the time as hh:mm:ss.")
-                          .arg(label, text));
+    firstError(error,
+               QStringLiteral("%1: %2 is not a time of day. Please enter the time as hh:mm:ss.")
+                   .arg(label, toolkit::quotedText(text)));
     return std::nullopt;
 }
 

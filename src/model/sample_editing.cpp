@@ -132,8 +132,8 @@ SamplePageCheck checkSamplePage(const Section &s, const SamplePageEntry &page)
     const double top = keptThicknessTops(s)->back();
     const double slack = 1e-9 * std::max(1.0, std::abs(top));
     if (s.nIntervals() > 0 && (*above < -slack || *above > top + slack)) {
-        error = QStringLiteral("%1: \"%2\" lies outside the section, which reaches from 0 to %3.")
-                    .arg(aboveLabel, page.aboveBase, toolkit::decimalText(top));
+        error = QStringLiteral("%1: %2 lies outside the section, which reaches from 0 to %3.")
+                    .arg(aboveLabel, toolkit::quotedText(page.aboveBase), toolkit::decimalText(top));
         return check;
     }
 
@@ -256,7 +256,7 @@ DeleteQuestion sampleDeletionQuestion(const Section &s, qint64 n)
     if (!s.hasSample(n))
         return q;
     const Sample &sample = s.sampleAt(n);
-    QString where = QStringLiteral("ID \"%1\"").arg(sample.ID);
+    QString where = QStringLiteral("ID %1").arg(toolkit::quotedText(sample.ID));
     if (s.hasInterval(sample.Interval_num))
         where += QStringLiteral(", interval %1").arg(sample.Interval_num);
     where += QStringLiteral(", %1 %2 above the section base")

@@ -300,6 +300,42 @@ QString shownPart(const QString &text, qsizetype limit)
     return text.left(cut > 0 && text.at(cut - 1).isHighSurrogate() ? cut - 1 : cut);
 }
 
+QString linesText(const std::vector<qint64> &first, qint64 count)
+{
+    QStringList numbers;
+    for (std::size_t i = 0; i < first.size() && i < kLinesNamed; ++i)
+        numbers << QString::number(first[i]);
+    if (const qint64 more = count - qint64(numbers.size()); more > 0)
+        numbers << QStringLiteral("%1 more").arg(more);
+    if (numbers.size() == 1)
+        return QStringLiteral("line ") + numbers.front();
+    const QString last = numbers.takeLast();
+    return QStringLiteral("lines ") + numbers.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+QString replacedBytesText(const ReplacedBytes &replaced)
+{
+    if (replaced.lineCount <= 0)
+        return QString();
+    return QStringLiteral("%1 %2 bytes that could not be read as text, shown as \"%3\"")
+        .arg(linesText(replaced.lines, replaced.lineCount),
+             replaced.lineCount == 1 ? QStringLiteral("holds") : QStringLiteral("hold"),
+             QString(QChar::ReplacementCharacter));
+}
+
+QString nameInMessage(const QString &text)
+{
+    // Only the start is cleaned: a name may be megabytes long. A line end
+    // (CRLF) may take two characters, so twice what is shown is enough.
+    const bool longer = text.size() > 2 * kShownInMessage;
+    QString shown = withoutLineEnds(longer ? text.left(2 * kShownInMessage) : text);
+    if (longer || shown.size() > kShownInMessage)
+        shown = shownPart(shown, kShownInMessage - 1) + QChar(0x2026);
+    return shown;
+}
+
+QString quotedText(const QString &text) { return u'"' + nameInMessage(text) + u'"'; }
+
 QString asSentence(const QString &reason)
 {
     QString text = reason.trimmed();

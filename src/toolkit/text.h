@@ -87,10 +87,19 @@ QString decodeOutsideText(QByteArrayView bytes);
 ///     toolkit::ReplacedBytes replaced;
 ///     const QString text = toolkit::decodeOutsideText(bytes, &replaced);
 ///     ... read text ...
-///     if (replaced.lineCount > 0) name replaced.lines, and
-///         replaced.lineCount - replaced.lines.size() more
-/// The section table reader's readNotesText is one such message.
+///     ... after the read, tell replacedBytesText(replaced) when not empty
+/// so that every reader names these lines in the same words.
 QString decodeOutsideText(QByteArrayView bytes, ReplacedBytes *replaced);
+/// "line 4", "lines 4 and 7", "lines 4, 7, 9 and 20 more": the lines of
+/// `first` (1-based, at most kLinesNamed of them named) and the rest of
+/// `count` counted. A message stays short however many lines it tells of.
+constexpr std::size_t kLinesNamed = 10;
+QString linesText(const std::vector<qint64> &first, qint64 count);
+/// What every reader tells of the lines whose bytes became U+FFFD (see
+/// ReplacedBytes): "lines 2 and 4 hold bytes that could not be read as
+/// text, shown as "\uFFFD"", lower case and without a full stop, to stand in a
+/// sentence; empty when every byte was read.
+QString replacedBytesText(const ReplacedBytes &replaced);
 /// The Windows-1252 half of that rule alone, for a reader that must judge a
 /// first line before it has the whole text.
 QString decodeWindows1252(QByteArrayView bytes);
@@ -112,6 +121,15 @@ constexpr qsizetype kShownCharacters = 2000;
 /// it is no longer. A view shapes what it is given, and a name a megabyte
 /// long froze every window; the stored text stays whole.
 QString shownPart(const QString &text, qsizetype limit = kShownCharacters);
+/// Characters of a name or cell that a message shows at most.
+constexpr qsizetype kShownInMessage = 40;
+/// A stored name, an ID or a typed text as a message shows it: on one line,
+/// and when longer than kShownInMessage its first kShownInMessage - 1
+/// characters and "\u2026". A message box shapes what it is given, and a name
+/// a megabyte long froze the program; only the start of the text is read.
+QString nameInMessage(const QString &text);
+/// nameInMessage in double quotes: how messages quote a name or a cell.
+QString quotedText(const QString &text);
 /// A reason as the end of a message: trimmed, with a full stop unless it
 /// already ends a sentence ("Filename refers to a directory" gets one).
 QString asSentence(const QString &reason);

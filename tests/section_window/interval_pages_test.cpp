@@ -671,3 +671,53 @@ TEST_F(IntervalWindowTest, NewIntervalTakesOverNameContactAndVelocityButNotGrain
     EXPECT_EQ(added.thickMS, 4.0);
     EXPECT_EQ(added.GS_top, -1);
 }
+
+// A message box shapes the whole of what it is given: a name a megabyte long
+// is cut to its first 39 characters and "…" in every message that names it,
+// the stored name staying whole.
+TEST_F(IntervalWindowTest, MessagesNameALongLithologyOrSampleIdCut)
+{
+    knownSection();
+    const QString lith(1 << 20, u'x');
+    const QString id(1 << 20, u'y');
+    w->section.lithType[1].name = lith;
+    model::Sample sample = sampleIn(2, 4.8, "");
+    sample.ID = id;
+    sample.distWithinInverval = 2.8;
+    w->section.samples = {sample};
+    const QString lithShown = QString(39, u'x') + QChar(0x2026);
+    const QString idShown = u'"' + QString(39, u'y') + QChar(0x2026) + u'"';
+
+    selectInList(1);
+    prompts().script.push_back(ExpectConfirm{
+        QStringLiteral("Are you sure that you want to delete Interval 2 (%1, 3 m thick)?").arg(lithShown),
+        toolkit::ConfirmAnswer::Cancel});
+    EXPECT_FALSE(mainMenuBar().dispatch(QStringLiteral("ModifyDeleteSelectedInterval")));
+
+    w->sampleToDisplay = 1;
+    prompts().script.push_back(ExpectConfirm{
+        QStringLiteral("Are you sure that you want to delete Sample 1 (ID %1, interval 2, 4.8 m above the "
+                       "section base)?")
+            .arg(idShown),
+        toolkit::ConfirmAnswer::Cancel});
+    EXPECT_FALSE(mainMenuBar().dispatch(QStringLiteral("ModifyDeleteSelectedSample")));
+
+    selectInList(1);
+    w->TabPanel1()->setValue(1);
+    w->TextFieldThick()->setText(QStringLiteral("2"));
+    prompts().script.push_back(ExpectMessage{
+        QStringLiteral("Thickness: \"2\" would leave sample 1 (%1, 2.8 above the interval's base) outside "
+                       "interval 2. Move or delete the sample first; nothing was changed.")
+            .arg(idShown)});
+    w->PushButtonUpDateInt()->click();
+    EXPECT_EQ(w->section.intervalAt(2).thickness, 3);
+    EXPECT_EQ(w->section.lithType[1].name, lith);
+    EXPECT_EQ(w->section.sampleAt(1).ID, id);
+
+    // A unit change that would take the sample's height out of range names it alike.
+    model::Section s = w->section;
+    s.samples.change(0, [](model::Sample &e) { e.DistAboveBase = 1e308; });
+    const QString why = model::convertUnits(s, QStringLiteral("m"), QStringLiteral("in"));
+    EXPECT_TRUE(why.contains(QStringLiteral("of sample 1 (%1)").arg(idShown))) << why.left(300).toStdString();
+    EXPECT_LT(why.size(), 1000);
+}

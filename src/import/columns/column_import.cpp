@@ -522,6 +522,8 @@ QString joinedLinesReport(const LineSpans &spans)
 QString importReport(const ImportResult &result)
 {
     QStringList parts;
+    if (const QString replaced = toolkit::replacedBytesText(result.replacedBytes); !replaced.isEmpty())
+        parts << toolkit::asSentence(replaced.at(0).toUpper() + replaced.mid(1));
     if (result.noLengthColumn) {
         parts << QStringLiteral("No row was imported: no column is assigned to \"Thickness:\" or \"Tops:\".");
     } else if (result.skipped.count > 0) {

@@ -114,6 +114,9 @@ struct ImportResult {
     // date) that hold something other than one number ("1,5", "12.5m"):
     // each is read as an empty cell.
     importreport::UnreadCells unreadCells;
+    // Lines of the file whose bytes could not be read as text and stand as
+    // U+FFFD: the reader of the file sets them, the report names them.
+    toolkit::ReplacedBytes replacedBytes;
 };
 
 /// Imports the preview grid into the section: the rows from the first data
@@ -136,8 +139,8 @@ ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::
 /// What the user is told after an import that passed over checked rows,
 /// redated intervals, left grain sizes it does not know empty, took
 /// lithologies as types of another name, joined lines into one row or read
-/// number cells as empty: how many and which (the first few texts and row
-/// or line numbers), in one text. Empty when every row was taken as it was.
+/// number cells as empty, or read a file with bytes that are no text: how many and which (the first few texts
+/// and row or line numbers), in one text. Empty when every row was taken as it was.
 QString importReport(const ImportResult &result);
 
 /// The first lithology type whose name holds `name` (letter case ignored,

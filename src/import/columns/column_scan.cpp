@@ -614,12 +614,13 @@ ColumnFileText readTextFile(const QString &path)
         out.why = file.errorString();
         return out;
     }
-    out.text = toolkit::decodeOutsideText(bytes);
+    out.text = toolkit::decodeOutsideText(bytes, &out.replaced);
     // Text has no NUL character: a file that decodes to one is binary.
     if (out.text.contains(QChar(u'\0'))) {
         qCWarning(lcImport).noquote()
             << "Column file" << path << "refused: it holds NUL characters, so it is no text";
         out.text.clear();
+        out.replaced = {};
         out.problem = FileProblem::NotText;
     }
     return out;

@@ -4,6 +4,8 @@
 // rows of the preview grid made from it. Text in, plain values out; the
 // dialog only puts them into its controls.
 
+#include "toolkit/text.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -130,6 +132,7 @@ struct ColumnFileText {
     QString text;
     FileProblem problem = FileProblem::None;
     QString why; // CannotOpen: the reason, in the system's words where it has them
+    toolkit::ReplacedBytes replaced; // lines whose bytes could not be read as text
 };
 
 /// Reads a whole file a user picked as text (toolkit::decodeOutsideText).

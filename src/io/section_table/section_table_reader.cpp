@@ -104,11 +104,9 @@ constexpr size_t kShortestRow = size_t(samplecol::Count - 1);
 // stays readable whatever the file holds.
 QString quotedCell(QStringView cell)
 {
-    constexpr qsizetype kShown = 40;
-    QString shown = cell.left(kShown).toString();
-    if (cell.size() > kShown)
-        shown += QChar(0x2026);
-    return u'"' + shown + u'"';
+    // More than the message reads, so that a long cell is still cut, and no
+    // copy of a cell of megabytes.
+    return toolkit::quotedText(cell.left(2 * toolkit::kShownInMessage + 1).toString());
 }
 
 // Text that is written as a number but gives none that a double can hold
@@ -360,7 +358,9 @@ private:
     bool readFormationType(model::interval &iv, model::Color colour);
     bool stackOnTop(model::interval &iv);
     bool readSampleRow();
-    void noteCellsPastTheRow(size_t columns);
+    // Names the row's line when a cell from `from` to before `to` holds
+    // more than blanks; with `markerIsEmpty`, more than the "_" of no value.
+    void noteCellsNotRead(size_t from, size_t to, bool markerIsEmpty = false);
 
     // ---- lines that are not rows
     bool isShortLine() const
@@ -867,6 +867,9 @@ void TableReader::readContactAndGrainSizes(model::interval &iv)
         iv.baseBoundary = 0;
         iv.GS_top = -1;
         iv.GS_base = -1;
+        // Version 1 ends at "Width": what a row holds in the contact and
+        // grain-size columns of later versions is not read, and told.
+        noteCellsNotRead(size_t(intervalcol::BasalBoundary), size_t(intervalcol::GrainSizeBase) + 1, true);
         return;
     }
     // The same text gives the same index again: a contact that was
@@ -889,7 +892,7 @@ void TableReader::readContactAndGrainSizes(model::interval &iv)
 bool TableReader::readFormationAndVelocity(model::interval &iv)
 {
     const size_t n = fields_.size();
-    noteCellsPastTheRow(size_t(intervalcol::Count));
+    noteCellsNotRead(size_t(intervalcol::Count), fields_.size());
     if (n > size_t(intervalcol::Formation) && !isNone(fields_[intervalcol::Formation]))
         iv.name = formation_(fields_[intervalcol::Formation]);
     // A row that ends before "FM Color" gives a new formation type black.
@@ -946,10 +949,11 @@ bool TableReader::stackOnTop(model::interval &iv)
         || failInMode(QStringLiteral("the thicknesses add up to more than the section can hold"));
 }
 
-void TableReader::noteCellsPastTheRow(size_t columns)
+void TableReader::noteCellsNotRead(size_t from, size_t to, bool markerIsEmpty)
 {
-    for (size_t i = columns; i < fields_.size(); ++i) {
-        if (!fields_[i].trimmed().isEmpty()) {
+    for (size_t i = from; i < std::min(to, fields_.size()); ++i) {
+        const QStringView cell = fields_[i].trimmed();
+        if (!cell.isEmpty() && !(markerIsEmpty && cell == u"_")) {
             result_.cellsPastTheRow.add(line_);
             return;
         }
@@ -1005,7 +1009,7 @@ bool TableReader::readSampleRow()
     // One field less: no "Type", the description stands in its place.
     // Cells after "Description" are not read, and told (an empty one, as a
     // trailing TAB gives, is nothing to tell).
-    noteCellsPastTheRow(size_t(samplecol::Count));
+    noteCellsNotRead(size_t(samplecol::Count), fields_.size());
     QStringView description;
     if (fields_.size() == size_t(samplecol::Count - 1)) {
         description = fields_[samplecol::Type];
@@ -1087,30 +1091,7 @@ QString unreadLinesText(const UnreadLines &unread)
 
 namespace {
 
-// "line 4", "lines 4 and 7", "lines 4, 7, 9 and 20 more": at most the
-// first LineList::kNamed lines are named.
-QString linesText(const std::vector<qint64> &first, qint64 count)
-{
-    QStringList numbers;
-    for (size_t i = 0; i < first.size() && i < LineList::kNamed; ++i)
-        numbers << QString::number(first[i]);
-    if (const qint64 more = count - qint64(numbers.size()); more > 0)
-        numbers << QStringLiteral("%1 more").arg(more);
-    if (numbers.size() == 1)
-        return QStringLiteral("line ") + numbers.front();
-    const QString last = numbers.takeLast();
-    return QStringLiteral("lines ") + numbers.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
-}
-
-QString linesText(const LineList &lines) { return linesText(lines.first, lines.count); }
-
-QString replacedBytesText(const toolkit::ReplacedBytes &replaced)
-{
-    return QStringLiteral("%1 %2 bytes that could not be read as text, shown as \"%3\"")
-        .arg(linesText(replaced.lines, replaced.lineCount),
-             replaced.lineCount == 1 ? QStringLiteral("holds") : QStringLiteral("hold"),
-             QString(QChar::ReplacementCharacter));
-}
+QString linesText(const LineList &lines) { return toolkit::linesText(lines.first, lines.count); }
 
 QString cellsPastTheRowText(const LineList &lines)
 {
@@ -1154,7 +1135,7 @@ QString readNotesText(const ReadResult &result)
 {
     QStringList notes;
     if (result.replacedBytes.lineCount > 0)
-        notes << replacedBytesText(result.replacedBytes);
+        notes << toolkit::replacedBytesText(result.replacedBytes);
     if (result.cellsPastTheRow.count > 0)
         notes << cellsPastTheRowText(result.cellsPastTheRow);
     if (!result.unknownGrainSizes.empty())

@@ -60,7 +60,7 @@ struct UnreadLines {
 
 // Lines of the text that the user is told of: how many, and the first few.
 struct LineList {
-    static constexpr size_t kNamed = 10;
+    static constexpr size_t kNamed = toolkit::kLinesNamed;
     qint64 count = 0;
     std::vector<qint64> first; // 1-based lines of the text, ascending, at most kNamed
     qint64 last = 0;           // the line added last
@@ -86,6 +86,7 @@ struct ReadResult {
     // What the user is told was not read as it stood (readNotesText):
     UnreadLines unread;                              // short lines that ended the rows
     LineList cellsPastTheRow;                        // rows with cells after their last column
+                                                     // (version 1: after "Width")
     std::vector<UnknownGrainSize> unknownGrainSizes; // in the order the texts first appear
     // Lines whose bytes could not be read as text: set by the readers of
     // bytes and devices; a reader of text already decoded leaves it empty

@@ -104,7 +104,7 @@ bool readList(LineCursor &in, QStringList &list, QString &why)
 // Reads the file at path into p; why it could not, or empty. A file of an
 // allowed size may still not fit in the memory left, which is only one more
 // reason.
-QString readPreferencesFile(const QString &path, Preferences &p)
+QString readPreferencesFile(const QString &path, Preferences &p, toolkit::ReplacedBytes &replaced)
 {
     QFile file(path);
     // A pipe in the file's place would keep every window from opening.
@@ -115,7 +115,9 @@ QString readPreferencesFile(const QString &path, Preferences &p)
         if (file.error() != QFileDevice::NoError)
             return file.errorString();
         QString why;
-        auto read = readPreferences(bytes, &why);
+        auto read = readPreferences(bytes, &why, &replaced);
+        if (const QString lines = toolkit::replacedBytesText(replaced); !read && !lines.isEmpty())
+            why += QStringLiteral("; ") + lines;
         if (!read)
             return QStringLiteral("It is not a whole preferences file: %1").arg(why);
         p = std::move(*read);
@@ -199,9 +201,10 @@ QByteArray writePreferences(const model::Section &s)
     return out.toUtf8();
 }
 
-std::optional<Preferences> readPreferences(QByteArrayView bytes, QString *why)
+std::optional<Preferences> readPreferences(QByteArrayView bytes, QString *why,
+                                           toolkit::ReplacedBytes *replaced)
 {
-    const toolkit::Lines lines = toolkit::splitLines(toolkit::decodeOutsideText(bytes));
+    const toolkit::Lines lines = toolkit::splitLines(toolkit::decodeOutsideText(bytes, replaced));
     LineCursor in(lines.lines);
     QString reason;
     const auto refuse = [&](const QString &text) -> std::optional<Preferences> {
@@ -287,10 +290,13 @@ LoadedPreferences loadPreferences(const QString &path)
         return result;
     }
     result.outcome = PreferencesLoad::Broken;
-    result.why = readPreferencesFile(path, result.preferences);
-    if (result.why.isEmpty())
+    result.why = readPreferencesFile(path, result.preferences, result.replacedBytes);
+    if (result.why.isEmpty()) {
         result.outcome = PreferencesLoad::Loaded;
-    else
+        if (result.replacedBytes.lineCount > 0)
+            qCWarning(lcIo).noquote() << "Preferences file" << path << "read, but"
+                                      << toolkit::replacedBytesText(result.replacedBytes);
+    } else
         qCWarning(lcIo).noquote() << "Preferences file" << path << "not read:" << result.why;
     return result;
 }

@@ -15,6 +15,7 @@
 
 #include "model/records.h"
 #include "model/section.h"
+#include "toolkit/text.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -59,7 +60,10 @@ QByteArray writePreferences(const model::Section &s);
 /// left; components are 0..255) or when a lithology line has fewer than five
 /// fields. Lines after the last list are ignored. On nullopt, `why` (when
 /// given) gets the line that refused the file and why, lines numbered from 1.
-std::optional<Preferences> readPreferences(QByteArrayView bytes, QString *why = nullptr);
+/// `replaced` (when given) gets the lines whose bytes could not be read as
+/// text and stand as U+FFFD, whether or not the file was read.
+std::optional<Preferences> readPreferences(QByteArrayView bytes, QString *why = nullptr,
+                                           toolkit::ReplacedBytes *replaced = nullptr);
 
 /// Where the file lives: the folder "Brevan Vadizar" in the user's configuration folder.
 QString preferencesFolder();
@@ -69,7 +73,10 @@ enum class PreferencesLoad { Loaded, Missing, Broken };
 struct LoadedPreferences {
     PreferencesLoad outcome = PreferencesLoad::Missing;
     Preferences preferences; // the file's, when Loaded
-    QString why;             // why, when Broken
+    QString why;             // why, when Broken (naming the lines of replacedBytes too)
+    // Lines whose bytes could not be read as text: when Loaded, the names on
+    // them hold U+FFFD, which the next save of the preferences would keep.
+    toolkit::ReplacedBytes replacedBytes;
 };
 /// Reads the file at path: Missing when there is none, Broken when it cannot be
 /// read (a pipe or a device in its place, or a file larger than

@@ -65,7 +65,8 @@ QString writeTypeTable(const std::vector<model::Lithology> &types, TableKind kin
 
 std::optional<TypeTable> readTypeTableFile(QByteArrayView bytes)
 {
-    const QString text = toolkit::decodeOutsideText(bytes);
+    toolkit::ReplacedBytes replaced;
+    const QString text = toolkit::decodeOutsideText(bytes, &replaced);
     // An empty file is one empty line, which no table holds.
     if (text.isEmpty())
         return std::nullopt;
@@ -108,29 +109,61 @@ std::optional<TypeTable> readTypeTableFile(QByteArrayView bytes)
         t.kolor = *colour;
         table.types.push_back(std::move(t));
     }
+    table.replacedBytes = std::move(replaced);
     return table;
 }
 
-QString clampedWidthsText(const TypeTable &table)
+namespace {
+
+// "2 widths lay outside 1 to 100 and were changed: ...", naming at most five
+// types; empty when the reader changed none.
+QString clampedWidthsClause(const std::vector<ClampedWidth> &clamped)
 {
     using importreport::kTextsNamed;
-    const std::vector<ClampedWidth> &clamped = table.clampedWidths;
     if (clamped.empty())
         return QString();
     QStringList named;
     for (size_t i = 0; i < std::min(clamped.size(), kTextsNamed); ++i) {
         named << QStringLiteral("%1 from %2 to %3")
-                     .arg(importreport::quotedText(clamped[i].name), toolkit::decimalText(clamped[i].read),
+                     .arg(toolkit::quotedText(clamped[i].name), toolkit::decimalText(clamped[i].read),
                           toolkit::decimalText(clamped[i].width));
     }
     if (clamped.size() > kTextsNamed)
         named << QStringLiteral("%1 more").arg(clamped.size() - kTextsNamed);
-    return QStringLiteral("The %1 types were imported, but %2 lay outside 1 to 100 and %3 changed: %4.")
-        .arg(table.kind == TableKind::Lithology ? QStringLiteral("lithology") : QStringLiteral("formation"),
-             clamped.size() == 1 ? QStringLiteral("1 width")
+    return QStringLiteral("%1 lay outside 1 to 100 and %2 changed: %3")
+        .arg(clamped.size() == 1 ? QStringLiteral("1 width")
                                  : QStringLiteral("%1 widths").arg(clamped.size()),
              clamped.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"),
              importreport::listed(named));
+}
+
+// "The lithology types were imported, but a and b.": empty without clauses.
+QString importedButText(TableKind kind, const QStringList &clauses)
+{
+    if (clauses.isEmpty())
+        return QString();
+    return QStringLiteral("The %1 types were imported, but %2.")
+        .arg(kind == TableKind::Lithology ? QStringLiteral("lithology") : QStringLiteral("formation"),
+             clauses.join(QStringLiteral(", and ")));
+}
+
+} // namespace
+
+QString clampedWidthsText(const TypeTable &table)
+{
+    const QString clamped = clampedWidthsClause(table.clampedWidths);
+    return importedButText(table.kind, clamped.isEmpty() ? QStringList() : QStringList{clamped});
+}
+
+QString importNoticeText(const TypeTable &table)
+{
+    QStringList clauses;
+    for (const QString &clause :
+         {toolkit::replacedBytesText(table.replacedBytes), clampedWidthsClause(table.clampedWidths)}) {
+        if (!clause.isEmpty())
+            clauses << clause;
+    }
+    return importedButText(table.kind, clauses);
 }
 
 int randomComponent()

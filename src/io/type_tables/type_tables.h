@@ -15,6 +15,8 @@
 #include "model/section.h"
 #include "model/type_editing.h"
 
+#include "toolkit/text.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -48,6 +50,7 @@ struct TypeTable {
     TableKind kind = TableKind::Lithology;
     std::vector<model::Lithology> types;          // in file order
     std::vector<ClampedWidth> clampedWidths = {}; // in file order
+    toolkit::ReplacedBytes replacedBytes = {};    // lines whose bytes became U+FFFD
 };
 
 /// Reads a types table file (toolkit::decodeOutsideText, any line ends). The last header line read
@@ -55,6 +58,7 @@ struct TypeTable {
 /// fields (No., name, class, red, green, blue, width) and of five (No., name,
 /// red, green, blue; width 50) are accepted; "_" as class is the empty class;
 /// widths are clamped to 1..100, each one changed noted in clampedWidths;
+/// lines whose bytes could not be read as text are noted in replacedBytes;
 /// colours are opaque. Any other row, an empty
 /// line, a colour component that is not 0..255 or a width that is not a finite
 /// number refuses the whole file: nullopt.
@@ -63,6 +67,11 @@ std::optional<TypeTable> readTypeTableFile(QByteArrayView bytes);
 /// The sentence that tells the user which widths the reader changed, naming
 /// at most five types and counting the rest; empty when it changed none.
 QString clampedWidthsText(const TypeTable &table);
+
+/// Everything the user is told after the table was imported, in one
+/// sentence: the lines whose bytes could not be read as text, and the widths
+/// clampedWidthsText names; empty when the table was taken as it stands.
+QString importNoticeText(const TypeTable &table);
 
 // Source of the colour components of formation types made for names missing
 // from an imported table: each call gives a whole number from 0 to 254. The

@@ -178,6 +178,16 @@ inline std::vector<TableEnd> tablesWithNotes()
     cut.replace("@", "\xC3");
     cut.chop(cut.size() - cut.indexOf('\xC3') - 1);
 
+    // Version 1 ends at "Width": its rows' cells in the columns that version 2
+    // added are not read, and those that hold something are told. The
+    // formation columns are read from any version's row.
+    const QString h1 = sectiontable::headerText(1, u"m") + u'\n';
+    const QString version1 = h1 + intervalRow(1, 1, {}, 22) + u'\n'
+        + intervalRow(2, 1, {{22, QStringLiteral("Sharp")}}, 23) + u'\n'
+        + intervalRow(3, 1, {{22, QStringLiteral("_")}, {23, QString()}}, 24) + u'\n'
+        + intervalRow(4, 1, {{24, QStringLiteral("f")}}, 25) + u'\n'
+        + intervalRow(5, 1, {{25, QStringLiteral("F5")}}, 29) + u'\n';
+
     const QString bad = QString(QChar::ReplacementCharacter);
     return {
         reads("rows of 25 to 31 fields", wide, 8,
@@ -193,6 +203,8 @@ inline std::vector<TableEnd> tablesWithNotes()
         reads("cut inside a character", QString(), 2,
               QStringLiteral("line 3 holds bytes that could not be read as text, shown as \"%1\"").arg(bad),
               cut),
+        reads("version-1 rows of 22 to 29 fields", version1, 5,
+              QStringLiteral("lines 3 and 5 have cells after their last column, which were not read")),
     };
 }
 

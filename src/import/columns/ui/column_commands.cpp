@@ -60,7 +60,7 @@ bool Window1::FileParseColumn_Action()
     }
     toolkit::rememberFileFolder(path);
     ParseTextFileWindow *dialog = ParseTextFileWindow::instance(this);
-    dialog->ParseTextFile(file.text);
+    dialog->ParseTextFile(file.text, file.replaced);
     toolkit::runModal(dialog);
     return true;
 }

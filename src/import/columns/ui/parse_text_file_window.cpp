@@ -266,8 +266,9 @@ void ParseTextFileWindow::Event_Open()
     TextField1()->selectAll();
 }
 
-void ParseTextFileWindow::ParseTextFile(const QString &text)
+void ParseTextFileWindow::ParseTextFile(const QString &text, const toolkit::ReplacedBytes &replaced)
 {
+    replaced_ = replaced;
     std::optional<toolkit::BusyCursor> busy(std::in_place);
     const columns::ColumnScan scan = columns::scanColumns(text);
     if (scan.tooManyFields) {
@@ -349,6 +350,7 @@ void ParseTextFileWindow::PushButton1_Action()
         columnsui::refreshAfterImport(*w, result.placedAtBase,
                                       result.typesAdded > 0 || w->section.units != unitBefore);
     }
+    result.replacedBytes = replaced_;
     const QPointer<Window1> target = w;
     accept();
     // Told over the section window, once the dialog is gone.

@@ -4,6 +4,8 @@
 // fields, the first row with data, the unit and the direction of the file.
 // "Okay" builds the intervals in the section window the command ran in.
 
+#include "toolkit/text.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -32,7 +34,9 @@ public:
     QPointer<Window1> w;
 
     // Scans the file's text and fills the grid and the assignment pop-ups.
-    void ParseTextFile(const QString &text);
+    // `replaced` names the file's lines whose bytes could not be read as
+    // text; the import's closing message tells them.
+    void ParseTextFile(const QString &text, const toolkit::ReplacedBytes &replaced = {});
 
     // ---- controls ------------------------------------------------------------
     QLabel *Label1() const;
@@ -94,6 +98,7 @@ private:
     T *controlAs(const char *name) const;
 
     columnsui::PreviewModel *preview_ = nullptr;
+    toolkit::ReplacedBytes replaced_;
 };
 
 namespace columnsui {

@@ -31,6 +31,17 @@ void tellBrokenPreferences(QWidget *over, const QString &path, const QString &wh
                                    .arg(QDir::toNativeSeparators(path), why));
 }
 
+void tellReplacedPreferences(QWidget *over, const QString &path, const toolkit::ReplacedBytes &replaced)
+{
+    if (brokenPreferencesTold() || replaced.lineCount <= 0)
+        return;
+    brokenPreferencesTold() = true;
+    toolkit::prompts().message(
+        over,
+        QStringLiteral("The preferences file \"%1\" was read, but %2.")
+            .arg(QDir::toNativeSeparators(path), toolkit::replacedBytesText(replaced)));
+}
+
 void startTellingBrokenPreferences() { brokenPreferencesTold() = false; }
 
 } // namespace typetables
@@ -45,6 +56,7 @@ void Window1::InitPresets()
     const typetables::LoadedPreferences loaded = typetables::loadPreferences(path);
     if (loaded.outcome == typetables::PreferencesLoad::Loaded) {
         typetables::applyPreferences(section, loaded.preferences);
+        typetables::tellReplacedPreferences(this, path, loaded.replacedBytes);
         return;
     }
     // The window is still as created (no types, empty vocabularies, the

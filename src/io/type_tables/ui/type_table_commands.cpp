@@ -120,7 +120,7 @@ bool Window1::ReadLithTypesFile(const QString &path, QString *refusal, QString *
                                      "Nothing was changed."));
     }
     if (notice)
-        *notice = typetables::clampedWidthsText(*table);
+        *notice = typetables::importNoticeText(*table);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "import/columns/ui/parse_text_file_window.h"
 #include "import/columns/ui/preview_model.h"
 #include "model/computations.h"
+#include "model/interval_editing.h"
 #include "model/vocabularies.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
@@ -387,4 +388,30 @@ TEST_F(ParseColumnTest, ALongCellShowsCutAndJoinedLinesAreNamed)
     EXPECT_TRUE(handled);
     ASSERT_EQ(w->nIntervals(), 3);
     EXPECT_EQ(w->section.intervals[2].notes.size(), note.size()) << "the note comes in whole";
+}
+
+TEST_F(ParseColumnTest, ALoneByteThatIsNoUtf8KeepsTheRestUtf8AndIsNamed)
+{
+    // "Grès" and "récif" in UTF-8, and one "é" of Windows-1252 (0xE9) on line 3.
+    const QString path = writeFile("mixed.txt",
+                                   "Lith\tThick\n"
+                                   "Gr\xC3\xA8s\t2\n"
+                                   "r\xE9"
+                                   "cif\t1.5\n"
+                                   "r\xC3\xA9"
+                                   "cif\t3\n");
+    const bool handled = parseColumn(path, [this](ParseTextFileWindow *d) {
+        d->PopupMenu2()->setCurrentIndex(1);
+        d->PopupMenu3()->setCurrentIndex(2);
+        prompts().script.push_back(ExpectMessage{
+            QStringLiteral("Line 3 holds bytes that could not be read as text, shown as \"\uFFFD\".")});
+        d->PushButton1()->click();
+    });
+    EXPECT_TRUE(handled);
+    QStringList lithologies;
+    for (const model::interval &iv : w->section.intervals)
+        lithologies << model::typeName(w->section.lithType, iv.type);
+    EXPECT_TRUE(lithologies.contains(QStringLiteral("Gr\u00E8s"))) << lithologies.join(u'|').toStdString();
+    EXPECT_TRUE(lithologies.contains(QStringLiteral("r\u00E9cif"))) << lithologies.join(u'|').toStdString();
+    EXPECT_TRUE(lithologies.contains(QStringLiteral("r\uFFFDcif"))) << lithologies.join(u'|').toStdString();
 }

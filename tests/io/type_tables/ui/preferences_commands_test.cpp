@@ -167,6 +167,43 @@ TEST_F(PreferencesTest, ABrokenFileIsToldOncePerStart)
     EXPECT_EQ(prompts().messagesShown.size(), 1);
 }
 
+// A file that is UTF-8 but for one byte is read, and the line of that byte
+// is named once per start, so the user knows why a name shows "\uFFFD" before
+// Save Defaults writes it; in a broken file the line is named with the fault.
+TEST_F(PreferencesTest, BytesThatAreNoTextAreNamedOncePerStart)
+{
+    Window1 *w = frontWindow();
+    w->section.lithType[1].name = QStringLiteral("Gr\u00E8s");
+    QByteArray bytes = typetables::writePreferences(w->section);
+    const qsizetype at = bytes.indexOf("Conglomerate");
+    ASSERT_GT(at, 0);
+    const qsizetype line = bytes.left(at).count('\n') + 1;
+    bytes.replace("Conglomerate", "Conglom\xE9rat");
+    writePreferencesFile(bytes);
+    typetables::startTellingBrokenPreferences();
+    prompts().script.push_back(ExpectMessage{
+        QStringLiteral(
+            "The preferences file \"%1\" was read, but line %2 holds bytes that could not be read as "
+            "text, shown as \"\uFFFD\".")
+            .arg(QDir::toNativeSeparators(typetables::preferencesFilePath()))
+            .arg(line)});
+    Window1 *opened = openNewWindow();
+    EXPECT_EQ(opened->section.lithType[0].name, QStringLiteral("Conglom\uFFFDrat"));
+    EXPECT_EQ(opened->section.lithType[1].name, QStringLiteral("Gr\u00E8s"));
+    openNewWindow();
+    EXPECT_EQ(prompts().messagesShown.size(), 1);
+
+    bytes.chop(5);
+    writePreferencesFile(bytes);
+    typetables::startTellingBrokenPreferences();
+    prompts().script.push_back(ExpectMessage{brokenMessage(
+        QStringLiteral(
+            "It is not a whole preferences file: line 26 is not a count of the lines after it; line "
+            "%1 holds bytes that could not be read as text, shown as \"\uFFFD\"")
+            .arg(line))});
+    expectBuiltInDefaults(openNewWindow());
+}
+
 TEST_F(PreferencesTest, FailedSaveIsReportedAndLeavesTheWindowAlone)
 {
     // A folder where the file should be: it cannot be written.

@@ -134,6 +134,30 @@ TEST_F(TypeTableCommandsTest, ImportNamesTheWidthsItChanged)
     EXPECT_EQ(names(target->section.lithType), names(source->section.lithType));
 }
 
+// A table written in UTF-8 with one byte of Windows-1252 typed into it stays
+// UTF-8; the byte's line is named, and so is a width it changed.
+TEST_F(TypeTableCommandsTest, ImportNamesTheLinesOfBytesThatAreNoText)
+{
+    const QString path = dir.filePath("Mixed Types.txt");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("No.\tLithology\tType\tRed\tGreen\tBlue\tWidth\n"
+            "0\tGr\xC3\xA8s\tclastic\t200\t180\t90\t60\n"
+            "1\tr\xE9"
+            "cif\tcarbonate\t20\t120\t220\t70\n"
+            "2\tMarne\tclastic\t90\t90\t90\t120\n");
+    f.close();
+    Window1 *w = frontWindow();
+    prompts().script.push_back(ExpectOpenFile{path});
+    prompts().script.push_back(ExpectMessage{QStringLiteral(
+        "The lithology types were imported, but line 3 holds bytes that could not be read as text, shown as "
+        "\"\uFFFD\", and 1 width lay outside 1 to 100 and was changed: \"Marne\" from 120 to 100.")});
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("FileImportLithologytypes")));
+    EXPECT_EQ(
+        names(w->section.lithType),
+        (QStringList{QStringLiteral("Gr\u00E8s"), QStringLiteral("r\uFFFDcif"), QStringLiteral("Marne")}));
+}
+
 TEST_F(TypeTableCommandsTest, ImportRefusalsChangeNothing)
 {
     Window1 *w = frontWindow();
