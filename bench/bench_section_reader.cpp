@@ -69,19 +69,6 @@ const QString &table(int n)
     return it->second;
 }
 
-// A figure of /proc/self/status in KiB ("VmRSS", "VmHWM"), -1 when missing.
-long statusKiB(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 size_t heapInUse()
 {
     const struct mallinfo2 m = mallinfo2();
@@ -108,13 +95,13 @@ int peakOfReadChild(const char *path)
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
-    const long rss0 = statusKiB("VmRSS");
+    const long rss0 = benchsupport::statusKiB("VmRSS");
     const size_t heap0 = heapInUse();
     const sectiontable::ReadOutcome out =
         sectiontable::readSectionTable(file, start, sectiontable::ReadMode::Replace);
     if (!out)
         return 3;
-    std::printf("%ld %zu\n", (statusKiB("VmHWM") - rss0) * 1024, heapInUse() - heap0);
+    std::printf("%ld %zu\n", (benchsupport::statusKiB("VmHWM") - rss0) * 1024, heapInUse() - heap0);
     return 0;
 }
 
@@ -304,10 +291,10 @@ void printSummary()
     // library's heap; each part's first write is paid in its own pages.
     size_t sectionBytes = 0, hugeBytes = 0;
     {
-        const long rss0 = statusKiB("VmRSS");
+        const long rss0 = benchsupport::statusKiB("VmRSS");
         const size_t huge0 = benchsupport::hugePageBytes();
         keep(large);
-        sectionBytes = size_t(std::max(statusKiB("VmRSS") - rss0, 1L)) * 1024;
+        sectionBytes = size_t(std::max(benchsupport::statusKiB("VmRSS") - rss0, 1L)) * 1024;
         hugeBytes = std::min(sectionBytes,
                              benchsupport::hugePageBytes() - std::min(huge0, benchsupport::hugePageBytes()));
         made.reset();

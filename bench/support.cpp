@@ -309,9 +309,6 @@ double bestSeconds(int rounds, const std::function<void()> &work)
     return interleavedBests(rounds, {work})[0];
 }
 
-namespace {
-
-// A figure of /proc/self/status in KiB ("VmRSS", "VmHWM"), -1 when missing.
 long statusKiB(const char *key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -323,8 +320,6 @@ long statusKiB(const char *key)
             return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
     return -1;
 }
-
-} // namespace
 
 size_t freshBytesOf(const std::function<void()> &work)
 {

@@ -144,6 +144,8 @@ std::vector<double> interleavedBests(int rounds, const std::vector<std::function
 // The most memory `work` had resident at once beyond what the process held
 // before, in bytes (the peak of resident memory, reset first; Linux).
 size_t freshBytesOf(const std::function<void()> &work);
+/// A figure of /proc/self/status in KiB ("VmRSS", "VmHWM"), -1 when missing.
+long statusKiB(const char *key);
 // Seconds for the first write to `bytes` of memory fresh from the system,
 // the median of three: in the pages the C library's large blocks get, or,
 // with `largeArrays`, in those the section's large arrays get

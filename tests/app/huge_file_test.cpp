@@ -10,15 +10,12 @@
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
 #include "support/ui_support.h"
+#include "support/unreadable_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <fstream>
 #include <functional>
 #include <optional>
 
@@ -29,33 +26,6 @@ using testsupport::ExpectOpenFile;
 namespace {
 
 constexpr qint64 kMiB = qint64(1) << 20;
-
-// While it lives, the process cannot grow by more than `bytes`: a reader
-// that tried to hold a file of gigabytes fails at once instead of filling
-// the machine.
-class MemoryCap {
-public:
-    explicit MemoryCap(qint64 bytes)
-    {
-        ::getrlimit(RLIMIT_AS, &old_);
-        rlimit capped = old_;
-        capped.rlim_cur = currentSize() + rlim_t(bytes);
-        ::setrlimit(RLIMIT_AS, &capped);
-    }
-    ~MemoryCap() { ::setrlimit(RLIMIT_AS, &old_); }
-    MemoryCap(const MemoryCap &) = delete;
-    MemoryCap &operator=(const MemoryCap &) = delete;
-
-private:
-    static rlim_t currentSize()
-    {
-        std::ifstream statm("/proc/self/statm");
-        rlim_t pages = 0;
-        statm >> pages;
-        return pages * rlim_t(::sysconf(_SC_PAGESIZE));
-    }
-    rlimit old_{};
-};
 
 // A file of `size` bytes that begins with a section table, so that every
 // reader would go on to read all of it; the rest is a hole.
@@ -138,7 +108,8 @@ protected:
                 prompts().script.push_back(ExpectOpenFile{path});
             prompts().script.push_back(ExpectMessage{sizeAndMessage[i].second});
             {
-                const MemoryCap capped(cap);
+                // A reader that tried to hold gigabytes fails at once.
+                const testsupport::AddressSpaceCap capped(cap);
                 all[i].run(path);
             }
             processEvents();

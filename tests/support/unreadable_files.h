@@ -34,6 +34,35 @@
 
 namespace testsupport {
 
+// While it lives, the process cannot grow by more than `bytes` beyond what
+// it maps now (a lower limit already set stays), so that a test can meet an
+// allocation that fails.
+class AddressSpaceCap {
+public:
+    explicit AddressSpaceCap(qint64 bytes)
+    {
+        ::getrlimit(RLIMIT_AS, &old_);
+        rlimit capped = old_;
+        const rlim_t cap = inUse() + rlim_t(bytes);
+        if (old_.rlim_cur == RLIM_INFINITY || old_.rlim_cur > cap)
+            capped.rlim_cur = cap;
+        ::setrlimit(RLIMIT_AS, &capped);
+    }
+    ~AddressSpaceCap() { ::setrlimit(RLIMIT_AS, &old_); }
+    AddressSpaceCap(const AddressSpaceCap &) = delete;
+    AddressSpaceCap &operator=(const AddressSpaceCap &) = delete;
+
+private:
+    static rlim_t inUse()
+    {
+        std::ifstream statm("/proc/self/statm");
+        rlim_t pages = 0;
+        statm >> pages;
+        return pages * rlim_t(::sysconf(_SC_PAGESIZE));
+    }
+    rlimit old_{};
+};
+
 struct UnreadableKind {
     const char *what;
     QString path;
@@ -102,16 +131,9 @@ public:
                 ::setfsuid(65534);
                 asOther_ = true;
             }
-            ::getrlimit(RLIMIT_AS, &old_);
-            rlimit capped = old_;
-            const rlim_t cap = currentSize() + (rlim_t(1) << 30);
-            if (old_.rlim_cur == RLIM_INFINITY || old_.rlim_cur > cap)
-                capped.rlim_cur = cap;
-            ::setrlimit(RLIMIT_AS, &capped);
         }
         ~Reading()
         {
-            ::setrlimit(RLIMIT_AS, &old_);
             if (asOther_) {
                 ::setfsuid(::geteuid());
                 ::setfsgid(::getegid());
@@ -121,15 +143,8 @@ public:
         Reading &operator=(const Reading &) = delete;
 
     private:
-        static rlim_t currentSize()
-        {
-            std::ifstream statm("/proc/self/statm");
-            rlim_t pages = 0;
-            statm >> pages;
-            return pages * rlim_t(::sysconf(_SC_PAGESIZE));
-        }
+        const AddressSpaceCap cap_{qint64(1) << 30};
         bool asOther_ = false;
-        rlimit old_{};
     };
 
 private:
