@@ -258,6 +258,30 @@ bool shiftedInPlace(model::SampleOrder &order, const model::SampleList::Change &
     return true;
 }
 
+// In height mode the samples' heights are the list's own; in two-way time
+// they are reckoned through their intervals and kept in the section's cache:
+// those `change` reached are reckoned again (every one without a change).
+const std::vector<double> &timesKept(const model::Section &s, const model::Tops &tops,
+                                     const std::optional<model::SampleList::Change> &change)
+{
+    std::vector<double> &times = s.sampleOrderCache.heights;
+    const size_t m = s.samples.size();
+    model::SampleList::Change reread{0, m, 0};
+    if (change) {
+        reread = *change;
+        if (reread.shift > 0)
+            times.insert(times.begin() + std::ptrdiff_t(reread.from), size_t(reread.shift), 0.0);
+        else if (reread.shift < 0)
+            times.erase(times.begin() + std::ptrdiff_t(reread.from),
+                        times.begin() + std::ptrdiff_t(reread.from) - reread.shift);
+    } else {
+        times.resize(m);
+    }
+    for (size_t i = reread.from; i < reread.to; ++i)
+        times[i] = heightOf(s, tops, qint64(i) + 1);
+    return times;
+}
+
 } // namespace
 
 std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &s, const model::Tops &tops)
@@ -280,28 +304,9 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
     const std::optional<model::SampleList::Moves> moves = change
         ? s.samples.movesSince(cache.samplesRevision, model::JournalReader::SampleOrder)
         : std::nullopt;
-    // In height mode the samples' heights are the list's own; in two-way
-    // time they are reckoned through their intervals, and kept here.
-    const std::vector<double> *heights = &s.samples.heights();
-    if (twoWayTime) {
-        std::vector<double> &times = cache.heights;
-        model::SampleList::Change reread{0, m, 0};
-        if (change) {
-            reread = *change;
-            if (reread.shift > 0)
-                times.insert(times.begin() + std::ptrdiff_t(reread.from), size_t(reread.shift), 0.0);
-            else if (reread.shift < 0)
-                times.erase(times.begin() + std::ptrdiff_t(reread.from),
-                            times.begin() + std::ptrdiff_t(reread.from) - reread.shift);
-        } else {
-            times.resize(m);
-        }
-        for (size_t i = reread.from; i < reread.to; ++i)
-            times[i] = heightOf(s, tops, qint64(i) + 1);
-        heights = &times;
-    }
+    const std::vector<double> &heights = twoWayTime ? timesKept(s, tops, change) : s.samples.heights();
     s.samples.restartJournal(model::JournalReader::SampleOrder);
-    const Placing placing{*heights, s.samples.intervals(), s.nIntervals()};
+    const Placing placing{heights, s.samples.intervals(), s.nIntervals()};
 
     // An edit seldom changes the samples' order: a thickness changed below
     // some moves them all by as much, an update of a sample's text moves
