@@ -34,7 +34,6 @@
 
 #include <malloc.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -47,18 +46,6 @@ constexpr int kRounds = 5;
 constexpr double kNeverCosts = 1.05;
 constexpr double kGain = 0.85;
 constexpr double kDearPageMicroseconds = 2;
-
-// The process's memory in huge pages, in MB, as the kernel reports it.
-double hugePagesMb()
-{
-    QFile f(QStringLiteral("/proc/self/smaps_rollup"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("AnonHugePages:"))
-            return line.mid(14).trimmed().split(' ').front().toDouble() / 1024;
-    return -1;
-}
 
 QByteArray kernelMode()
 {
@@ -83,18 +70,9 @@ double firstWriteMicroseconds(bool huge, std::size_t page)
 {
     constexpr std::size_t bytes = std::size_t(64) << 20;
     toolkit::setHugePagesAdvised(huge);
-    std::vector<double> times;
-    for (int r = 0; r < 3; ++r) {
-        void *p = toolkit::allocateLargeArray(bytes);
-        const auto t0 = std::chrono::steady_clock::now();
-        std::memset(p, 1, bytes);
-        const auto t1 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(p);
-        toolkit::freeLargeArray(p, bytes);
-        times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count() / double(bytes / page));
-    }
+    const double seconds = benchsupport::firstWriteSeconds(bytes, true);
     toolkit::setHugePagesAdvised(true);
-    return benchsupport::median(times);
+    return seconds * 1e6 / double(bytes / page);
 }
 
 struct Read {
@@ -119,7 +97,7 @@ void compare(const Read &read, bool dearPages)
         return [&, huge] {
             toolkit::setHugePagesAdvised(huge);
             read.run();
-            mb[huge] = hugePagesMb();
+            mb[huge] = double(benchsupport::hugePageBytes()) / (1 << 20);
         };
     };
     const std::vector<double> m = benchsupport::interleavedMedians(kRounds, {run(true), run(false)}, [] {

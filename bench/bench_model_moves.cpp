@@ -1,5 +1,5 @@
 // What an interval edit in the middle of a million intervals costs the model,
-// measured alone, with and without the two structures that keep it small:
+// measured alone, with and without the structures that keep it small:
 //
 // - The column's tops summed in runs (model::Tops) against a plain running sum
 //   of the same heights: a change of one height in the middle sums one run
@@ -17,25 +17,44 @@
 //   untimed, so that both ways read their data from memory. Measured
 //   0.21-0.25 on an AMD EPYC (family 26) at a load of 13-16. Target: the
 //   places beside the records cost at most 0.5 of the places in them.
+// - The samples' order on the column after an interval holding a sample is
+//   deleted (a million intervals, one sample in ten): taken over from the
+//   order before, the samples above only renumbered, as the list's journal of
+//   insertions and removals allows (plot::keptSampleOrder), against the order
+//   sorted anew, as it is when the list cannot tell where the samples went.
+//   The deletion and the tops are untimed. The order kept is changed in
+//   place, where a sort makes a new one: what that saves is the first write
+//   to memory fresh from the system, which costs more than the sort on a
+//   virtual machine whose host maps each page. Both are measured in one run,
+//   every block of 64 KiB and more mapped afresh (as in a session that has
+//   given its memory back) and every block reused from the heap; measured
+//   0.07-0.14 and 0.6-1.05 on an AMD EPYC under a hypervisor. Targets: at
+//   most 0.5 with fresh memory, at most 1.2 with reused memory (the journal
+//   must not cost where there is nothing to save).
 //
 // Both ways of each take turns over the rounds, and the medians are compared;
 // a miss makes the program exit 1.
 
+#include "model/column_tops.h"
+#include "model/interval_editing.h"
 #include "model/records.h"
 #include "model/revisioned_list.h"
 #include "model/sample_list.h"
 #include "model/tops.h"
+#include "plot/sample_order.h"
 #include "support.h"
 
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -43,6 +62,8 @@ namespace {
 constexpr size_t kIntervals = 1000000;
 constexpr size_t kEdited = kIntervals / 2; // the height changed, from 0
 constexpr int kRounds = 41;
+constexpr double kKeptFresh = 0.5;
+constexpr double kKeptReused = 1.2;
 
 std::vector<double> randomHeights()
 {
@@ -151,6 +172,54 @@ void samplePlaces(benchmark::State &state)
     }
 }
 
+// The samples' order after a deletion: kept through the list's journal of
+// moves, or sorted anew (the cache emptied first, untimed).
+void orderAfterDeletion(benchmark::State &state)
+{
+    benchsupport::SectionOptions options;
+    options.sampleEvery = 10;
+    options.sampleFirst = 5;
+    model::Section s = benchsupport::makeSection(int(kIntervals), options);
+    const auto order = [&s] {
+        benchmark::DoNotOptimize(plot::keptSampleOrder(s, *model::keptThicknessTops(s)).get());
+    };
+    order();
+    // After each timed order, untimed: the interval of the middle sample
+    // goes, its tops are summed again, and before a sort the kept order is
+    // dropped. The two ways take turns, the kept one first.
+    int next = 0;
+    bool fresh = true;
+    const auto deleteNext = [&] {
+        const qint64 k = s.sampleInterval(s.nSamples() / 2);
+        if (!model::deleteInterval(s, k))
+            benchsupport::fail("no interval of a sample to delete");
+        (void)model::keptThicknessTops(s);
+        next = 1 - next;
+        if (next == 1)
+            s.sampleOrderCache = {};
+        if (fresh)
+            malloc_trim(0);
+    };
+    for (auto _ : state) {
+        for (const bool f : {true, false}) {
+            fresh = f;
+            // Documented means of glibc: with a low threshold every block of
+            // 64 KiB and more is mapped for itself and given back when freed;
+            // with a high one every block comes from the heap and goes back to
+            // it.
+            const int threshold = fresh ? 64 * 1024 : 1 << 30;
+            mallopt(M_MMAP_THRESHOLD, threshold);
+            mallopt(M_TRIM_THRESHOLD, threshold);
+            const std::vector<double> m = benchsupport::interleavedMedians(kRounds, {order, order},
+                                                                           deleteNext);
+            const std::string name = fresh ? "fresh" : "reused";
+            state.counters[name + "_kept_ms"] = m[0] * 1e3;
+            state.counters[name + "_sorted_ms"] = m[1] * 1e3;
+            benchsupport::atMost("samples' order kept / sorted anew, memory " + name, m[0] / m[1],
+                                 fresh ? kKeptFresh : kKeptReused);
+        }
+    }
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -160,6 +229,9 @@ int main(int argc, char **argv)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SamplePlaces/beside_over_in_records", samplePlaces)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SampleOrder/kept_over_sorted", orderAfterDeletion)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     return benchsupport::runBenchmarks(argc, argv);

@@ -461,6 +461,22 @@ std::optional<AddedInterval> addInterval(Section &s, const interval &fresh, AddP
     return added;
 }
 
+IntervalSamples samplesOfInterval(const Section &s, qint64 k)
+{
+    IntervalSamples rows;
+    const std::vector<qint64> &intervals = s.samples.intervals();
+    for (size_t i = 0; i < intervals.size(); ++i) {
+        if (intervals[i] != k)
+            continue;
+        if (rows.count == 0)
+            rows.first = qint64(i) + 1;
+        else if (rows.first + rows.count != qint64(i) + 1)
+            rows.together = false;
+        ++rows.count;
+    }
+    return rows;
+}
+
 DeleteQuestion intervalDeletionQuestion(const Section &s, qint64 k)
 {
     DeleteQuestion q;
@@ -472,8 +488,7 @@ DeleteQuestion intervalDeletionQuestion(const Section &s, qint64 k)
         what += QStringLiteral(", ");
     what += QStringLiteral("%1 %2 thick").arg(toolkit::decimalText(iv.thickness), s.units);
     q.message = QStringLiteral("Are you sure that you want to delete Interval %1 (%2)?").arg(k).arg(what);
-    const std::vector<qint64> &intervals = s.samples.intervals();
-    const auto count = std::count(intervals.begin(), intervals.end(), k);
+    const qint64 count = samplesOfInterval(s, k).count;
     if (count == 0)
         q.explanation = QStringLiteral("No sample lies in it.");
     else if (count == 1)

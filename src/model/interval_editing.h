@@ -171,6 +171,14 @@ std::optional<AddedInterval> addInterval(Section &s, const interval &fresh, AddP
                                          qint64 selected, const IntervalValues &values,
                                          toolkit::Random &random);
 
+/// The samples of interval k: how many, the number of the first, and
+/// whether they are numbered one after the other.
+struct IntervalSamples {
+    qint64 first = 0, count = 0;
+    bool together = true;
+};
+IntervalSamples samplesOfInterval(const Section &s, qint64 k);
+
 /// The question before interval k (1..nIntervals) is deleted, naming its
 /// number, lithology and thickness (section unit) and how many samples go
 /// with it.

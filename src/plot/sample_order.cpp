@@ -41,6 +41,20 @@ struct Placing {
     }
 };
 
+// Whether (height va, sample a) comes before (vb, b) in an order: by height,
+// equal heights by number.
+bool comesBefore(double va, qint64 a, double vb, qint64 b) { return va < vb || (va == vb && a < b); }
+
+// The highest sample number of each block of the order's entries.
+void noteBlockHighest(model::SampleOrder &order)
+{
+    constexpr size_t block = model::SampleOrder::kBlock;
+    const size_t n = order.numbers.size();
+    order.blockHighest.assign((n + block - 1) / block, 0);
+    for (size_t i = 0; i < n; ++i)
+        order.blockHighest[i / block] = std::max(order.blockHighest[i / block], order.numbers[i]);
+}
+
 std::shared_ptr<model::SampleOrder> orderOf(const std::vector<Entry> &placed)
 {
     auto order = std::make_shared<model::SampleOrder>();
@@ -50,10 +64,7 @@ std::shared_ptr<model::SampleOrder> orderOf(const std::vector<Entry> &placed)
         order->heights.push_back(p.first);
         order->numbers.push_back(p.second);
     }
-    constexpr size_t block = model::SampleOrder::kBlock;
-    order->blockHighest.assign((placed.size() + block - 1) / block, 0);
-    for (size_t i = 0; i < placed.size(); ++i)
-        order->blockHighest[i / block] = std::max(order->blockHighest[i / block], order->numbers[i]);
+    noteBlockHighest(*order);
     return order;
 }
 
@@ -84,7 +95,7 @@ bool stillInOrder(const model::SampleOrder &order, const Placing &p)
         // A number listed twice would have the same height both times and
         // fail here.
         const double v = p.heights[size_t(j - 1)];
-        if (k > 0 && !(previous < v || (previous == v && order.numbers[k - 1] < j)))
+        if (k > 0 && !comesBefore(previous, order.numbers[k - 1], v, j))
             return false;
         previous = v;
     }
@@ -111,7 +122,7 @@ bool stillInOrderAround(const model::SampleOrder &order, const std::vector<qint6
     const auto sortedAt = [&](size_t k) { // entries k and k + 1
         const qint64 a = order.numbers[k], b = order.numbers[k + 1];
         const double va = p.heights[size_t(a - 1)], vb = p.heights[size_t(b - 1)];
-        return va < vb || (va == vb && a < b);
+        return comesBefore(va, a, vb, b);
     };
     for (size_t i = from; i < to; ++i) {
         const qint64 k = positions[i];
@@ -236,19 +247,39 @@ bool shiftedInPlace(model::SampleOrder &order, const model::SampleList::Change &
         order.heights[kept] = now.reached ? p.heights[*now.place] : order.heights[k];
         order.numbers[kept] = qint64(*now.place) + 1;
         if (kept > 0
-            && !(order.heights[kept - 1] < order.heights[kept]
-                 || (order.heights[kept - 1] == order.heights[kept]
-                     && order.numbers[kept - 1] < order.numbers[kept])))
+            && !comesBefore(order.heights[kept - 1], order.numbers[kept - 1], order.heights[kept],
+                            order.numbers[kept]))
             return false;
         ++kept;
     }
     order.heights.resize(kept);
     order.numbers.resize(kept);
-    constexpr size_t block = model::SampleOrder::kBlock;
-    order.blockHighest.assign((kept + block - 1) / block, 0);
-    for (size_t i = 0; i < kept; ++i)
-        order.blockHighest[i / block] = std::max(order.blockHighest[i / block], order.numbers[i]);
+    noteBlockHighest(order);
     return true;
+}
+
+// In height mode the samples' heights are the list's own; in two-way time
+// they are reckoned through their intervals and kept in the section's cache:
+// those `change` reached are reckoned again (every one without a change).
+const std::vector<double> &timesKept(const model::Section &s, const model::Tops &tops,
+                                     const std::optional<model::SampleList::Change> &change)
+{
+    std::vector<double> &times = s.sampleOrderCache.heights;
+    const size_t m = s.samples.size();
+    model::SampleList::Change reread{0, m, 0};
+    if (change) {
+        reread = *change;
+        if (reread.shift > 0)
+            times.insert(times.begin() + std::ptrdiff_t(reread.from), size_t(reread.shift), 0.0);
+        else if (reread.shift < 0)
+            times.erase(times.begin() + std::ptrdiff_t(reread.from),
+                        times.begin() + std::ptrdiff_t(reread.from) - reread.shift);
+    } else {
+        times.resize(m);
+    }
+    for (size_t i = reread.from; i < reread.to; ++i)
+        times[i] = heightOf(s, tops, qint64(i) + 1);
+    return times;
 }
 
 } // namespace
@@ -273,28 +304,9 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
     const std::optional<model::SampleList::Moves> moves = change
         ? s.samples.movesSince(cache.samplesRevision, model::JournalReader::SampleOrder)
         : std::nullopt;
-    // In height mode the samples' heights are the list's own; in two-way
-    // time they are reckoned through their intervals, and kept here.
-    const std::vector<double> *heights = &s.samples.heights();
-    if (twoWayTime) {
-        std::vector<double> &times = cache.heights;
-        model::SampleList::Change reread{0, m, 0};
-        if (change) {
-            reread = *change;
-            if (reread.shift > 0)
-                times.insert(times.begin() + std::ptrdiff_t(reread.from), size_t(reread.shift), 0.0);
-            else if (reread.shift < 0)
-                times.erase(times.begin() + std::ptrdiff_t(reread.from),
-                            times.begin() + std::ptrdiff_t(reread.from) - reread.shift);
-        } else {
-            times.resize(m);
-        }
-        for (size_t i = reread.from; i < reread.to; ++i)
-            times[i] = heightOf(s, tops, qint64(i) + 1);
-        heights = &times;
-    }
+    const std::vector<double> &heights = twoWayTime ? timesKept(s, tops, change) : s.samples.heights();
     s.samples.restartJournal(model::JournalReader::SampleOrder);
-    const Placing placing{*heights, s.samples.intervals(), s.nIntervals()};
+    const Placing placing{heights, s.samples.intervals(), s.nIntervals()};
 
     // An edit seldom changes the samples' order: a thickness changed below
     // some moves them all by as much, an update of a sample's text moves

@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -33,29 +32,6 @@ const QString kNoIntervalToUpdate = QStringLiteral(
 const QString kNoIntervalToDelete = QStringLiteral(
     "No interval is selected. Select the interval to delete in the list or on the column, then "
     "choose Delete Selected Interval again.");
-
-// The rows of the samples of one interval: how many, the first (a number),
-// and whether they stand together.
-struct SampleRows {
-    qint64 first = 0, count = 0;
-    bool together = true;
-};
-
-SampleRows samplesOf(const model::Section &s, qint64 k)
-{
-    SampleRows rows;
-    const std::vector<qint64> &intervals = s.samples.intervals();
-    for (size_t i = 0; i < intervals.size(); ++i) {
-        if (intervals[i] != k)
-            continue;
-        if (rows.count == 0)
-            rows.first = qint64(i) + 1;
-        else if (rows.first + rows.count != qint64(i) + 1)
-            rows.together = false;
-        ++rows.count;
-    }
-    return rows;
-}
 
 } // namespace
 
@@ -207,7 +183,7 @@ bool Window1::ModifyDeleteSelectedInterval_Action()
     // The lists are told which rows go before they go. The interval's own
     // samples go from wherever they stand: one run of rows is a removal,
     // rows apart a reset of the sample list.
-    const SampleRows own = samplesOf(section, k);
+    const model::IntervalSamples own = model::samplesOfInterval(section, k);
     sectionlists::announceRows(ListboxIntervals(), RowChange::Removed, k, 1);
     if (own.count > 0 && own.together)
         sectionlists::announceRows(ListboxSamples(), RowChange::Removed, own.first, own.count);

@@ -97,54 +97,50 @@ constexpr unsigned TRB = toolkit::LockTop | toolkit::LockRight | toolkit::LockBo
 constexpr unsigned RB = toolkit::LockRight | toolkit::LockBottom;
 constexpr unsigned LB = toolkit::LockLeft | toolkit::LockBottom;
 
-// Hands a text field's loss of the keyboard focus to a handler. Leaving the
-// window or opening the field's own context menu is no loss: the field keeps
-// the focus within its window and gets it back.
-class FocusOutFilter : public QObject {
+// Hands the events of the object it watches to `take`, which says whether
+// it took the event (then the object never sees it).
+class EventHook : public QObject {
 public:
-    FocusOutFilter(QObject *parent, std::function<void()> handler)
+    EventHook(QObject *parent, std::function<bool(QEvent *)> take)
         : QObject(parent)
-        , handler_(std::move(handler))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusOut) {
-            const auto reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                handler_();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> handler_;
-};
-
-// Escape that no control of the window took reaches the window itself and
-// goes to `cancel`, which says whether it pressed anything. An open drop-down
-// is a window of its own: it closes on Escape and keeps the key.
-class EscapeToCancel : public QObject {
-public:
-    EscapeToCancel(QObject *parent, std::function<bool()> cancel)
-        : QObject(parent)
-        , cancel_(std::move(cancel))
+        , take_(std::move(take))
     {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
-            && cancel_())
-            return true;
-        return QObject::eventFilter(watched, event);
+        return take_(event) || QObject::eventFilter(watched, event);
     }
 
 private:
-    std::function<bool()> cancel_;
+    std::function<bool(QEvent *)> take_;
 };
+
+// A text field's loss of the keyboard focus goes to `handler`. Leaving the
+// window or opening the field's own context menu is no loss: the field keeps
+// the focus within its window and gets it back.
+EventHook *onFocusOut(QObject *field, std::function<void()> handler)
+{
+    return new EventHook(field, [handler = std::move(handler)](QEvent *event) {
+        if (event->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                handler();
+        }
+        return false;
+    });
+}
+
+// Escape that no control of the window took reaches the window itself and
+// goes to `cancel`, which says whether it pressed anything. An open drop-down
+// is a window of its own: it closes on Escape and keeps the key.
+EventHook *onEscape(QObject *window, std::function<bool()> cancel)
+{
+    return new EventHook(window, [cancel = std::move(cancel)](QEvent *event) {
+        return event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
+            && cancel();
+    });
+}
 
 QStringList numberRows(int last)
 {
@@ -508,7 +504,7 @@ void Window1::createControl(const ControlEntry &entry)
         connect(static_cast<QPushButton *>(w), &QPushButton::clicked, this, call);
         break;
     case Event::LostFocus:
-        w->installEventFilter(new FocusOutFilter(w, call));
+        w->installEventFilter(onFocusOut(w, call));
         break;
     case Event::TextChange:
         connect(static_cast<QLineEdit *>(w), &QLineEdit::textEdited, this, call);
@@ -575,7 +571,7 @@ void Window1::setUpPageButtons()
                     button->click();
             });
     }
-    installEventFilter(new EscapeToCancel(this, [this] {
+    installEventFilter(onEscape(this, [this] {
         QPushButton *cancel = PushButtonCancel();
         if (!cancel->isVisible() || !cancel->isEnabled())
             return false;

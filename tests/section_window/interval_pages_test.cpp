@@ -114,6 +114,18 @@ protected:
         toolkit::deselectAllRows(w->ListboxIntervals());
         toolkit::setRowSelected(w->ListboxIntervals(), row, true);
     }
+    // Opens the drop-down and presses Escape in its list: the list closes.
+    static void escapeInOpenDropDown(QComboBox *box)
+    {
+        box->setFocus();
+        box->showPopup();
+        processEvents();
+        QWidget *popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Escape);
+        processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
     // Three intervals of 2, 3 and 5 with formations, no selection.
     void knownSection()
     {
@@ -439,14 +451,7 @@ TEST_F(IntervalWindowTest, EscapeInAnOpenDropDownClosesOnlyTheList)
     for (QComboBox *box : {w->PopupMenuDay(), w->PopupMenuMonth(), w->PopupMenuYear(), w->PopupMenuLith(),
                            w->ComboBoxBasalContact(), w->PopupMenuGSTop(), w->PopupMenuGSbase()}) {
         SCOPED_TRACE(box->objectName().toStdString());
-        box->setFocus();
-        box->showPopup();
-        processEvents();
-        QWidget *popup = QApplication::activePopupWidget();
-        ASSERT_NE(popup, nullptr);
-        QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Escape);
-        processEvents();
-        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(escapeInOpenDropDown(box));
         EXPECT_TRUE(w->addingInterval);
         EXPECT_FALSE(w->PushButtonCancel()->isHidden());
         EXPECT_EQ(w->TextFieldName()->text(), QStringLiteral("Morrison"));
@@ -465,14 +470,7 @@ TEST_F(IntervalWindowTest, EscapeInAnOpenDropDownClosesOnlyTheList)
     for (QComboBox *box : {w->PopupMenuInterval(), w->PopupMenuDaySamp(), w->PopupMenuMonthSamp(),
                            w->PopupMenuYearSamp(), w->ComboBoxSampleTypes()}) {
         SCOPED_TRACE(box->objectName().toStdString());
-        box->setFocus();
-        box->showPopup();
-        processEvents();
-        QWidget *popup = QApplication::activePopupWidget();
-        ASSERT_NE(popup, nullptr);
-        QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Escape);
-        processEvents();
-        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(escapeInOpenDropDown(box));
         EXPECT_TRUE(w->addingSample);
         EXPECT_EQ(w->TextFieldSampID()->text(), QStringLiteral("K-7"));
     }

@@ -124,8 +124,9 @@ public:
 private:
     const QFont &currentFont() const;
     // The beginning of text that can show when it starts at x (the device's
-    // left edge when none): kShownCharacters at least, else as many as fit
-    // between x and the device's right edge at the narrowest glyph.
+    // left edge when none): a text of up to kShownCharacters whole; of a
+    // longer one, as many as fit between x and the device's right edge at
+    // the narrowest glyph, but no fewer than kFewestDrawn.
     QString drawablePart(const QString &text, std::optional<double> x = std::nullopt) const;
     // The device's area in the painter's units; none without a device.
     std::optional<QRectF> deviceArea() const;
