@@ -16,9 +16,11 @@ void RowList::add(qint64 rowNumber)
 
 QString shownCell(QStringView text)
 {
-    if (text.size() <= kShownCellChars)
+    if (text.size() <= toolkit::kShownCharacters)
         return text.toString();
-    return text.first(kShownCellChars - 1).toString() + QChar(0x2026);
+    // Only the start of a long cell is copied.
+    const QString start = text.first(toolkit::kShownCharacters).toString();
+    return toolkit::shownPart(start, toolkit::kShownCharacters - 1) + QChar(0x2026);
 }
 
 QString rowNumbers(const RowList &rows)

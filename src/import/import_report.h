@@ -26,12 +26,11 @@ struct RowList {
     void add(qint64 rowNumber);
 };
 
-/// Characters of a cell a grid shows at most: more than a column as wide as
-/// a screen holds, so that a cell of megabytes is shaped and drawn in the
-/// time of a short one.
-constexpr qsizetype kShownCellChars = 2000;
-/// A cell's text as a grid shows it: whole when it is short, else its first
-/// kShownCellChars - 1 characters and "…". What is stored stays whole.
+/// A cell's text as a grid shows it: whole when it is no longer than
+/// toolkit::kShownCharacters (more than a column as wide as a screen holds),
+/// else toolkit::shownPart of its first kShownCharacters - 1 characters and
+/// "…", so that a cell of megabytes is shaped and drawn in the time of a
+/// short one. What is stored stays whole.
 QString shownCell(QStringView text);
 
 /// Texts (cells) a report names at most; the rest are counted.
