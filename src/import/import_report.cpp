@@ -1,5 +1,6 @@
 #include "import/import_report.h"
 
+#include "toolkit/numbers.h"
 #include "toolkit/text.h"
 
 #include <algorithm>
@@ -63,6 +64,14 @@ void UnreadCells::add(const QString &field, const QString &text, qint64 row)
     // A row is named once for a text, though several of its fields hold it.
     if (rows.count == 0 || rows.lastAdded != row)
         rows.add(row);
+}
+
+std::optional<double> UnreadCells::read(const QString &field, QStringView text, qint64 row)
+{
+    const std::optional<double> value = toolkit::parseReal(text);
+    if (!value && !text.trimmed().isEmpty())
+        add(field, text.toString(), row);
+    return value;
 }
 
 QString UnreadCells::report() const

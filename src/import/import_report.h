@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
 #include <vector>
 
 namespace importreport {
@@ -55,6 +56,10 @@ class UnreadCells {
 public:
     /// `field` names the column ("Dip"); `row` is the number the grid shows.
     void add(const QString &field, const QString &text, qint64 row);
+    /// A number cell read whole (toolkit::parseReal); none when it is empty
+    /// or holds something other than one number, and then a cell that is
+    /// not empty is added.
+    std::optional<double> read(const QString &field, QStringView text, qint64 row);
     bool empty() const { return entries_.empty(); }
     /// "These cells hold no number and were read as empty: Dip "12°" (row 4)
     /// and ...", the first kTextsNamed entries named; empty when none.

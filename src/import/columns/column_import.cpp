@@ -272,11 +272,7 @@ private:
     {
         if (column <= 0)
             return std::nullopt;
-        const QStringView text = grid_.cellView(r, column);
-        const std::optional<double> value = toolkit::parseReal(text);
-        if (!value && !text.trimmed().isEmpty())
-            result_.unreadCells.add(field, text.toString(), grid_.lineNumber(r));
-        return value;
+        return result_.unreadCells.read(field, grid_.cellView(r, column), grid_.lineNumber(r));
     }
 
     void readPositionAndAttitude(model::interval &iv, qint64 r)
