@@ -15,6 +15,12 @@ void RowList::add(qint64 rowNumber)
         first.push_back(rowNumber);
 }
 
+void RowList::addOnce(qint64 rowNumber)
+{
+    if (count == 0 || lastAdded != rowNumber)
+        add(rowNumber);
+}
+
 QString shownCell(QStringView text)
 {
     if (text.size() <= toolkit::kShownCharacters)
@@ -60,10 +66,7 @@ void UnreadCells::add(const QString &field, const QString &text, qint64 row)
         entries_.push_back({field, text, {}});
         found = at_.insert(key, entries_.size() - 1);
     }
-    RowList &rows = entries_[*found].rows;
-    // A row is named once for a text, though several of its fields hold it.
-    if (rows.count == 0 || rows.lastAdded != row)
-        rows.add(row);
+    entries_[*found].rows.addOnce(row);
 }
 
 std::optional<double> UnreadCells::read(const QString &field, QStringView text, qint64 row)

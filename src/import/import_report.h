@@ -25,6 +25,9 @@ struct RowList {
     qint64 lastAdded = 0;
     static constexpr size_t kRowsNamed = 10;
     void add(qint64 rowNumber);
+    /// add, unless the row was the one added last: a row is named once for
+    /// a text, though several of its cells hold it.
+    void addOnce(qint64 rowNumber);
 };
 
 /// A cell's text as a grid shows it: whole when it is no longer than
