@@ -3,8 +3,6 @@
 #include "toolkit/numbers.h"
 #include "toolkit/text.h"
 
-#include <algorithm>
-
 namespace importreport {
 
 void RowList::add(qint64 rowNumber)
@@ -81,18 +79,14 @@ QString UnreadCells::report() const
 {
     if (entries_.empty())
         return QString();
-    QStringList texts;
-    qint64 moreRows = 0;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        const Entry &e = entries_[i];
-        if (i < kTextsNamed)
-            texts << QStringLiteral("%1 %2 (%3)").arg(e.field, quotedText(e.text), rowNumbers(e.rows));
-        else
-            moreRows += e.rows.count;
-    }
-    if (const size_t more = entries_.size() - std::min(entries_.size(), kTextsNamed))
-        texts << QStringLiteral("%1 more in %2").arg(more).arg(rowsCount(moreRows));
-    return QStringLiteral("These cells hold no number and were read as empty: %1.").arg(listed(texts));
+    const QString texts = namedFew(
+        entries_.size(),
+        [&](size_t i) {
+            const Entry &e = entries_[i];
+            return QStringLiteral("%1 %2 (%3)").arg(e.field, quotedText(e.text), rowNumbers(e.rows));
+        },
+        [&](size_t i) { return entries_[i].rows.count; });
+    return QStringLiteral("These cells hold no number and were read as empty: %1.").arg(texts);
 }
 
 } // namespace importreport

@@ -40,6 +40,12 @@ QString shownCell(QStringView text);
 /// Texts (cells) a report names at most; the rest are counted.
 constexpr size_t kTextsNamed = 5;
 
+/// The first kTextsNamed of `count` entries, each as `name(i)` gives it,
+/// and the rest counted with their rows (`rows(i)` of each): "a, b, c, d, e
+/// and 2 more in 5 rows".
+template <typename Name, typename Rows>
+QString namedFew(size_t count, Name &&name, Rows &&rows);
+
 /// "row 4", "rows 4, 7 and 9", "rows 4, 5, ... 13 and 20 more".
 QString rowNumbers(const RowList &rows);
 /// "a", "a and b", "a, b and c".
@@ -77,5 +83,21 @@ private:
     std::vector<Entry> entries_;
     QHash<QString, size_t> at_; // field and text -> entry
 };
+
+template <typename Name, typename Rows>
+QString namedFew(size_t count, Name &&name, Rows &&rows)
+{
+    QStringList texts;
+    qint64 moreRows = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (i < kTextsNamed)
+            texts << name(i);
+        else
+            moreRows += rows(i);
+    }
+    if (count > kTextsNamed)
+        texts << QStringLiteral("%1 more in %2").arg(count - kTextsNamed).arg(rowsCount(moreRows));
+    return listed(texts);
+}
 
 } // namespace importreport
