@@ -83,7 +83,7 @@ QString UnreadCells::report() const
         entries_.size(),
         [&](size_t i) {
             const Entry &e = entries_[i];
-            return QStringLiteral("%1 %2 (%3)").arg(e.field, quotedText(e.text), rowNumbers(e.rows));
+            return QStringLiteral("%1 %2 (%3)").arg(e.field, toolkit::quotedText(e.text), rowNumbers(e.rows));
         },
         [&](size_t i) { return entries_[i].rows.count; });
     return QStringLiteral("These cells hold no number and were read as empty: %1.").arg(texts);

@@ -5,8 +5,6 @@
 // row number and text, a few of each and the rest counted, so that a grid
 // or a message stays quick and short however large the file.
 
-#include "toolkit/text.h"
-
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -50,8 +48,6 @@ QString namedFew(size_t count, Name &&name, Rows &&rows);
 QString rowNumbers(const RowList &rows);
 /// "a", "a and b", "a, b and c".
 QString listed(const QStringList &items);
-/// A cell's text in a message, in double quotes: on one line, cut when long.
-using toolkit::quotedText;
 /// "1 row", "3 rows".
 QString rowsCount(qint64 count);
 /// "1 row was", "3 rows were".

@@ -136,10 +136,10 @@ namespace {
 
 using importreport::listed;
 using importreport::namedFew;
-using importreport::quotedText;
 using importreport::rowNumbers;
 using importreport::rowsCount;
 using importreport::rowsText;
+using toolkit::quotedText;
 
 // A row that becomes an interval: its grid row and its length (thickness or
 // top) in the section's unit.

@@ -18,7 +18,7 @@ namespace welldata {
 
 namespace {
 
-using importreport::quotedText;
+using toolkit::quotedText;
 
 // What each well row gives, in the section's unit.
 struct RowLengths {
