@@ -1,8 +1,7 @@
 #include "import/import_report.h"
 
+#include "toolkit/numbers.h"
 #include "toolkit/text.h"
-
-#include <algorithm>
 
 namespace importreport {
 
@@ -14,11 +13,19 @@ void RowList::add(qint64 rowNumber)
         first.push_back(rowNumber);
 }
 
+void RowList::addOnce(qint64 rowNumber)
+{
+    if (count == 0 || lastAdded != rowNumber)
+        add(rowNumber);
+}
+
 QString shownCell(QStringView text)
 {
-    if (text.size() <= kShownCellChars)
+    if (text.size() <= toolkit::kShownCharacters)
         return text.toString();
-    return text.first(kShownCellChars - 1).toString() + QChar(0x2026);
+    // Only the start of a long cell is copied.
+    const QString start = text.first(toolkit::kShownCharacters).toString();
+    return toolkit::shownPart(start, toolkit::kShownCharacters - 1) + QChar(0x2026);
 }
 
 QString rowNumbers(const RowList &rows)
@@ -57,28 +64,29 @@ void UnreadCells::add(const QString &field, const QString &text, qint64 row)
         entries_.push_back({field, text, {}});
         found = at_.insert(key, entries_.size() - 1);
     }
-    RowList &rows = entries_[*found].rows;
-    // A row is named once for a text, though several of its fields hold it.
-    if (rows.count == 0 || rows.lastAdded != row)
-        rows.add(row);
+    entries_[*found].rows.addOnce(row);
+}
+
+std::optional<double> UnreadCells::read(const QString &field, QStringView text, qint64 row)
+{
+    const std::optional<double> value = toolkit::parseReal(text);
+    if (!value && !text.trimmed().isEmpty())
+        add(field, text.toString(), row);
+    return value;
 }
 
 QString UnreadCells::report() const
 {
     if (entries_.empty())
         return QString();
-    QStringList texts;
-    qint64 moreRows = 0;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        const Entry &e = entries_[i];
-        if (i < kTextsNamed)
-            texts << QStringLiteral("%1 %2 (%3)").arg(e.field, quotedText(e.text), rowNumbers(e.rows));
-        else
-            moreRows += e.rows.count;
-    }
-    if (const size_t more = entries_.size() - std::min(entries_.size(), kTextsNamed))
-        texts << QStringLiteral("%1 more in %2").arg(more).arg(rowsCount(moreRows));
-    return QStringLiteral("These cells hold no number and were read as empty: %1.").arg(listed(texts));
+    const QString texts = namedFew(
+        entries_.size(),
+        [&](size_t i) {
+            const Entry &e = entries_[i];
+            return QStringLiteral("%1 %2 (%3)").arg(e.field, toolkit::quotedText(e.text), rowNumbers(e.rows));
+        },
+        [&](size_t i) { return entries_[i].rows.count; });
+    return QStringLiteral("These cells hold no number and were read as empty: %1.").arg(texts);
 }
 
 } // namespace importreport

@@ -5,13 +5,12 @@
 // row number and text, a few of each and the rest counted, so that a grid
 // or a message stays quick and short however large the file.
 
-#include "toolkit/text.h"
-
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
 #include <vector>
 
 namespace importreport {
@@ -24,25 +23,31 @@ struct RowList {
     qint64 lastAdded = 0;
     static constexpr size_t kRowsNamed = 10;
     void add(qint64 rowNumber);
+    /// add, unless the row was the one added last: a row is named once for
+    /// a text, though several of its cells hold it.
+    void addOnce(qint64 rowNumber);
 };
 
-/// Characters of a cell a grid shows at most: more than a column as wide as
-/// a screen holds, so that a cell of megabytes is shaped and drawn in the
-/// time of a short one.
-constexpr qsizetype kShownCellChars = 2000;
-/// A cell's text as a grid shows it: whole when it is short, else its first
-/// kShownCellChars - 1 characters and "…". What is stored stays whole.
+/// A cell's text as a grid shows it: whole when it is no longer than
+/// toolkit::kShownCharacters (more than a column as wide as a screen holds),
+/// else toolkit::shownPart of its first kShownCharacters - 1 characters and
+/// "…", so that a cell of megabytes is shaped and drawn in the time of a
+/// short one. What is stored stays whole.
 QString shownCell(QStringView text);
 
 /// Texts (cells) a report names at most; the rest are counted.
 constexpr size_t kTextsNamed = 5;
 
+/// The first kTextsNamed of `count` entries, each as `name(i)` gives it,
+/// and the rest counted with their rows (`rows(i)` of each): "a, b, c, d, e
+/// and 2 more in 5 rows".
+template <typename Name, typename Rows>
+QString namedFew(size_t count, Name &&name, Rows &&rows);
+
 /// "row 4", "rows 4, 7 and 9", "rows 4, 5, ... 13 and 20 more".
 QString rowNumbers(const RowList &rows);
 /// "a", "a and b", "a, b and c".
 QString listed(const QStringList &items);
-/// A cell's text in a message, in double quotes: on one line, cut when long.
-using toolkit::quotedText;
 /// "1 row", "3 rows".
 QString rowsCount(qint64 count);
 /// "1 row was", "3 rows were".
@@ -56,6 +61,10 @@ class UnreadCells {
 public:
     /// `field` names the column ("Dip"); `row` is the number the grid shows.
     void add(const QString &field, const QString &text, qint64 row);
+    /// A number cell read whole (toolkit::parseReal); none when it is empty
+    /// or holds something other than one number, and then a cell that is
+    /// not empty is added.
+    std::optional<double> read(const QString &field, QStringView text, qint64 row);
     bool empty() const { return entries_.empty(); }
     /// "These cells hold no number and were read as empty: Dip "12°" (row 4)
     /// and ...", the first kTextsNamed entries named; empty when none.
@@ -70,5 +79,21 @@ private:
     std::vector<Entry> entries_;
     QHash<QString, size_t> at_; // field and text -> entry
 };
+
+template <typename Name, typename Rows>
+QString namedFew(size_t count, Name &&name, Rows &&rows)
+{
+    QStringList texts;
+    qint64 moreRows = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (i < kTextsNamed)
+            texts << name(i);
+        else
+            moreRows += rows(i);
+    }
+    if (count > kTextsNamed)
+        texts << QStringLiteral("%1 more in %2").arg(count - kTextsNamed).arg(rowsCount(moreRows));
+    return listed(texts);
+}
 
 } // namespace importreport

@@ -134,12 +134,12 @@ void LineSpans::add(qint64 firstLine, qint64 lastLine)
 
 namespace {
 
-using importreport::kTextsNamed;
 using importreport::listed;
-using importreport::quotedText;
+using importreport::namedFew;
 using importreport::rowNumbers;
 using importreport::rowsCount;
 using importreport::rowsText;
+using toolkit::quotedText;
 
 // A row that becomes an interval: its grid row and its length (thickness or
 // top) in the section's unit.
@@ -272,11 +272,7 @@ private:
     {
         if (column <= 0)
             return std::nullopt;
-        const QStringView text = grid_.cellView(r, column);
-        const std::optional<double> value = toolkit::parseReal(text);
-        if (!value && !text.trimmed().isEmpty())
-            result_.unreadCells.add(field, text.toString(), grid_.lineNumber(r));
-        return value;
+        return result_.unreadCells.read(field, grid_.cellView(r, column), grid_.lineNumber(r));
     }
 
     void readPositionAndAttitude(model::interval &iv, qint64 r)
@@ -376,10 +372,8 @@ private:
         const QString text = grid_.cell(r, column);
         if (const std::optional<qint64> index = model::findGrainSize(s_, text, lithClass))
             return *index;
-        RowList &rows = unknownGrainSize(text).rows;
-        // Both grain sizes of a row may hold the text: the row is named once.
-        if (rows.count == 0 || rows.lastAdded != grid_.lineNumber(r))
-            rows.add(grid_.lineNumber(r));
+        // Both grain sizes of a row may hold the text.
+        unknownGrainSize(text).rows.addOnce(grid_.lineNumber(r));
         return -1;
     }
 
@@ -504,6 +498,33 @@ ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::
 
 namespace {
 
+// "These grain sizes ...: "x0" (rows 2 and 9), ... and 2 more in 856 rows."
+QString unknownGrainSizesReport(const std::vector<ImportResult::UnknownGrainSize> &all)
+{
+    const QString texts = namedFew(
+        all.size(),
+        [&](size_t i) {
+            return QStringLiteral("%1 (%2)").arg(quotedText(all[i].text), rowNumbers(all[i].rows));
+        },
+        [&](size_t i) { return all[i].rows.count; });
+    return QStringLiteral("These grain sizes are not among the grain sizes of their rows' lithology and were "
+                          "left empty: %1.")
+        .arg(texts);
+}
+
+// "These lithologies ...: "Mudstone 0" as "mud" (1 row), ... and 3 more in 3 rows."
+QString joinedLithologiesReport(const std::vector<ImportResult::JoinedLithology> &all)
+{
+    const QString texts = namedFew(
+        all.size(),
+        [&](size_t i) {
+            return QStringLiteral("%1 as %2 (%3)")
+                .arg(quotedText(all[i].text), quotedText(all[i].typeName), rowsCount(all[i].rows));
+        },
+        [&](size_t i) { return all[i].rows; });
+    return QStringLiteral("These lithologies were taken as a lithology type of another name: %1.").arg(texts);
+}
+
 // "1 row was read from several lines ...: lines 3 to 6."
 QString joinedLinesReport(const LineSpans &spans)
 {
@@ -537,40 +558,10 @@ QString importReport(const ImportResult &result)
                                 "name no date (%2).")
                      .arg(rowsText(result.redated.count), rowNumbers(result.redated));
     }
-    if (!result.unknownGrainSizes.empty()) {
-        QStringList texts;
-        qint64 moreRows = 0;
-        for (size_t i = 0; i < result.unknownGrainSizes.size(); ++i) {
-            const ImportResult::UnknownGrainSize &g = result.unknownGrainSizes[i];
-            if (i < kTextsNamed)
-                texts << QStringLiteral("%1 (%2)").arg(quotedText(g.text), rowNumbers(g.rows));
-            else
-                moreRows += g.rows.count;
-        }
-        if (const size_t more = result.unknownGrainSizes.size()
-                - std::min(result.unknownGrainSizes.size(), kTextsNamed))
-            texts << QStringLiteral("%1 more in %2").arg(more).arg(rowsCount(moreRows));
-        parts << QStringLiteral("These grain sizes are not among the grain sizes of their rows' "
-                                "lithology and were left empty: %1.")
-                     .arg(listed(texts));
-    }
-    if (!result.joinedLithologies.empty()) {
-        QStringList texts;
-        qint64 moreRows = 0;
-        for (size_t i = 0; i < result.joinedLithologies.size(); ++i) {
-            const ImportResult::JoinedLithology &j = result.joinedLithologies[i];
-            if (i < kTextsNamed)
-                texts << QStringLiteral("%1 as %2 (%3)")
-                             .arg(quotedText(j.text), quotedText(j.typeName), rowsCount(j.rows));
-            else
-                moreRows += j.rows;
-        }
-        if (const size_t more = result.joinedLithologies.size()
-                - std::min(result.joinedLithologies.size(), kTextsNamed))
-            texts << QStringLiteral("%1 more in %2").arg(more).arg(rowsCount(moreRows));
-        parts << QStringLiteral("These lithologies were taken as a lithology type of another name: %1.")
-                     .arg(listed(texts));
-    }
+    if (!result.unknownGrainSizes.empty())
+        parts << unknownGrainSizesReport(result.unknownGrainSizes);
+    if (!result.joinedLithologies.empty())
+        parts << joinedLithologiesReport(result.joinedLithologies);
     if (result.joinedLines.count > 0)
         parts << joinedLinesReport(result.joinedLines);
     if (!result.unreadCells.empty())

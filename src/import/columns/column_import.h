@@ -120,27 +120,29 @@ struct ImportResult {
 };
 
 /// Imports the preview grid into the section: the rows from the first data
-/// row on whose check box is set (`checked`, one per row). A number cell is
-/// a number only when the whole cell is one (blanks around it allowed, a
-/// point as the decimal separator): "1,5" and "12.5m" are none. A row is
-/// passed over when it is unchecked, when neither a thickness nor a tops
-/// column is assigned, or when its thickness (or top) cell holds no number
-/// (an empty row, a heading, an error cell such as "#VALUE!", a decimal
-/// comma); the result counts the checked ones. Any other number cell that
-/// holds no number is read as empty and counted in unreadCells. Lengths are converted from the file's unit
-/// into the section's; only a section without intervals and samples takes the file's unit. Samples stay on
-/// their intervals. Before anything changes the block is held to the section table reader's limits: a
-/// thickness or top that is out of range once converted, or that takes the section's total thickness or a
-/// two-way time out of range, refuses the whole import (error, naming the row) and the section is left as it
-/// was.
+/// row on whose check box is set (`checked`, one per row). A number cell is a
+/// number only when the whole cell is one (blanks around it allowed, a point
+/// as the decimal separator): "1,5" and "12.5m" are none. A row is passed
+/// over when it is unchecked, when neither a thickness nor a tops column is
+/// assigned, or when its thickness (or top) cell holds no number (an empty
+/// row, a heading, an error cell such as "#VALUE!", a decimal comma); the
+/// result counts the checked ones. Any other number cell that holds no number
+/// is read as empty and counted in unreadCells. Lengths are converted from
+/// the file's unit into the section's; only a section without intervals and
+/// samples takes the file's unit. Samples stay on their intervals. Before
+/// anything changes the block is held to the section table reader's limits: a
+/// thickness or top that is out of range once converted, or that takes the
+/// section's total thickness or a two-way time out of range, refuses the
+/// whole import (error, naming the row) and the section is left as it was.
 ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::vector<bool> &checked,
                         const ImportSettings &settings);
 
 /// What the user is told after an import that passed over checked rows,
 /// redated intervals, left grain sizes it does not know empty, took
 /// lithologies as types of another name, joined lines into one row or read
-/// number cells as empty, or read a file with bytes that are no text: how many and which (the first few texts
-/// and row or line numbers), in one text. Empty when every row was taken as it was.
+/// number cells as empty, or read a file with bytes that are no text: how
+/// many and which (the first few texts and row or line numbers), in one text.
+/// Empty when every row was taken as it was.
 QString importReport(const ImportResult &result);
 
 /// The first lithology type whose name holds `name` (letter case ignored,

@@ -1,5 +1,7 @@
 #include "import/ui/fitted_cells.h"
 
+#include "toolkit/text.h"
+
 namespace importui {
 
 void fitTextToCell(QStyleOptionViewItem &option)
@@ -9,7 +11,7 @@ void fitTextToCell(QStyleOptionViewItem &option)
     // that it goes on.
     const qsizetype fits = qsizetype(std::max(option.rect.width(), 0)) / 2 + 2;
     if (option.text.size() > fits)
-        option.text = option.text.first(fits - 1) + QChar(0x2026);
+        option.text = toolkit::shownPart(option.text, fits - 1) + QChar(0x2026);
 }
 
 void FittedCells::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const

@@ -18,7 +18,7 @@ namespace welldata {
 
 namespace {
 
-using importreport::quotedText;
+using toolkit::quotedText;
 
 // What each well row gives, in the section's unit.
 struct RowLengths {
@@ -115,12 +115,8 @@ std::vector<RowLengths> readWellRows(const WellSheet &sheet, qint64 first, WellI
             result.skipped.add(r + 1);
             continue;
         }
-        const auto number = [&](qint64 column, const QString &field) -> std::optional<double> {
-            const QString text = gridCell(sheet.grid, r, column);
-            const std::optional<double> value = toolkit::parseReal(text);
-            if (!value && !text.trimmed().isEmpty())
-                result.unreadCells.add(field, text, r + 1);
-            return value;
+        const auto number = [&](qint64 column, const QString &field) {
+            return result.unreadCells.read(field, gridCell(sheet.grid, r, column), r + 1);
         };
         RowLengths row;
         row.gridRow = r;

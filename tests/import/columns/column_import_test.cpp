@@ -1,6 +1,7 @@
 #include "import/columns/column_import.h"
 #include "import/columns/column_scan.h"
 #include "import/columns/lithology_lookup.h"
+#include "import/number_cells.h"
 #include "io/section_table/section_table_reader.h"
 #include "io/section_table/section_table_writer.h"
 #include "model/computations.h"
@@ -663,16 +664,7 @@ TEST(ColumnImport, TellsOfGrainSizesItDoesNotKnowAndLithologiesTakenAsAnotherTyp
 
 TEST(ColumnImport, ANumberCellIsReadWholeOrNamed)
 {
-    // Cells as spreadsheets write them, some with a decimal comma.
-    const struct {
-        const char *cell;
-        std::optional<double> number; // none: not a number
-        bool named;                   // as a cell that is not empty
-    } cells[] = {
-        {"1,5", std::nullopt, true}, {"1.5", 1.5, false},           {" 1.5 ", 1.5, false},
-        {"1.5e2", 150, false},       {"12.5m", std::nullopt, true}, {"#VALUE!", std::nullopt, true},
-        {"", std::nullopt, false},
-    };
+    const auto &cells = importtest::kNumberCells;
     // As thicknesses: a row whose cell is not a number is not imported.
     QString lengths = QStringLiteral("Lith\tThick\n");
     // As dips: the dip stays as if the cell were empty, and the cell is named.

@@ -4,6 +4,7 @@
 
 #include "import/well_data/well_import.h"
 
+#include "import/number_cells.h"
 #include "io/section_table/section_table_reader.h"
 #include "io/section_table/section_table_writer.h"
 #include "model/computations.h"
@@ -206,16 +207,7 @@ TEST_F(WellImportTest, LastIntervalReachesTheBottomOfTheWell)
 
 TEST_F(WellImportTest, ANumberCellIsReadWholeOrNamed)
 {
-    // Cells as spreadsheets write them, some with a decimal comma.
-    const struct {
-        const char *cell;
-        std::optional<double> number; // none: not a number
-        bool named;                   // as a cell that is not empty
-    } cells[] = {
-        {"1,5", std::nullopt, true}, {"1.5", 1.5, false},           {" 1.5 ", 1.5, false},
-        {"1.5e2", 150, false},       {"12.5m", std::nullopt, true}, {"#VALUE!", std::nullopt, true},
-        {"", std::nullopt, false},
-    };
+    const auto &cells = importtest::kNumberCells;
     for (const auto &c : cells) {
         SCOPED_TRACE(c.cell);
         const QString cell = QString::fromLatin1(c.cell);
