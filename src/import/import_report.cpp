@@ -32,13 +32,6 @@ QString rowNumbers(const RowList &rows)
     return (numbers.size() == 1 ? QStringLiteral("row ") : QStringLiteral("rows ")) + listed(numbers);
 }
 
-QString listed(const QStringList &items)
-{
-    if (items.size() <= 1)
-        return items.value(0);
-    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.back();
-}
-
 QString rowsCount(qint64 count)
 {
     return count == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(count);

@@ -40,7 +40,7 @@ constexpr size_t kTextsNamed = 5;
 /// "row 4", "rows 4, 7 and 9", "rows 4, 5, ... 13 and 20 more".
 QString rowNumbers(const RowList &rows);
 /// "a", "a and b", "a, b and c".
-QString listed(const QStringList &items);
+using toolkit::listed;
 /// A cell's text in a message, in double quotes: on one line, cut when long.
 using toolkit::quotedText;
 /// "1 row", "3 rows".
