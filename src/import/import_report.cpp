@@ -8,6 +8,8 @@ namespace importreport {
 
 void RowList::add(qint64 rowNumber)
 {
+    if (count > 0 && rowNumber == lastAdded)
+        return;
     ++count;
     lastAdded = rowNumber;
     if (first.size() < kRowsNamed)
@@ -50,10 +52,8 @@ void UnreadCells::add(const QString &field, const QString &text, qint64 row)
         entries_.push_back({field, text, {}});
         found = at_.insert(key, entries_.size() - 1);
     }
-    RowList &rows = entries_[*found].rows;
     // A row is named once for a text, though several of its fields hold it.
-    if (rows.count == 0 || rows.lastAdded != row)
-        rows.add(row);
+    entries_[*found].rows.add(row);
 }
 
 QString UnreadCells::report() const

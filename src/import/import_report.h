@@ -16,13 +16,15 @@
 
 namespace importreport {
 
-// The rows a report names: how many, and the first few of them by the
-// number the grid shows (from 1).
+// The rows (or lines) a report names: how many, and the first few of them
+// by the number the grid or the text shows (from 1).
 struct RowList {
     qint64 count = 0;
-    std::vector<qint64> first; // at most kRowsNamed
+    std::vector<qint64> first; // at most kRowsNamed, ascending
     qint64 lastAdded = 0;
-    static constexpr size_t kRowsNamed = 10;
+    static constexpr size_t kRowsNamed = toolkit::kLinesNamed;
+    /// Adds a row after those added; the row added last is not added again,
+    /// so a row with several cells to tell of is named once.
     void add(qint64 rowNumber);
 };
 

@@ -376,10 +376,8 @@ private:
         const QString text = grid_.cell(r, column);
         if (const std::optional<qint64> index = model::findGrainSize(s_, text, lithClass))
             return *index;
-        RowList &rows = unknownGrainSize(text).rows;
         // Both grain sizes of a row may hold the text: the row is named once.
-        if (rows.count == 0 || rows.lastAdded != grid_.lineNumber(r))
-            rows.add(grid_.lineNumber(r));
+        unknownGrainSize(text).rows.add(grid_.lineNumber(r));
         return -1;
     }
 

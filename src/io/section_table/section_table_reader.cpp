@@ -1065,16 +1065,6 @@ ReadOutcome readSectionTable(const QByteArray &bytes, const model::Section &curr
     return readDecoded(text, std::move(replaced), current, mode);
 }
 
-void LineList::add(qint64 line)
-{
-    if (count > 0 && line == last)
-        return;
-    ++count;
-    last = line;
-    if (first.size() < kNamed)
-        first.push_back(line);
-}
-
 QString unreadLinesText(const UnreadLines &unread)
 {
     if (unread.count <= 0)
