@@ -56,12 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!again || again->kind != table->kind || !sameTypes(table->types, again->types)
             || typetables::writeTypeTable(again->types, again->kind) != text)
             __builtin_trap();
-        // Every width the reader changed is named, in a message of bounded
-        // length; a written table holds none to change.
-        const QString changed = typetables::clampedWidthsText(*table);
-        if (table->clampedWidths.size() > table->types.size()
-            || changed.isEmpty() != table->clampedWidths.empty() || changed.size() > 1000
-            || !again->clampedWidths.empty())
+        // Every width the reader changed, and every line of bytes it could
+        // not read, is told, in a message of bounded length; a written table
+        // holds no width to change.
+        const QString changed = typetables::importNoticeText(*table);
+        const bool nothingToTell = table->clampedWidths.empty() && table->replacedBytes.lineCount == 0;
+        if (table->clampedWidths.size() > table->types.size() || changed.isEmpty() != nothingToTell
+            || changed.size() > 1000 || !again->clampedWidths.empty())
             __builtin_trap();
         model::Section s = smallSection();
         const bool applied = typetables::applyTypeTable(s, *table, [] { return 7; });

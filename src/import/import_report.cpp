@@ -7,16 +7,12 @@ namespace importreport {
 
 void RowList::add(qint64 rowNumber)
 {
+    if (count > 0 && rowNumber == lastAdded)
+        return;
     ++count;
     lastAdded = rowNumber;
     if (first.size() < kRowsNamed)
         first.push_back(rowNumber);
-}
-
-void RowList::addOnce(qint64 rowNumber)
-{
-    if (count == 0 || lastAdded != rowNumber)
-        add(rowNumber);
 }
 
 QString shownCell(QStringView text)
@@ -39,13 +35,6 @@ QString rowNumbers(const RowList &rows)
     return (numbers.size() == 1 ? QStringLiteral("row ") : QStringLiteral("rows ")) + listed(numbers);
 }
 
-QString listed(const QStringList &items)
-{
-    if (items.size() <= 1)
-        return items.value(0);
-    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.back();
-}
-
 QString rowsCount(qint64 count)
 {
     return count == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(count);
@@ -64,7 +53,8 @@ void UnreadCells::add(const QString &field, const QString &text, qint64 row)
         entries_.push_back({field, text, {}});
         found = at_.insert(key, entries_.size() - 1);
     }
-    entries_[*found].rows.addOnce(row);
+    // A row is named once for a text, though several of its fields hold it.
+    entries_[*found].rows.add(row);
 }
 
 std::optional<double> UnreadCells::read(const QString &field, QStringView text, qint64 row)

@@ -5,6 +5,8 @@
 // row number and text, a few of each and the rest counted, so that a grid
 // or a message stays quick and short however large the file.
 
+#include "toolkit/text.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -15,17 +17,16 @@
 
 namespace importreport {
 
-// The rows a report names: how many, and the first few of them by the
-// number the grid shows (from 1).
+// The rows (or lines) a report names: how many, and the first few of them
+// by the number the grid or the text shows (from 1).
 struct RowList {
     qint64 count = 0;
-    std::vector<qint64> first; // at most kRowsNamed
+    std::vector<qint64> first; // at most kRowsNamed, ascending
     qint64 lastAdded = 0;
-    static constexpr size_t kRowsNamed = 10;
+    static constexpr size_t kRowsNamed = toolkit::kLinesNamed;
+    /// Adds a row after those added; the row added last is not added again,
+    /// so a row with several cells to tell of is named once.
     void add(qint64 rowNumber);
-    /// add, unless the row was the one added last: a row is named once for
-    /// a text, though several of its cells hold it.
-    void addOnce(qint64 rowNumber);
 };
 
 /// A cell's text as a grid shows it: whole when it is no longer than
@@ -47,7 +48,7 @@ QString namedFew(size_t count, Name &&name, Rows &&rows);
 /// "row 4", "rows 4, 7 and 9", "rows 4, 5, ... 13 and 20 more".
 QString rowNumbers(const RowList &rows);
 /// "a", "a and b", "a, b and c".
-QString listed(const QStringList &items);
+using toolkit::listed;
 /// "1 row", "3 rows".
 QString rowsCount(qint64 count);
 /// "1 row was", "3 rows were".

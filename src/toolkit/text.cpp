@@ -307,10 +307,14 @@ QString linesText(const std::vector<qint64> &first, qint64 count)
         numbers << QString::number(first[i]);
     if (const qint64 more = count - qint64(numbers.size()); more > 0)
         numbers << QStringLiteral("%1 more").arg(more);
-    if (numbers.size() == 1)
-        return QStringLiteral("line ") + numbers.front();
-    const QString last = numbers.takeLast();
-    return QStringLiteral("lines ") + numbers.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    return (numbers.size() == 1 ? QStringLiteral("line ") : QStringLiteral("lines ")) + listed(numbers);
+}
+
+QString listed(const QStringList &items)
+{
+    if (items.size() <= 1)
+        return items.value(0);
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.back();
 }
 
 QString replacedBytesText(const ReplacedBytes &replaced)

@@ -95,6 +95,8 @@ QString decodeOutsideText(QByteArrayView bytes, ReplacedBytes *replaced);
 /// `count` counted. A message stays short however many lines it tells of.
 constexpr std::size_t kLinesNamed = 10;
 QString linesText(const std::vector<qint64> &first, qint64 count);
+/// "a", "a and b", "a, b and c": how a message lists its items.
+QString listed(const QStringList &items);
 /// What every reader tells of the lines whose bytes became U+FFFD (see
 /// ReplacedBytes): "lines 2 and 4 hold bytes that could not be read as
 /// text, shown as "\uFFFD"", lower case and without a full stop, to stand in a

@@ -372,8 +372,8 @@ private:
         const QString text = grid_.cell(r, column);
         if (const std::optional<qint64> index = model::findGrainSize(s_, text, lithClass))
             return *index;
-        // Both grain sizes of a row may hold the text.
-        unknownGrainSize(text).rows.addOnce(grid_.lineNumber(r));
+        // Both grain sizes of a row may hold the text: the row is named once.
+        unknownGrainSize(text).rows.add(grid_.lineNumber(r));
         return -1;
     }
 

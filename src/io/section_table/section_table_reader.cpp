@@ -1,5 +1,6 @@
 #include "io/section_table/section_table_reader.h"
 
+#include "import/import_report.h"
 #include "model/computations.h"
 #include "model/latlon_utm.h"
 #include "model/sample_editing.h"
@@ -1064,16 +1065,6 @@ ReadOutcome readSectionTable(const QByteArray &bytes, const model::Section &curr
     return readDecoded(text, std::move(replaced), current, mode);
 }
 
-void LineList::add(qint64 line)
-{
-    if (count > 0 && line == last)
-        return;
-    ++count;
-    last = line;
-    if (first.size() < kNamed)
-        first.push_back(line);
-}
-
 QString unreadLinesText(const UnreadLines &unread)
 {
     if (unread.count <= 0)
@@ -1105,7 +1096,7 @@ QString cellsPastTheRowText(const LineList &lines)
 // how many more in how many lines.
 QString unknownGrainSizesText(const std::vector<UnknownGrainSize> &unknown)
 {
-    constexpr size_t kTextsNamed = 5;
+    using importreport::kTextsNamed;
     QStringList texts;
     qint64 moreLines = 0;
     for (size_t i = 0; i < unknown.size(); ++i) {
@@ -1123,10 +1114,9 @@ QString unknownGrainSizesText(const std::vector<UnknownGrainSize> &unknown)
         return QStringLiteral(
                    "the grain size %1 is not among those of its row's lithology and was left empty")
             .arg(texts.front());
-    const QString last = texts.takeLast();
-    return QStringLiteral("the grain sizes %1 and %2 are not among those of their rows' lithology and were "
-                          "left empty")
-        .arg(texts.join(QStringLiteral(", ")), last);
+    return QStringLiteral(
+               "the grain sizes %1 are not among those of their rows' lithology and were left empty")
+        .arg(importreport::listed(texts));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 // tests/io/section_table/section_table_roundtrip_test.cpp (SectionTableRoundTrip):
 // extend its generated sections to the new case and keep it passing.
 
+#include "import/import_report.h"
 #include "io/section_table/table_format.h"
 #include "model/section.h"
 #include "toolkit/text.h"
@@ -58,15 +59,9 @@ struct UnreadLines {
     qint64 fields = 0;    // the fields of the first
 };
 
-// Lines of the text that the user is told of: how many, and the first few.
-struct LineList {
-    static constexpr size_t kNamed = toolkit::kLinesNamed;
-    qint64 count = 0;
-    std::vector<qint64> first; // 1-based lines of the text, ascending, at most kNamed
-    qint64 last = 0;           // the line added last
-    /// Adds a line after those added; the line added last is not added again.
-    void add(qint64 line);
-};
+// Lines of the text that the user is told of: how many, and the first few
+// (1-based lines of the text), kept as the import reports keep their rows.
+using LineList = importreport::RowList;
 
 // A grain-size text that the lithology class of its interval does not know
 // ("si", "gr"): the interval has no grain size there.

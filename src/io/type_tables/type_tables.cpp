@@ -149,12 +149,6 @@ QString importedButText(TableKind kind, const QStringList &clauses)
 
 } // namespace
 
-QString clampedWidthsText(const TypeTable &table)
-{
-    const QString clamped = clampedWidthsClause(table.clampedWidths);
-    return importedButText(table.kind, clamped.isEmpty() ? QStringList() : QStringList{clamped});
-}
-
 QString importNoticeText(const TypeTable &table)
 {
     QStringList clauses;

@@ -64,13 +64,10 @@ struct TypeTable {
 /// number refuses the whole file: nullopt.
 std::optional<TypeTable> readTypeTableFile(QByteArrayView bytes);
 
-/// The sentence that tells the user which widths the reader changed, naming
-/// at most five types and counting the rest; empty when it changed none.
-QString clampedWidthsText(const TypeTable &table);
-
 /// Everything the user is told after the table was imported, in one
 /// sentence: the lines whose bytes could not be read as text, and the widths
-/// clampedWidthsText names; empty when the table was taken as it stands.
+/// the reader changed (at most five types named, the rest counted); empty
+/// when the table was taken as it stands.
 QString importNoticeText(const TypeTable &table);
 
 // Source of the colour components of formation types made for names missing

@@ -365,6 +365,6 @@ TEST(TypeTableFile, ClampedWidthsAreNamedBounded)
         SCOPED_TRACE(c.what);
         const auto table = typetables::readTypeTableFile(c.bytes);
         ASSERT_TRUE(table);
-        EXPECT_EQ(typetables::clampedWidthsText(*table).toStdString(), c.text.toStdString());
+        EXPECT_EQ(typetables::importNoticeText(*table).toStdString(), c.text.toStdString());
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Telling the user that the preferences file could not be used. Every new
-// section window loads the file again, and a broken file is broken for each of
-// them: the user hears of it once per start of the program. So with a file
-// read whole whose names hold bytes that were no text.
+// Telling the user that the preferences file could not be used, or was read
+// with bytes that were no text in its names. Every new section window loads
+// the file again, and what is wrong with it is wrong for each of them: the
+// user hears of it once per start of the program, whichever of the two it is.
 
 #include "toolkit/text.h"
 
