@@ -25,22 +25,7 @@ using testsupport::UnreadableFiles;
 
 namespace {
 
-class FileKindsTest : public AppFixture {
-protected:
-    void SetUp() override
-    {
-        config_.emplace();
-        AppFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        AppFixture::TearDown();
-        config_.reset();
-    }
-
-private:
-    std::optional<IsolatedConfig> config_;
-};
+using FileKindsTest = IsolatedAppFixture;
 
 // Lets another user reach the preferences folder, from the home folder down.
 void openThePreferencesFolder()

@@ -37,19 +37,8 @@ void makeSparseFile(const QString &path, qint64 size, const QString &table)
     ASSERT_TRUE(f.resize(size));
 }
 
-class HugeFileTest : public AppFixture {
+class HugeFileTest : public IsolatedAppFixture {
 protected:
-    void SetUp() override
-    {
-        config_.emplace();
-        AppFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        AppFixture::TearDown();
-        config_.reset();
-    }
-
     struct Reader {
         const char *what;
         std::function<void(const QString &path)> run;
@@ -122,7 +111,6 @@ protected:
     }
 
 private:
-    std::optional<IsolatedConfig> config_;
     QTemporaryDir dir_;
 };
 

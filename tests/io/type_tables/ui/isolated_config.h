@@ -3,9 +3,13 @@
 // the home folder (QStandardPaths' test mode), which test processes running in
 // parallel would otherwise share.
 
+#include "support/ui_support.h"
+
 #include <QByteArray>
 #include <QTemporaryDir>
 #include <QtGlobal>
+
+#include <optional>
 
 class IsolatedConfig {
 public:
@@ -17,4 +21,23 @@ public:
 private:
     QByteArray oldHome_;
     QTemporaryDir home_;
+};
+
+// The real application started in a configuration folder of its own, for
+// tests that read or break the preferences file.
+class IsolatedAppFixture : public testsupport::AppFixture {
+protected:
+    void SetUp() override
+    {
+        config_.emplace();
+        AppFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        AppFixture::TearDown();
+        config_.reset(); // the folder goes, and the preferences file with it
+    }
+
+private:
+    std::optional<IsolatedConfig> config_;
 };
