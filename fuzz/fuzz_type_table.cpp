@@ -6,6 +6,7 @@
 
 #include "io/type_tables/type_tables.h"
 #include "toolkit/numbers.h"
+#include "toolkit/text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -56,15 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!again || again->kind != table->kind || !sameTypes(table->types, again->types)
             || typetables::writeTypeTable(again->types, again->kind) != text)
             __builtin_trap();
-        // Every width the reader changed, and every line of bytes it could
-        // not read, is told, in a message of bounded length; a written table
-        // holds no width to change.
-        const QString changed = typetables::importNoticeText(*table);
-        const bool nothingToTell = table->clampedWidths.empty() && table->replacedBytes.lineCount == 0;
-        if (table->clampedWidths.size() > table->types.size() || changed.isEmpty() != nothingToTell
-            || changed.size() > 1000 || !again->clampedWidths.empty())
-            __builtin_trap();
         model::Section s = smallSection();
+        const model::Section before = s;
+        const auto renames = typetables::lithologyNameChanges(s, *table);
+        const auto question = typetables::renameQuestion(renames);
+        if (question.has_value() == renames.empty()
+            || (question && question->message.size() + question->explanation.size() > 2000))
+            __builtin_trap();
         const bool applied = typetables::applyTypeTable(s, *table, [] { return 7; });
         if (applied && table->kind == typetables::TableKind::Formation) {
             // Every interval names a formation type of the new table.
@@ -72,6 +71,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 if (iv.FMType < 0 || iv.FMType >= qint64(s.FmType.size()))
                     __builtin_trap();
         }
+        // The question counts exactly the intervals whose lithology name changed.
+        qint64 renamed = 0;
+        for (size_t i = 0; i < s.intervals.size(); ++i) {
+            const qint64 t = s.intervals[i].type;
+            const auto name = [t](const model::Section &in) {
+                return t >= 0 && t < in.nLithologyTypes() ? in.lithType[size_t(t)].name : QString();
+            };
+            renamed += !toolkit::sameText(name(before), name(s));
+        }
+        qint64 asked = 0;
+        for (const typetables::NameChange &c : renames)
+            asked += c.intervals;
+        if (renamed != asked)
+            __builtin_trap();
+        // Every width the reader changed, every line of bytes it could not
+        // read and every formation made for the section is told, in a message
+        // of bounded length; a written table holds no width to change.
+        const QString changed = typetables::importNoticeText(*table, s);
+        const bool nothingToTell = table->clampedWidths.empty() && table->replacedBytes.lineCount == 0
+            && (table->kind != typetables::TableKind::Formation || s.FmType.size() == table->types.size());
+        if (table->clampedWidths.size() > table->types.size() || changed.isEmpty() != nothingToTell
+            || changed.size() > 1000 || !again->clampedWidths.empty())
+            __builtin_trap();
     }
 
     if (auto pasted = typetables::readPastedLithologies(QString::fromUtf8(bytes))) {

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -39,18 +40,23 @@ QString shownCell(QStringView text);
 /// Texts (cells) a report names at most; the rest are counted.
 constexpr size_t kTextsNamed = 5;
 
+/// "1 row", "3 rows".
+QString rowsCount(qint64 count);
+
 /// The first kTextsNamed of `count` entries, each as `name(i)` gives it,
 /// and the rest counted with their rows (`rows(i)` of each): "a, b, c, d, e
-/// and 2 more in 5 rows".
+/// and 2 more in 5 rows". `counted` words the rows of the rest in another
+/// unit ("in 5 intervals").
 template <typename Name, typename Rows>
-QString namedFew(size_t count, Name &&name, Rows &&rows);
+QString namedFew(size_t count, Name &&name, Rows &&rows, QString (*counted)(qint64) = rowsCount);
+/// The same for entries without rows: "a, b, c, d, e and 2 more".
+template <typename Name>
+QString namedFew(size_t count, Name &&name);
 
 /// "row 4", "rows 4, 7 and 9", "rows 4, 5, ... 13 and 20 more".
 QString rowNumbers(const RowList &rows);
 /// "a", "a and b", "a, b and c".
 using toolkit::listed;
-/// "1 row", "3 rows".
-QString rowsCount(qint64 count);
 /// "1 row was", "3 rows were".
 QString rowsText(qint64 count);
 
@@ -82,7 +88,7 @@ private:
 };
 
 template <typename Name, typename Rows>
-QString namedFew(size_t count, Name &&name, Rows &&rows)
+QString namedFew(size_t count, Name &&name, Rows &&rows, QString (*counted)(qint64))
 {
     QStringList texts;
     qint64 moreRows = 0;
@@ -93,7 +99,18 @@ QString namedFew(size_t count, Name &&name, Rows &&rows)
             moreRows += rows(i);
     }
     if (count > kTextsNamed)
-        texts << QStringLiteral("%1 more in %2").arg(count - kTextsNamed).arg(rowsCount(moreRows));
+        texts << QStringLiteral("%1 more in %2").arg(count - kTextsNamed).arg(counted(moreRows));
+    return listed(texts);
+}
+
+template <typename Name>
+QString namedFew(size_t count, Name &&name)
+{
+    QStringList texts;
+    for (size_t i = 0; i < std::min(count, kTextsNamed); ++i)
+        texts << name(i);
+    if (count > kTextsNamed)
+        texts << QStringLiteral("%1 more").arg(count - kTextsNamed);
     return listed(texts);
 }
 

@@ -30,6 +30,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -517,6 +518,7 @@ void InspectorPalette::bindTo(Window1 *target)
         return;
     }
     t->inspectorIsVisible = true;
+    belongTo(t);
     // Types replaced or merged by the window's own commands show at once, and
     // so do the unit and colouring that a read or an import brings along.
     typesChanged_ = connect(t, &Window1::typeTablesChanged, this, [this] {
@@ -528,6 +530,34 @@ void InspectorPalette::bindTo(Window1 *target)
     placeBeside(t);
     LoadLith();
     showWindowSettings();
+}
+
+void InspectorPalette::belongTo(Window1 *t)
+{
+    // The window system keeps a tool window above the window that owns it,
+    // and no higher: owned by the window it serves, the palette is never
+    // covered by it, while the windows of other programs still come above.
+    // A palette not yet shown takes its owner as it is shown (showEvent).
+    QWindow *palette = windowHandle();
+    QWindow *owner = t->windowHandle();
+    if (!palette || !owner || palette->transientParent() == owner)
+        return;
+    palette->setTransientParent(owner);
+    // A window on the screen tells the window system of its new owner when
+    // it is shown again.
+    if (isVisible()) {
+        hide();
+        show();
+    }
+}
+
+void InspectorPalette::showEvent(QShowEvent *event)
+{
+    // Here the palette's window exists and is not yet on the screen.
+    Window1 *t = w;
+    if (QWindow *palette = windowHandle(); palette && t && t->windowHandle())
+        palette->setTransientParent(t->windowHandle());
+    QWidget::showEvent(event);
 }
 
 void InspectorPalette::placeBeside(Window1 *t)

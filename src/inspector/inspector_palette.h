@@ -125,6 +125,7 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     InspectorPalette();
@@ -133,6 +134,8 @@ private:
     void CreateControls0();
     void bindMenuCommands();
     void showSelectedType();
+    // Makes `t` the palette's owner, which the palette stays above.
+    void belongTo(Window1 *t);
     void placeBeside(Window1 *t);
     // The bound window's drawing options, unit, colouring and velocity switch.
     void showWindowSettings();

@@ -37,6 +37,9 @@ enum class ReadMode;
 struct ReadOutcome;
 struct ReadResult;
 }
+namespace typetables {
+struct RenameQuestion;
+}
 namespace toolkit {
 class AnchoredLayout;
 class Graphics;
@@ -324,9 +327,14 @@ public:
     void rebuildBasalContactPopup();
     void CoordinateSamplesIntervals();
     QString writeLithTypes() const;
-    // On false, `refusal` (when given) gets the message that says why; on
-    // true, `notice` (when given) what the read changed, empty if nothing.
-    bool ReadLithTypesFile(const QString &path, QString *refusal = nullptr, QString *notice = nullptr);
+    // A table that would change the lithology name of intervals is applied
+    // only when `approve` says yes to the question naming the changes. On
+    // false, `refusal` (when given) gets the message that says why, empty when
+    // the question was declined; on true, `notice` (when given) what the
+    // read changed, empty if nothing.
+    bool ReadLithTypesFile(const QString &path,
+                           const std::function<bool(const typetables::RenameQuestion &)> &approve,
+                           QString *refusal = nullptr, QString *notice = nullptr);
     QString writeSedLogFile();
     void parseColumn();
     QString writeFMTypes() const;

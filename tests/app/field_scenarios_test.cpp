@@ -484,6 +484,10 @@ TEST_F(FieldScenarioTest, DefaultsCarryToNewWindowsAndTypesTravelBetweenWindows)
     ASSERT_EQ(typeNames(other->section.lithType), (QStringList{"Limestone", "Shale"}));
     clickRow(other->ListboxIntervals(), 0);
     prompts().script.push_back(ExpectOpenFile{types});
+    // Renaming the beds is asked first.
+    prompts().script.push_back(
+        ExpectConfirm{QStringLiteral("These lithology types change the lithology name of 2 intervals."),
+                      toolkit::ConfirmAnswer::Action});
     // The type made on the page is narrower than a table holds: the import says so.
     prompts().script.push_back(ExpectMessage{
         QStringLiteral("The lithology types were imported, but 1 width lay outside 1 to 100 and was changed: "

@@ -3,6 +3,7 @@
 
 #include "inspector/inspector_palette.h"
 
+#include "app/doc_window_and_menu.h"
 #include "import/columns/ui/parse_text_file_window.h"
 #include "inspector/colour_swatch.h"
 #include "inspector/name_lith_type.h"
@@ -28,6 +29,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 using testsupport::answerDialog;
 using testsupport::ExpectColor;
@@ -290,6 +292,45 @@ TEST_F(PaletteTest, ServesTheSectionWindowInFront)
     p->close();
     processEvents();
     EXPECT_FALSE(b->inspectorIsVisible);
+}
+
+// The window system keeps a tool window above the window that owns it, and
+// no higher: the palette is owned by the section window it serves, and by the
+// next one when it follows, so that clicking that window or choosing it in
+// the Windows menu never covers the palette, while other programs still can.
+TEST_F(PaletteTest, IsOwnedByTheWindowItServes)
+{
+    Window1 *b = newWindow();
+    activate(w);
+    InspectorPalette *p = open();
+    ASSERT_NE(p, nullptr);
+    activate(w);
+    ASSERT_EQ(p->w, w);
+    const auto owner = [p] { return p->windowHandle() ? p->windowHandle()->transientParent() : nullptr; };
+    EXPECT_EQ(owner(), w->windowHandle());
+    EXPECT_EQ(p->windowType(), Qt::Tool);
+    EXPECT_FALSE(p->windowFlags() & Qt::WindowStaysOnTopHint) << "other programs come above it";
+
+    // Chosen through the Windows menu.
+    QAction *entry = DocWindowAndMenu1::entryOf(b);
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    activate(b);
+    ASSERT_EQ(p->w, b);
+    EXPECT_EQ(owner(), b->windowHandle());
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_EQ(p->parentWidget(), nullptr) << "it stays a window of its own, not a child of b";
+
+    // Clicked back.
+    activate(w);
+    EXPECT_EQ(owner(), w->windowHandle());
+    EXPECT_TRUE(p->isVisible());
+
+    // The window it served goes, and the palette with it; the other stays.
+    w->close();
+    processEvents();
+    EXPECT_EQ(InspectorPalette::existing(), nullptr);
+    EXPECT_TRUE(b->isVisible());
 }
 
 TEST_F(PaletteTest, ACommandKeepsItsWindowWhileItsDialogIsUp)

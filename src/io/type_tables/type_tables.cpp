@@ -1,5 +1,6 @@
 #include "io/type_tables/type_tables.h"
 #include "import/import_report.h"
+#include "model/interval_editing.h"
 #include "model/type_editing.h"
 
 #include "toolkit/numbers.h"
@@ -119,22 +120,36 @@ namespace {
 // types; empty when the reader changed none.
 QString clampedWidthsClause(const std::vector<ClampedWidth> &clamped)
 {
-    using importreport::kTextsNamed;
     if (clamped.empty())
         return QString();
-    QStringList named;
-    for (size_t i = 0; i < std::min(clamped.size(), kTextsNamed); ++i) {
-        named << QStringLiteral("%1 from %2 to %3")
-                     .arg(toolkit::quotedText(clamped[i].name), toolkit::decimalText(clamped[i].read),
-                          toolkit::decimalText(clamped[i].width));
-    }
-    if (clamped.size() > kTextsNamed)
-        named << QStringLiteral("%1 more").arg(clamped.size() - kTextsNamed);
+    const QString named = importreport::namedFew(clamped.size(), [&](size_t i) {
+        return QStringLiteral("%1 from %2 to %3")
+            .arg(toolkit::quotedText(clamped[i].name), toolkit::decimalText(clamped[i].read),
+                 toolkit::decimalText(clamped[i].width));
+    });
     return QStringLiteral("%1 lay outside 1 to 100 and %2 changed: %3")
         .arg(clamped.size() == 1 ? QStringLiteral("1 width")
                                  : QStringLiteral("%1 widths").arg(clamped.size()),
-             clamped.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"),
-             importreport::listed(named));
+             clamped.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"), named);
+}
+
+// "the table lacks 2 formations of the section, which were given random
+// colours: ...": the types applyTypeTable appended after the table's own,
+// naming at most five; empty when it made none.
+QString madeFormationsClause(const TypeTable &table, const model::Section &applied)
+{
+    if (table.kind != TableKind::Formation || applied.FmType.size() <= table.types.size())
+        return QString();
+    const size_t first = table.types.size();
+    const size_t made = applied.FmType.size() - first;
+    const QString named = importreport::namedFew(
+        made, [&](size_t i) { return toolkit::quotedText(applied.FmType[first + i].name); });
+    return made == 1
+        ? QStringLiteral("the table lacks 1 formation of the section, which was given a random colour: %1")
+              .arg(named)
+        : QStringLiteral("the table lacks %1 formations of the section, which were given random colours: %2")
+              .arg(made)
+              .arg(named);
 }
 
 // "The lithology types were imported, but a and b.": empty without clauses.
@@ -149,11 +164,12 @@ QString importedButText(TableKind kind, const QStringList &clauses)
 
 } // namespace
 
-QString importNoticeText(const TypeTable &table)
+QString importNoticeText(const TypeTable &table, const model::Section &applied)
 {
     QStringList clauses;
     for (const QString &clause :
-         {toolkit::replacedBytesText(table.replacedBytes), clampedWidthsClause(table.clampedWidths)}) {
+         {toolkit::replacedBytesText(table.replacedBytes), clampedWidthsClause(table.clampedWidths),
+          madeFormationsClause(table, applied)}) {
         if (!clause.isEmpty())
             clauses << clause;
     }
@@ -165,17 +181,87 @@ int randomComponent()
     return int(toolkit::randomSource().Number() * 255);
 }
 
+bool tableCoversIntervals(const model::Section &s, const TypeTable &table)
+{
+    if (table.kind == TableKind::Formation)
+        return true;
+    // Intervals refer to lithology types by position: every index in use
+    // must still name a type once the table is in place. A section without
+    // intervals uses none, so it may take an empty table.
+    qint64 highestInUse = -1;
+    for (const model::interval &iv : s.intervals)
+        highestInUse = std::max(highestInUse, iv.type);
+    return qint64(table.types.size()) > highestInUse;
+}
+
+std::vector<NameChange> lithologyNameChanges(const model::Section &s, const TypeTable &table)
+{
+    if (table.kind != TableKind::Lithology || !tableCoversIntervals(s, table))
+        return {};
+    // Per index in use: where its change stands in the result (or none).
+    constexpr size_t kUnchanged = size_t(-1);
+    constexpr size_t kNotSeen = size_t(-2);
+    std::vector<size_t> entryOf(table.types.size(), kNotSeen);
+    std::vector<NameChange> changes;
+    for (const model::interval &iv : s.intervals) {
+        if (iv.type < 0)
+            continue; // no type before or after: the same empty name
+        size_t &entry = entryOf[size_t(iv.type)];
+        if (entry == kNotSeen) {
+            const QString from = model::typeName(s.lithType, iv.type);
+            const QString &to = table.types[size_t(iv.type)].name;
+            if (toolkit::sameText(from, to)) {
+                entry = kUnchanged;
+                continue;
+            }
+            entry = changes.size();
+            changes.push_back({from, to, 0});
+        }
+        if (entry != kUnchanged)
+            ++changes[entry].intervals;
+    }
+    return changes;
+}
+
+namespace {
+
+QString intervalsCount(qint64 count)
+{
+    return count == 1 ? QStringLiteral("1 interval") : QStringLiteral("%1 intervals").arg(count);
+}
+
+} // namespace
+
+std::optional<RenameQuestion> renameQuestion(const std::vector<NameChange> &changes)
+{
+    if (changes.empty())
+        return std::nullopt;
+    qint64 intervals = 0;
+    for (const NameChange &c : changes)
+        intervals += c.intervals;
+    const QString named = importreport::namedFew(
+        changes.size(),
+        [&](size_t i) {
+            return QStringLiteral("%1 \u2192 %2 in %3")
+                .arg(toolkit::quotedText(changes[i].from), toolkit::quotedText(changes[i].to),
+                     intervalsCount(changes[i].intervals));
+        },
+        [&](size_t i) { return changes[i].intervals; }, intervalsCount);
+    RenameQuestion q;
+    q.message = intervals == 1
+        ? QStringLiteral("These lithology types change the lithology name of 1 interval.")
+        : QStringLiteral("These lithology types change the lithology name of %1 intervals.").arg(intervals);
+    q.explanation = QStringLiteral("Intervals keep the place of their lithology in the table, so these "
+                                   "names change: %1. Click Cancel to leave the section as it is.")
+                        .arg(named);
+    return q;
+}
+
 bool applyTypeTable(model::Section &s, const TypeTable &table, const ComponentSource &component)
 {
+    if (!tableCoversIntervals(s, table))
+        return false;
     if (table.kind == TableKind::Lithology) {
-        // Intervals refer to lithology types by position: every index in use
-        // must still name a type once the table is in place. A section without
-        // intervals uses none, so it may take an empty table.
-        qint64 highestInUse = -1;
-        for (const model::interval &iv : s.intervals)
-            highestInUse = std::max(highestInUse, iv.type);
-        if (qint64(table.types.size()) <= highestInUse)
-            return false;
         s.lithType = table.types;
         return true;
     }

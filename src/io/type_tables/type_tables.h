@@ -64,11 +64,13 @@ struct TypeTable {
 /// number refuses the whole file: nullopt.
 std::optional<TypeTable> readTypeTableFile(QByteArrayView bytes);
 
-/// Everything the user is told after the table was imported, in one
-/// sentence: the lines whose bytes could not be read as text, and the widths
-/// the reader changed (at most five types named, the rest counted); empty
-/// when the table was taken as it stands.
-QString importNoticeText(const TypeTable &table);
+/// Everything the user is told after the table was imported into `applied`
+/// (by applyTypeTable), in one sentence: the lines whose bytes could not be
+/// read as text, the widths the reader changed, and for a formation table
+/// the formations of the section it lacks, which were given random colours
+/// (each list naming at most five, the rest counted); empty when the table
+/// was taken as it stands.
+QString importNoticeText(const TypeTable &table, const model::Section &applied);
 
 // Source of the colour components of formation types made for names missing
 // from an imported table: each call gives a whole number from 0 to 254. The
@@ -76,10 +78,40 @@ QString importNoticeText(const TypeTable &table);
 using ComponentSource = std::function<int()>;
 int randomComponent();
 
+/// Whether the table can replace the section's types: a lithology table must
+/// hold a type for every lithology index the intervals use (so it is empty
+/// only for a section without intervals); a formation table always can.
+bool tableCoversIntervals(const model::Section &s, const TypeTable &table);
+
+/// A lithology name that a table applied by position changes for the
+/// intervals that show it.
+struct NameChange {
+    QString from;         // the name the intervals show now
+    QString to;           // the name they show once the table is applied
+    qint64 intervals = 0; // how many intervals show it
+};
+
+/// The lithology names intervals would show differently once `table`
+/// replaced the section's types: intervals keep their lithology index, so a
+/// table in another order renames them. One entry per index in use whose
+/// name changes (names compared as toolkit::sameText), in the order of first
+/// use from the base. Empty for a formation table (intervals keep their
+/// formation names) and for a table that does not cover the intervals.
+std::vector<NameChange> lithologyNameChanges(const model::Section &s, const TypeTable &table);
+
+struct RenameQuestion {
+    QString message;
+    QString explanation;
+};
+
+/// The question asked before such changes are made: how many intervals, and
+/// the changes with their intervals (at most five named, the rest counted).
+/// nullopt when there are none.
+std::optional<RenameQuestion> renameQuestion(const std::vector<NameChange> &changes);
+
 /// Replaces the section's lithology or formation types by the table. A
-/// lithology table must hold a type for every lithology index the intervals
-/// use (so it is empty only for a section without intervals); otherwise the
-/// section is left unchanged and the result is false. A formation table gives every interval the first
+/// table that does not cover the intervals (tableCoversIntervals) leaves the
+/// section unchanged and the result is false. A formation table gives every interval the first
 /// formation type of its formation name, appending a new type (width 50, opaque random colour) for each name
 /// the table lacks, in order of first use from the base.
 bool applyTypeTable(model::Section &s, const TypeTable &table,

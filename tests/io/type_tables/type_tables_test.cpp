@@ -365,6 +365,106 @@ TEST(TypeTableFile, ClampedWidthsAreNamedBounded)
         SCOPED_TRACE(c.what);
         const auto table = typetables::readTypeTableFile(c.bytes);
         ASSERT_TRUE(table);
-        EXPECT_EQ(typetables::importNoticeText(*table).toStdString(), c.text.toStdString());
+        model::Section applied;
+        ASSERT_TRUE(typetables::applyTypeTable(applied, *table));
+        EXPECT_EQ(typetables::importNoticeText(*table, applied).toStdString(), c.text.toStdString());
+    }
+}
+
+// Intervals keep their lithology index, so a table in another order renames
+// what they show: the import asks first, naming each change with how many
+// intervals show it.
+TEST(TypeTableApply, RenamesByPositionAreNamedBeforehand)
+{
+    const std::vector<model::Lithology> otherOrder = {
+        lith("Sandstone", "", 0, 50), lith("Shale", "", 0, 50), lith("Siltstone", "", 0, 50),
+        lith("Conglomerate", "", 0, 50), lith("Gap", "", 0, 50)};
+    std::vector<model::Lithology> manyNames;
+    for (int i = 0; i < 8; ++i)
+        manyNames.push_back(lith(QStringLiteral("N%1").arg(i), "", 0, 50));
+    const struct {
+        const char *what;
+        model::Section section;
+        typetables::TypeTable table;
+        QString message; // empty: no question
+        QString explanation;
+    } cases[] = {
+        {"another order",
+         withIntervals(otherOrder, {0, 1, 0, 2, 4, 1, 0}),
+         {TableKind::Lithology, defaultTypes()},
+         "These lithology types change the lithology name of 5 intervals.",
+         "Intervals keep the place of their lithology in the table, so these names change: "
+         "\"Sandstone\" \u2192 \"Conglomerate\" in 3 intervals and \"Shale\" \u2192 \"Sandstone\" in 2 "
+         "intervals. Click Cancel to leave the section as it is."},
+        {"the same names in another letter case",
+         withIntervals(defaultTypes(), {0, 1, 3}),
+         {TableKind::Lithology,
+          {lith("CONGLOMERATE", "", 0, 50), lith("sandstone", "", 0, 50), lith("x", "", 0, 50),
+           lith("Shale", "", 0, 50)}},
+         {},
+         {}},
+        {"an index the section's table lacks",
+         withIntervals({lith("A", "", 0, 50)}, {2, -1}),
+         {TableKind::Lithology, {lith("A", "", 0, 50), lith("B", "", 0, 50), lith("C", "", 0, 50)}},
+         "These lithology types change the lithology name of 1 interval.",
+         "Intervals keep the place of their lithology in the table, so these names change: \"\" \u2192 "
+         "\"C\" in 1 interval. Click Cancel to leave the section as it is."},
+        {"more than five changes",
+         withIntervals(manyNames, {0, 1, 2, 3, 4, 5, 5, 6, 7, 7, 7}),
+         {TableKind::Lithology, std::vector<model::Lithology>(manyNames.rbegin(), manyNames.rend())},
+         "These lithology types change the lithology name of 11 intervals.",
+         "Intervals keep the place of their lithology in the table, so these names change: \"N0\" \u2192 "
+         "\"N7\" in 1 interval, \"N1\" \u2192 \"N6\" in 1 interval, \"N2\" \u2192 \"N5\" in 1 interval, "
+         "\"N3\" \u2192 \"N4\" in 1 interval, \"N4\" \u2192 \"N3\" in 1 interval and 3 more in 6 "
+         "intervals. Click Cancel to leave the section as it is."},
+        {"a formation table",
+         withIntervals(otherOrder, {0, 1}, {"A", "B"}),
+         {TableKind::Formation, {lith("B", "", 0, 50), lith("A", "", 0, 50)}},
+         {},
+         {}},
+        {"a table that does not cover the intervals",
+         withIntervals(otherOrder, {0, 4}),
+         {TableKind::Lithology, {lith("X", "", 0, 50)}},
+         {},
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto question = typetables::renameQuestion(
+            typetables::lithologyNameChanges(c.section, c.table));
+        ASSERT_EQ(question.has_value(), !c.message.isEmpty());
+        if (!question)
+            continue;
+        EXPECT_EQ(question->message.toStdString(), c.message.toStdString());
+        EXPECT_EQ(question->explanation.toStdString(), c.explanation.toStdString());
+    }
+}
+
+// Formations the table lacks get a colour the user did not give: the import
+// names them afterwards, a few and the rest counted.
+TEST(TypeTableApply, FormationsMadeForTheSectionAreNamed)
+{
+    const typetables::TypeTable table{TableKind::Formation, {lith("Dakota", "", 0, 50)}};
+    const struct {
+        const char *what;
+        QStringList formations;
+        QString text;
+    } cases[] = {
+        {"none", {"Dakota", "", "dakota"}, {}},
+        {"one",
+         {"Dakota", "Mancos", "Mancos"},
+         "The formation types were imported, but the table lacks 1 formation of the section, which was "
+         "given a random colour: \"Mancos\"."},
+        {"more than five",
+         {"F1", "F2", "Dakota", "F3", "F4", "F5", "F6", "F1", "F7"},
+         "The formation types were imported, but the table lacks 7 formations of the section, which were "
+         "given random colours: \"F1\", \"F2\", \"F3\", \"F4\", \"F5\" and 2 more."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        model::Section s = withIntervals(defaultTypes(), std::vector<qint64>(size_t(c.formations.size()), 0),
+                                         c.formations);
+        ASSERT_TRUE(typetables::applyTypeTable(s, table, [] { return 9; }));
+        EXPECT_EQ(typetables::importNoticeText(table, s).toStdString(), c.text.toStdString());
     }
 }

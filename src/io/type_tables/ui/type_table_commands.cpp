@@ -89,7 +89,9 @@ std::optional<typetables::TypeTable> readTableFile(QFile &file, QString &why)
 
 } // namespace
 
-bool Window1::ReadLithTypesFile(const QString &path, QString *refusal, QString *notice)
+bool Window1::ReadLithTypesFile(const QString &path,
+                                const std::function<bool(const typetables::RenameQuestion &)> &approve,
+                                QString *refusal, QString *notice)
 {
     const auto refuse = [&](const QString &message) {
         if (refusal)
@@ -105,6 +107,7 @@ bool Window1::ReadLithTypesFile(const QString &path, QString *refusal, QString *
         return notRead(*why);
     QString why;
     const auto table = readTableFile(file, why);
+    file.close(); // not held open while the user is asked
     if (!why.isEmpty())
         return notRead(why);
     if (!table) {
@@ -113,6 +116,13 @@ bool Window1::ReadLithTypesFile(const QString &path, QString *refusal, QString *
         return refuse(QStringLiteral("File does not have the correct Format for a lithology types file. "
                                      "Nothing was changed."));
     }
+    // Intervals keep their place in the table: ask before the names they
+    // show change, and change nothing when the user declines.
+    if (typetables::tableCoversIntervals(section, *table)) {
+        const auto question = typetables::renameQuestion(typetables::lithologyNameChanges(section, *table));
+        if (question && !approve(*question))
+            return refuse(QString());
+    }
     if (!typetables::applyTypeTable(section, *table)) {
         qCWarning(lcIo).noquote() << "Types table" << path
                                   << "refused: it has no type for a lithology the intervals use";
@@ -120,7 +130,7 @@ bool Window1::ReadLithTypesFile(const QString &path, QString *refusal, QString *
                                      "Nothing was changed."));
     }
     if (notice)
-        *notice = typetables::importNoticeText(*table);
+        *notice = typetables::importNoticeText(*table, section);
     return true;
 }
 
@@ -129,10 +139,20 @@ bool Window1::FileImportLithologytypes_Action()
     const QString path = toolkit::prompts().openFile(this, kPlainText);
     if (path.isEmpty())
         return false;
+    const auto approve = [this](const typetables::RenameQuestion &question) {
+        toolkit::ConfirmRequest request;
+        request.icon = toolkit::ConfirmIcon::Caution;
+        request.message = question.message;
+        request.explanation = question.explanation;
+        request.actionButton = QStringLiteral("Import");
+        request.cancelButton = QStringLiteral("Cancel");
+        return toolkit::prompts().confirm(this, request) == toolkit::ConfirmAnswer::Action;
+    };
     QString refusal;
     QString notice;
-    if (!ReadLithTypesFile(path, &refusal, &notice)) {
-        toolkit::prompts().message(this, refusal);
+    if (!ReadLithTypesFile(path, approve, &refusal, &notice)) {
+        if (!refusal.isEmpty()) // empty: the user declined the renaming
+            toolkit::prompts().message(this, refusal);
         return false;
     }
     toolkit::rememberFileFolder(path);

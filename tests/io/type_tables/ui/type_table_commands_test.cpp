@@ -21,6 +21,7 @@
 #include <cerrno>
 
 using testsupport::AppFixture;
+using testsupport::ExpectConfirm;
 using testsupport::ExpectMessage;
 using testsupport::ExpectOpenFile;
 using testsupport::ExpectSaveFile;
@@ -218,6 +219,10 @@ TEST_F(TypeTableCommandsTest, FormationTypesExportAndImportRemapByName)
     addIntervals(target, {0, 0, 0, 0}, {"Beta", "Gamma", "Alpha", "Gamma"});
     const std::vector<model::Lithology> lithBefore = target->section.lithType;
     prompts().script.push_back(ExpectOpenFile{path});
+    // Gamma's colour was drawn at random: the user is told which formation it is.
+    prompts().script.push_back(ExpectMessage{QStringLiteral(
+        "The formation types were imported, but the table lacks 1 formation of the section, which was "
+        "given a random colour: \"Gamma\".")});
     ASSERT_TRUE(target->FileImportLithologytypes_Action());
     EXPECT_EQ(names(target->section.FmType), (QStringList{"Alpha", "Beta", "Gamma"}));
     EXPECT_EQ(target->section.FmType[1].type, QStringLiteral("shaly"));
@@ -227,6 +232,55 @@ TEST_F(TypeTableCommandsTest, FormationTypesExportAndImportRemapByName)
         fm.push_back(iv.FMType);
     EXPECT_EQ(fm, (std::vector<qint64>{1, 2, 0, 2}));
     EXPECT_EQ(names(target->section.lithType), names(lithBefore));
+}
+
+// A lithology table from a section whose types stand in another order would
+// rename the beds: the import asks, naming the changes, and Cancel changes
+// nothing. Names that stay the same ask nothing.
+TEST_F(TypeTableCommandsTest, ImportAsksBeforeItRenamesWhatIntervalsShow)
+{
+    Window1 *source = frontWindow(); // Conglomerate, Sandstone, Siltstone, Shale, Gap
+    const QString path = dir.filePath("Lithology Types.txt");
+    prompts().script.push_back(ExpectSaveFile{path, {}});
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("FileExportLithologyTypes")));
+
+    Window1 *target = openNewWindow();
+    const std::vector<model::Lithology> standard = source->section.lithType;
+    target->section.lithType = {standard[1], standard[3], standard[2], standard[0], standard[4]};
+    // Bed 1 sandstone, bed 2 shale, then more of both, a siltstone and a gap.
+    addIntervals(target, {0, 1, 0, 2, 1, 0, 4});
+    const std::vector<model::Lithology> before = target->section.lithType;
+    const QString question = QStringLiteral(
+        "These lithology types change the lithology name of 5 intervals.");
+    const QString changes = QStringLiteral(
+        "Intervals keep the place of their lithology in the table, so these names change: \"Sandstone\" "
+        "\u2192 \"Conglomerate\" in 3 intervals and \"Shale\" \u2192 \"Sandstone\" in 2 intervals. Click "
+        "Cancel to leave the section as it is.");
+    const auto shownName = [target](qint64 n) {
+        return model::typeName(target->section.lithType, target->section.intervalAt(n).type);
+    };
+
+    prompts().script.push_back(ExpectOpenFile{path});
+    prompts().script.push_back(ExpectConfirm{question, toolkit::ConfirmAnswer::Cancel});
+    EXPECT_FALSE(mainMenuBar().dispatch(QStringLiteral("FileImportLithologytypes")));
+    EXPECT_EQ(prompts().lastConfirm.explanation.toStdString(), changes.toStdString());
+    EXPECT_EQ(names(target->section.lithType), names(before));
+    EXPECT_EQ(shownName(1), QStringLiteral("Sandstone"));
+    EXPECT_TRUE(prompts().messagesShown.isEmpty());
+
+    prompts().script.push_back(ExpectOpenFile{path});
+    prompts().script.push_back(ExpectConfirm{question, toolkit::ConfirmAnswer::Action});
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("FileImportLithologytypes")));
+    EXPECT_EQ(names(target->section.lithType), names(source->section.lithType));
+    EXPECT_EQ(shownName(1), QStringLiteral("Conglomerate"));
+    EXPECT_EQ(shownName(2), QStringLiteral("Sandstone"));
+
+    // The same table again changes no name: it is taken without a question.
+    const qsizetype asked = prompts().confirmsShown.size();
+    prompts().script.push_back(ExpectOpenFile{path});
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("FileImportLithologytypes")));
+    EXPECT_EQ(prompts().confirmsShown.size(), asked);
+    EXPECT_TRUE(prompts().messagesShown.isEmpty());
 }
 
 TEST_F(TypeTableCommandsTest, CopiedLithologiesPasteBackWithRenumbering)
