@@ -78,7 +78,6 @@ namespace {
 struct Utf8Step {
     int length = 1;
     bool valid = false;
-    bool cutAtEnd = false; // a character begun and cut short by the end of the bytes
 };
 
 Utf8Step utf8Step(const unsigned char *p, qsizetype left)
@@ -104,14 +103,12 @@ Utf8Step utf8Step(const unsigned char *p, qsizetype left)
         return {};
     }
     for (int k = 1; k <= need; ++k) {
-        if (k >= left)
-            return {k, false, true};
-        if (p[k] < lo || p[k] > hi)
-            return {k, false, false};
+        if (k >= left || p[k] < lo || p[k] > hi)
+            return {k, false};
         lo = 0x80;
         hi = 0xBF;
     }
-    return {need + 1, true, false};
+    return {need + 1, true};
 }
 
 char32_t utf8CodePoint(const unsigned char *p, int length)
