@@ -28,10 +28,12 @@ constexpr qint64 preferences = 64 * kMiB;
 /// Opens the file for reading, but only a regular file or a link to one, of
 /// at most maxBytes: a named pipe would wait for a writer, a device would
 /// never end and a larger file would not fit in memory, so none of them is
-/// opened at all. On failure, why, in the system's words where it has them
-/// ("No such file or directory", "Permission denied", "Is a directory"), else
-/// notRegularFile() or tooLarge(). Every reader of a file the user named
-/// opens it here.
+/// opened at all. The file is judged again by what was opened, and opened so
+/// that no read waits: a file that would keep a read waiting (/proc/kmsg)
+/// fails that read at once instead of freezing the program. On failure, why,
+/// in the system's words where it has them ("No such file or directory",
+/// "Permission denied", "Is a directory"), else notRegularFile() or
+/// tooLarge(). Every reader of a file the user named opens it here.
 std::optional<QString> openForReading(QFile &file, qint64 maxBytes);
 
 /// The reason openForReading gives for a pipe, a device or a socket.

@@ -78,7 +78,6 @@ namespace {
 struct Utf8Step {
     int length = 1;
     bool valid = false;
-    bool cutAtEnd = false; // a character begun and cut short by the end of the bytes
 };
 
 Utf8Step utf8Step(const unsigned char *p, qsizetype left)
@@ -104,14 +103,12 @@ Utf8Step utf8Step(const unsigned char *p, qsizetype left)
         return {};
     }
     for (int k = 1; k <= need; ++k) {
-        if (k >= left)
-            return {k, false, true};
-        if (p[k] < lo || p[k] > hi)
-            return {k, false, false};
+        if (k >= left || p[k] < lo || p[k] > hi)
+            return {k, false};
         lo = 0x80;
         hi = 0xBF;
     }
-    return {need + 1, true, false};
+    return {need + 1, true};
 }
 
 char32_t utf8CodePoint(const unsigned char *p, int length)
@@ -128,17 +125,16 @@ const unsigned char *bytesOf(QByteArrayView bytes)
     return reinterpret_cast<const unsigned char *>(bytes.data());
 }
 
-// Whether text that is not all UTF-8 is still UTF-8: it has characters
-// beyond ASCII in UTF-8, and its bytes that are not are no more than those
-// characters. Windows-1252 text
-// beyond ASCII is almost never UTF-8 by chance (a letter is one byte among
-// ASCII), while a UTF-8 text with a pasted word of Windows-1252, or cut
-// inside a character, has far more characters than stray bytes.
-bool mostlyUtf8(QByteArrayView bytes)
+// Whether the bytes hold one well-formed UTF-8 sequence beyond ASCII. Text
+// written in Windows-1252 almost never does by chance: its letters beyond
+// ASCII stand one byte each among ASCII, and a byte of 0xC2 to 0xF4 is
+// followed by 0x80 to 0xBF only in such runs as "Ã©" that no one writes. So
+// a text that holds one is UTF-8, however many stray bytes a pasted word of
+// Windows-1252 added to it.
+bool holdsUtf8Character(QByteArrayView bytes)
 {
     const unsigned char *p = bytesOf(bytes);
     const qsizetype n = bytes.size();
-    qsizetype valid = 0, invalid = 0;
     for (qsizetype i = 0; i < n;) {
         if (p[i] < 0x80) {
             ++i;
@@ -146,12 +142,10 @@ bool mostlyUtf8(QByteArrayView bytes)
         }
         const Utf8Step step = utf8Step(p + i, n - i);
         if (step.valid)
-            ++valid;
-        else if (!step.cutAtEnd)
-            ++invalid;
+            return true;
         i += step.length;
     }
-    return valid > 0 && valid >= invalid;
+    return false;
 }
 
 // UTF-8 with U+FFFD for each step that is no character, noting its line.
@@ -206,19 +200,25 @@ QString decodeOutsideText(QByteArrayView bytes, ReplacedBytes *replaced)
     if (replaced)
         *replaced = {};
     // Spreadsheets save "Unicode text" as UTF-16 with a byte-order mark.
+    // The X11 clipboard drops a last NUL byte, leaving an odd count: the byte
+    // before it is read with the NUL that completes it.
+    const auto utf16 = [bytes](QStringDecoder::Encoding encoding) -> QString {
+        QStringDecoder decode(encoding, QStringConverter::Flag::Stateless);
+        if (bytes.size() % 2 == 0)
+            return decode.decode(bytes.sliced(2));
+        return decode.decode(bytes.sliced(2).toByteArray() + '\0');
+    };
     if (bytes.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringDecoder::Utf16LE, QStringConverter::Flag::Stateless)
-            .decode(bytes.sliced(2));
+        return utf16(QStringDecoder::Utf16LE);
     if (bytes.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringDecoder::Utf16BE, QStringConverter::Flag::Stateless)
-            .decode(bytes.sliced(2));
+        return utf16(QStringDecoder::Utf16BE);
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
-    if (!mostlyUtf8(bytes))
+    if (!holdsUtf8Character(bytes))
         return decodeWindows1252(bytes);
     return decodeUtf8Replacing(bytes, replaced);
 }

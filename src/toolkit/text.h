@@ -66,14 +66,14 @@ struct ReplacedBytes {
 };
 
 /// Decodes text that a user brings from outside (files, pastes): UTF-16
-/// (little or big endian) when it starts with its byte-order mark, else UTF-8
+/// (little or big endian) when it starts with its byte-order mark, an odd
+/// last byte read with the NUL byte a clipboard dropped after it; else UTF-8
 /// with a byte-order mark skipped. Text that is not all valid UTF-8 is judged
-/// as a whole: it stays UTF-8 when it has characters beyond ASCII in UTF-8
-/// and its bytes that are not UTF-8 are no more than those, and each
-/// such byte becomes U+FFFD; otherwise it is read as Windows-1252, as older
-/// files and other programs write it, and every byte is a character. A
-/// sequence cut short by the end of the bytes (a file cut inside a
-/// character) does not count against UTF-8. Every reader of outside bytes
+/// as a whole: it is UTF-8 when it holds one well-formed character beyond
+/// ASCII in UTF-8, however many of its bytes are not, and each byte (or
+/// sequence cut short) that is not becomes U+FFFD; only a text with no such
+/// character is read as Windows-1252, as older files and other programs
+/// write it, and every byte is a character. Every reader of outside bytes
 /// decodes through this one rule.
 QString decodeOutsideText(QByteArrayView bytes);
 /// The same decoding, telling in *replaced (when not null) which lines hold

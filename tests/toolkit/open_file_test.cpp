@@ -9,6 +9,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 TEST(OpenForReading, OpensRegularFilesAndSaysWhyForEverythingElse)
@@ -76,4 +84,58 @@ TEST(OpenForReading, RefusesAFileLargerThanItsReaderTakes)
     }
     EXPECT_EQ(toolkit::tooLarge(qint64(3) << 30, toolkit::maxFileSize::sectionTable),
               QStringLiteral("File too large: 3.0 GB, at most 2 GB can be read"));
+}
+
+// What is read is the file that was opened, not the one the name showed a
+// moment before: a pipe moved into the name's place between a look and an
+// open is refused as any pipe is. And what is opened never waits on a read,
+// as /proc/kmsg, a regular file of size 0, would for ever.
+TEST(OpenForReading, JudgesTheFileItOpenedAndNeverWaitsOnARead)
+{
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("swapped.txt")));
+    const QByteArray regular = QFile::encodeName(dir.filePath(QStringLiteral("regular.txt")));
+    const QByteArray pipe = QFile::encodeName(dir.filePath(QStringLiteral("pipe.txt")));
+    const QByteArray next = QFile::encodeName(dir.filePath(QStringLiteral("next.txt")));
+    {
+        QFile f(QFile::decodeName(regular));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("text\n");
+    }
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    // A writer that never writes: a reader that opened the pipe would wait
+    // on its first read for ever.
+    const int writer = ::open(pipe.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::link(regular.constData(), path.constData()), 0);
+
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        for (bool toPipe = true; !stop; toPipe = !toPipe) {
+            ::link(toPipe ? pipe.constData() : regular.constData(), next.constData());
+            ::rename(next.constData(), path.constData());
+        }
+    });
+    int regularsOpened = 0, pipesOpened = 0, refused = 0, waitingReads = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (int i = 0; i < 20000 && std::chrono::steady_clock::now() < until; ++i) {
+        QFile file(QFile::decodeName(path));
+        if (const auto why = toolkit::openForReading(file, 1000)) {
+            EXPECT_EQ(*why, toolkit::notRegularFile());
+            ++refused;
+            continue;
+        }
+        struct stat st {};
+        EXPECT_EQ(::fstat(file.handle(), &st), 0);
+        ++(S_ISREG(st.st_mode) ? regularsOpened : pipesOpened);
+        if ((::fcntl(file.handle(), F_GETFL) & O_NONBLOCK) == 0)
+            ++waitingReads;
+    }
+    stop = true;
+    swapper.join();
+    ::close(writer);
+    EXPECT_EQ(pipesOpened, 0);
+    EXPECT_EQ(waitingReads, 0) << "a read of what was opened could wait";
+    EXPECT_GT(regularsOpened, 0);
+    EXPECT_GT(refused, 0);
 }

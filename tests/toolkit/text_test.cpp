@@ -24,6 +24,7 @@ TEST(OutsideText, Utf16ByItsMarkElseUtf8ElseWindows1252AndNoByteOrderMark)
          "\xEF\xBB\xBF"
          "\xE9",
          "\xC3\xA9"},
+        {"one byte beyond ASCII", "caf\xE9\n", "caf\xC3\xA9\n"},
         {"bytes Windows-1252 leaves open", "\x81\x9D\xFF", "\xC2\x81\xC2\x9D\xC3\xBF"},
         {"a UTF-8 sequence cut short", "ab\xC3", "ab\xC3\x83"},
         {"a mark alone", "\xEF\xBB\xBF", ""},
@@ -40,15 +41,21 @@ TEST(OutsideText, Utf16ByItsMarkElseUtf8ElseWindows1252AndNoByteOrderMark)
                     8),
          "a\t\xE2\x82\xAC"},
         {"a UTF-16 mark alone", "\xFF\xFE", ""},
+        // A clipboard drops a last NUL byte: the byte before it is read whole.
+        {"UTF-16 short of its last NUL byte",
+         QByteArray("\xFF\xFE"
+                    "a\0\n",
+                    5),
+         "a\n"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(toolkit::decodeOutsideText(c.bytes), QString::fromUtf8(c.text)) << c.what;
 }
 
-// A text that is UTF-8 but for a few bytes stays UTF-8: each byte (or cut
-// sequence) that is not is replaced and its line told, as LineReader numbers
-// lines. A text with more such bytes than characters of UTF-8, or with no
-// character beyond ASCII that is UTF-8, is Windows-1252.
+// A text that holds one character of UTF-8 beyond ASCII is UTF-8, however
+// many of its bytes are not: each byte (or cut sequence) that is not is
+// replaced and its line told, as LineReader numbers lines. Only a text with no
+// such character is Windows-1252.
 TEST(OutsideText, AFewBytesThatAreNotUtf8AreReplacedAndTheirLinesTold)
 {
     const QString bad = QString(QChar::ReplacementCharacter);
@@ -82,11 +89,24 @@ TEST(OutsideText, AFewBytesThatAreNotUtf8AreReplacedAndTheirLinesTold)
          "\xC3\xA9\xE2\x80\n\xC3\xA9",
          QString::fromUtf8("\xC3\xA9") + bad + QString::fromUtf8("\n\xC3\xA9"),
          {1}},
-        // More bytes that are not UTF-8 than characters that are: Windows-1252.
-        {"Windows-1252 with a pair that looks like UTF-8",
+        // More bytes that are not UTF-8 than characters that are: still
+        // UTF-8, as Windows-1252 text almost never holds a character of
+        // UTF-8 by chance.
+        {"\"Gr\u00E8s\", \"r\u00E9cif \u00E0 45\u00B0\" and nine stray bytes",
+         "Gr\xC3\xA8s\tr\xC3\xA9"
+         "cif \xC3\xA0 45\xC2\xB0\n"
+         "\xE9t\xE9 \xE0 l'\xEEle\n"
+         "\x96 \x93"
+         "a\x94 \x80\xB0\n",
+         QString::fromUtf8("Gr\xC3\xA8s\tr\xC3\xA9"
+                           "cif \xC3\xA0 45\xC2\xB0\n")
+             + bad + u't' + bad + u' ' + bad + QStringLiteral(" l'") + bad + QStringLiteral("le\n") + bad
+             + u' ' + bad + u'a' + bad + u' ' + bad + bad + u'\n',
+         {2, 3}},
+        {"a pair that looks like UTF-8 among Windows-1252",
          "\xC3\xA9 \xE9 \xE8.",
-         QString::fromUtf8("\xC3\x83\xC2\xA9 \xC3\xA9 \xC3\xA8."),
-         {}},
+         QString::fromUtf8("\xC3\xA9 ") + bad + u' ' + bad + u'.',
+         {1}},
         {"UTF-8 throughout", "\xC3\xA9\n", QString::fromUtf8("\xC3\xA9\n"), {}},
     };
     for (const auto &c : cases) {

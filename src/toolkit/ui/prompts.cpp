@@ -6,8 +6,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -32,6 +35,48 @@ QString &lastFileFolder()
     static QString folder;
     return folder;
 }
+
+// A file's icon and kind as a file dialog shows them, found from its name
+// alone. Qt's own provider looks into a file whose name does not tell, so a
+// dialog read every such file it listed, from the program's main thread: a
+// file whose read never ends (/proc/kmsg, to root) froze the program for
+// good as soon as its folder was typed into the name field.
+class NameOnlyIcons final : public QFileIconProvider {
+public:
+    QIcon icon(const QFileInfo &info) const override
+    {
+        if (info.isDir()) // a folder shows what it is without a read
+            return QFileIconProvider::icon(info);
+        const QIcon themed = QIcon::fromTheme(byName(info).iconName());
+        return themed.isNull() ? QFileIconProvider::icon(File) : themed;
+    }
+    QString type(const QFileInfo &info) const override
+    {
+        if (info.isDir())
+            return QFileIconProvider::type(info);
+        const QMimeType kind = byName(info);
+        return kind.comment().isEmpty() ? kind.name() : kind.comment();
+    }
+
+private:
+    static QMimeType byName(const QFileInfo &info)
+    {
+        return QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+    }
+};
+
+// The program's file dialog: a QFileDialog that shows files by their names
+// alone. The icons are declared first, so that they outlive the dialog and
+// the thread in which it looks at the files.
+struct FileDialog {
+    FileDialog(QWidget *parent, const QString &start, const QString &filter)
+        : dialog(parent, QString(), start, filter)
+    {
+        dialog.setIconProvider(&icons);
+    }
+    NameOnlyIcons icons;
+    QFileDialog dialog;
+};
 
 class DialogPrompts final : public Prompts {
 public:
@@ -70,13 +115,16 @@ public:
 
     QString openFile(QWidget *parent, const QString &fileType) override
     {
-        return QFileDialog::getOpenFileName(parent, QString(), fileDialogFolder(), dialogFilter(fileType));
+        FileDialog open(parent, fileDialogFolder(), dialogFilter(fileType));
+        open.dialog.setFileMode(QFileDialog::ExistingFile);
+        return open.dialog.exec() == QDialog::Accepted ? open.dialog.selectedFiles().value(0) : QString();
     }
 
     QString saveFile(QWidget *parent, const QString &fileType, const QString &proposedName) override
     {
         const QString start = QDir(fileDialogFolder()).filePath(proposedName);
-        QFileDialog dialog(parent, QString(), start, dialogFilter(fileType));
+        FileDialog save(parent, start, dialogFilter(fileType));
+        QFileDialog &dialog = save.dialog;
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         // A name typed without an extension gets the proposed name's, and the

@@ -178,6 +178,14 @@ inline std::vector<TableEnd> tablesWithNotes()
     cut.replace("@", "\xC3");
     cut.chop(cut.size() - cut.indexOf('\xC3') - 1);
 
+    // More such bytes than characters of UTF-8 (the header's two "\u00B1" and
+    // a note's "r\u00E9cif \u00E0 45\u00B0"): the table is still UTF-8, and its
+    // header is read as it stands.
+    const QString mixed = h + intervalRow(1, 1) + u'\n'
+        + intervalRow(2, 1, {{18, QStringLiteral("r\u00E9cif \u00E0 45\u00B0 @")}}) + u'\n';
+    QByteArray strays = mixed.toUtf8();
+    strays.replace("@", "\xE9t\xE9 \xE0 l'\xEEle \x96\x93\x94\x80\xB0");
+
     // Version 1 ends at "Width": its rows' cells in the columns that version 2
     // added are not read, and those that hold something are told. The
     // formation columns are read from any version's row.
@@ -200,6 +208,9 @@ inline std::vector<TableEnd> tablesWithNotes()
         reads("one Windows-1252 word in a note", noted, 2,
               QStringLiteral("line 2 holds bytes that could not be read as text, shown as \"%1\"").arg(bad),
               oneByte),
+        reads("more bytes that are not UTF-8 than characters that are", mixed, 2,
+              QStringLiteral("line 3 holds bytes that could not be read as text, shown as \"%1\"").arg(bad),
+              strays),
         reads("cut inside a character", QString(), 2,
               QStringLiteral("line 3 holds bytes that could not be read as text, shown as \"%1\"").arg(bad),
               cut),

@@ -5,6 +5,7 @@
 #include "support/ui_support.h"
 #include "toolkit/ui/prompts.h"
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -14,6 +15,11 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -205,6 +211,69 @@ TEST(FileDialogTest, ANameTypedWithoutAnExtensionGetsTheFormatsOne)
                       .toStdString(),
                   QDir(work.path()).filePath(QString::fromLatin1(c.saved)).toStdString());
     }
+}
+
+// The file dialogs show a file's icon and kind from its name alone: to find
+// them from the content, the dialog would read every file it lists, and a
+// file such as /proc/kmsg blocks the program for good on the first read.
+TEST(FileDialogTest, ShowFilesWithoutOpeningThem)
+{
+    toolkit::setPrompts(nullptr); // the real dialogs
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    // Its content says PDF; its name says nothing.
+    const QString probe = QDir(work.path()).filePath(QStringLiteral("kmsg"));
+    QFile file(probe);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n");
+    file.close();
+    QTemporaryDir elsewhere; // where the dialogs start, so that they list another folder
+    toolkit::rememberFileFolder(QDir(elsewhere.path()).filePath(QStringLiteral("any.txt")));
+
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(probe).constData(), IN_OPEN | IN_ACCESS), 0);
+    const auto touched = [watch] {
+        alignas(inotify_event) char events[4096];
+        bool any = false;
+        while (::read(watch, events, sizeof events) > 0)
+            any = true;
+        return any;
+    };
+
+    const std::function<QString()> dialogs[] = {
+        [] { return toolkit::prompts().openFile(nullptr, QStringLiteral("text/plain")); },
+        [] {
+            return toolkit::prompts().saveFile(nullptr, QStringLiteral("text/plain"),
+                                               QStringLiteral("x.txt"));
+        },
+    };
+    for (const auto &run : dialogs) {
+        QString kind;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<QFileDialog *>(top);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                const QAbstractFileIconProvider *icons = dialog->iconProvider();
+                if (icons) {
+                    shown = true;
+                    icons->icon(QFileInfo(probe));
+                    kind = icons->type(QFileInfo(probe));
+                }
+                dialog->reject();
+                return;
+            }
+            ADD_FAILURE() << "no file dialog is open";
+        });
+        touched();
+        EXPECT_TRUE(run().isEmpty());
+        ASSERT_TRUE(shown);
+        EXPECT_FALSE(touched()) << "the dialog opened the file to show it";
+        EXPECT_FALSE(kind.contains(QStringLiteral("PDF"))) << kind.toStdString();
+    }
+    ::close(watch);
 }
 
 } // namespace

@@ -390,28 +390,33 @@ TEST_F(ParseColumnTest, ALongCellShowsCutAndJoinedLinesAreNamed)
     EXPECT_EQ(w->section.intervals[2].notes.size(), note.size()) << "the note comes in whole";
 }
 
-TEST_F(ParseColumnTest, ALoneByteThatIsNoUtf8KeepsTheRestUtf8AndIsNamed)
+TEST_F(ParseColumnTest, BytesThatAreNoUtf8KeepTheRestUtf8AndAreNamed)
 {
-    // "Grès" and "récif" in UTF-8, and one "é" of Windows-1252 (0xE9) on line 3.
+    // "Grès" and "récif à 45°" in UTF-8, one "é" of Windows-1252 (0xE9) on
+    // line 3 and eight more such bytes on line 5: more of them than
+    // characters of UTF-8.
     const QString path = writeFile("mixed.txt",
                                    "Lith\tThick\n"
                                    "Gr\xC3\xA8s\t2\n"
                                    "r\xE9"
                                    "cif\t1.5\n"
                                    "r\xC3\xA9"
-                                   "cif\t3\n");
+                                   "cif \xC3\xA0 45\xC2\xB0\t3\n"
+                                   "\xE9t\xE9 \xE0 l'\xEEle \x96\x93\x94\x80\t1\n");
     const bool handled = parseColumn(path, [this](ParseTextFileWindow *d) {
         d->PopupMenu2()->setCurrentIndex(1);
         d->PopupMenu3()->setCurrentIndex(2);
         prompts().script.push_back(ExpectMessage{
-            QStringLiteral("Line 3 holds bytes that could not be read as text, shown as \"\uFFFD\".")});
+            QStringLiteral("Lines 3 and 5 hold bytes that could not be read as text, shown as \"\uFFFD\".")});
         d->PushButton1()->click();
     });
     EXPECT_TRUE(handled);
     QStringList lithologies;
     for (const model::interval &iv : w->section.intervals)
         lithologies << model::typeName(w->section.lithType, iv.type);
-    EXPECT_TRUE(lithologies.contains(QStringLiteral("Gr\u00E8s"))) << lithologies.join(u'|').toStdString();
-    EXPECT_TRUE(lithologies.contains(QStringLiteral("r\u00E9cif"))) << lithologies.join(u'|').toStdString();
-    EXPECT_TRUE(lithologies.contains(QStringLiteral("r\uFFFDcif"))) << lithologies.join(u'|').toStdString();
+    for (const QString &name : {QStringLiteral("Gr\u00E8s"), QStringLiteral("r\u00E9cif \u00E0 45\u00B0"),
+                                QStringLiteral("r\uFFFDcif"),
+                                QStringLiteral("\uFFFDt\uFFFD \uFFFD l'\uFFFDle \uFFFD\uFFFD\uFFFD\uFFFD")})
+        EXPECT_TRUE(lithologies.contains(name))
+            << name.toStdString() << " in " << lithologies.join(u'|').toStdString();
 }

@@ -167,29 +167,39 @@ TEST_F(PreferencesTest, ABrokenFileIsToldOncePerStart)
     EXPECT_EQ(prompts().messagesShown.size(), 1);
 }
 
-// A file that is UTF-8 but for one byte is read, and the line of that byte
-// is named once per start, so the user knows why a name shows "\uFFFD" before
-// Save Defaults writes it; in a broken file the line is named with the fault.
+// A file that is UTF-8 but for some bytes is read, even with more such bytes
+// than characters of UTF-8, and the lines of those bytes are named once per
+// start, so the user knows why a name shows "\uFFFD" before Save Defaults
+// writes it; in a broken file the lines are named with the fault.
 TEST_F(PreferencesTest, BytesThatAreNoTextAreNamedOncePerStart)
 {
     Window1 *w = frontWindow();
     w->section.lithType[1].name = QStringLiteral("Gr\u00E8s");
     QByteArray bytes = typetables::writePreferences(w->section);
-    const qsizetype at = bytes.indexOf("Conglomerate");
-    ASSERT_GT(at, 0);
-    const qsizetype line = bytes.left(at).count('\n') + 1;
+    const auto lineOf = [&bytes](const char *name) {
+        const qsizetype at = bytes.indexOf(name);
+        EXPECT_GT(at, 0) << name;
+        return bytes.left(at).count('\n') + 1;
+    };
+    const qsizetype first = lineOf("Conglomerate");
+    const qsizetype second = lineOf("Gr\xC3\xA8s");
+    ASSERT_LT(first, second);
     bytes.replace("Conglomerate", "Conglom\xE9rat");
+    bytes.replace("Gr\xC3\xA8s", "Gr\xC3\xA8s \xE9t\xE9 \x96\x93\x94\x80\xB0");
+    const QString lines = QStringLiteral(
+                              "lines %1 and %2 hold bytes that could not be read as text, shown as "
+                              "\"\uFFFD\"")
+                              .arg(first)
+                              .arg(second);
     writePreferencesFile(bytes);
     typetables::startTellingBrokenPreferences();
-    prompts().script.push_back(ExpectMessage{
-        QStringLiteral(
-            "The preferences file \"%1\" was read, but line %2 holds bytes that could not be read as "
-            "text, shown as \"\uFFFD\".")
-            .arg(QDir::toNativeSeparators(typetables::preferencesFilePath()))
-            .arg(line)});
+    prompts().script.push_back(
+        ExpectMessage{QStringLiteral("The preferences file \"%1\" was read, but %2.")
+                          .arg(QDir::toNativeSeparators(typetables::preferencesFilePath()), lines)});
     Window1 *opened = openNewWindow();
     EXPECT_EQ(opened->section.lithType[0].name, QStringLiteral("Conglom\uFFFDrat"));
-    EXPECT_EQ(opened->section.lithType[1].name, QStringLiteral("Gr\u00E8s"));
+    EXPECT_EQ(opened->section.lithType[1].name,
+              QStringLiteral("Gr\u00E8s \uFFFDt\uFFFD \uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"));
     openNewWindow();
     EXPECT_EQ(prompts().messagesShown.size(), 1);
 
@@ -197,10 +207,8 @@ TEST_F(PreferencesTest, BytesThatAreNoTextAreNamedOncePerStart)
     writePreferencesFile(bytes);
     typetables::startTellingBrokenPreferences();
     prompts().script.push_back(ExpectMessage{brokenMessage(
-        QStringLiteral(
-            "It is not a whole preferences file: line 26 is not a count of the lines after it; line "
-            "%1 holds bytes that could not be read as text, shown as \"\uFFFD\"")
-            .arg(line))});
+        QStringLiteral("It is not a whole preferences file: line 26 is not a count of the lines after it; %1")
+            .arg(lines))});
     expectBuiltInDefaults(openNewWindow());
 }
 

@@ -135,8 +135,9 @@ TEST_F(TypeTableCommandsTest, ImportNamesTheWidthsItChanged)
     EXPECT_EQ(names(target->section.lithType), names(source->section.lithType));
 }
 
-// A table written in UTF-8 with one byte of Windows-1252 typed into it stays
-// UTF-8; the byte's line is named, and so is a width it changed.
+// A table written in UTF-8 with bytes of Windows-1252 typed into it stays
+// UTF-8, even with more such bytes than characters of UTF-8; their lines are
+// named, and so is a width it changed.
 TEST_F(TypeTableCommandsTest, ImportNamesTheLinesOfBytesThatAreNoText)
 {
     const QString path = dir.filePath("Mixed Types.txt");
@@ -146,17 +147,22 @@ TEST_F(TypeTableCommandsTest, ImportNamesTheLinesOfBytesThatAreNoText)
             "0\tGr\xC3\xA8s\tclastic\t200\t180\t90\t60\n"
             "1\tr\xE9"
             "cif\tcarbonate\t20\t120\t220\t70\n"
-            "2\tMarne\tclastic\t90\t90\t90\t120\n");
+            "2\tMarne\tclastic\t90\t90\t90\t120\n"
+            "3\tr\xC3\xA9"
+            "cif \xC3\xA0 45\xC2\xB0\tcarbonate\t20\t120\t220\t70\n"
+            "4\t\xE9t\xE9 \x96\x93\x94\x80\xB0\tclastic\t1\t2\t3\t50\n");
     f.close();
     Window1 *w = frontWindow();
     prompts().script.push_back(ExpectOpenFile{path});
     prompts().script.push_back(ExpectMessage{QStringLiteral(
-        "The lithology types were imported, but line 3 holds bytes that could not be read as text, shown as "
-        "\"\uFFFD\", and 1 width lay outside 1 to 100 and was changed: \"Marne\" from 120 to 100.")});
+        "The lithology types were imported, but lines 3 and 6 hold bytes that could not be read as text, "
+        "shown as \"\uFFFD\", and 1 width lay outside 1 to 100 and was changed: \"Marne\" from 120 to "
+        "100.")});
     ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("FileImportLithologytypes")));
-    EXPECT_EQ(
-        names(w->section.lithType),
-        (QStringList{QStringLiteral("Gr\u00E8s"), QStringLiteral("r\uFFFDcif"), QStringLiteral("Marne")}));
+    EXPECT_EQ(names(w->section.lithType),
+              (QStringList{QStringLiteral("Gr\u00E8s"), QStringLiteral("r\uFFFDcif"), QStringLiteral("Marne"),
+                           QStringLiteral("r\u00E9cif \u00E0 45\u00B0"),
+                           QStringLiteral("\uFFFDt\uFFFD \uFFFD\uFFFD\uFFFD\uFFFD\uFFFD")}));
 }
 
 TEST_F(TypeTableCommandsTest, ImportRefusalsChangeNothing)
