@@ -389,7 +389,7 @@ std::vector<qint64> samplesOutsideInterval(const Section &s, qint64 n, double th
     const double base = intervalBase(s, n);
     const double before = s.intervalAt(n).thickness;
     // What a sum of thicknesses rounds is no reason to refuse.
-    const double slack = heightSlack(base, thickness, before);
+    const double slack = heightSlack({base, thickness, before});
     const std::vector<qint64> &intervals = s.samples.intervals();
     const std::vector<double> &heights = s.samples.heights();
     const std::vector<double> &within = s.samples.withinIntervals();

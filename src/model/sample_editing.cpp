@@ -75,19 +75,29 @@ double heightWithinInterval(double base, double above)
     return toolkit::decimalRounded(above - toolkit::decimalRounded(base));
 }
 
-double heightSlack(double a, double b, double c)
+double heightSlack(std::initializer_list<double> sizes)
 {
-    return 1e-9 * std::max({1.0, std::abs(a), std::abs(b), std::abs(c)});
+    double largest = 1.0;
+    for (double size : sizes)
+        largest = std::max(largest, std::abs(size));
+    return 1e-9 * largest;
 }
 
-bool heightsAgree(double above, double within, double base)
+bool heightsAgree(double above, double within, double base, double column)
 {
-    return std::abs(above - (base + within)) <= heightSlack(above, within, base);
+    return std::abs(above - (base + within)) <= heightSlack({above, within, base, column});
 }
 
-bool liesInInterval(double within, double thickness, double base)
+double keptHeightWithin(double above, double within, double base, double column)
 {
-    const double slack = heightSlack(within, thickness, base);
+    return heightsAgree(above, within, base, column) ? within : heightWithinInterval(base, above);
+}
+
+double columnSize(const Section &s) { return keptTops(s)->lengths().total; }
+
+bool liesInInterval(double within, double thickness, double base, double column)
+{
+    const double slack = heightSlack({within, thickness, base, column});
     return within >= -slack && within <= thickness + slack;
 }
 

@@ -10,6 +10,7 @@
 #include "model/section.h"
 #include "model/tops.h"
 
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -58,13 +59,24 @@ double heightWithinInterval(double base, double above);
 /// What summing thicknesses may round between heights of these sizes: no
 /// reason to tell two heights apart, nor to call a sample outside its
 /// interval.
-double heightSlack(double a, double b, double c = 0);
+double heightSlack(std::initializer_list<double> sizes);
 /// Whether a sample `above` the section base and `within` above the base of
-/// an interval whose base lies at `base` is one place.
-bool heightsAgree(double above, double within, double base);
+/// an interval whose base lies at `base` is one place. `column`, the sum of
+/// the sizes of the section's thicknesses, widens the slack to what summing
+/// them may have rounded (a base of thicknesses that cancel); 0 leaves it
+/// to the heights.
+bool heightsAgree(double above, double within, double base, double column = 0);
+/// The height within its interval that a sample keeps under one truth: the
+/// one given when it agrees with the height above the section base
+/// (heightsAgree), else the one worked out from that height.
+double keptHeightWithin(double above, double within, double base, double column = 0);
+/// The size of the column that heightsAgree widens its slack by: the sum of
+/// the sizes of the section's thicknesses.
+double columnSize(const Section &s);
 /// Whether a point `within` above the base of an interval `thickness` thick
-/// lies in it, from its base to its top, both included.
-bool liesInInterval(double within, double thickness, double base);
+/// lies in it, from its base to its top, both included (`column` as for
+/// heightsAgree).
+bool liesInInterval(double within, double thickness, double base, double column = 0);
 
 // ---- the sample list ------------------------------------------------------------
 
