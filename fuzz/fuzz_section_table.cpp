@@ -2,12 +2,14 @@
 // pasted text (one reader: the same outcome), replacing an empty section and
 // appending onto a small one in another unit. A read either fails or gives a section whose numbers are
 // finite and whose indexes point where they should: every sample the table
-// brought names one of its intervals, or none (0).
+// brought names one of its intervals, or none (0), and states one place by
+// its two heights.
 // Read from a file, the same bytes give the same outcome; a read tells the
 // same things of what it did not read as it stood, whichever way it came.
 
 #include "io/section_table/section_table_reader.h"
 #include "io/section_table/section_table_writer.h"
+#include "model/sample_editing.h"
 #include "model/vocabularies.h"
 #include "toolkit/text.h"
 
@@ -69,6 +71,7 @@ void checkSection(const model::Section &s, const model::Section *before = nullpt
             check(std::isfinite(v));
     }
     const qint64 oldIntervals = before ? before->nIntervals() : 0;
+    const double column = model::columnSize(s);
     for (qint64 j = before ? before->nSamples() + 1 : 1; j <= s.nSamples(); ++j) {
         const model::Sample &sm = s.sampleAt(j);
         check(std::isfinite(sm.DistAboveBase) && std::isfinite(sm.distWithinInverval));
@@ -76,6 +79,9 @@ void checkSection(const model::Section &s, const model::Section *before = nullpt
             continue; // a sample in no interval, linked into none
         check(sm.Interval_num > oldIntervals && s.hasInterval(sm.Interval_num));
         check(s.intervalAt(sm.Interval_num).Samples.contains(sm.ID, Qt::CaseInsensitive));
+        // One truth: its two heights state one place.
+        check(model::heightsAgree(sm.DistAboveBase, sm.distWithinInverval,
+                                  model::intervalBase(s, sm.Interval_num), column));
     }
 }
 
@@ -94,6 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             written, emptySection(), sectiontable::ReadMode::Replace);
         check(bool(again));
         check(sectiontable::formatDataTableUtf8(again.result->section) == written);
+        // What was written holds no pair of heights that disagree.
+        check(again.result->heightsWorkedOut.count == 0);
     }
     // From a file, whose start is checked before the rest is read: the same
     // outcome, to the failing line.

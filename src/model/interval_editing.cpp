@@ -387,14 +387,22 @@ std::vector<qint64> samplesOutsideInterval(const Section &s, qint64 n, double th
     if (!s.hasInterval(n))
         return outside;
     const double base = intervalBase(s, n);
+    const double before = s.intervalAt(n).thickness;
     // What a sum of thicknesses rounds is no reason to refuse.
-    const double slack = 1e-9 * std::max({1.0, std::abs(base), std::abs(thickness)});
+    const double slack = heightSlack({base, thickness, before});
     const std::vector<qint64> &intervals = s.samples.intervals();
     const std::vector<double> &heights = s.samples.heights();
     const std::vector<double> &within = s.samples.withinIntervals();
-    for (size_t i = 0; i < intervals.size(); ++i)
-        if (intervals[i] == n && std::max(heights[i] - base, within[i]) > thickness + slack)
+    // A sample that lies above the top already (a file may hold one) is no
+    // reason to refuse: the interval's other fields stay editable, and a
+    // thickness that leaves it where it was changes nothing for it.
+    for (size_t i = 0; i < intervals.size(); ++i) {
+        if (intervals[i] != n)
+            continue;
+        const double high = std::max(heights[i] - base, within[i]);
+        if (high > thickness + slack && high <= before + slack)
             outside.push_back(qint64(i) + 1);
+    }
     return outside;
 }
 

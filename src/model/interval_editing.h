@@ -136,10 +136,11 @@ qint64 addFormationType(Section &s, const QString &name, toolkit::Random &random
 /// Index of a basal contact by its text, appending a text the vocabulary lacks.
 qint64 findOrAddContact(Section &s, const QString &text);
 
-/// Numbers (1..nSamples) of the samples of interval n that would lie above
-/// its top were it `thickness` thick (section unit): their height above its
-/// base, by their height above the section base or by their stored height
-/// within it, exceeds the thickness. Empty when n names no interval.
+/// Numbers (1..nSamples) of the samples of interval n that lie within its
+/// top now and would lie above it were it `thickness` thick (section unit):
+/// their height above its base, by their height above the section base or by
+/// their stored height within it, exceeds the thickness. A sample above the
+/// top already is none of them. Empty when n names no interval.
 std::vector<qint64> samplesOutsideInterval(const Section &s, qint64 n, double thickness);
 
 /// Stores the checked values into interval n and moves the samples of the

@@ -32,7 +32,7 @@ std::optional<HeightInColumn> locateHeight(const Section &s, const Tops &tops, d
 {
     const qint64 n = std::min<qint64>(s.nIntervals(), qint64(tops.size()) - 1);
     auto holds = [&](qint64 i) { return d <= tops[size_t(i)] && d >= intervalBase(s, tops, i); };
-    auto hit = [&](qint64 i) { return HeightInColumn{i, d - intervalBase(s, tops, i)}; };
+    auto hit = [&](qint64 i) { return HeightInColumn{i, heightWithinInterval(intervalBase(s, tops, i), d)}; };
     if (n < 1)
         return std::nullopt;
 
@@ -58,7 +58,47 @@ std::optional<HeightInColumn> locateHeight(const Section &s, const Tops &tops, d
 
 double heightAboveSectionBase(const Section &s, qint64 k, double within)
 {
-    return intervalBase(s, k) + within;
+    if (!s.hasInterval(k))
+        return within;
+    return toolkit::decimalRounded(toolkit::decimalRounded(intervalBase(s, k)) + within);
+}
+
+double heightWithinInterval(const Section &s, qint64 k, double above)
+{
+    if (!s.hasInterval(k))
+        return above;
+    return heightWithinInterval(intervalBase(s, k), above);
+}
+
+double heightWithinInterval(double base, double above)
+{
+    return toolkit::decimalRounded(above - toolkit::decimalRounded(base));
+}
+
+double heightSlack(std::initializer_list<double> sizes)
+{
+    double largest = 1.0;
+    for (double size : sizes)
+        largest = std::max(largest, std::abs(size));
+    return 1e-9 * largest;
+}
+
+bool heightsAgree(double above, double within, double base, double column)
+{
+    return std::abs(above - (base + within)) <= heightSlack({above, within, base, column});
+}
+
+double keptHeightWithin(double above, double within, double base, double column)
+{
+    return heightsAgree(above, within, base, column) ? within : heightWithinInterval(base, above);
+}
+
+double columnSize(const Section &s) { return keptTops(s)->lengths().total; }
+
+bool liesInInterval(double within, double thickness, double base, double column)
+{
+    const double slack = heightSlack({within, thickness, base, column});
+    return within >= -slack && within <= thickness + slack;
 }
 
 // ---- the sample list ------------------------------------------------------------
@@ -213,14 +253,19 @@ CommitOutcome commitSample(Section &s, qint64 &sampleToDisplay, const std::optio
         formerID = s.sampleAt(sampleToDisplay).ID;
     }
 
-    s.changeSample(sampleToDisplay, [&entry](Sample &target) {
+    // One truth: the height within the interval follows from the height
+    // above the section base, whatever the page held.
+    const double within = s.hasInterval(entry.Interval_num)
+        ? heightWithinInterval(s, entry.Interval_num, entry.DistAboveBase)
+        : entry.distWithinInverval;
+    s.changeSample(sampleToDisplay, [&entry, within](Sample &target) {
         if (entry.longitude)
             target.longitude = *entry.longitude;
         if (entry.latitude)
             target.latitude = *entry.latitude;
         target.time = entry.time;
         target.ID = entry.ID;
-        target.distWithinInverval = entry.distWithinInverval;
+        target.distWithinInverval = within;
         target.Interval_num = entry.Interval_num;
         target.DistAboveBase = entry.DistAboveBase;
         target.day = entry.day;

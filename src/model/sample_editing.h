@@ -10,6 +10,7 @@
 #include "model/section.h"
 #include "model/tops.h"
 
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -37,10 +38,45 @@ struct HeightInColumn {
 std::optional<HeightInColumn> locateHeight(const Section &s, double d);
 std::optional<HeightInColumn> locateHeight(const Section &s, const Tops &tops, double d);
 
+// A sample's two heights state one fact: its height above the section base
+// (the one truth, which the column draws, the list shows and the samples'
+// order follows) and its height above the base of its interval, worked out
+// from it. Each is taken at decimalText's digits, as the page shows it and
+// the table writes it, so that the noise of summing thicknesses (a base of
+// 9.750000000000002) never reaches either: 10.5 above the section base lies
+// 0.75 above that interval's base.
+
 /// Height above the section base of a point `within` above the base of
 /// interval k (base(k) + within). `within` alone for a number that names no
 /// interval.
 double heightAboveSectionBase(const Section &s, qint64 k, double within);
+/// Height above the base of interval k of a point `above` the section base
+/// (above - base(k)). `above` alone for a number that names no interval.
+double heightWithinInterval(const Section &s, qint64 k, double above);
+/// The same from the height of the interval's base.
+double heightWithinInterval(double base, double above);
+
+/// What summing thicknesses may round between heights of these sizes: no
+/// reason to tell two heights apart, nor to call a sample outside its
+/// interval.
+double heightSlack(std::initializer_list<double> sizes);
+/// Whether a sample `above` the section base and `within` above the base of
+/// an interval whose base lies at `base` is one place. `column`, the sum of
+/// the sizes of the section's thicknesses, widens the slack to what summing
+/// them may have rounded (a base of thicknesses that cancel); 0 leaves it
+/// to the heights.
+bool heightsAgree(double above, double within, double base, double column = 0);
+/// The height within its interval that a sample keeps under one truth: the
+/// one given when it agrees with the height above the section base
+/// (heightsAgree), else the one worked out from that height.
+double keptHeightWithin(double above, double within, double base, double column = 0);
+/// The size of the column that heightsAgree widens its slack by: the sum of
+/// the sizes of the section's thicknesses.
+double columnSize(const Section &s);
+/// Whether a point `within` above the base of an interval `thickness` thick
+/// lies in it, from its base to its top, both included (`column` as for
+/// heightsAgree).
+bool liesInInterval(double within, double thickness, double base, double column = 0);
 
 // ---- the sample list ------------------------------------------------------------
 
@@ -135,7 +171,10 @@ enum class CommitOutcome {
 /// would not be stored.
 std::optional<qint64> addedSampleNumber(const Section &s, qint64 sampleToDisplay, const SampleEntry &entry);
 
-/// Commits the page into a sample.
+/// Commits the page into a sample. A sample in an interval stores the
+/// entry's height above the section base and the height within its interval
+/// worked out from it (heightWithinInterval), one consistent pair; a stored
+/// sample that stays in no interval keeps both heights as entered.
 /// - newSample set (add mode): the new sample goes in at number
 ///   sampleToDisplay when that names a sample, else at the end, and
 ///   sampleToDisplay becomes its number.

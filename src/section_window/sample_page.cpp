@@ -66,25 +66,54 @@ QString thicknessHint(double thickness)
     return QStringLiteral("<= ") + toolkit::FormatInLocale(thickness, QStringLiteral("#####.0#"));
 }
 
-// A section height the user typed that the page's interval and height
-// within it do not account for yet: choosing the interval or typing the
-// height within it rewrites the field, and a check of the typed height sets
-// them to match it. Text that is no number places nothing: the check of
-// the page names it.
-bool typedSectionHeightPending(Window1 *w)
+// Writes a height into its field, unless the field already says it (a
+// typed "3.50" stays as typed).
+void showNumber(QLineEdit *field, double value)
 {
-    QLineEdit *field = w->TextFieldDistFromSectionBase();
-    if (field->text().isEmpty() || !field->isModified())
-        return false;
-    const auto d = toolkit::parseReal(field->text());
+    if (toolkit::parseReal(field->text()) != value)
+        field->setText(toolkit::decimalText(value));
+}
+
+// Whether the section height on the page is a number that the interval
+// chosen and the height within it do not account for. Text that is no
+// number places nothing: the check of the page names it.
+bool sectionHeightDisagrees(Window1 *w)
+{
+    const auto d = toolkit::parseReal(w->TextFieldDistFromSectionBase()->text());
     if (!d)
         return false;
     const qint64 chosen = w->PopupMenuInterval()->currentIndex();
     const auto within = toolkit::parseReal(w->TextFieldDistFromIntBase()->text());
     if (!w->section.hasInterval(chosen) || !within)
         return true;
-    const double shown = model::heightAboveSectionBase(w->section, chosen, *within);
-    return std::abs(shown - *d) > 1e-9 * std::max(1.0, std::abs(*d));
+    return !model::heightsAgree(*d, *within, model::intervalBase(w->section, chosen));
+}
+
+// A section height the user typed that the page's interval and height
+// within it do not account for yet: choosing the interval or typing the
+// height within it rewrites the field, and a check of the typed height sets
+// them to match it.
+bool typedSectionHeightPending(Window1 *w)
+{
+    QLineEdit *field = w->TextFieldDistFromSectionBase();
+    return !field->text().isEmpty() && field->isModified() && sectionHeightDisagrees(w);
+}
+
+// The interval k was chosen: the height within it stays when it fits the
+// interval (else it starts again at 0), and the section height follows it.
+// An empty height within places the sample at the interval's base.
+void placeInChosenInterval(Window1 *w, qint64 k)
+{
+    const model::Section &section = w->section;
+    QLineEdit *withinField = w->TextFieldDistFromIntBase();
+    auto within = toolkit::parseReal(withinField->text());
+    if (within && *within > section.intervalAt(k).thickness) {
+        withinField->setText(QStringLiteral("0"));
+        within = 0;
+    }
+    showNumber(w->TextFieldDistFromSectionBase(),
+               model::heightAboveSectionBase(section, k, within.value_or(0)));
+    withinField->setPlaceholderText(thicknessHint(section.intervalAt(k).thickness));
 }
 
 // While a sample is added, a typed section height decides the interval and
@@ -286,6 +315,14 @@ void Window1::PushButtonUpDateSample_Action()
     }
     if (addingSample)
         tempSample = std::as_const(section).sampleAt(sampleToDisplay);
+    // The page shows what was stored: the pair of heights as one truth
+    // gives it, and the elevation an empty field kept.
+    {
+        const model::Sample stored = std::as_const(section).sampleAt(sampleToDisplay);
+        showNumber(TextFieldDistFromIntBase(), stored.distWithinInverval);
+        showNumber(TextFieldDistFromSectionBase(), stored.DistAboveBase);
+        showNumber(TextFieldElevSamp(), stored.elevation);
+    }
 
     PushButtonUpDateSample()->setText(QStringLiteral("Update Sample"));
     const RowChange change = addingSample ? RowChange::Inserted : RowChange::Changed;
@@ -313,8 +350,9 @@ void Window1::TextFieldDistFromSectionBase_LostFocus()
     if (!typed)
         return;
     const double d = *typed;
-    if (!section.hasSample(sampleToDisplay)
-        || d == std::as_const(section).sampleAt(sampleToDisplay).DistAboveBase)
+    // A height that the page's interval and height within it already give
+    // (the stored one, unless the page moved the sample) moves nothing.
+    if (!section.hasSample(sampleToDisplay) || !sectionHeightDisagrees(this))
         return;
 
     const auto found = model::locateHeight(section, d);
@@ -366,7 +404,7 @@ void Window1::TextFieldDistFromIntBase_TextChange()
                 return;
             within = 0;
         }
-        TextFieldDistFromSectionBase()->setText(toolkit::decimalText(model::heightAboveSectionBase(section, k, within)));
+        showNumber(TextFieldDistFromSectionBase(), model::heightAboveSectionBase(section, k, within));
         return;
     }
 
@@ -379,21 +417,24 @@ void Window1::TextFieldDistFromIntBase_TextChange()
     const qint64 k = section.hasInterval(chosen) ? chosen : s.Interval_num;
     if (!section.hasInterval(k))
         return;
+    // The section height follows the height within, as it does while a
+    // sample is added.
     if (d > std::as_const(section).intervalAt(k).thickness) {
         field->setText(toolkit::decimalText(s.distWithinInverval));
+        showNumber(TextFieldDistFromSectionBase(),
+                   model::heightAboveSectionBase(section, k, s.distWithinInverval));
         toolkit::prompts().message(this, kTooThick);
+        return;
     }
+    showNumber(TextFieldDistFromSectionBase(), model::heightAboveSectionBase(section, k, d));
 }
 
 void Window1::PopupMenuInterval_Change()
 {
     const qint64 k = PopupMenuInterval()->currentIndex();
     if (addingSample) {
-        if (section.hasInterval(k)) {
-            TextFieldDistFromSectionBase()->setText(toolkit::decimalText(model::intervalBase(section, k)));
-            TextFieldDistFromIntBase()->setPlaceholderText(
-                thicknessHint(std::as_const(section).intervalAt(k).thickness));
-        }
+        if (section.hasInterval(k))
+            placeInChosenInterval(this, k);
         if (TextFieldDistFromIntBase()->isVisible()) {
             TextFieldDistFromIntBase()->setFocus(Qt::OtherFocusReason);
             TextFieldDistFromIntBase()->selectAll();
@@ -401,17 +442,14 @@ void Window1::PopupMenuInterval_Change()
         return;
     }
 
-    if (!section.hasSample(sampleToDisplay))
-        return;
-    if (k == std::as_const(section).sampleAt(sampleToDisplay).Interval_num || changedText)
-        return;
     // A row that names no interval (blank, none, or one left from before
     // intervals were removed) moves nothing.
-    if (!section.hasInterval(k))
+    if (!section.hasSample(sampleToDisplay) || changedText || !section.hasInterval(k))
         return;
-    TextFieldDistFromSectionBase()->setText(toolkit::decimalText(model::intervalBase(section, k)));
-    TextFieldDistFromIntBase()->setPlaceholderText(
-        thicknessHint(std::as_const(section).intervalAt(k).thickness));
+    placeInChosenInterval(this, k);
+    // Back to the stored interval, the heights follow it without a notice.
+    if (k == std::as_const(section).sampleAt(sampleToDisplay).Interval_num)
+        return;
     PushButtonRestore()->setEnabled(true);
     PushButtonRestore()->show();
     toolkit::prompts().message(this, kAdjustedToInterval + kRestoreAdvice);

@@ -207,8 +207,10 @@ TEST_F(SampleCommit, CopiesTheEntryAndKeepsAnEmptyPosition)
     EXPECT_EQ(smp.longitude, 12.5);
     EXPECT_EQ(smp.latitude, 45.25);
     EXPECT_EQ(smp.elevation, 44);
+    // One truth: the height within follows from the height above the
+    // section base (interval 1's base is 0), whatever the entry said.
     EXPECT_EQ(smp.DistAboveBase, 3);
-    EXPECT_EQ(smp.distWithinInverval, 1);
+    EXPECT_EQ(smp.distWithinInverval, 3);
     EXPECT_EQ(smp.year, 2024);
     EXPECT_EQ(smp.description, QStringLiteral("two\nlines"));
     // Committing the same page again links the ID once; an elevation typed is stored.
@@ -257,6 +259,9 @@ TEST_F(SampleCommit, ASampleInNoIntervalCanBeUpdatedAndStaysInNone)
     ASSERT_EQ(model::commitSample(s, selected, std::nullopt, e), model::CommitOutcome::Committed);
     EXPECT_EQ(s.sampleAt(4).Interval_num, 0);
     EXPECT_EQ(s.sampleAt(4).description, QStringLiteral("not yet placed"));
+    // No interval base to work from: both heights stay as entered.
+    EXPECT_EQ(s.sampleAt(4).DistAboveBase, 3);
+    EXPECT_EQ(s.sampleAt(4).distWithinInverval, 1);
     for (qint64 i = 1; i <= 3; ++i)
         EXPECT_FALSE(s.intervalAt(i).Samples.contains(QStringLiteral("S9")));
 
@@ -264,6 +269,9 @@ TEST_F(SampleCommit, ASampleInNoIntervalCanBeUpdatedAndStaysInNone)
               model::CommitOutcome::Committed);
     EXPECT_EQ(s.sampleAt(4).Interval_num, 3);
     EXPECT_EQ(s.intervalAt(3).Samples, QStringList{"S9"});
+    ASSERT_EQ(model::commitSample(s, selected, std::nullopt, entry(2, QStringLiteral("S9"))),
+              model::CommitOutcome::Committed);
+    EXPECT_EQ(s.sampleAt(4).distWithinInverval, 1) << "3 above the section base, 1 above interval 2's base";
 }
 
 TEST_F(SampleCommit, MovingOrRenamingDropsTheOldLink)

@@ -409,6 +409,33 @@ TEST_F(IntervalWindowTest, UpdateThatWouldStrandSamplesIsRefused)
     const auto places = samplePlaces(w);
     ASSERT_EQ(places.size(), 4u);
     EXPECT_DOUBLE_EQ(places[3].second, 5.9);
+
+    // A sample that already lies beyond its interval's top (older saves
+    // made them, and a read keeps them) does not lock the interval: its
+    // notes can be changed at the same thickness, and a thickness that
+    // leaves no sample newly outside is stored. Only a sample that the new
+    // thickness would put outside is named.
+    w->section.samples.push_back(within(sampleIn(1, 3.0, "x"), 3.0));
+    selectInList(0);
+    w->TabPanel1()->setValue(1);
+    for (const char *typed : {"2", "2.5", "1.5"}) {
+        SCOPED_TRACE(typed);
+        w->TextFieldThick()->setText(QString::fromLatin1(typed));
+        w->TextArea1()->setPlainText(QStringLiteral("notes at %1").arg(QString::fromLatin1(typed)));
+        w->PushButtonUpDateInt()->click();
+        EXPECT_EQ(w->section.intervalAt(1).thickness, QString::fromLatin1(typed).toDouble());
+        EXPECT_EQ(w->section.intervalAt(1).notes,
+                  QStringLiteral("notes at %1").arg(QString::fromLatin1(typed)));
+        EXPECT_EQ(samplePlaces(w).back(), (std::pair<qint64, double>{1, 3.0}));
+    }
+    EXPECT_EQ(prompts().messagesShown.size(), 2) << "only the two refusals above spoke";
+    w->section.samples.push_back(within(sampleIn(1, 1.2, "y"), 1.2));
+    w->TextFieldThick()->setText(QStringLiteral("1"));
+    prompts().script.push_back(ExpectMessage{QStringLiteral(
+        "Thickness: \"1\" would leave sample 6 (\"y\", 1.2 above the interval's base) outside interval 1. "
+        "Move or delete the sample first; nothing was changed.")});
+    w->PushButtonUpDateInt()->click();
+    EXPECT_EQ(w->section.intervalAt(1).thickness, 1.5);
 }
 
 // The list shows one interval at a time, so that the column's outline, the

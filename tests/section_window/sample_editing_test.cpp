@@ -2,6 +2,8 @@
 // window: listing, selecting, adding, moving, restoring, updating and
 // deleting samples, with every notice answered by the test.
 
+#include "io/section_table/section_table_reader.h"
+#include "io/section_table/section_table_writer.h"
 #include "model/computations.h"
 #include "section_window/column_canvas.h"
 #include "section_window/list_models.h"
@@ -9,6 +11,7 @@
 #include "shell/main_menu_bar.h"
 #include "support/ui_support.h"
 #include "toolkit/dates.h"
+#include "toolkit/numbers.h"
 #include "toolkit/ui/listbox_model.h"
 #include "toolkit/ui/tab_panel.h"
 
@@ -23,6 +26,7 @@
 
 #include <functional>
 #include <limits>
+#include <tuple>
 #include <utility>
 
 using testsupport::AppFixture;
@@ -586,18 +590,23 @@ TEST_F(SamplePageTest, ChoosingAnotherIntervalForAStoredSample)
     chooseSampleRow(0); // S1: interval 1, heights 1 and 1
     w->TabPanel1()->setValue(2);
 
+    // The sample keeps its height within and moves with the interval.
     prompts().script.push_back(ExpectMessage{kAdjustedToInterval});
     chooseInterval(3);
-    EXPECT_EQ(sectionHeight(), QStringLiteral("5"));
+    EXPECT_EQ(sectionHeight(), QStringLiteral("6"));
     EXPECT_EQ(withinHeight(), QStringLiteral("1"));
     // The hint names the interval now chosen, the one the height is checked against.
     EXPECT_EQ(w->TextFieldDistFromIntBase()->placeholderText(), QStringLiteral("<= 4.0"));
     EXPECT_TRUE(restoreShown());
     typeWithinHeight(QStringLiteral("3.5"));
     EXPECT_EQ(withinHeight(), QStringLiteral("3.5"));
+    EXPECT_EQ(sectionHeight(), QStringLiteral("8.5"));
 
-    chooseInterval(1); // the stored interval again: nothing changes
-    EXPECT_EQ(sectionHeight(), QStringLiteral("5"));
+    // The stored interval again, without a notice: 3.5 is more than its
+    // thickness, so the sample starts again at its base.
+    chooseInterval(1);
+    EXPECT_EQ(withinHeight(), QStringLiteral("0"));
+    EXPECT_EQ(sectionHeight(), QStringLiteral("0"));
     prompts().script.push_back(ExpectMessage{kAdjustedToInterval});
     chooseInterval(2);
     EXPECT_EQ(sectionHeight(), QStringLiteral("2"));
@@ -614,17 +623,167 @@ TEST_F(SamplePageTest, ChoosingAnotherIntervalForAStoredSample)
     prompts().script.push_back(ExpectMessage{kTooThick});
     typeWithinHeight(QStringLiteral("3"));
     EXPECT_EQ(withinHeight(), QStringLiteral("1"));
+    EXPECT_EQ(sectionHeight(), QStringLiteral("1"));
     typeWithinHeight(QStringLiteral("2"));
     EXPECT_EQ(withinHeight(), QStringLiteral("2"));
-    EXPECT_EQ(sectionHeight(), QStringLiteral("1")) << "editing never writes the section height";
+    EXPECT_EQ(sectionHeight(), QStringLiteral("2")) << "the section height follows";
 
-    // Updating keeps the page as entered.
+    // Updating stores the page as entered.
     w->PushButtonUpDateSample()->click();
     EXPECT_EQ(w->section.sampleAt(1).distWithinInverval, 2);
-    EXPECT_EQ(w->section.sampleAt(1).DistAboveBase, 1);
+    EXPECT_EQ(w->section.sampleAt(1).DistAboveBase, 2);
     EXPECT_EQ(w->section.sampleAt(1).year, 2015);
     EXPECT_EQ(w->section.sampleAt(1).day, 30);
     EXPECT_EQ(w->section.sampleAt(1).description, QStringLiteral("first line\nsecond line"));
+}
+
+// Whatever order the user fills the page in (either height typed, the
+// interval chosen before or after, the section height left or committed
+// with the button), the two heights on the page agree, and Add or Update
+// stores that one pair, which the table writes and reads back unchanged.
+TEST_F(SamplePageTest, EveryEntryOrderStoresOneConsistentPair)
+{
+    // Intervals 2, 3 and 4 thick: bases 0, 2 and 5.
+    struct Order {
+        const char *name;
+        qint64 start; // add: the interval selected when the sample is begun (0: none);
+                      // update: the stored sample shown
+        std::function<void()> steps;
+        qint64 interval;
+        double within, above;
+    };
+    const auto leave = [this](const char *typed) { typeSectionHeightAndLeave(QString::fromLatin1(typed)); };
+    const auto within = [this](const char *typed) { typeWithinHeight(QString::fromLatin1(typed)); };
+    const auto typeSection = [this](const char *typed) {
+        w->TextFieldDistFromSectionBase()->clear();
+        QTest::keyClicks(w->TextFieldDistFromSectionBase(), QString::fromLatin1(typed));
+    };
+    const auto noticed = [this](const QString &notice, const std::function<void()> &step) {
+        prompts().script.push_back(ExpectMessage{notice});
+        step();
+    };
+    const Order orders[] = {
+        {"add: within, then the interval", 0, [&] { within("0.5"), chooseInterval(2); }, 2, 0.5, 2.5},
+        {"add: the interval, then within", 0, [&] { chooseInterval(2), within("0.5"); }, 2, 0.5, 2.5},
+        {"add: within in one interval, then another", 1, [&] { within("1.5"), chooseInterval(3); }, 3, 1.5,
+         6.5},
+        {"add: within too high for the interval chosen after", 0, [&] { within("3.5"), chooseInterval(1); },
+         1, 0, 0},
+        {"add: section height, left", 0, [&] { leave("4.25"); }, 2, 2.25, 4.25},
+        {"add: section height left, then another interval", 0, [&] { leave("4.25"), chooseInterval(3); }, 3,
+         2.25, 7.25},
+        {"add: section height, then the button", 3, [&] { typeSection("3"); }, 2, 1, 3},
+        {"add: within, then a section height", 2, [&] { within("1"), leave("7"); }, 3, 2, 7},
+        {"update: within", 2, [&] { within("2.2"); }, 2, 2.2, 4.2},
+        {"update: another interval", 2, [&] { noticed(kAdjustedToInterval, [&] { chooseInterval(3); }); }, 3,
+         1.5, 6.5},
+        {"update: another interval, then within", 2,
+         [&] { noticed(kAdjustedToInterval, [&] { chooseInterval(3); }), within("3"); }, 3, 3, 8},
+        {"update: within, then another interval", 2,
+         [&] { within("2.5"), noticed(kAdjustedToInterval, [&] { chooseInterval(3); }); }, 3, 2.5, 7.5},
+        {"update: another interval and back", 2,
+         [&] { noticed(kAdjustedToInterval, [&] { chooseInterval(3); }), within("0.5"), chooseInterval(2); },
+         2, 0.5, 2.5},
+        {"update: section height, left", 2, [&] { noticed(kAdjustedToHeight, [&] { leave("8"); }); }, 3, 3,
+         8},
+        {"update: section height left, then within", 2,
+         [&] { noticed(kAdjustedToHeight, [&] { leave("8"); }), within("1"); }, 3, 1, 6},
+        {"update: section height, then the button twice", 2,
+         [&] {
+             typeSection("6");
+             noticed(kAdjustedToHeight, [&] {
+                 w->PushButtonUpDateSample()->click();
+                 processEvents();
+             });
+         },
+         3, 1, 6},
+    };
+    // Intervals without grain sizes, so that a read tells nothing of them.
+    w->section.intervals.changeEach([](model::interval &iv) { return iv.GS_base = iv.GS_top = -1, true; });
+    for (const Order &o : orders) {
+        SCOPED_TRACE(o.name);
+        w->section.samples = {storedSample("S1", 1, 1, 1, "Rock"), storedSample("S2", 2, 3.5, 1.5, "Fossil"),
+                              storedSample("S3", 3, 7, 2, "")};
+        w->addingSample = false;
+        w->sampleToDisplay = 0;
+        w->FillSamplesListBox();
+        const bool adding = QByteArray(o.name).startsWith("add");
+        qint64 n = o.start;
+        if (adding) {
+            w->intervalToDisplay = o.start;
+            ASSERT_TRUE(w->ModifyAddSample_Action());
+            w->TextFieldSampID()->setText(QStringLiteral("NEW1"));
+            n = 4;
+        } else {
+            chooseSampleRow(int(o.start - 1));
+            w->TabPanel1()->setValue(2);
+        }
+        o.steps();
+        // The page shows one place before anything is stored.
+        const auto page = [this] {
+            return std::pair(toolkit::parseReal(withinHeight()).value_or(-99),
+                             toolkit::parseReal(sectionHeight()).value_or(-99));
+        };
+        // A section height not yet left is placed by the button.
+        if (!QByteArray(o.name).endsWith("the button")) {
+            EXPECT_EQ(w->PopupMenuInterval()->currentIndex(), o.interval);
+            EXPECT_EQ(page(), std::pair(o.within, o.above));
+        }
+        w->PushButtonUpDateSample()->click();
+        EXPECT_TRUE(prompts().script.empty());
+        ASSERT_FALSE(w->addingSample);
+        ASSERT_EQ(w->nSamples(), adding ? 4 : 3);
+        const model::Sample stored = w->section.sampleAt(n);
+        EXPECT_EQ(stored.Interval_num, o.interval);
+        EXPECT_EQ(stored.distWithinInverval, o.within);
+        EXPECT_EQ(stored.DistAboveBase, o.above);
+        EXPECT_EQ(page(), std::pair(o.within, o.above)) << "the page shows what was stored";
+
+        // Saved and opened again, the pair is the same and nothing is told.
+        const auto read = sectiontable::readSectionTable(sectiontable::formatDataTable(w->section),
+                                                         model::Section(), sectiontable::ReadMode::Replace);
+        ASSERT_TRUE(read);
+        const model::Sample back = read.result->section.sampleAt(n);
+        EXPECT_EQ(std::tuple(back.Interval_num, back.distWithinInverval, back.DistAboveBase),
+                  std::tuple(o.interval, o.within, o.above));
+        EXPECT_EQ(sectiontable::readNotesText(*read.result), QString());
+        prompts().messagesShown.clear();
+    }
+}
+
+// Heights worked out from a base that summing thicknesses left a little off
+// (2.95 + 5.9 + 0.9 is 9.750000000000002) are shown and stored to the digits
+// the page shows: 10.5 lies 0.75 above that base.
+TEST_F(SamplePageTest, HeightsWorkedOutOnThePageCarryNoNoiseOfTheSums)
+{
+    w->section.intervals.clear();
+    for (double t : {2.95, 5.9, 0.9, 2.0}) {
+        model::interval iv;
+        iv.thickness = t;
+        w->section.intervals.push_back(iv);
+    }
+    w->section.samples = {storedSample("S1", 4, 10, 0.25, "")};
+    model::CoordinateSamplesIntervals(w->section);
+    w->FillIntervalsListBox();
+    w->FillSamplesListBox();
+    chooseSampleRow(0);
+    w->TabPanel1()->setValue(2);
+    prompts().script.push_back(ExpectMessage{kAdjustedToHeight});
+    typeSectionHeightAndLeave(QStringLiteral("10.5"));
+    EXPECT_EQ(withinHeight(), QStringLiteral("0.75"));
+    w->PushButtonUpDateSample()->click();
+    EXPECT_EQ(w->section.sampleAt(1).distWithinInverval, 0.75);
+    EXPECT_EQ(w->section.sampleAt(1).DistAboveBase, 10.5);
+
+    w->intervalToDisplay = 4;
+    ASSERT_TRUE(w->ModifyAddSample_Action());
+    EXPECT_EQ(sectionHeight(), QStringLiteral("9.75"));
+    typeWithinHeight(QStringLiteral("0.15"));
+    EXPECT_EQ(sectionHeight(), QStringLiteral("9.9"));
+    w->PushButtonUpDateSample()->click();
+    const model::Sample added = w->section.sampleAt(w->sampleToDisplay);
+    EXPECT_EQ(added.distWithinInverval, 0.15);
+    EXPECT_EQ(added.DistAboveBase, 9.9);
 }
 
 TEST_F(SamplePageTest, HeightsIgnoreTwoWayTime)
@@ -648,7 +807,7 @@ TEST_F(SamplePageTest, HeightsIgnoreTwoWayTime)
     w->PushButtonRestore()->click();
     prompts().script.push_back(ExpectMessage{kAdjustedToInterval});
     chooseInterval(3);
-    EXPECT_EQ(sectionHeight(), QStringLiteral("5"));
+    EXPECT_EQ(sectionHeight(), QStringLiteral("6.5")) << "the base 5 and S2's 1.5 within";
 }
 
 TEST_F(SamplePageTest, WithoutASelectionUpdateDoesNothingAndDeleteSaysWhy)
@@ -717,6 +876,12 @@ TEST_F(SamplePageTest, ElevationShowsTheSampleShownAndStoresWhatItHolds)
     w->TextFieldElevSamp()->setText(QStringLiteral("17 m"));
     w->PushButtonUpDateSample()->click();
     EXPECT_EQ(w->section.sampleAt(1).elevation, 1700);
+
+    // An emptied field keeps the stored elevation, and shows it again.
+    w->TextFieldElevSamp()->clear();
+    w->PushButtonUpDateSample()->click();
+    EXPECT_EQ(w->section.sampleAt(1).elevation, 1700);
+    EXPECT_EQ(w->TextFieldElevSamp()->text(), QStringLiteral("1700"));
 
     // A new sample begins with an empty field and keeps what is typed.
     ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyAddSample")));

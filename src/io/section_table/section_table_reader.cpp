@@ -19,6 +19,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace sectiontable {
@@ -359,6 +360,7 @@ private:
     bool readFormationType(model::interval &iv, model::Color colour);
     bool stackOnTop(model::interval &iv);
     bool readSampleRow();
+    bool placeSample(model::Sample &s);
     // Names the row's line when a cell from `from` to before `to` holds
     // more than blanks; with `markerIsEmpty`, more than the "_" of no value.
     void noteCellsNotRead(size_t from, size_t to, bool markerIsEmpty = false);
@@ -492,6 +494,7 @@ private:
     double factor_ = 1.0;      // table unit -> section unit
     model::Tops::Running top_; // thickness-only: a top is a length even while the plot shows time
     double oldHeight_ = 0.0;   // height of the old section, for appended samples
+    double columnSize_ = 0.0;  // the sum of the sizes of the thicknesses, old and read
     qint64 intervalsBefore_ = 0;
     qint64 samplesBefore_ = 0;
     bool inSamples_ = false; // past the sample header
@@ -602,8 +605,11 @@ void TableReader::prepareSection()
         sec_.units = result_.tableUnit;
     } else {
         intervalsBefore_ = current_.nIntervals();
-        top_ = model::Tops::Running(size_t(intervalsBefore_),
-                                    [this](size_t k) { return current_.intervalAt(qint64(k)).thickness; });
+        top_ = model::Tops::Running(size_t(intervalsBefore_), [this](size_t k) {
+            const double thickness = current_.intervalAt(qint64(k)).thickness;
+            columnSize_ += std::abs(thickness);
+            return thickness;
+        });
         oldHeight_ = top_.top();
         factor_ = model::takeIncomingUnit(sec_, result_.tableUnit);
     }
@@ -946,6 +952,7 @@ bool TableReader::readFormationType(model::interval &iv, model::Color colour)
 bool TableReader::stackOnTop(model::interval &iv)
 {
     iv.top = top_.add(iv.thickness);
+    columnSize_ += std::abs(iv.thickness);
     return std::isfinite(iv.top)
         || failInMode(QStringLiteral("the thicknesses add up to more than the section can hold"));
 }
@@ -992,7 +999,8 @@ bool TableReader::readSampleRow()
     // intervals moves no such sample: only the unit converts its heights.
     s.DistAboveBase = s.DistAboveBase * factor_ + (number == 0 ? 0.0 : oldHeight_);
     if (!finite(s.distWithinInverval, samplecol::HtAboveIntBase, "height above the interval base")
-        || !finite(s.DistAboveBase, samplecol::HtAboveSectionBase, "height above the section base"))
+        || !finite(s.DistAboveBase, samplecol::HtAboveSectionBase, "height above the section base")
+        || (number != 0 && !placeSample(s)))
         return false;
 
     if (!optionalReal(samplecol::Longitude, "longitude", s.longitude)
@@ -1030,7 +1038,33 @@ bool TableReader::readSampleRow()
     return true;
 }
 
+// A sample's height above the section base is its one truth, as the column
+// draws it and the list shows it: a height above the interval base that says
+// otherwise is worked out again from it. A sample outside its interval is
+// kept where it is (the interval stays editable). Both are named.
+bool TableReader::placeSample(model::Sample &s)
+{
+    const model::interval &iv = std::as_const(sec_).intervalAt(s.Interval_num);
+    const double base = iv.top - iv.thickness;
+    if (!model::heightsAgree(s.DistAboveBase, s.distWithinInverval, base, columnSize_)) {
+        s.distWithinInverval = model::heightWithinInterval(base, s.DistAboveBase);
+        if (!finite(s.distWithinInverval, samplecol::HtAboveSectionBase, "height above the section base"))
+            return false;
+        result_.heightsWorkedOut.add(s.ID, line_);
+    }
+    if (!model::liesInInterval(s.distWithinInverval, iv.thickness, base, columnSize_))
+        result_.outsideInterval.add(s.ID, line_);
+    return true;
+}
+
 } // namespace
+
+void NamedSamples::add(const QString &id, qint64 line)
+{
+    ++count;
+    if (first.size() < importreport::kTextsNamed)
+        first.emplace_back(id, line);
+}
 
 ReadOutcome readSectionTable(QStringView text, const model::Section &current, ReadMode mode)
 {
@@ -1119,6 +1153,37 @@ QString unknownGrainSizesText(const std::vector<UnknownGrainSize> &unknown)
         .arg(importreport::listed(texts));
 }
 
+// "sample \"S1\" (line 5)", "samples \"S1\" (line 5), \"S2\" (line 9) and 3 more".
+QString namedSamplesText(const NamedSamples &samples)
+{
+    QStringList names;
+    for (const auto &[id, line] : samples.first)
+        names << QStringLiteral("%1 (%2)").arg(quotedCell(id), toolkit::linesText({line}, 1));
+    if (samples.count > qint64(samples.first.size()))
+        names << QStringLiteral("%1 more").arg(samples.count - qint64(samples.first.size()));
+    return (samples.count == 1 ? QStringLiteral("sample ") : QStringLiteral("samples "))
+        + importreport::listed(names);
+}
+
+QString heightsWorkedOutText(const NamedSamples &samples)
+{
+    return samples.count == 1
+        ? QStringLiteral("%1 gave two heights that disagree: its height above the interval base was worked "
+                         "out again from its height above the section base")
+              .arg(namedSamplesText(samples))
+        : QStringLiteral("%1 gave two heights that disagree: their heights above the interval base were "
+                         "worked out again from their heights above the section base")
+              .arg(namedSamplesText(samples));
+}
+
+QString outsideIntervalText(const NamedSamples &samples)
+{
+    return samples.count == 1 ? QStringLiteral("%1 lies outside its interval and was kept as it stands")
+                                    .arg(namedSamplesText(samples))
+                              : QStringLiteral("%1 lie outside their intervals and were kept as they stand")
+                                    .arg(namedSamplesText(samples));
+}
+
 } // namespace
 
 QString readNotesText(const ReadResult &result)
@@ -1130,6 +1195,10 @@ QString readNotesText(const ReadResult &result)
         notes << cellsPastTheRowText(result.cellsPastTheRow);
     if (!result.unknownGrainSizes.empty())
         notes << unknownGrainSizesText(result.unknownGrainSizes);
+    if (result.heightsWorkedOut.count > 0)
+        notes << heightsWorkedOutText(result.heightsWorkedOut);
+    if (result.outsideInterval.count > 0)
+        notes << outsideIntervalText(result.outsideInterval);
     if (const QString unread = unreadLinesText(result.unread); !unread.isEmpty())
         notes << unread;
     return notes.join(QStringLiteral("; "));

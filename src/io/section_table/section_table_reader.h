@@ -21,6 +21,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace sectiontable {
@@ -70,6 +71,14 @@ struct UnknownGrainSize {
     LineList lines;
 };
 
+// Samples the user is told of by their ID and line: the first few, and how
+// many in all.
+struct NamedSamples {
+    qint64 count = 0;
+    std::vector<std::pair<QString, qint64>> first; // ID and 1-based line of the text
+    void add(const QString &id, qint64 line);
+};
+
 struct ReadResult {
     // The whole section to commit: the given section with the table read
     // into it, velocities completed, samples linked, sample types sorted.
@@ -83,6 +92,11 @@ struct ReadResult {
     LineList cellsPastTheRow;                        // rows with cells after their last column
                                                      // (version 1: after "Width")
     std::vector<UnknownGrainSize> unknownGrainSizes; // in the order the texts first appear
+    // A sample's height above the section base is its one truth: rows whose
+    // height above the interval base said otherwise, which was worked out
+    // again from it (model::heightWithinInterval).
+    NamedSamples heightsWorkedOut;
+    NamedSamples outsideInterval; // samples outside their interval, kept there
     // Lines whose bytes could not be read as text: set by the readers of
     // bytes and devices; a reader of text already decoded leaves it empty
     // for its caller, which decoded it, to fill.
@@ -128,7 +142,10 @@ TableHead readTableHead(QStringView text);
 /// table's lengths into the section's unit (an empty section takes the
 /// table's unit). A sample whose "Int. #" is 0 lies in no interval and keeps
 /// 0 and its height, also on append (only the unit converts it); any other
-/// number that names no interval of the table fails the read. `current`
+/// number that names no interval of the table fails the read. A sample in an
+/// interval keeps its height above the section base; a height above the
+/// interval base that disagrees with it is worked out again, and a sample
+/// outside its interval is kept there, both named (readNotesText). `current`
 /// itself is never changed.
 ReadOutcome readSectionTable(QStringView text, const model::Section &current, ReadMode mode);
 ReadOutcome readSectionTable(const QByteArray &bytes, const model::Section &current, ReadMode mode);
@@ -139,9 +156,10 @@ QString unreadLinesText(const UnreadLines &unread);
 
 /// Everything the user is told after a read that did not take the whole text
 /// as it stood, joined by "; ": bytes replaced, cells after a row's last
-/// column, grain sizes left empty (unknownGrainSizes) and lines not read,
-/// each naming its lines (the first few, and how many more); empty when the
-/// whole text was read. "line 3 has cells after its last column, which were
+/// column, grain sizes left empty (unknownGrainSizes), sample heights worked
+/// out again, samples outside their interval and lines not read, each naming
+/// its lines (the first few, and how many more); empty when the whole text
+/// was read. "line 3 has cells after its last column, which were
 /// not read; line 12 was not read: it has 10 fields, too few for a row".
 QString readNotesText(const ReadResult &result);
 

@@ -1,7 +1,9 @@
 #include "io/section_table/section_table_writer.h"
 
 #include "io/section_table/table_format.h"
+#include "model/column_tops.h"
 #include "model/computations.h"
+#include "model/sample_editing.h"
 #include "model/tops.h"
 #include "model/vocabularies.h"
 #include "toolkit/numbers.h"
@@ -9,6 +11,7 @@
 #include "toolkit/text.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace sectiontable {
 
@@ -243,13 +246,14 @@ void appendIntervalRow(QByteArray &out, const model::Section &s, const toolkit::
     row.put(kLf);
 }
 
-void appendSampleRow(QByteArray &out, const model::Sample &smp)
+// `within`: the sample's height within its interval as one truth keeps it.
+void appendSampleRow(QByteArray &out, const model::Sample &smp, double within)
 {
     toolkit::appendCleanField(out, smp.ID);
     out.append(kTab);
     toolkit::appendInteger(out, smp.Interval_num);
-    for (double v : {smp.distWithinInverval, smp.DistAboveBase, smp.longitude, smp.latitude,
-                     smp.hz_error, smp.elevation, smp.vt_error}) {
+    for (double v : {within, smp.DistAboveBase, smp.longitude, smp.latitude, smp.hz_error, smp.elevation,
+                     smp.vt_error}) {
         out.append(kTab);
         toolkit::appendDecimal(out, v);
     }
@@ -304,8 +308,18 @@ QByteArray formatDataTableUtf8(const model::Section &s)
         out.append(kLf);
         out.append(sampleHeaderText().toUtf8());
         out.append(kLf);
-        for (const model::Sample &smp : s.samples)
-            appendSampleRow(out, smp);
+        // A sample's height above the section base is its one truth: a
+        // height within its interval that an edit of huge thicknesses left
+        // off is written as worked out from it, as a read would take it.
+        const std::shared_ptr<const model::Tops> tops = model::keptThicknessTops(s);
+        const double column = model::columnSize(s);
+        for (const model::Sample &smp : s.samples) {
+            double within = smp.distWithinInverval;
+            if (s.hasInterval(smp.Interval_num))
+                within = model::keptHeightWithin(smp.DistAboveBase, within,
+                                                 model::intervalBase(s, *tops, smp.Interval_num), column);
+            appendSampleRow(out, smp, within);
+        }
     }
     return out;
 }

@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -628,9 +629,8 @@ TEST(SectionTableReader, AppendStacksOnTopWithThicknessOnlyHeights)
 {
     const model::Section old = oldSection(); // 12.5 m, plotted in two-way time
     const ReadResult r = mustRead(
-        table({intervalRow(1, 1), intervalRow(2, 2)},
-              {sampleRow(QStringLiteral("N1"), 2, 0.5, 4.0)}),
-        old, ReadMode::Append);
+        table({intervalRow(1, 1), intervalRow(2, 2)}, {sampleRow(QStringLiteral("N1"), 2, 0.5, 1.5)}), old,
+        ReadMode::Append);
     const model::Section &s = r.section;
     EXPECT_EQ(r.intervalsBefore, 3);
     ASSERT_EQ(s.nIntervals(), 5);
@@ -642,7 +642,7 @@ TEST(SectionTableReader, AppendStacksOnTopWithThicknessOnlyHeights)
     const model::Sample &n = s.sampleAt(2);
     EXPECT_EQ(n.Interval_num, 5);
     EXPECT_EQ(n.distWithinInverval, 0.5);
-    EXPECT_EQ(n.DistAboveBase, 16.5);
+    EXPECT_EQ(n.DistAboveBase, 14.0);
     EXPECT_EQ(s.intervalAt(5).Samples, QStringList{QStringLiteral("N1")});
     EXPECT_EQ(s.intervalAt(2).Samples, QStringList{QStringLiteral("OLD")});
     EXPECT_EQ(s.nLithologyTypes(), 5); // "Sandstone" was known
@@ -781,6 +781,55 @@ TEST(SectionTableReader, ASampleInNoIntervalIsKeptInNone)
         EXPECT_EQ(s9.DistAboveBase, 1.5);
         EXPECT_EQ(as.sampleAt(as.nSamples()).Interval_num, 5);
     }
+}
+
+// A sample's height above the section base is its one truth: a row whose
+// height above the interval base says otherwise gets that height worked out
+// again, and is named; a sample outside its interval is kept there, and
+// named; written and read again, the pair stays and nothing more is told.
+// Past five samples, the rest are counted.
+TEST(SectionTableReader, SamplesKeepOneHeightAndThoseOutsideTheirIntervalAreNamed)
+{
+    const tabletest::TableEnd placed = tabletest::tablesWithNotes().back();
+    ASSERT_EQ(QString::fromLatin1(placed.what),
+              QStringLiteral("samples outside their interval or with two heights"));
+    const ReadResult r = mustRead(placed.text);
+    const auto pair = [](const model::Sample &s) {
+        return std::tuple(s.Interval_num, s.distWithinInverval, s.DistAboveBase);
+    };
+    const std::tuple<qint64, double, double> expected[] = {
+        {1, 0.5, 0.5}, {2, 3, 5.5}, {2, 1, 3.5}, {1, 4, 4}};
+    ASSERT_EQ(r.section.nSamples(), 4);
+    for (qint64 n = 1; n <= 4; ++n)
+        EXPECT_EQ(pair(r.section.sampleAt(n)), expected[n - 1]) << n;
+    EXPECT_EQ(readNotesText(r), placed.told);
+
+    model::Section written = r.section;
+    const ReadResult again = mustRead(writeDataTable(written));
+    for (qint64 n = 1; n <= 4; ++n)
+        EXPECT_EQ(pair(again.section.sampleAt(n)), expected[n - 1]) << n;
+    EXPECT_EQ(readNotesText(again),
+              QStringLiteral("samples \"B2\" (line 7) and \"D1\" (line 9) lie outside their intervals and "
+                             "were kept as they stand"));
+
+    // Appended on top of an older section: the same words.
+    const ReadResult appended = mustRead(placed.text, oldSection(), ReadMode::Append);
+    EXPECT_EQ(readNotesText(appended), placed.told);
+
+    // One sample, and seven.
+    EXPECT_EQ(readNotesText(mustRead(table({intervalRow(1, 2)}, {sampleRow(QStringLiteral("x"), 1, 3, 3)}))),
+              QStringLiteral("sample \"x\" (line 5) lies outside its interval and was kept as it stands"));
+    EXPECT_EQ(
+        readNotesText(mustRead(table({intervalRow(1, 2)}, {sampleRow(QStringLiteral("x"), 1, 1, 1.5)}))),
+        QStringLiteral("sample \"x\" (line 5) gave two heights that disagree: its height above the "
+                       "interval base was worked out again from its height above the section base"));
+    QStringList samples;
+    for (int i = 1; i <= 7; ++i)
+        samples << sampleRow(QStringLiteral("s%1").arg(i), 1, 3, 3);
+    EXPECT_EQ(
+        readNotesText(mustRead(table({intervalRow(1, 2)}, samples))),
+        QStringLiteral("samples \"s1\" (line 5), \"s2\" (line 6), \"s3\" (line 7), \"s4\" (line 8), "
+                       "\"s5\" (line 9) and 2 more lie outside their intervals and were kept as they stand"));
 }
 
 // A sample may well be called "Sample ID": the header is told by the lack of

@@ -303,7 +303,13 @@ void expectCarried(const model::Section &s, const model::Section &r)
         const model::Sample &b = r.sampleAt(n);
         EXPECT_EQ(b.ID, toolkit::asTabField(a.ID));
         EXPECT_EQ(b.Interval_num, a.Interval_num);
-        EXPECT_EQ(b.distWithinInverval, carried(a.distWithinInverval));
+        // One truth: a height within that disagrees with the height above
+        // the section base is written as worked out from it.
+        const double within = s.hasInterval(a.Interval_num)
+            ? model::keptHeightWithin(a.DistAboveBase, a.distWithinInverval,
+                                      model::intervalBase(s, a.Interval_num), model::columnSize(s))
+            : a.distWithinInverval;
+        EXPECT_EQ(b.distWithinInverval, carried(within));
         EXPECT_EQ(b.DistAboveBase, carried(a.DistAboveBase));
         EXPECT_EQ(b.longitude, carried(a.longitude));
         EXPECT_EQ(b.latitude, carried(a.latitude));
@@ -529,7 +535,12 @@ TEST(SectionTableRoundTrip, RowsEndingInATabReadBackTheSame)
         auto outcome = sectiontable::readSectionTable(lines.join('\n'), freshSection(),
                                                       sectiontable::ReadMode::Replace);
         ASSERT_TRUE(outcome) << outcome.failure.reason.toStdString();
-        EXPECT_EQ(sectiontable::readNotesText(*outcome.result), QString());
+        // The TABs add nothing to tell (the generated samples may lie outside
+        // their intervals, which the table without them tells as well).
+        const auto plain = sectiontable::readSectionTable(t.first, freshSection(),
+                                                          sectiontable::ReadMode::Replace);
+        EXPECT_EQ(sectiontable::readNotesText(*outcome.result), sectiontable::readNotesText(*plain.result));
+        EXPECT_FALSE(sectiontable::readNotesText(*plain.result).contains(QStringLiteral("disagree")));
         ASSERT_EQ(sectiontable::writeDataTableUtf8(outcome.result->section).toStdString(),
                   t.first.toStdString());
     }

@@ -40,7 +40,10 @@ inline std::vector<TableEnd> tableEnds()
     const QString h = sectiontable::headerText(3, u"m") + u'\n';
     const QString sh = sectiontable::sampleHeaderText() + u'\n';
     const auto iv = [](int n) { return intervalRow(n, n) + u'\n'; };
-    const auto smp = [](const QString &id, int n) { return sampleRow(id, n, 0.5, 0.5) + u'\n'; };
+    // 0.5 above the base of interval n, the intervals being 1, 2, ... thick.
+    const auto smp = [](const QString &id, int n) {
+        return sampleRow(id, n, 0.5, n * (n - 1) / 2.0 + 0.5) + u'\n';
+    };
     const auto cut = [](int fields) { return intervalRow(9, 1, {}, fields) + u'\n'; };
     const QString tabs = QString(28, u'\t') + u'\n';
     const auto cutRow = [](qint64 fields) {
@@ -196,6 +199,14 @@ inline std::vector<TableEnd> tablesWithNotes()
         + intervalRow(4, 1, {{24, QStringLiteral("f")}}, 25) + u'\n'
         + intervalRow(5, 1, {{25, QStringLiteral("F5")}}, 29) + u'\n';
 
+    // Samples whose two heights disagree keep the height above the section
+    // base; samples outside their interval are kept where they are. Interval
+    // 1 is 2.5 thick, interval 2 (base 2.5) 2 thick.
+    const QString placed = h + intervalRow(1, 2.5) + u'\n' + intervalRow(2, 2) + u'\n' + u'\n' + sh
+        + sampleRow(QStringLiteral("A1"), 1, 1e308, 0.5) + u'\n' + sampleRow(QStringLiteral("B2"), 2, 3, 5.5)
+        + u'\n' + sampleRow(QStringLiteral("C2"), 2, 1, 3.5) + u'\n'
+        + sampleRow(QStringLiteral("D1"), 1, 0.5, 4) + u'\n';
+
     const QString bad = QString(QChar::ReplacementCharacter);
     return {
         reads("rows of 25 to 31 fields", wide, 8,
@@ -216,6 +227,13 @@ inline std::vector<TableEnd> tablesWithNotes()
               cut),
         reads("version-1 rows of 22 to 29 fields", version1, 5,
               QStringLiteral("lines 3 and 5 have cells after their last column, which were not read")),
+        reads(
+            "samples outside their interval or with two heights", placed, 2,
+            QStringLiteral("samples \"A1\" (line 6) and \"D1\" (line 9) gave two heights that disagree: "
+                           "their heights above the interval base were worked out again from their heights "
+                           "above the section base; samples \"B2\" (line 7) and \"D1\" (line 9) lie outside "
+                           "their intervals and were kept as they stand"),
+            {}, {QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("C2"), QStringLiteral("D1")}),
     };
 }
 

@@ -350,8 +350,9 @@ TEST_F(ClipboardSectionTest, NumbersCopiedAndShownCarryNoBinaryNoise)
     s.changeInterval(
         3, [](auto &e) { e.thickness = 224.8; }); // running sums 0.30000000000000004, 225.10000000000002
     s.changeInterval(3, [](auto &e) { e.velocity = 100 / 25.4 * 2.5; });
-    s.changeSample(1, [](auto &e) { e.distWithinInverval = 3.9370078680000002; });
-    s.changeSample(1, [](auto &e) { e.DistAboveBase = 9.842519670000001; });
+    // Sample 3 in interval 3, whose base lies at 0.30000000000000004.
+    s.changeSample(3, [](auto &e) { e.distWithinInverval = 9.542519670000001; });
+    s.changeSample(3, [](auto &e) { e.DistAboveBase = 9.842519670000001; });
     s.changeInterval(1, [](auto &e) { e.strike = 238.60999999999999; });
     ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditCopySection")));
     const QStringList lines = toolkit::clipboardText().split(u'\n');
@@ -365,11 +366,15 @@ TEST_F(ClipboardSectionTest, NumbersCopiedAndShownCarryNoBinaryNoise)
     EXPECT_EQ(cells(1, {2, 3, 4}), (QStringList{"0.1", "0.1", "238.61"}));
     EXPECT_EQ(cells(2, {2, 3}), (QStringList{"0.2", "0.3"}));
     EXPECT_EQ(cells(3, {2, 3, 28}), (QStringList{"224.8", "225.1", "9.84251968503937"}));
-    EXPECT_EQ(cells(6, {2, 3}), (QStringList{"3.937007868", "9.84251967"}));
+    EXPECT_EQ(cells(8, {2, 3}), (QStringList{"9.54251967", "9.84251967"}));
 
     // The table pasted into a new window and copied again is the same text.
     const QString copied = toolkit::clipboardText();
+    // Interval 1, now 0.1 thick, leaves its samples outside: named, and kept.
     Window1 *other = newWindow();
+    prompts().script.push_back(ExpectMessage{QStringLiteral(
+        "The section was pasted, but samples \"S1\" (line 7) and \"S2\" (line 8) lie outside their "
+        "intervals and were kept as they stand.")});
     paste();
     EXPECT_EQ(tableOf(other), copied);
 
@@ -379,8 +384,8 @@ TEST_F(ClipboardSectionTest, NumbersCopiedAndShownCarryNoBinaryNoise)
     w->intervalToDisplay = 2;
     w->FillIntervalDetails();
     EXPECT_EQ(w->TextFieldThick()->text(), QStringLiteral("0.3"));
-    w->sampleToDisplay = 1;
+    w->sampleToDisplay = 3;
     w->FillSampleDetails();
-    EXPECT_EQ(w->TextFieldDistFromIntBase()->text(), QStringLiteral("3.937007868"));
+    EXPECT_EQ(w->TextFieldDistFromIntBase()->text(), QStringLiteral("9.54251967"));
     EXPECT_EQ(w->TextFieldDistFromSectionBase()->text(), QStringLiteral("9.84251967"));
 }
