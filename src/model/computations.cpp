@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -110,6 +111,12 @@ double slowerVelocity(double a, double b)
 double twoWayTimeMs(double thickness, double velocity)
 {
     return velocity > 0 ? thickness * 2000.0 / velocity : 0.0;
+}
+
+bool hasTwoWayTime(double thickness)
+{
+    // The fastest velocity gives the shortest time.
+    return std::isfinite(twoWayTimeMs(thickness, std::numeric_limits<double>::max()));
 }
 
 namespace {

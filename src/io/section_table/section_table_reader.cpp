@@ -447,6 +447,13 @@ private:
         out = *v;
         return true;
     }
+    // The refusal of a thickness, on the line read last, that no velocity
+    // gives a two-way time.
+    QString noTwoWayTimeText() const
+    {
+        return QStringLiteral("the thickness %1 is too large for a two-way time")
+            .arg(quotedCell(fields_[intervalcol::Thickness]));
+    }
     // A value that the conversion into the section's unit took out of range.
     bool finite(double v, int column, const char *what)
     {
@@ -495,6 +502,9 @@ private:
     qint64 intervalsBefore_ = 0;
     qint64 samplesBefore_ = 0;
     bool inSamples_ = false; // past the sample header
+    // The first row's thickness that no velocity gives a two-way time: its
+    // line and the refusal that names it.
+    std::optional<std::pair<qint64, QString>> timelessThickness_;
     // Lines too short to be rows: the first of all, how many, and the first
     // since the last row of its table, which a further row of that table
     // shows to be a row cut short.
@@ -698,10 +708,16 @@ bool TableReader::finishSection()
 {
     if (sec_.hasVelocity) {
         model::extrapolateVelocities(sec_);
-        for (const model::interval &iv : sec_.intervals)
-            if (!std::isfinite(iv.thickMS))
-                return refuse(ReadError::BadRow, 0,
-                              QStringLiteral("a two-way time of the section is out of range"), true);
+        for (const model::interval &iv : sec_.intervals) {
+            if (std::isfinite(iv.thickMS))
+                continue;
+            // A thickness of the table that no velocity gives a time is the
+            // one to blame; else the velocities of the section met it.
+            if (timelessThickness_)
+                return refuse(ReadError::BadRow, timelessThickness_->first, timelessThickness_->second, true);
+            return refuse(ReadError::BadRow, 0,
+                          QStringLiteral("a two-way time of the section is out of range"), true);
+        }
     }
     sec_.lithologyDataType = 0;
     sec_.enteringDataType = 2;
@@ -795,6 +811,10 @@ bool TableReader::readMeasurements(model::interval &iv)
     iv.thickness *= factor_;
     if (!finite(iv.thickness, intervalcol::Thickness, "thickness"))
         return false;
+    // Such a thickness is refused once any row brings a velocity, which a
+    // read carries to every interval: its line is kept to name then.
+    if (!timelessThickness_ && !model::hasTwoWayTime(iv.thickness))
+        timelessThickness_ = {line_, noTwoWayTimeText()};
     if (!optionalReal(intervalcol::Strike, "strike", iv.strike)
         || !optionalReal(intervalcol::Dip, "dip", iv.dip)
         || !optionalReal(intervalcol::LongBase, "base longitude", iv.Long_base)
@@ -914,8 +934,11 @@ bool TableReader::readFormationAndVelocity(model::interval &iv)
             sec_.hasVelocity = true;
             iv.thickMS = model::twoWayTimeMs(iv.thickness, iv.velocity);
             if (!std::isfinite(iv.thickMS))
-                return failInMode(QStringLiteral("the sonic velocity %1 gives a two-way time out of range")
-                                      .arg(quotedCell(fields_[intervalcol::SonicVelocity])));
+                return failInMode(
+                    model::hasTwoWayTime(iv.thickness)
+                        ? QStringLiteral("the sonic velocity %1 gives a two-way time out of range")
+                              .arg(quotedCell(fields_[intervalcol::SonicVelocity]))
+                        : noTwoWayTimeText());
         }
     }
     return iv.name.isEmpty() || readFormationType(iv, fmColour);
