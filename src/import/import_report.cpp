@@ -3,6 +3,8 @@
 #include "toolkit/numbers.h"
 #include "toolkit/text.h"
 
+#include <algorithm>
+
 namespace importreport {
 
 void RowList::add(qint64 rowNumber)
@@ -47,14 +49,17 @@ QString rowsText(qint64 count)
 
 void UnreadCells::add(const QString &field, const QString &text, qint64 row)
 {
-    const QString key = field + u'\t' + text;
-    auto found = at_.constFind(key);
-    if (found == at_.constEnd()) {
-        entries_.push_back({field, text, {}});
-        found = at_.insert(key, entries_.size() - 1);
+    const auto found = std::find_if(named_.begin(), named_.end(),
+                                    [&](const Entry &e) { return e.text == text && e.field == field; });
+    if (found != named_.end()) {
+        found->rows.add(row);
+    } else if (named_.size() < kTextsNamed) {
+        named_.push_back({field, text, {}});
+        named_.back().rows.add(row);
+    } else {
+        ++moreCells_;
+        moreRows_.add(row);
     }
-    // A row is named once for a text, though several of its fields hold it.
-    entries_[*found].rows.add(row);
 }
 
 std::optional<double> UnreadCells::read(const QString &field, QStringView text, qint64 row)
@@ -67,16 +72,17 @@ std::optional<double> UnreadCells::read(const QString &field, QStringView text, 
 
 QString UnreadCells::report() const
 {
-    if (entries_.empty())
+    if (named_.empty())
         return QString();
-    const QString texts = namedFew(
-        entries_.size(),
-        [&](size_t i) {
-            const Entry &e = entries_[i];
-            return QStringLiteral("%1 %2 (%3)").arg(e.field, toolkit::quotedText(e.text), rowNumbers(e.rows));
-        },
-        [&](size_t i) { return entries_[i].rows.count; });
-    return QStringLiteral("These cells hold no number and were read as empty: %1.").arg(texts);
+    QStringList texts;
+    for (const Entry &e : named_)
+        texts << QStringLiteral("%1 %2 (%3)").arg(e.field, toolkit::quotedText(e.text), rowNumbers(e.rows));
+    if (moreCells_ > 0)
+        texts << QStringLiteral("%1 more %2 in %3")
+                     .arg(moreCells_)
+                     .arg(moreCells_ == 1 ? QStringLiteral("cell") : QStringLiteral("cells"),
+                          rowsCount(moreRows_.count));
+    return QStringLiteral("These cells hold no number and were read as empty: %1.").arg(listed(texts));
 }
 
 } // namespace importreport

@@ -7,11 +7,11 @@
 
 #include "toolkit/text.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -40,10 +40,10 @@ QString shownCell(QStringView text);
 constexpr size_t kTextsNamed = 5;
 
 /// The first kTextsNamed of `count` entries, each as `name(i)` gives it,
-/// and the rest counted with their rows (`rows(i)` of each): "a, b, c, d, e
-/// and 2 more in 5 rows".
-template <typename Name, typename Rows>
-QString namedFew(size_t count, Name &&name, Rows &&rows);
+/// and the rest counted with the rows they lie in (`moreRows`, each row
+/// counted once): "a, b, c, d, e and 2 more in 5 rows".
+template <typename Name>
+QString namedFew(size_t count, Name &&name, qint64 moreRows);
 
 /// "row 4", "rows 4, 7 and 9", "rows 4, 5, ... 13 and 20 more".
 QString rowNumbers(const RowList &rows);
@@ -55,20 +55,24 @@ QString rowsCount(qint64 count);
 QString rowsText(qint64 count);
 
 /// Number cells that hold something other than one number ("1,5", "12.5m",
-/// "#VALUE!"): the import reads each as an empty cell and names it. One
-/// entry per field and text, in the order they first appear, with the rows
-/// that hold it.
+/// "#VALUE!"): the import reads each as an empty cell and names it. The
+/// first kTextsNamed pairs of field and text are kept, in the order they
+/// first appear, with the rows that hold each; the cells of any other pair
+/// are counted with their rows, so that a file of a million bad cells is
+/// told in a few words and kept in a few bytes.
 class UnreadCells {
 public:
-    /// `field` names the column ("Dip"); `row` is the number the grid shows.
+    /// `field` names the column ("Dip"); `row` is the number the grid shows,
+    /// never below the row of the cell added before.
     void add(const QString &field, const QString &text, qint64 row);
     /// A number cell read whole (toolkit::parseReal); none when it is empty
     /// or holds something other than one number, and then a cell that is
     /// not empty is added.
     std::optional<double> read(const QString &field, QStringView text, qint64 row);
-    bool empty() const { return entries_.empty(); }
+    bool empty() const { return named_.empty(); }
     /// "These cells hold no number and were read as empty: Dip "12°" (row 4)
-    /// and ...", the first kTextsNamed entries named; empty when none.
+    /// and ...", the first kTextsNamed pairs named and the other cells
+    /// counted ("and 44 more cells in 7 rows"); empty when none.
     QString report() const;
 
 private:
@@ -77,21 +81,17 @@ private:
         QString text;
         RowList rows;
     };
-    std::vector<Entry> entries_;
-    QHash<QString, size_t> at_; // field and text -> entry
+    std::vector<Entry> named_; // at most kTextsNamed
+    qint64 moreCells_ = 0;     // the cells of the other pairs
+    RowList moreRows_;         // and their rows
 };
 
-template <typename Name, typename Rows>
-QString namedFew(size_t count, Name &&name, Rows &&rows)
+template <typename Name>
+QString namedFew(size_t count, Name &&name, qint64 moreRows)
 {
     QStringList texts;
-    qint64 moreRows = 0;
-    for (size_t i = 0; i < count; ++i) {
-        if (i < kTextsNamed)
-            texts << name(i);
-        else
-            moreRows += rows(i);
-    }
+    for (size_t i = 0; i < std::min(count, kTextsNamed); ++i)
+        texts << name(i);
     if (count > kTextsNamed)
         texts << QStringLiteral("%1 more in %2").arg(count - kTextsNamed).arg(rowsCount(moreRows));
     return listed(texts);

@@ -372,8 +372,13 @@ private:
         const QString text = grid_.cell(r, column);
         if (const std::optional<qint64> index = model::findGrainSize(s_, text, lithClass))
             return *index;
-        // Both grain sizes of a row may hold the text: the row is named once.
-        unknownGrainSize(text).rows.add(grid_.lineNumber(r));
+        // Both grain sizes of a row may hold the text: the row is named once,
+        // and counted once among the rows of the texts not named.
+        const qint64 line = grid_.lineNumber(r);
+        ImportResult::UnknownGrainSize &entry = unknownGrainSize(text);
+        entry.rows.add(line);
+        if (&entry - result_.unknownGrainSizes.data() >= qint64(importreport::kTextsNamed))
+            result_.moreGrainSizeRows.add(line);
         return -1;
     }
 
@@ -499,14 +504,14 @@ ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::
 namespace {
 
 // "These grain sizes ...: "x0" (rows 2 and 9), ... and 2 more in 856 rows."
-QString unknownGrainSizesReport(const std::vector<ImportResult::UnknownGrainSize> &all)
+QString unknownGrainSizesReport(const std::vector<ImportResult::UnknownGrainSize> &all, qint64 moreRows)
 {
     const QString texts = namedFew(
         all.size(),
         [&](size_t i) {
             return QStringLiteral("%1 (%2)").arg(quotedText(all[i].text), rowNumbers(all[i].rows));
         },
-        [&](size_t i) { return all[i].rows.count; });
+        moreRows);
     return QStringLiteral("These grain sizes are not among the grain sizes of their rows' lithology and were "
                           "left empty: %1.")
         .arg(texts);
@@ -515,13 +520,17 @@ QString unknownGrainSizesReport(const std::vector<ImportResult::UnknownGrainSize
 // "These lithologies ...: "Mudstone 0" as "mud" (1 row), ... and 3 more in 3 rows."
 QString joinedLithologiesReport(const std::vector<ImportResult::JoinedLithology> &all)
 {
+    // A row has one lithology: the rows of the texts not named add up.
+    qint64 moreRows = 0;
+    for (size_t i = importreport::kTextsNamed; i < all.size(); ++i)
+        moreRows += all[i].rows;
     const QString texts = namedFew(
         all.size(),
         [&](size_t i) {
             return QStringLiteral("%1 as %2 (%3)")
                 .arg(quotedText(all[i].text), quotedText(all[i].typeName), rowsCount(all[i].rows));
         },
-        [&](size_t i) { return all[i].rows; });
+        moreRows);
     return QStringLiteral("These lithologies were taken as a lithology type of another name: %1.").arg(texts);
 }
 
@@ -559,7 +568,7 @@ QString importReport(const ImportResult &result)
                      .arg(rowsText(result.redated.count), rowNumbers(result.redated));
     }
     if (!result.unknownGrainSizes.empty())
-        parts << unknownGrainSizesReport(result.unknownGrainSizes);
+        parts << unknownGrainSizesReport(result.unknownGrainSizes, result.moreGrainSizeRows.count);
     if (!result.joinedLithologies.empty())
         parts << joinedLithologiesReport(result.joinedLithologies);
     if (result.joinedLines.count > 0)

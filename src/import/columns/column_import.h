@@ -97,6 +97,9 @@ struct ImportResult {
         RowList rows;
     };
     std::vector<UnknownGrainSize> unknownGrainSizes;
+    // The rows of the texts past the first importreport::kTextsNamed, each
+    // counted once though both its grain sizes hold one.
+    RowList moreGrainSizeRows;
     // Lithology cells that found, or made, a type of another name: "st" in
     // "Sandstone", "Mudstone" as "mud". One entry per text, in the order the
     // texts first appear, with the type's name and how many rows.

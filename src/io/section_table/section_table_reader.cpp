@@ -553,8 +553,11 @@ private:
             at = unknownGrainSizeAt_.insert(t, result_.unknownGrainSizes.size());
             result_.unknownGrainSizes.push_back({t, {}});
         }
-        // Both grain sizes of a row may hold the text: the line is named once.
+        // Both grain sizes of a row may hold the text: the line is named once,
+        // and counted once among the lines of the texts a message names not.
         result_.unknownGrainSizes[*at].lines.add(line_);
+        if (*at >= importreport::kTextsNamed)
+            result_.moreGrainSizeLines.add(line_);
     }
     LocalSeconds localSeconds_;
 };
@@ -1117,17 +1120,12 @@ QString cellsPastTheRowText(const LineList &lines)
 // "the grain size \"si\" (line 3) is not ...", "the grain sizes \"si\"
 // (lines 3 and 4) and \"x\" (line 7) are not ...": the first few texts, and
 // how many more in how many lines.
-QString unknownGrainSizesText(const std::vector<UnknownGrainSize> &unknown)
+QString unknownGrainSizesText(const std::vector<UnknownGrainSize> &unknown, qint64 moreLines)
 {
     using importreport::kTextsNamed;
     QStringList texts;
-    qint64 moreLines = 0;
-    for (size_t i = 0; i < unknown.size(); ++i) {
-        if (i < kTextsNamed)
-            texts << QStringLiteral("%1 (%2)").arg(quotedCell(unknown[i].text), linesText(unknown[i].lines));
-        else
-            moreLines += unknown[i].lines.count;
-    }
+    for (size_t i = 0; i < std::min(unknown.size(), kTextsNamed); ++i)
+        texts << QStringLiteral("%1 (%2)").arg(quotedCell(unknown[i].text), linesText(unknown[i].lines));
     if (unknown.size() > kTextsNamed)
         texts << QStringLiteral("%1 more in %2 %3")
                      .arg(unknown.size() - kTextsNamed)
@@ -1152,7 +1150,7 @@ QString readNotesText(const ReadResult &result)
     if (result.cellsPastTheRow.count > 0)
         notes << cellsPastTheRowText(result.cellsPastTheRow);
     if (!result.unknownGrainSizes.empty())
-        notes << unknownGrainSizesText(result.unknownGrainSizes);
+        notes << unknownGrainSizesText(result.unknownGrainSizes, result.moreGrainSizeLines.count);
     if (const QString unread = unreadLinesText(result.unread); !unread.isEmpty())
         notes << unread;
     return notes.join(QStringLiteral("; "));

@@ -83,6 +83,7 @@ struct ReadResult {
     LineList cellsPastTheRow;                        // rows with cells after their last column
                                                      // (version 1: after "Width")
     std::vector<UnknownGrainSize> unknownGrainSizes; // in the order the texts first appear
+    LineList moreGrainSizeLines; // the lines of the texts past those a message names, each once
     // Lines whose bytes could not be read as text: set by the readers of
     // bytes and devices; a reader of text already decoded leaves it empty
     // for its caller, which decoded it, to fill.

@@ -662,6 +662,22 @@ TEST(ColumnImport, TellsOfGrainSizesItDoesNotKnowAndLithologiesTakenAsAnotherTyp
                        "(1 row) and 2995 more in 2995 rows."));
 }
 
+// Both grain sizes of a row may be unknown: the rows of the texts past those
+// named are counted once each.
+TEST(ColumnImport, GrainSizesPastThoseNamedCountEachRowOnce)
+{
+    QString file = QStringLiteral("T,Lith,GStop,GSbase\n");
+    for (int i = 1; i <= 8; ++i)
+        file += QStringLiteral("1,Sandstone,x%1,y%1\n").arg(i);
+    model::Section s = standardSection();
+    ImportSettings settings;
+    settings.columns = {.lithology = 2, .thickness = 1, .grainSizeTop = 3, .grainSizeBase = 4};
+    EXPECT_EQ(importReport(importText(s, file, settings)).toStdString(),
+              "These grain sizes are not among the grain sizes of their rows' lithology and were left empty: "
+              "\"x1\" (row 2), \"y1\" (row 2), \"x2\" (row 3), \"y2\" (row 3), \"x3\" (row 4) and 11 more in "
+              "6 rows.");
+}
+
 TEST(ColumnImport, ANumberCellIsReadWholeOrNamed)
 {
     const auto &cells = importtest::kNumberCells;
@@ -742,7 +758,7 @@ TEST(ColumnImport, ADecimalCommaIsNamedInEveryNumberField)
                        "date (rows 3 and 4).\n"
                        "These cells hold no number and were read as empty: Longitude \"-105,5\" (row 3), "
                        "Latitude \"40,25\" (row 3), Strike \"120,5\" (row 3), Dip \"5,5\" (row 3), Day "
-                       "\"7,5\" (row 3) and 1 more in 1 row."));
+                       "\"7,5\" (row 3) and 1 more cell in 1 row."));
 }
 
 TEST(ColumnImport, NamesTheRowsThatJoinSeveralLines)

@@ -467,6 +467,15 @@ TEST(SectionTableReader, UnknownGrainSizesAreLeftEmptyAndNamed)
                              "10, 11 and 4 more), \"t2\" (lines 3 and 10), \"t3\" (lines 4 and 11), \"t4\" "
                              "(lines 5 and 12) and 2 more in 4 lines are not among those of their rows' "
                              "lithology and were left empty"));
+
+    // Both grain sizes of a line unknown: each line is counted once.
+    rows.clear();
+    for (int i = 1; i <= 8; ++i)
+        rows << intervalRow(i, 1, {{23, QStringLiteral("a%1").arg(i)}, {24, QStringLiteral("b%1").arg(i)}});
+    EXPECT_EQ(readNotesText(mustRead(table(rows))).toStdString(),
+              "the grain sizes \"a1\" (line 2), \"b1\" (line 2), \"a2\" (line 3), \"b2\" (line 3), \"a3\" "
+              "(line 4) and 11 more in 6 lines are not among those of their rows' lithology and were left "
+              "empty");
 }
 
 // Bytes that are not UTF-8 on many lines: the first lines are named, the
