@@ -29,6 +29,21 @@ struct RowList {
     void add(qint64 rowNumber);
 };
 
+/// Rows passed over because their length cell (thickness, top) holds no
+/// number, or a number too large to use (toolkit::isTooLargeNumber): each
+/// told in its own words, as the reader of section tables tells them.
+struct SkippedRows {
+    RowList noNumber, tooLarge;
+    /// Adds a row after those added, by what its length cell holds.
+    void add(QStringView cell, qint64 rowNumber);
+    /// A line for each kind: "2 rows were not imported because the tops
+    /// column holds no number there (rows 3 and 4)." with `notDone` "not
+    /// imported" and `column` "tops"; empty when none.
+    QStringList report(const QString &notDone, const QString &column) const;
+    /// "row 2 holds no number and rows 3 and 4 hold a number too large to use".
+    QString why() const;
+};
+
 /// A cell's text as a grid shows it: whole when it is no longer than
 /// toolkit::kShownCharacters (more than a column as wide as a screen holds),
 /// else toolkit::shownPart of its first kShownCharacters - 1 characters and
@@ -55,11 +70,12 @@ QString rowsCount(qint64 count);
 QString rowsText(qint64 count);
 
 /// Number cells that hold something other than one number ("1,5", "12.5m",
-/// "#VALUE!"): the import reads each as an empty cell and names it. The
-/// first kTextsNamed pairs of field and text are kept, in the order they
-/// first appear, with the rows that hold each; the cells of any other pair
-/// are counted with their rows, so that a file of a million bad cells is
-/// told in a few words and kept in a few bytes.
+/// "#VALUE!", "1e400"): the import reads each as an empty cell and names it,
+/// a number too large to use (toolkit::isTooLargeNumber) apart from text
+/// that is no number. Of each, the first kTextsNamed pairs of field and text
+/// are kept, in the order they first appear, with the rows that hold each;
+/// the cells of any other pair are counted with their rows, so that a file
+/// of a million bad cells is told in a few words and kept in a few bytes.
 class UnreadCells {
 public:
     /// `field` names the column ("Dip"); `row` is the number the grid shows,
@@ -69,10 +85,11 @@ public:
     /// or holds something other than one number, and then a cell that is
     /// not empty is added.
     std::optional<double> read(const QString &field, QStringView text, qint64 row);
-    bool empty() const { return named_.empty(); }
+    bool empty() const { return noNumber_.empty() && tooLarge_.empty(); }
     /// "These cells hold no number and were read as empty: Dip "12°" (row 4)
     /// and ...", the first kTextsNamed pairs named and the other cells
-    /// counted ("and 44 more cells in 7 rows"); empty when none.
+    /// counted ("and 44 more cells in 7 rows"), and a line alike for the
+    /// cells that hold a number too large to use; empty when none.
     QString report() const;
 
 private:
@@ -81,9 +98,15 @@ private:
         QString text;
         RowList rows;
     };
-    std::vector<Entry> named_; // at most kTextsNamed
-    qint64 moreCells_ = 0;     // the cells of the other pairs
-    RowList moreRows_;         // and their rows
+    struct Cells {
+        std::vector<Entry> named; // at most kTextsNamed
+        qint64 moreCells = 0;     // the cells of the other pairs
+        RowList moreRows;         // and their rows
+        bool empty() const { return named.empty(); }
+        void add(const QString &field, const QString &text, qint64 row);
+        QString texts() const; // "Dip "12°" (row 4), ... and 2 more cells in 1 row"
+    };
+    Cells noNumber_, tooLarge_;
 };
 
 template <typename Name>

@@ -217,15 +217,16 @@ std::vector<RowLength> rowsToImport(const PreviewTable &grid, const std::vector<
             result.joinedLines.add(grid.lineNumber(r), last);
         if (lengthColumn <= 0) {
             result.noLengthColumn = true;
-            result.skipped.add(grid.lineNumber(r));
+            result.skipped.noNumber.add(grid.lineNumber(r));
             continue;
         }
         // A row without a length (an empty row, a repeated heading, an error
         // cell, a decimal comma) would become an interval of nothing, or of
         // a length cut at the comma: it is passed over.
-        const std::optional<double> length = toolkit::parseReal(grid.cellView(r, lengthColumn));
+        const QStringView cell = grid.cellView(r, lengthColumn);
+        const std::optional<double> length = toolkit::parseReal(cell);
         if (!length) {
-            result.skipped.add(grid.lineNumber(r));
+            result.skipped.add(cell, grid.lineNumber(r));
             continue;
         }
         rows.push_back({r, *length * factor});
@@ -556,11 +557,10 @@ QString importReport(const ImportResult &result)
         parts << toolkit::asSentence(replaced.at(0).toUpper() + replaced.mid(1));
     if (result.noLengthColumn) {
         parts << QStringLiteral("No row was imported: no column is assigned to \"Thickness:\" or \"Tops:\".");
-    } else if (result.skipped.count > 0) {
-        parts << QStringLiteral("%1 not imported because the %2 column holds no number there (%3).")
-                     .arg(rowsText(result.skipped.count),
-                          result.topsMode ? QStringLiteral("tops") : QStringLiteral("thickness"),
-                          rowNumbers(result.skipped));
+    } else {
+        parts << result.skipped.report(QStringLiteral("not imported"),
+                                       result.topsMode ? QStringLiteral("tops")
+                                                       : QStringLiteral("thickness"));
     }
     if (result.redated.count > 0) {
         parts << QStringLiteral("%1 given the date of the import because the day, month and year "

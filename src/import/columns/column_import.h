@@ -83,7 +83,7 @@ struct ImportResult {
     // Checked rows from the first data row on that became no interval: their
     // thickness (or top) cell holds no number, or no column is assigned to
     // either (noLengthColumn).
-    RowList skipped;
+    importreport::SkippedRows skipped;
     bool noLengthColumn = false;
     bool topsMode = false; // the lengths were tops, not thicknesses
     // Imported rows whose day, month and year name no date: they are dated

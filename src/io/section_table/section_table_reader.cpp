@@ -110,24 +110,6 @@ QString quotedCell(QStringView cell)
     return toolkit::quotedText(cell.left(2 * toolkit::kShownInMessage + 1).toString());
 }
 
-// Text that is written as a number but gives none that a double can hold
-// ("1e999", "inf"): out of range rather than not a number.
-bool looksNumeric(QStringView s)
-{
-    const QString lower = s.trimmed().toString().toLower();
-    if (lower == u"inf" || lower == u"-inf" || lower == u"+inf" || lower == u"infinity"
-        || lower == u"-infinity")
-        return true;
-    bool digit = false;
-    for (QChar c : lower) {
-        if (c.isDigit())
-            digit = true;
-        else if (c != u'.' && c != u'-' && c != u'+' && c != u'e')
-            return false;
-    }
-    return digit;
-}
-
 // RRRGGGBBB: exactly nine ASCII digits, each group clamped to 255, opaque.
 std::optional<model::Color> toColour(QStringView s)
 {
@@ -385,11 +367,10 @@ private:
     // its text: the same table may read in the other mode.
     bool failInMode(const QString &reason) { return refuse(ReadError::BadRow, line_, reason, true); }
     // The reasons name the cell as the user knows it and quote what it holds.
-    bool failCell(int column, const char *what, const char *problem)
+    bool failCell(int column, const char *what, const QString &problem)
     {
-        return fail(
-            QStringLiteral("the %1 %2 %3")
-                .arg(QLatin1String(what), quotedCell(fields_[size_t(column)]), QLatin1String(problem)));
+        return fail(QStringLiteral("the %1 %2 %3")
+                        .arg(QLatin1String(what), quotedCell(fields_[size_t(column)]), problem));
     }
 
     // ---- lines and cells
@@ -431,7 +412,8 @@ private:
         const auto v = toReal(cell);
         if (!v)
             return failCell(column, what,
-                            looksNumeric(cell) ? "is out of range" : "is not a number");
+                            toolkit::isTooLargeNumber(cell) ? QStringLiteral("is ") + toolkit::kTooLargeNumber
+                                                            : QStringLiteral("is not a number"));
         out = *v;
         return true;
     }

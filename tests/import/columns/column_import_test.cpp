@@ -439,6 +439,17 @@ TEST(ColumnImport, ReportsTheRowsItPassedOverAndTheDatesItReplaced)
     grid.checked = {true, true, false, false, false, false};
     EXPECT_EQ(importReport(importRows(s, grid.table, grid.checked, settings)), QString());
 
+    // A thickness too large to use is told in the words of the reader of
+    // section tables, apart from text that is no number.
+    settings = ImportSettings();
+    settings.columns.thickness = 1;
+    s = standardSection();
+    EXPECT_EQ(importReport(importText(s, QStringLiteral("T,L\n1e400,a\nabc,b\n-1e999,c\n2,d\n"), settings))
+                  .toStdString(),
+              "1 row was not imported because the thickness column holds no number there (row 3).\n"
+              "2 rows were not imported because the thickness column holds a number too large to use there "
+              "(rows 2 and 4).");
+
     // Many rows: the first ten are named. Tops that hold no number.
     QString many = QStringLiteral("Top,Lith\n");
     for (int i = 0; i < 14; ++i)
