@@ -7,7 +7,6 @@
 
 #include "toolkit/text.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -30,6 +29,21 @@ struct RowList {
     void add(qint64 rowNumber);
 };
 
+/// Rows passed over because their length cell (thickness, top) holds no
+/// number, or a number too large to use (toolkit::isTooLargeNumber): each
+/// told in its own words, as the reader of section tables tells them.
+struct SkippedRows {
+    RowList noNumber, tooLarge;
+    /// Adds a row after those added, by what its length cell holds.
+    void add(QStringView cell, qint64 rowNumber);
+    /// A line for each kind: "2 rows were not imported because the tops
+    /// column holds no number there (rows 3 and 4)." with `notDone` "not
+    /// imported" and `column` "tops"; empty when none.
+    QStringList report(const QString &notDone, const QString &column) const;
+    /// "row 2 holds no number and rows 3 and 4 hold a number too large to use".
+    QString why() const;
+};
+
 /// A cell's text as a grid shows it: whole when it is no longer than
 /// toolkit::kShownCharacters (more than a column as wide as a screen holds),
 /// else toolkit::shownPart of its first kShownCharacters - 1 characters and
@@ -44,11 +58,11 @@ constexpr size_t kTextsNamed = 5;
 QString rowsCount(qint64 count);
 
 /// The first kTextsNamed of `count` entries, each as `name(i)` gives it,
-/// and the rest counted with their rows (`rows(i)` of each): "a, b, c, d, e
-/// and 2 more in 5 rows". `counted` words the rows of the rest in another
-/// unit ("in 5 intervals").
-template <typename Name, typename Rows>
-QString namedFew(size_t count, Name &&name, Rows &&rows, QString (*counted)(qint64) = rowsCount);
+/// and the rest counted with the rows they lie in (`moreRows`, each row
+/// counted once): "a, b, c, d, e and 2 more in 5 rows". `counted` words
+/// those rows in another unit ("in 5 intervals").
+template <typename Name>
+QString namedFew(size_t count, Name &&name, qint64 moreRows, QString (*counted)(qint64) = rowsCount);
 /// The same for entries without rows: "a, b, c, d, e and 2 more".
 template <typename Name>
 QString namedFew(size_t count, Name &&name);
@@ -61,20 +75,26 @@ using toolkit::listed;
 QString rowsText(qint64 count);
 
 /// Number cells that hold something other than one number ("1,5", "12.5m",
-/// "#VALUE!"): the import reads each as an empty cell and names it. One
-/// entry per field and text, in the order they first appear, with the rows
-/// that hold it.
+/// "#VALUE!", "1e400"): the import reads each as an empty cell and names it,
+/// a number too large to use (toolkit::isTooLargeNumber) apart from text
+/// that is no number. Of each, the first kTextsNamed pairs of field and text
+/// are kept, in the order they first appear, with the rows that hold each;
+/// the cells of any other pair are counted with their rows, so that a file
+/// of a million bad cells is told in a few words and kept in a few bytes.
 class UnreadCells {
 public:
-    /// `field` names the column ("Dip"); `row` is the number the grid shows.
+    /// `field` names the column ("Dip"); `row` is the number the grid shows,
+    /// never below the row of the cell added before.
     void add(const QString &field, const QString &text, qint64 row);
     /// A number cell read whole (toolkit::parseReal); none when it is empty
     /// or holds something other than one number, and then a cell that is
     /// not empty is added.
     std::optional<double> read(const QString &field, QStringView text, qint64 row);
-    bool empty() const { return entries_.empty(); }
+    bool empty() const { return noNumber_.empty() && tooLarge_.empty(); }
     /// "These cells hold no number and were read as empty: Dip "12°" (row 4)
-    /// and ...", the first kTextsNamed entries named; empty when none.
+    /// and ...", the first kTextsNamed pairs named and the other cells
+    /// counted ("and 44 more cells in 7 rows"), and a line alike for the
+    /// cells that hold a number too large to use; empty when none.
     QString report() const;
 
 private:
@@ -83,21 +103,23 @@ private:
         QString text;
         RowList rows;
     };
-    std::vector<Entry> entries_;
-    QHash<QString, size_t> at_; // field and text -> entry
+    struct Cells {
+        std::vector<Entry> named; // at most kTextsNamed
+        qint64 moreCells = 0;     // the cells of the other pairs
+        RowList moreRows;         // and their rows
+        bool empty() const { return named.empty(); }
+        void add(const QString &field, const QString &text, qint64 row);
+        QString texts() const; // "Dip "12°" (row 4), ... and 2 more cells in 1 row"
+    };
+    Cells noNumber_, tooLarge_;
 };
 
-template <typename Name, typename Rows>
-QString namedFew(size_t count, Name &&name, Rows &&rows, QString (*counted)(qint64))
+template <typename Name>
+QString namedFew(size_t count, Name &&name, qint64 moreRows, QString (*counted)(qint64))
 {
     QStringList texts;
-    qint64 moreRows = 0;
-    for (size_t i = 0; i < count; ++i) {
-        if (i < kTextsNamed)
-            texts << name(i);
-        else
-            moreRows += rows(i);
-    }
+    for (size_t i = 0; i < std::min(count, kTextsNamed); ++i)
+        texts << name(i);
     if (count > kTextsNamed)
         texts << QStringLiteral("%1 more in %2").arg(count - kTextsNamed).arg(counted(moreRows));
     return listed(texts);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -112,6 +113,12 @@ double twoWayTimeMs(double thickness, double velocity)
     return velocity > 0 ? thickness * 2000.0 / velocity : 0.0;
 }
 
+bool hasTwoWayTime(double thickness)
+{
+    // The fastest velocity gives the shortest time.
+    return std::isfinite(twoWayTimeMs(thickness, std::numeric_limits<double>::max()));
+}
+
 namespace {
 
 bool takesIncomingUnit(const Section &s)
@@ -136,11 +143,19 @@ double takeIncomingUnit(Section &s, const QString &incoming)
 
 namespace {
 
-// The first length of s that is a number in `from` and would be none in `to`:
-// what it is, naming its record, and its value; nothing when there is none.
-// The height of the column counts, as the reader refuses a table whose
-// thicknesses sum beyond a number.
-std::optional<std::pair<QString, double>> firstLengthBeyond(const Section &s, double factor)
+// A value of s that a unit change would take beyond a number: what it is,
+// naming its record, its value, and whether it is a length per second (a
+// velocity) rather than a length.
+struct Beyond {
+    QString what;
+    double value = 0;
+    bool perSecond = false;
+};
+
+// The first length of s that is a number in `from` and would be none in `to`;
+// nothing when there is none. The height of the column counts, as the reader
+// refuses a table whose thicknesses sum beyond a number.
+std::optional<Beyond> firstLengthBeyond(const Section &s, double factor)
 {
     const auto beyond = [factor](double v) { return std::isfinite(v) && !std::isfinite(v * factor); };
     double height = 0;
@@ -148,25 +163,25 @@ std::optional<std::pair<QString, double>> firstLengthBeyond(const Section &s, do
         const interval &iv = s.intervalAt(n);
         const QString of = QStringLiteral(" of interval %1").arg(n);
         if (beyond(iv.thickness))
-            return std::pair(QStringLiteral("the thickness") + of, iv.thickness);
+            return Beyond{QStringLiteral("the thickness") + of, iv.thickness};
         if (beyond(iv.velocity))
-            return std::pair(QStringLiteral("the sonic velocity") + of, iv.velocity);
+            return Beyond{QStringLiteral("the sonic velocity") + of, iv.velocity, true};
         if (beyond(iv.top))
-            return std::pair(QStringLiteral("the top") + of, iv.top);
+            return Beyond{QStringLiteral("the top") + of, iv.top};
         if (std::isfinite(iv.thickness))
             height += std::abs(iv.thickness);
         if (beyond(height))
-            return std::pair(QStringLiteral("the height of the column at the top") + of, height);
+            return Beyond{QStringLiteral("the height of the column at the top") + of, height};
     }
     qint64 n = 0;
     for (const Sample &sample : s.samples) {
         ++n;
         const QString of = QStringLiteral(" of sample %1 (%2)").arg(n).arg(toolkit::quotedText(sample.ID));
         if (beyond(sample.DistAboveBase))
-            return std::pair(QStringLiteral("the height above the section base") + of, sample.DistAboveBase);
+            return Beyond{QStringLiteral("the height above the section base") + of, sample.DistAboveBase};
         if (beyond(sample.distWithinInverval))
-            return std::pair(QStringLiteral("the height above the interval base") + of,
-                             sample.distWithinInverval);
+            return Beyond{QStringLiteral("the height above the interval base") + of,
+                          sample.distWithinInverval};
     }
     return std::nullopt;
 }
@@ -180,10 +195,13 @@ QString convertUnits(Section &s, const QString &from, const QString &to)
         return {}; // same unit or a unit the section cannot have: nothing to rescale
     // Checked before anything changes: a length beyond a number would show as
     // "inf", draw nothing and be written as 0.
-    if (const auto beyond = firstLengthBeyond(s, factor))
-        return QStringLiteral("The data cannot be converted from %1 to %2: %3, %4 %1, would be too large a "
-                              "number in %2. Nothing was changed.")
-            .arg(from, to, beyond->first, toolkit::decimalText(beyond->second));
+    if (const auto beyond = firstLengthBeyond(s, factor)) {
+        // A velocity is named in its own unit: "1e+308 m/s", not "1e+308 m".
+        const QString per = beyond->perSecond ? QStringLiteral("/s") : QString();
+        return QStringLiteral("The data cannot be converted from %1 to %2: %3, %4 %5, would be too large a "
+                              "number in %6. Nothing was changed.")
+            .arg(from, to, beyond->what, toolkit::decimalText(beyond->value), from + per, to + per);
+    }
     s.intervals.changeEach([factor](interval &iv) { return rescaleLengths(iv, factor), true; });
     s.samples.changeEach([factor](Sample &sample) { return rescaleLengths(sample, factor), true; });
     return {};

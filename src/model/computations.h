@@ -38,6 +38,10 @@ double slowerVelocity(double a, double b);
 /// The two-way travel time in milliseconds through a thickness at a sonic
 /// velocity (both in the section unit): 0 unless the velocity is positive.
 double twoWayTimeMs(double thickness, double velocity);
+/// Whether some velocity gives the thickness a two-way time (twoWayTimeMs)
+/// that is a number: false for a thickness so large that none does, nor for
+/// a thickness that is no number.
+bool hasTwoWayTime(double thickness);
 
 /// Rescales every length of the section from one unit to another: each
 /// interval's thickness, top and velocity and both heights of each sample.

@@ -30,7 +30,11 @@ std::optional<double> numberField(const QString &text, const QString &label, QSt
         return 0.0;
     if (auto v = toolkit::parseReal(text))
         return v;
-    firstError(error, QStringLiteral("%1: %2 is not a number.").arg(label, toolkit::quotedText(text)));
+    firstError(error,
+               QStringLiteral("%1: %2 is %3.")
+                   .arg(label, toolkit::quotedText(text),
+                        toolkit::isTooLargeNumber(text) ? QString(toolkit::kTooLargeNumber)
+                                                        : QStringLiteral("not a number")));
     return std::nullopt;
 }
 

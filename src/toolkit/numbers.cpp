@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace toolkit {
 namespace {
@@ -413,6 +414,34 @@ std::optional<double> parseReal(QStringView text)
     if (!s)
         return std::nullopt;
     return readDecimal(*s);
+}
+
+bool isTooLargeNumber(QStringView text)
+{
+    const auto s = numberText(text);
+    if (!s || readDecimal(*s))
+        return false;
+    const char *end = s->data() + s->size();
+    double value = 0;
+    const auto res = std::from_chars(s->data(), end, value, std::chars_format::general);
+    if (res.ptr != end)
+        return false;
+    if (res.ec == std::errc())
+        return std::isinf(value); // "inf"; "nan" is no number
+    if (res.ec != std::errc::result_out_of_range)
+        return false;
+    // readDecimal keeps what a long double holds below 1 in size: held, it
+    // is too large.
+    long double wide = 0;
+    if (std::from_chars(s->data(), end, wide, std::chars_format::general).ec == std::errc())
+        return true;
+    // Beyond a long double as well: its exponent, or without one its digits
+    // before the point, tell whether it is too large or too small.
+    const std::string_view digits(*s);
+    const size_t e = digits.find_first_of("eE");
+    if (e != std::string_view::npos)
+        return e + 1 < digits.size() && digits[e + 1] != '-';
+    return digits.substr(0, digits.find('.')).find_first_of("123456789") != std::string_view::npos;
 }
 
 std::optional<qint64> parseInteger(QStringView text)

@@ -89,6 +89,15 @@ int exportChars(double value, char *out);
 /// number, has trailing characters, uses a comma ("1,5") or is not finite
 /// ("1e999", "inf", "nan") gives nothing.
 std::optional<double> parseReal(QStringView text);
+/// Whether text that parseReal reads as nothing is one decimal number all
+/// the same, written whole but beyond what a double holds ("1e400", "-1e999",
+/// "inf"): a message says it holds kTooLargeNumber, never that it holds no
+/// number. False for any other text, and for text that parseReal reads.
+bool isTooLargeNumber(QStringView text);
+/// What a message says a cell of isTooLargeNumber holds: the readers of
+/// section tables and the imports alike ("the thickness "1e400" is a number
+/// too large to use").
+inline constexpr QLatin1String kTooLargeNumber{"a number too large to use"};
 /// Strict reading of a whole number in the 64-bit range ("-12", "+3"; not "1.0").
 std::optional<qint64> parseInteger(QStringView text);
 /// A count as files write it: ASCII digits only (no sign, no blank), at most `limit`.

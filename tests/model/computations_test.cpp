@@ -170,12 +170,13 @@ TEST(UnitConversion, RefusesWhatWouldNotBeANumberAndChangesNothing)
         const char *what;
         std::function<void(model::Section &)> make;
         const char *named;
+        const char *unit = "in"; // what the value would be in
     };
     const Case cases[] = {
         {"thickness", [&](model::Section &s) { s.intervals.change(1, [&](auto &e) { e.thickness = big; }); },
          "the thickness of interval 2, 1e+308 m,"},
         {"velocity", [&](model::Section &s) { s.intervals.change(0, [&](auto &e) { e.velocity = big; }); },
-         "the sonic velocity of interval 1, 1e+308 m,"},
+         "the sonic velocity of interval 1, 1e+308 m/s,", "in/s"},
         {"sum of thicknesses",
          [&](model::Section &s) {
              for (size_t i = 0; i < 2; ++i)
@@ -200,8 +201,8 @@ TEST(UnitConversion, RefusesWhatWouldNotBeANumberAndChangesNothing)
         const QString why = model::convertUnits(s, QStringLiteral("m"), QStringLiteral("in"));
         EXPECT_EQ(why,
                   QStringLiteral("The data cannot be converted from m to in: %1 would be too large a "
-                                 "number in in. Nothing was changed.")
-                      .arg(QLatin1String(c.named)));
+                                 "number in %2. Nothing was changed.")
+                      .arg(QLatin1String(c.named), QLatin1String(c.unit)));
         for (size_t i = 0; i < 2; ++i) {
             EXPECT_EQ(s.intervals[i].thickness, before.intervals[i].thickness);
             EXPECT_EQ(s.intervals[i].velocity, before.intervals[i].velocity);

@@ -257,6 +257,10 @@ TEST(ThicknessCalculator, CommitRefusals)
         return QStringLiteral("%1: \"%2\" is not a number.")
             .arg(QString::fromUtf8(label), QString::fromUtf8(text));
     };
+    auto tooLarge = [](const char *label, const char *text) {
+        return QStringLiteral("%1: \"%2\" is a number too large to use.")
+            .arg(QString::fromUtf8(label), QString::fromUtf8(text));
+    };
     auto outside = [](const char *label, const char *text, const char *bound) {
         return QStringLiteral("%1: \"%2\" is not between -%3 and %3.")
             .arg(QString::fromUtf8(label), QString::fromUtf8(text), QString::fromUtf8(bound));
@@ -277,11 +281,11 @@ TEST(ThicknessCalculator, CommitRefusals)
         {"staff with a wrong strike", thickness::JacobStaffPage, [&](Readings &r) { staff(r); r.strike = QStringLiteral("abc"); }, noNumber("Strike", "abc")},
         {"eye height with a comma", thickness::EyeHeightPage, [&](Readings &r) { eye(r); r.eyeHeight = QStringLiteral("1,6"); }, noNumber("Height of eye", "1,6")},
         {"eye count NaN", thickness::EyeHeightPage, [&](Readings &r) { eye(r); r.eyeHeightNum = QStringLiteral("NaN"); }, noNumber("Number of eye heights", "NaN")},
-        {"eye dip beyond the doubles", thickness::EyeHeightPage, [&](Readings &r) { eye(r); r.dip = QStringLiteral("1e400"); }, noNumber("Dip", "1e400")},
+        {"eye dip beyond the doubles", thickness::EyeHeightPage, [&](Readings &r) { eye(r); r.dip = QStringLiteral("1e400"); }, tooLarge("Dip", "1e400")},
         {"tape slope half typed", thickness::TapePage, [](Readings &r) { r = tapeReadings(); r.tapeSlope = QStringLiteral("-"); }, noNumber("Tape slope", "-")},
         {"tape azimuth abc", thickness::TapePage, [](Readings &r) { r = tapeReadings(); r.tapeAz = QStringLiteral("abc"); }, noNumber("Tape azimuth", "abc")},
         {"tape base with a comma", thickness::TapePage, [](Readings &r) { r = tapeReadings(); r.tapeBase = QStringLiteral("2,5"); }, noNumber("Reading on tape at the base", "2,5")},
-        {"tape top infinite", thickness::TapePage, [](Readings &r) { r = tapeReadings(); r.tapeTop = QStringLiteral("1e400"); }, noNumber("Reading on tape at the top", "1e400")},
+        {"tape top infinite", thickness::TapePage, [](Readings &r) { r = tapeReadings(); r.tapeTop = QStringLiteral("1e400"); }, tooLarge("Reading on tape at the top", "1e400")},
         {"strike half typed", thickness::TapePage, [](Readings &r) { r = tapeReadings(); r.strike = QStringLiteral("."); }, noNumber("Strike", ".")},
         {"GPS latitude with a comma", thickness::GpsPage, [](Readings &r) { r = gpsReadings(); r.gpsTopLat = QStringLiteral("39,7"); }, noNumber("Top latitude", "39,7")},
         {"GPS elevation NaN", thickness::GpsPage, [](Readings &r) { r = gpsReadings(); r.gpsBaseElev = QStringLiteral("NaN"); }, noNumber("Base elevation", "NaN")},

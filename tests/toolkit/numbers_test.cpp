@@ -310,6 +310,23 @@ TEST(ParseReal, AcceptsOneWholeNumberAndNothingElse)
     EXPECT_EQ(parseReal(QStringLiteral("\u0661")), std::nullopt);
 }
 
+// Of what parseReal refuses, a number written whole but beyond a double is
+// told apart from text that is no number.
+TEST(ParseReal, TellsANumberTooLargeFromNoNumber)
+{
+    const std::string digits400 = "1" + std::string(400, '0');
+    const std::string tiny = "0." + std::string(5000, '0') + "1";
+    const std::pair<std::string, bool> cases[] = {
+        {"1e400", true},   {" -1e999 ", true}, {"+1e400", true},   {"inf", true},      {"-Infinity", true},
+        {digits400, true}, {"1e5000", true},   {"1e-5000", false}, {tiny, false},      {"1e-400", false},
+        {"12", false},     {"1-2", false},     {"1e400x", false},  {"nan", false},     {"1,5", false},
+        {"", false},       {"e400", false},    {"1e", false},      {"--1e400", false}, {"\u0661e400", false},
+    };
+    for (const auto &[text, tooLarge] : cases)
+        EXPECT_EQ(toolkit::isTooLargeNumber(QString::fromUtf8(text.c_str())), tooLarge)
+            << '"' << text.substr(0, 20) << '"';
+}
+
 TEST(ParseInteger, AcceptsWholeNumbersInRange)
 {
     const std::pair<const char *, std::optional<qint64>> cases[] = {

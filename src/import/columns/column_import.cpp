@@ -217,15 +217,16 @@ std::vector<RowLength> rowsToImport(const PreviewTable &grid, const std::vector<
             result.joinedLines.add(grid.lineNumber(r), last);
         if (lengthColumn <= 0) {
             result.noLengthColumn = true;
-            result.skipped.add(grid.lineNumber(r));
+            result.skipped.noNumber.add(grid.lineNumber(r));
             continue;
         }
         // A row without a length (an empty row, a repeated heading, an error
         // cell, a decimal comma) would become an interval of nothing, or of
         // a length cut at the comma: it is passed over.
-        const std::optional<double> length = toolkit::parseReal(grid.cellView(r, lengthColumn));
+        const QStringView cell = grid.cellView(r, lengthColumn);
+        const std::optional<double> length = toolkit::parseReal(cell);
         if (!length) {
-            result.skipped.add(grid.lineNumber(r));
+            result.skipped.add(cell, grid.lineNumber(r));
             continue;
         }
         rows.push_back({r, *length * factor});
@@ -372,8 +373,13 @@ private:
         const QString text = grid_.cell(r, column);
         if (const std::optional<qint64> index = model::findGrainSize(s_, text, lithClass))
             return *index;
-        // Both grain sizes of a row may hold the text: the row is named once.
-        unknownGrainSize(text).rows.add(grid_.lineNumber(r));
+        // Both grain sizes of a row may hold the text: the row is named once,
+        // and counted once among the rows of the texts not named.
+        const qint64 line = grid_.lineNumber(r);
+        ImportResult::UnknownGrainSize &entry = unknownGrainSize(text);
+        entry.rows.add(line);
+        if (&entry - result_.unknownGrainSizes.data() >= qint64(importreport::kTextsNamed))
+            result_.moreGrainSizeRows.add(line);
         return -1;
     }
 
@@ -499,14 +505,14 @@ ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::
 namespace {
 
 // "These grain sizes ...: "x0" (rows 2 and 9), ... and 2 more in 856 rows."
-QString unknownGrainSizesReport(const std::vector<ImportResult::UnknownGrainSize> &all)
+QString unknownGrainSizesReport(const std::vector<ImportResult::UnknownGrainSize> &all, qint64 moreRows)
 {
     const QString texts = namedFew(
         all.size(),
         [&](size_t i) {
             return QStringLiteral("%1 (%2)").arg(quotedText(all[i].text), rowNumbers(all[i].rows));
         },
-        [&](size_t i) { return all[i].rows.count; });
+        moreRows);
     return QStringLiteral("These grain sizes are not among the grain sizes of their rows' lithology and were "
                           "left empty: %1.")
         .arg(texts);
@@ -515,13 +521,17 @@ QString unknownGrainSizesReport(const std::vector<ImportResult::UnknownGrainSize
 // "These lithologies ...: "Mudstone 0" as "mud" (1 row), ... and 3 more in 3 rows."
 QString joinedLithologiesReport(const std::vector<ImportResult::JoinedLithology> &all)
 {
+    // A row has one lithology: the rows of the texts not named add up.
+    qint64 moreRows = 0;
+    for (size_t i = importreport::kTextsNamed; i < all.size(); ++i)
+        moreRows += all[i].rows;
     const QString texts = namedFew(
         all.size(),
         [&](size_t i) {
             return QStringLiteral("%1 as %2 (%3)")
                 .arg(quotedText(all[i].text), quotedText(all[i].typeName), rowsCount(all[i].rows));
         },
-        [&](size_t i) { return all[i].rows; });
+        moreRows);
     return QStringLiteral("These lithologies were taken as a lithology type of another name: %1.").arg(texts);
 }
 
@@ -547,11 +557,10 @@ QString importReport(const ImportResult &result)
         parts << toolkit::asSentence(replaced.at(0).toUpper() + replaced.mid(1));
     if (result.noLengthColumn) {
         parts << QStringLiteral("No row was imported: no column is assigned to \"Thickness:\" or \"Tops:\".");
-    } else if (result.skipped.count > 0) {
-        parts << QStringLiteral("%1 not imported because the %2 column holds no number there (%3).")
-                     .arg(rowsText(result.skipped.count),
-                          result.topsMode ? QStringLiteral("tops") : QStringLiteral("thickness"),
-                          rowNumbers(result.skipped));
+    } else {
+        parts << result.skipped.report(QStringLiteral("not imported"),
+                                       result.topsMode ? QStringLiteral("tops")
+                                                       : QStringLiteral("thickness"));
     }
     if (result.redated.count > 0) {
         parts << QStringLiteral("%1 given the date of the import because the day, month and year "
@@ -559,7 +568,7 @@ QString importReport(const ImportResult &result)
                      .arg(rowsText(result.redated.count), rowNumbers(result.redated));
     }
     if (!result.unknownGrainSizes.empty())
-        parts << unknownGrainSizesReport(result.unknownGrainSizes);
+        parts << unknownGrainSizesReport(result.unknownGrainSizes, result.moreGrainSizeRows.count);
     if (!result.joinedLithologies.empty())
         parts << joinedLithologiesReport(result.joinedLithologies);
     if (result.joinedLines.count > 0)

@@ -83,7 +83,7 @@ struct ImportResult {
     // Checked rows from the first data row on that became no interval: their
     // thickness (or top) cell holds no number, or no column is assigned to
     // either (noLengthColumn).
-    RowList skipped;
+    importreport::SkippedRows skipped;
     bool noLengthColumn = false;
     bool topsMode = false; // the lengths were tops, not thicknesses
     // Imported rows whose day, month and year name no date: they are dated
@@ -97,6 +97,9 @@ struct ImportResult {
         RowList rows;
     };
     std::vector<UnknownGrainSize> unknownGrainSizes;
+    // The rows of the texts past the first importreport::kTextsNamed, each
+    // counted once though both its grain sizes hold one.
+    RowList moreGrainSizeRows;
     // Lithology cells that found, or made, a type of another name: "st" in
     // "Sandstone", "Mudstone" as "mud". One entry per text, in the order the
     // texts first appear, with the type's name and how many rows.

@@ -69,9 +69,11 @@ std::optional<SheetNumbers> readSheetNumbers(const WellSheet &sheet, QString &er
             continue;
         f.value = toolkit::parseReal(f.text);
         if (!f.value) {
-            error = QStringLiteral("The field \"%1\" holds %2, which is not a number. Write a number with a "
-                                   "decimal point, such as 1250.5. Nothing was added.")
-                        .arg(QString::fromLatin1(f.label), quotedText(f.text));
+            const QString what = toolkit::isTooLargeNumber(f.text)
+                ? toolkit::kTooLargeNumber
+                : QStringLiteral("not a number. Write a number with a decimal point, such as 1250.5");
+            error = QStringLiteral("The field \"%1\" holds %2, which is %3. Nothing was added.")
+                        .arg(QString::fromLatin1(f.label), quotedText(f.text), what);
             return std::nullopt;
         }
     }
@@ -110,9 +112,10 @@ std::vector<RowLengths> readWellRows(const WellSheet &sheet, qint64 first, WellI
     std::vector<RowLengths> rows;
     rows.reserve(size_t(sheet.grid.rowCount() - first));
     for (qint64 r = first; r < sheet.grid.rowCount(); ++r) {
-        const std::optional<double> top = toolkit::parseReal(gridCell(sheet.grid, r, c.top));
+        const QString topCell = gridCell(sheet.grid, r, c.top);
+        const std::optional<double> top = toolkit::parseReal(topCell);
         if (!top) {
-            result.skipped.add(r + 1);
+            result.skipped.add(topCell, r + 1);
             continue;
         }
         const auto number = [&](qint64 column, const QString &field) {
@@ -221,8 +224,11 @@ std::optional<std::vector<RowLengths>> wellRows(const model::Section &s, const W
     }
     std::vector<RowLengths> rows = readWellRows(sheet, first, result);
     if (rows.empty()) {
-        result.error = QStringLiteral("No well row holds a top that is a number (%1). Nothing was added.")
-                           .arg(importreport::rowNumbers(result.skipped));
+        result.error = result.skipped.tooLarge.count == 0
+            ? QStringLiteral("No well row holds a top that is a number (%1). Nothing was added.")
+                  .arg(importreport::rowNumbers(result.skipped.noNumber))
+            : QStringLiteral("No well row holds a top that can be used: %1. Nothing was added.")
+                  .arg(result.skipped.why());
         return std::nullopt;
     }
     if (!setThicknesses(rows, sheet, numbers, result.error)
@@ -423,10 +429,7 @@ WellImport importWell(model::Section &s, const WellSheet &sheet, double now, too
 QString wellReport(const WellImport &result)
 {
     QStringList parts;
-    if (result.skipped.count > 0)
-        parts << QStringLiteral("%1 not added because the top column holds no number there (%2).")
-                     .arg(importreport::rowsText(result.skipped.count),
-                          importreport::rowNumbers(result.skipped));
+    parts << result.skipped.report(QStringLiteral("not added"), QStringLiteral("top"));
     if (!result.unreadCells.empty())
         parts << result.unreadCells.report();
     return parts.join(u'\n');

@@ -59,7 +59,7 @@ struct WellImport {
     QString error; // why the rows were refused
     // Well rows whose top cell holds no number: not added (numbered from 1
     // as grid rows).
-    importreport::RowList skipped;
+    importreport::SkippedRows skipped;
     // Strike, dip and velocity cells that hold something other than one
     // number: each is read as an empty cell.
     importreport::UnreadCells unreadCells;

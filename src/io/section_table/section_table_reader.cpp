@@ -111,24 +111,6 @@ QString quotedCell(QStringView cell)
     return toolkit::quotedText(cell.left(2 * toolkit::kShownInMessage + 1).toString());
 }
 
-// Text that is written as a number but gives none that a double can hold
-// ("1e999", "inf"): out of range rather than not a number.
-bool looksNumeric(QStringView s)
-{
-    const QString lower = s.trimmed().toString().toLower();
-    if (lower == u"inf" || lower == u"-inf" || lower == u"+inf" || lower == u"infinity"
-        || lower == u"-infinity")
-        return true;
-    bool digit = false;
-    for (QChar c : lower) {
-        if (c.isDigit())
-            digit = true;
-        else if (c != u'.' && c != u'-' && c != u'+' && c != u'e')
-            return false;
-    }
-    return digit;
-}
-
 // RRRGGGBBB: exactly nine ASCII digits, each group clamped to 255, opaque.
 std::optional<model::Color> toColour(QStringView s)
 {
@@ -387,11 +369,10 @@ private:
     // its text: the same table may read in the other mode.
     bool failInMode(const QString &reason) { return refuse(ReadError::BadRow, line_, reason, true); }
     // The reasons name the cell as the user knows it and quote what it holds.
-    bool failCell(int column, const char *what, const char *problem)
+    bool failCell(int column, const char *what, const QString &problem)
     {
-        return fail(
-            QStringLiteral("the %1 %2 %3")
-                .arg(QLatin1String(what), quotedCell(fields_[size_t(column)]), QLatin1String(problem)));
+        return fail(QStringLiteral("the %1 %2 %3")
+                        .arg(QLatin1String(what), quotedCell(fields_[size_t(column)]), problem));
     }
 
     // ---- lines and cells
@@ -433,7 +414,8 @@ private:
         const auto v = toReal(cell);
         if (!v)
             return failCell(column, what,
-                            looksNumeric(cell) ? "is out of range" : "is not a number");
+                            toolkit::isTooLargeNumber(cell) ? QStringLiteral("is ") + toolkit::kTooLargeNumber
+                                                            : QStringLiteral("is not a number"));
         out = *v;
         return true;
     }
@@ -448,6 +430,13 @@ private:
             return failCell(column, what, "is not a whole number");
         out = *v;
         return true;
+    }
+    // The refusal of a thickness, on the line read last, that no velocity
+    // gives a two-way time.
+    QString noTwoWayTimeText() const
+    {
+        return QStringLiteral("the thickness %1 is too large for a two-way time")
+            .arg(quotedCell(fields_[intervalcol::Thickness]));
     }
     // A value that the conversion into the section's unit took out of range.
     bool finite(double v, int column, const char *what)
@@ -498,6 +487,9 @@ private:
     qint64 intervalsBefore_ = 0;
     qint64 samplesBefore_ = 0;
     bool inSamples_ = false; // past the sample header
+    // The first row's thickness that no velocity gives a two-way time: its
+    // line and the refusal that names it.
+    std::optional<std::pair<qint64, QString>> timelessThickness_;
     // Lines too short to be rows: the first of all, how many, and the first
     // since the last row of its table, which a further row of that table
     // shows to be a row cut short.
@@ -546,8 +538,11 @@ private:
             at = unknownGrainSizeAt_.insert(t, result_.unknownGrainSizes.size());
             result_.unknownGrainSizes.push_back({t, {}});
         }
-        // Both grain sizes of a row may hold the text: the line is named once.
+        // Both grain sizes of a row may hold the text: the line is named once,
+        // and counted once among the lines of the texts a message names not.
         result_.unknownGrainSizes[*at].lines.add(line_);
+        if (*at >= importreport::kTextsNamed)
+            result_.moreGrainSizeLines.add(line_);
     }
     LocalSeconds localSeconds_;
 };
@@ -704,10 +699,16 @@ bool TableReader::finishSection()
 {
     if (sec_.hasVelocity) {
         model::extrapolateVelocities(sec_);
-        for (const model::interval &iv : sec_.intervals)
-            if (!std::isfinite(iv.thickMS))
-                return refuse(ReadError::BadRow, 0,
-                              QStringLiteral("a two-way time of the section is out of range"), true);
+        for (const model::interval &iv : sec_.intervals) {
+            if (std::isfinite(iv.thickMS))
+                continue;
+            // A thickness of the table that no velocity gives a time is the
+            // one to blame; else the velocities of the section met it.
+            if (timelessThickness_)
+                return refuse(ReadError::BadRow, timelessThickness_->first, timelessThickness_->second, true);
+            return refuse(ReadError::BadRow, 0,
+                          QStringLiteral("a two-way time of the section is out of range"), true);
+        }
     }
     sec_.lithologyDataType = 0;
     sec_.enteringDataType = 2;
@@ -801,6 +802,10 @@ bool TableReader::readMeasurements(model::interval &iv)
     iv.thickness *= factor_;
     if (!finite(iv.thickness, intervalcol::Thickness, "thickness"))
         return false;
+    // Such a thickness is refused once any row brings a velocity, which a
+    // read carries to every interval: its line is kept to name then.
+    if (!timelessThickness_ && !model::hasTwoWayTime(iv.thickness))
+        timelessThickness_ = {line_, noTwoWayTimeText()};
     if (!optionalReal(intervalcol::Strike, "strike", iv.strike)
         || !optionalReal(intervalcol::Dip, "dip", iv.dip)
         || !optionalReal(intervalcol::LongBase, "base longitude", iv.Long_base)
@@ -920,8 +925,11 @@ bool TableReader::readFormationAndVelocity(model::interval &iv)
             sec_.hasVelocity = true;
             iv.thickMS = model::twoWayTimeMs(iv.thickness, iv.velocity);
             if (!std::isfinite(iv.thickMS))
-                return failInMode(QStringLiteral("the sonic velocity %1 gives a two-way time out of range")
-                                      .arg(quotedCell(fields_[intervalcol::SonicVelocity])));
+                return failInMode(
+                    model::hasTwoWayTime(iv.thickness)
+                        ? QStringLiteral("the sonic velocity %1 gives a two-way time out of range")
+                              .arg(quotedCell(fields_[intervalcol::SonicVelocity]))
+                        : noTwoWayTimeText());
         }
     }
     return iv.name.isEmpty() || readFormationType(iv, fmColour);
@@ -1128,17 +1136,12 @@ QString cellsPastTheRowText(const LineList &lines)
 // "the grain size \"si\" (line 3) is not ...", "the grain sizes \"si\"
 // (lines 3 and 4) and \"x\" (line 7) are not ...": the first few texts, and
 // how many more in how many lines.
-QString unknownGrainSizesText(const std::vector<UnknownGrainSize> &unknown)
+QString unknownGrainSizesText(const std::vector<UnknownGrainSize> &unknown, qint64 moreLines)
 {
     using importreport::kTextsNamed;
     QStringList texts;
-    qint64 moreLines = 0;
-    for (size_t i = 0; i < unknown.size(); ++i) {
-        if (i < kTextsNamed)
-            texts << QStringLiteral("%1 (%2)").arg(quotedCell(unknown[i].text), linesText(unknown[i].lines));
-        else
-            moreLines += unknown[i].lines.count;
-    }
+    for (size_t i = 0; i < std::min(unknown.size(), kTextsNamed); ++i)
+        texts << QStringLiteral("%1 (%2)").arg(quotedCell(unknown[i].text), linesText(unknown[i].lines));
     if (unknown.size() > kTextsNamed)
         texts << QStringLiteral("%1 more in %2 %3")
                      .arg(unknown.size() - kTextsNamed)
@@ -1194,7 +1197,7 @@ QString readNotesText(const ReadResult &result)
     if (result.cellsPastTheRow.count > 0)
         notes << cellsPastTheRowText(result.cellsPastTheRow);
     if (!result.unknownGrainSizes.empty())
-        notes << unknownGrainSizesText(result.unknownGrainSizes);
+        notes << unknownGrainSizesText(result.unknownGrainSizes, result.moreGrainSizeLines.count);
     if (result.heightsWorkedOut.count > 0)
         notes << heightsWorkedOutText(result.heightsWorkedOut);
     if (result.outsideInterval.count > 0)

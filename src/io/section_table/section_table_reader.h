@@ -92,6 +92,7 @@ struct ReadResult {
     LineList cellsPastTheRow;                        // rows with cells after their last column
                                                      // (version 1: after "Width")
     std::vector<UnknownGrainSize> unknownGrainSizes; // in the order the texts first appear
+    LineList moreGrainSizeLines; // the lines of the texts past those a message names, each once
     // A sample's height above the section base is its one truth: rows whose
     // height above the interval base said otherwise, which was worked out
     // again from it (model::heightWithinInterval).

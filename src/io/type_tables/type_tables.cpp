@@ -236,9 +236,14 @@ std::optional<RenameQuestion> renameQuestion(const std::vector<NameChange> &chan
 {
     if (changes.empty())
         return std::nullopt;
-    qint64 intervals = 0;
-    for (const NameChange &c : changes)
-        intervals += c.intervals;
+    // Each interval lies in one change: the intervals of the changes not
+    // named add up.
+    qint64 intervals = 0, moreIntervals = 0;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        intervals += changes[i].intervals;
+        if (i >= importreport::kTextsNamed)
+            moreIntervals += changes[i].intervals;
+    }
     const QString named = importreport::namedFew(
         changes.size(),
         [&](size_t i) {
@@ -246,7 +251,7 @@ std::optional<RenameQuestion> renameQuestion(const std::vector<NameChange> &chan
                 .arg(toolkit::quotedText(changes[i].from), toolkit::quotedText(changes[i].to),
                      intervalsCount(changes[i].intervals));
         },
-        [&](size_t i) { return changes[i].intervals; }, intervalsCount);
+        moreIntervals, intervalsCount);
     RenameQuestion q;
     q.message = intervals == 1
         ? QStringLiteral("These lithology types change the lithology name of 1 interval.")

@@ -439,6 +439,17 @@ TEST(ColumnImport, ReportsTheRowsItPassedOverAndTheDatesItReplaced)
     grid.checked = {true, true, false, false, false, false};
     EXPECT_EQ(importReport(importRows(s, grid.table, grid.checked, settings)), QString());
 
+    // A thickness too large to use is told in the words of the reader of
+    // section tables, apart from text that is no number.
+    settings = ImportSettings();
+    settings.columns.thickness = 1;
+    s = standardSection();
+    EXPECT_EQ(importReport(importText(s, QStringLiteral("T,L\n1e400,a\nabc,b\n-1e999,c\n2,d\n"), settings))
+                  .toStdString(),
+              "1 row was not imported because the thickness column holds no number there (row 3).\n"
+              "2 rows were not imported because the thickness column holds a number too large to use there "
+              "(rows 2 and 4).");
+
     // Many rows: the first ten are named. Tops that hold no number.
     QString many = QStringLiteral("Top,Lith\n");
     for (int i = 0; i < 14; ++i)
@@ -662,6 +673,22 @@ TEST(ColumnImport, TellsOfGrainSizesItDoesNotKnowAndLithologiesTakenAsAnotherTyp
                        "(1 row) and 2995 more in 2995 rows."));
 }
 
+// Both grain sizes of a row may be unknown: the rows of the texts past those
+// named are counted once each.
+TEST(ColumnImport, GrainSizesPastThoseNamedCountEachRowOnce)
+{
+    QString file = QStringLiteral("T,Lith,GStop,GSbase\n");
+    for (int i = 1; i <= 8; ++i)
+        file += QStringLiteral("1,Sandstone,x%1,y%1\n").arg(i);
+    model::Section s = standardSection();
+    ImportSettings settings;
+    settings.columns = {.lithology = 2, .thickness = 1, .grainSizeTop = 3, .grainSizeBase = 4};
+    EXPECT_EQ(importReport(importText(s, file, settings)).toStdString(),
+              "These grain sizes are not among the grain sizes of their rows' lithology and were left empty: "
+              "\"x1\" (row 2), \"y1\" (row 2), \"x2\" (row 3), \"y2\" (row 3), \"x3\" (row 4) and 11 more in "
+              "6 rows.");
+}
+
 TEST(ColumnImport, ANumberCellIsReadWholeOrNamed)
 {
     const auto &cells = importtest::kNumberCells;
@@ -742,7 +769,7 @@ TEST(ColumnImport, ADecimalCommaIsNamedInEveryNumberField)
                        "date (rows 3 and 4).\n"
                        "These cells hold no number and were read as empty: Longitude \"-105,5\" (row 3), "
                        "Latitude \"40,25\" (row 3), Strike \"120,5\" (row 3), Dip \"5,5\" (row 3), Day "
-                       "\"7,5\" (row 3) and 1 more in 1 row."));
+                       "\"7,5\" (row 3) and 1 more cell in 1 row."));
 }
 
 TEST(ColumnImport, NamesTheRowsThatJoinSeveralLines)

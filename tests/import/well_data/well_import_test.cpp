@@ -275,6 +275,19 @@ TEST_F(WellImportTest, ADecimalCommaIsNamedInEveryNumberCell)
     EXPECT_EQ(refused.error.toStdString(),
               "No well row holds a top that is a number (rows 1 and 2). Nothing was added.");
     EXPECT_EQ(t.nIntervals(), 0);
+
+    // A top too large to use is told in the words of the reader of section
+    // tables, apart from text that is no number.
+    WellSheet huge = twoColumnSheet(grid({"A\t1e400", "B\t12,5"}));
+    EXPECT_EQ(welldata::importWell(t, huge, now, random).error.toStdString(),
+              "No well row holds a top that can be used: row 2 holds no number and row 1 holds a number too "
+              "large to use. Nothing was added.");
+    huge = twoColumnSheet(grid({"A\t0", "B\t1e400", "C\t100"}));
+    huge.totalDepth = QStringLiteral("300");
+    const welldata::WellImport added = welldata::importWell(t, huge, now, random);
+    EXPECT_EQ(added.added, 2) << added.error.toStdString();
+    EXPECT_EQ(welldata::wellReport(added).toStdString(),
+              "1 row was not added because the top column holds a number too large to use there (row 2).");
 }
 
 TEST_F(WellImportTest, ASheetFieldThatIsNoNumberRefusesTheWell)
@@ -290,6 +303,7 @@ TEST_F(WellImportTest, ASheetFieldThatIsNoNumberRefusesTheWell)
         {"Bottom Elev:", false, &WellSheet::totalDepth, "600 m"},
         {"Longitude:", true, &WellSheet::longitude, "-105,5"},
         {"Latitude:", true, &WellSheet::latitude, "40.25N"},
+        {"Elevation:", true, &WellSheet::wellHeadElevation, "1e400"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.field);
@@ -302,10 +316,12 @@ TEST_F(WellImportTest, ASheetFieldThatIsNoNumberRefusesTheWell)
         sheet.*c.text = QString::fromLatin1(c.typed);
         const welldata::WellImport result = welldata::importWell(s, sheet, now, random);
         EXPECT_FALSE(result.added.has_value());
+        const std::string what = std::string(c.typed) == "1e400"
+            ? "a number too large to use"
+            : "not a number. Write a number with a decimal point, such as 1250.5";
         EXPECT_EQ(result.error.toStdString(),
                   "The field \"" + std::string(c.field) + "\" holds \"" + std::string(c.typed)
-                      + "\", which is not a number. Write a number with a decimal point, such as 1250.5. "
-                        "Nothing was added.");
+                      + "\", which is " + what + ". Nothing was added.");
         EXPECT_EQ(s.nIntervals(), 0);
         EXPECT_TRUE(s.FmType.empty());
         EXPECT_EQ(s.units, "cm");

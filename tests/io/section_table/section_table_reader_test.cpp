@@ -468,6 +468,15 @@ TEST(SectionTableReader, UnknownGrainSizesAreLeftEmptyAndNamed)
                              "10, 11 and 4 more), \"t2\" (lines 3 and 10), \"t3\" (lines 4 and 11), \"t4\" "
                              "(lines 5 and 12) and 2 more in 4 lines are not among those of their rows' "
                              "lithology and were left empty"));
+
+    // Both grain sizes of a line unknown: each line is counted once.
+    rows.clear();
+    for (int i = 1; i <= 8; ++i)
+        rows << intervalRow(i, 1, {{23, QStringLiteral("a%1").arg(i)}, {24, QStringLiteral("b%1").arg(i)}});
+    EXPECT_EQ(readNotesText(mustRead(table(rows))).toStdString(),
+              "the grain sizes \"a1\" (line 2), \"b1\" (line 2), \"a2\" (line 3), \"b2\" (line 3), \"a3\" "
+              "(line 4) and 11 more in 6 lines are not among those of their rows' lithology and were left "
+              "empty");
 }
 
 // Bytes that are not UTF-8 on many lines: the first lines are named, the
@@ -967,6 +976,43 @@ TEST(SectionTableEnds, FailuresThatDependOnTheModeSaySo)
                            ReadMode::Append);
     ASSERT_FALSE(out);
     EXPECT_FALSE(out.failure.dependsOnMode);
+}
+
+// A two-way time beyond a number names the cell to blame: a thickness that
+// no velocity gives a time, whether the velocity is its row's or one carried
+// to it from another row, else the velocity too slow for its thickness.
+TEST(SectionTableEnds, TwoWayTimesBeyondANumberNameTheCellToBlame)
+{
+    const QString thicknessTooLarge = QStringLiteral(
+        "the thickness \"1e308\" is too large for a two-way time");
+    const struct {
+        const char *what;
+        QString text;
+        qint64 line;
+        QString reason;
+    } cases[] = {
+        {"thickness and velocity in one row",
+         table({intervalRow(1, 1),
+                intervalRow(2, 1, {{2, QStringLiteral("1e308")}, {28, QStringLiteral("2000")}})}),
+         3, thicknessTooLarge},
+        {"velocity carried from another row",
+         table({intervalRow(1, 1, {{2, QStringLiteral("1e308")}}),
+                intervalRow(2, 1, {{28, QStringLiteral("2000")}})}),
+         2, thicknessTooLarge},
+        {"velocity too slow",
+         table({intervalRow(1, 1, {{2, QStringLiteral("1e300")}, {28, QStringLiteral("1e-10")}})}), 2,
+         QStringLiteral("the sonic velocity \"1e-10\" gives a two-way time out of range")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ReadOutcome out = readSectionTable(QStringView(c.text), standardSection(), ReadMode::Replace);
+        ASSERT_FALSE(out);
+        EXPECT_EQ(out.failure.line, c.line);
+        EXPECT_EQ(out.failure.reason.toStdString(), c.reason.toStdString());
+    }
+    // Without a velocity anywhere, such a thickness has no time to take.
+    EXPECT_TRUE(readSectionTable(QStringView(table({intervalRow(1, 1, {{2, QStringLiteral("1e308")}})})),
+                                 standardSection(), ReadMode::Replace));
 }
 
 TEST(SectionTableEnds, HeadTellsNameAndVersion)

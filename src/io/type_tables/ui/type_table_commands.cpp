@@ -11,6 +11,7 @@
 #include "toolkit/ui/prompts.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <new>
@@ -19,15 +20,20 @@ namespace {
 
 const QString kPlainText = QStringLiteral("text/plain");
 
-// Saves a table chosen through the save dialog; false when cancelled or failed.
-bool exportTable(Window1 *w, const QString &proposedName, const QString &text)
+// Saves a table chosen through the save dialog; false when cancelled or
+// failed. `what` names the table in the message of a failed save
+// ("lithology types").
+bool exportTable(Window1 *w, const QString &what, const QString &proposedName, const QString &text)
 {
     const QString path = toolkit::prompts().saveFile(w, kPlainText, proposedName);
     if (path.isEmpty())
         return false;
     if (const auto error = toolkit::saveWholeFile(path, text.toUtf8())) {
         qCWarning(lcIo).noquote() << "Types table not saved to" << path << "-" << *error;
-        toolkit::prompts().message(w, QStringLiteral("The file could not be saved. %1").arg(toolkit::asSentence(*error)));
+        toolkit::prompts().message(w,
+                                   QStringLiteral("The %1 could not be saved to \"%2\" (%3). "
+                                                  "Any file already there was left unchanged.")
+                                       .arg(what, QFileInfo(path).fileName(), *error));
         return false;
     }
     toolkit::rememberFileFolder(path);
@@ -48,7 +54,8 @@ QString Window1::writeFMTypes() const
 
 bool Window1::FileExportLithologyTypes_Action()
 {
-    return exportTable(this, QStringLiteral("Lithology Types.txt"), writeLithTypes());
+    return exportTable(this, QStringLiteral("lithology types"), QStringLiteral("Lithology Types.txt"),
+                       writeLithTypes());
 }
 
 bool Window1::FileExportFormationTypes_Action()
@@ -58,7 +65,8 @@ bool Window1::FileExportFormationTypes_Action()
             this, QStringLiteral("You have not defined any formations. There is nothing to export."));
         return false;
     }
-    return exportTable(this, QStringLiteral("Formation Types.txt"), writeFMTypes());
+    return exportTable(this, QStringLiteral("formation types"), QStringLiteral("Formation Types.txt"),
+                       writeFMTypes());
 }
 
 bool Window1::EditCopyLithologies_Action()

@@ -199,7 +199,9 @@ TEST_F(ReadDataTest, FailedReadsSayWhyAndLeaveSectionTitleAndMenuAsTheyWere)
         {table({good, intervalRow(2, 1, {{2, QStringLiteral("abc")}})}).toUtf8(),
          "could not be read: line 3: the thickness \"abc\" is not a number."},
         {table({good, intervalRow(2, 1, {{2, QStringLiteral("1e999")}})}).toUtf8(),
-         "could not be read: line 3: the thickness \"1e999\" is out of range."},
+         "could not be read: line 3: the thickness \"1e999\" is a number too large to use."},
+        {table({good, intervalRow(2, 1, {{2, QStringLiteral("1-2")}})}).toUtf8(),
+         "could not be read: line 3: the thickness \"1-2\" is not a number."},
         {table({good, intervalRow(2, 1, {{20, QStringLiteral("12345678")}})}).toUtf8(),
          "could not be read: line 3: the colour \"12345678\" is not nine digits (RRRGGGBBB)."},
         {table({good, intervalRow(2, 1, {{28, QStringLiteral("nan")}})}).toUtf8(),
@@ -221,7 +223,8 @@ TEST_F(ReadDataTest, FailedReadsSayWhyAndLeaveSectionTitleAndMenuAsTheyWere)
                {sampleRow(QStringLiteral("A"), 1, 0, 0, Cells{}, 14),
                 sampleRow(QStringLiteral("B"), 1, 0, 0, {{2, QStringLiteral("inf")}})})
              .toUtf8(),
-         "could not be read: line 6: the height above the interval base \"inf\" is out of range."},
+         "could not be read: line 6: the height above the interval base \"inf\" is a number too large to "
+         "use."},
     };
     // Each is read before anything is asked: the refusal comes with no
     // question, whichever mode the last answer left the window in.

@@ -329,16 +329,33 @@ TEST_F(TypeTableCommandsTest, CopiedLithologiesPasteBackWithRenumbering)
 TEST_F(TypeTableCommandsTest, FailedExportIsReported)
 {
     Window1 *w = frontWindow();
-    prompts().script.push_back(ExpectSaveFile{dir.filePath("no/such/folder/types.txt"), QString()});
-    prompts().script.push_back(ExpectMessage{});
-    EXPECT_FALSE(w->FileExportLithologyTypes_Action());
-    ASSERT_EQ(prompts().messagesShown.size(), 1);
-    EXPECT_TRUE(prompts().messagesShown.first().startsWith(QStringLiteral("The file could not be saved.")));
-    EXPECT_TRUE(prompts().messagesShown.first().endsWith(u'.'));
+    w->section.FmType.push_back(lith("Morrison", QString(), model::makeColor(1, 2, 3), 50));
+    ASSERT_TRUE(QFile(dir.filePath("plain")).open(QIODevice::WriteOnly)); // a file, not a folder
+    // The message names the file and the reason, as the other saves do.
+    const struct {
+        const char *command;
+        const char *proposed;
+        const char *table;
+    } cases[] = {{"FileExportLithologyTypes", "Lithology Types.txt", "lithology"},
+                 {"FileExportFormationTypes", "Formation Types.txt", "formation"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        prompts().messagesShown.clear();
+        prompts().script.push_back(
+            ExpectSaveFile{dir.filePath("plain/types.txt"), QString::fromUtf8(c.proposed)});
+        prompts().script.push_back(ExpectMessage{});
+        EXPECT_FALSE(mainMenuBar().dispatch(QString::fromUtf8(c.command)));
+        ASSERT_EQ(prompts().messagesShown.size(), 1);
+        EXPECT_EQ(prompts().messagesShown.first().toStdString(),
+                  QStringLiteral("The %1 types could not be saved to \"types.txt\" (%2). Any file already "
+                                 "there was left unchanged.")
+                      .arg(QString::fromUtf8(c.table), toolkit::systemErrorText(ENOTDIR))
+                      .toStdString());
 
-    prompts().script.push_back(ExpectSaveFile{QString(), QString()});
-    EXPECT_FALSE(w->FileExportLithologyTypes_Action()); // cancelled: no message
-    EXPECT_EQ(prompts().messagesShown.size(), 1);
+        prompts().script.push_back(ExpectSaveFile{QString(), QString()});
+        EXPECT_FALSE(mainMenuBar().dispatch(QString::fromUtf8(c.command))); // cancelled: no message
+        EXPECT_EQ(prompts().messagesShown.size(), 1);
+    }
 }
 
 // An import changes no interval, so the interval on the page, or one being
