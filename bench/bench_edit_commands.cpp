@@ -192,12 +192,17 @@ struct Command {
     bool everyIntervalSampled = false;
 };
 
+// The thickness of the middle interval changed, each round of a window to
+// the other of two values: the samples above move by as much.
 double updateInterval(Window1 *w)
 {
-    static bool flip = false;
-    showInterval(w, w->nIntervals() / 2);
-    w->TextFieldThick()->setText((flip = !flip) ? QStringLiteral("1.5") : QStringLiteral("0.75"));
-    return timed(w, [w] { w->PushButtonUpDateInt()->click(); });
+    const qint64 k = w->nIntervals() / 2;
+    showInterval(w, k);
+    const double thickness = w->section.intervalAt(k).thickness == 1.5 ? 0.75 : 1.5;
+    w->TextFieldThick()->setText(QString::number(thickness));
+    const double t = timed(w, [w] { w->PushButtonUpDateInt()->click(); });
+    expect(w->section.intervalAt(k).thickness == thickness, "Update Interval changed no thickness");
+    return t;
 }
 
 double addIntervalToTop(Window1 *w)
@@ -283,12 +288,18 @@ double addSample(Window1 *w)
     return t;
 }
 
+// The description of the middle sample changed, each round of a window to
+// the other of two texts.
 double updateSample(Window1 *w)
 {
-    static bool flip = false;
-    showSample(w, w->nSamples() / 2);
-    w->TextArea2()->setPlainText((flip = !flip) ? QStringLiteral("grey") : QStringLiteral("red"));
-    return timed(w, [w] { w->PushButtonUpDateSample()->click(); });
+    const qint64 j = w->nSamples() / 2;
+    showSample(w, j);
+    const QString text = w->section.sampleAt(j).description == QLatin1String("grey") ? QStringLiteral("red")
+                                                                                     : QStringLiteral("grey");
+    w->TextArea2()->setPlainText(text);
+    const double t = timed(w, [w] { w->PushButtonUpDateSample()->click(); });
+    expect(w->section.sampleAt(j).description == text, "Update Sample changed no description");
+    return t;
 }
 
 double deleteSample(Window1 *w)
