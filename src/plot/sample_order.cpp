@@ -114,27 +114,38 @@ void placeInOrder(model::SampleOrderCache &cache, const model::SampleOrder &orde
     cache.positionsOf = &order;
 }
 
-// Whether `order` stays sorted when samples c.from..c.to - 1 took their new
-// heights (positions: where each stands in it), none of them gaining or
-// losing its place: only an order of two neighbours one of which changed can
-// have changed.
-bool stillInOrderAround(const model::SampleOrder &order, const std::vector<qint64> &positions,
-                        const Placing &p, size_t from, size_t to)
+// Gives samples from..to - 1 their new heights in `order` (positions: where
+// each stands in it) and tells whether it stays sorted, none of them gaining
+// or losing its place: only an order of two neighbours one of which changed
+// can have changed. Each such pair is compared once: with the entry below
+// each changed one, and with the one above where the change did not reach
+// it. Where it does not stay sorted, the samples' other heights are as they
+// were, and those the change reached are read again by whatever sorts it.
+bool newHeightsAround(model::SampleOrder &order, const std::vector<qint64> &positions, const Placing &p,
+                      size_t from, size_t to)
 {
     const size_t n = order.numbers.size();
-    const auto sortedAt = [&](size_t k) { // entries k and k + 1
-        const qint64 a = order.numbers[k], b = order.numbers[k + 1];
-        const double va = p.heights[size_t(a - 1)], vb = p.heights[size_t(b - 1)];
-        return comesBefore(va, a, vb, b);
+    const auto reached = [&](qint64 number) { return size_t(number - 1) >= from && size_t(number - 1) < to; };
+    // The height of entry k now: the order's own where the change did not reach it.
+    const auto heightAt = [&](size_t k) {
+        const qint64 j = order.numbers[k];
+        return reached(j) ? p.heights[size_t(j - 1)] : order.heights[k];
     };
     for (size_t i = from; i < to; ++i) {
-        const qint64 k = positions[i];
-        if ((k >= 0) != p.placeable(i))
+        const qint64 at = positions[i];
+        if ((at >= 0) != p.placeable(i))
             return false;
-        if (k < 0)
+        if (at < 0)
             continue;
-        if ((k > 0 && !sortedAt(size_t(k) - 1)) || (size_t(k) + 1 < n && !sortedAt(size_t(k))))
+        const size_t k = size_t(at);
+        const double v = p.heights[i];
+        const qint64 j = qint64(i) + 1;
+        if (k > 0 && !comesBefore(heightAt(k - 1), order.numbers[k - 1], v, j))
             return false;
+        if (k + 1 < n && !reached(order.numbers[k + 1])
+            && !comesBefore(v, j, order.heights[k + 1], order.numbers[k + 1]))
+            return false;
+        order.heights[k] = v;
     }
     return true;
 }
@@ -341,13 +352,11 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
         // before, whether they can be drawn.
         if (cache.positionsOf != cache.order.get() || cache.positions.size() != m)
             placeInOrder(cache, *cache.order, m);
-        if (stillInOrderAround(*cache.order, cache.positions, placing, change->from, change->to)) {
-            auto same = ownOrder();
-            for (size_t i = change->from; i < change->to; ++i)
-                if (const qint64 k = cache.positions[i]; k >= 0)
-                    same->heights[size_t(k)] = placing.heights[i];
-            order = std::move(same);
-        }
+        auto same = ownOrder();
+        const bool stillSorted = newHeightsAround(*same, cache.positions, placing, change->from, change->to);
+        cache.order = std::move(same); // the same samples in the same places
+        if (stillSorted)
+            order = cache.order;
     }
     if (!order && cache.order && (!change || change->shift == 0) && stillInOrder(*cache.order, placing)) {
         auto same = ownOrder();
