@@ -1,23 +1,24 @@
 // The interval and sample commands of a section window, run as the user runs
 // them (the menu item through the menu bar, the page's button clicked) in a
-// shown window, at 100, 100,000 and 1,000,000 intervals (one sample in ten
-// intervals). Each round is timed in CPU time of the whole process from the
-// command until the window has repainted and laid out what changed; the
-// median of a fixed number of rounds is reported. A command's rounds at the
-// three sizes take turns, so that a change in the machine's load while they
-// run falls on every size alike instead of on the ratio. It also means that a
+// shown window, at 100, 100,000 and 1,000,000 intervals with one sample in
+// ten intervals, and at 1,000,000 intervals each holding a sample. Each round is timed in CPU time of the
+// whole process from the command until the window has repainted and laid out what changed; the median of a
+// fixed number of rounds is reported. A command's rounds at the three sizes take turns, so that a change in
+// the machine's load while they run falls on every size alike instead of on the ratio. It also means that a
 // command meets its window's data as a user meets it after working elsewhere:
 // the rounds of the other windows have pushed it out of the processor's
 // caches, and at a million intervals whatever an edit reads beyond what it
 // changes is read from memory.
 //
 // Target: every command costs at most 3x at 100,000 and at 1,000,000
-// intervals what it costs at 100. An edit must cost what it changes, not what
+// intervals (with a sample in every tenth, and in every one) what it costs at
+// 100 with 10 samples. An edit must cost what it changes, not what
 // the section holds. Every ratio is compared; a miss makes the program exit
 // non-zero.
 
 #include "app/app.h"
 #include "app/doc_window_and_menu.h"
+#include "section_window/column_canvas.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
 #include "support.h"
@@ -25,6 +26,7 @@
 #include "toolkit/ui/tab_panel.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -43,7 +45,20 @@
 namespace {
 
 constexpr double kTarget = 3.0;
-const std::vector<int> kSizes = {100, 100000, 1000000};
+
+// A section the commands run in: its intervals, and a sample in every
+// `sampleEvery`-th of them.
+struct Shape {
+    int intervals;
+    int sampleEvery;
+    std::string name; // in the counters and the table
+};
+const std::vector<Shape> kShapes = {
+    {100, 10, "100"},
+    {100000, 10, "100000"},
+    {1000000, 10, "1000000"},
+    {1000000, 1, "1000000_each"},
+};
 constexpr int kRounds = 25; // at each size
 
 // Every confirmation is answered with its action; nothing else may come.
@@ -69,26 +84,44 @@ public:
 };
 Answering *g_prompts = nullptr;
 
-// One shown window per size, made once: the commands leave the section as
-// large as they found it. One sample in ten intervals, each listed in its interval.
-Window1 *windowOf(int n)
+// Counts the paints of a window's column.
+class PaintCount : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+std::map<const Window1 *, PaintCount *> g_paints;
+int paintsOf(const Window1 *w) { return g_paints.at(w)->paints; }
+
+// One shown window per shape, made once: the commands leave the section as
+// large as they found it. Each sample is listed in its interval.
+Window1 *windowOf(const Shape &shape)
 {
-    static std::map<int, Window1 *> made;
-    if (const auto it = made.find(n); it != made.end())
+    static std::map<std::string, Window1 *> made;
+    if (const auto it = made.find(shape.name); it != made.end())
         return it->second;
+    const int n = shape.intervals;
     benchsupport::SectionOptions o;
     o.varyGrainSize = false;
     o.dates = true;
     o.formationCycle = 50;
-    o.sampleEvery = 10;
-    o.sampleFirst = 5;
+    o.sampleEvery = shape.sampleEvery;
+    o.sampleFirst = shape.sampleEvery / 2;
     o.sampleId = QStringLiteral("S%1");
     o.sampleWithin = 0.1;
     o.listSampleInInterval = true;
-    Window1 *w = benchsupport::shownWindow(QStringLiteral("%1 intervals").arg(n), [n, &o](model::Section &s) {
-        benchsupport::fillSection(s, n, o);
-    });
-    made[n] = w;
+    Window1 *w = benchsupport::shownWindow(
+        QStringLiteral("%1 intervals, a sample in every %2").arg(n).arg(shape.sampleEvery),
+        [n, &o](model::Section &s) { benchsupport::fillSection(s, n, o); });
+    made[shape.name] = w;
+    auto *count = new PaintCount;
+    count->setParent(w);
+    w->Canvas1()->installEventFilter(count);
+    g_paints[w] = count;
     return w;
 }
 
@@ -118,14 +151,19 @@ void expect(bool ok, const char *what)
         g_wrong = what;
 }
 
-// Runs the command; its CPU time is the round's.
+// Runs the command; its CPU time is the round's, which ends once the window
+// has painted what the command changed: the column is to have been painted
+// again.
 template <typename F>
-double timed(F &&command)
+double timed(Window1 *w, F &&command)
 {
+    const int paints = paintsOf(w);
     const double t0 = benchsupport::cpuSeconds();
     command();
     benchsupport::settle();
-    return benchsupport::cpuSeconds() - t0;
+    const double t = benchsupport::cpuSeconds() - t0;
+    expect(paintsOf(w) > paints, "a round ended before the column was painted again");
+    return t;
 }
 
 // The menu item chosen in the window: the menu bar sends it to the front one.
@@ -149,21 +187,29 @@ void deleteSelectedInterval(Window1 *w) { dispatch(w, "ModifyDeleteSelectedInter
 struct Command {
     const char *name;
     double (*round)(Window1 *w);
+    // Also run in the shape of a sample in every interval: the commands whose
+    // paint reads the samples' order on the column again.
+    bool everyIntervalSampled = false;
 };
 
+// The thickness of the middle interval changed, each round of a window to
+// the other of two values: the samples above move by as much.
 double updateInterval(Window1 *w)
 {
-    static bool flip = false;
-    showInterval(w, w->nIntervals() / 2);
-    w->TextFieldThick()->setText((flip = !flip) ? QStringLiteral("1.5") : QStringLiteral("0.75"));
-    return timed([w] { w->PushButtonUpDateInt()->click(); });
+    const qint64 k = w->nIntervals() / 2;
+    showInterval(w, k);
+    const double thickness = w->section.intervalAt(k).thickness == 1.5 ? 0.75 : 1.5;
+    w->TextFieldThick()->setText(QString::number(thickness));
+    const double t = timed(w, [w] { w->PushButtonUpDateInt()->click(); });
+    expect(w->section.intervalAt(k).thickness == thickness, "Update Interval changed no thickness");
+    return t;
 }
 
 double addIntervalToTop(Window1 *w)
 {
     showInterval(w, w->nIntervals() / 2);
     const qint64 n = w->nIntervals();
-    const double t = timed([w] { addIntervalThroughPage(w, "ModifyAddInterval"); });
+    const double t = timed(w, [w] { addIntervalThroughPage(w, "ModifyAddInterval"); });
     expect(w->nIntervals() == n + 1, "Add Interval to Top added no interval");
     showInterval(w, w->nIntervals());
     deleteSelectedInterval(w);
@@ -174,7 +220,7 @@ double addIntervalToBase(Window1 *w)
 {
     showInterval(w, w->nIntervals() / 2);
     const qint64 n = w->nIntervals();
-    const double t = timed([w] { addIntervalThroughPage(w, "ModifyAddIntervaltoBase"); });
+    const double t = timed(w, [w] { addIntervalThroughPage(w, "ModifyAddIntervaltoBase"); });
     expect(w->nIntervals() == n + 1, "Add Interval to Base added no interval");
     showInterval(w, 1);
     deleteSelectedInterval(w);
@@ -186,7 +232,7 @@ double insertBelowSelected(Window1 *w)
     const qint64 k = w->nIntervals() / 2;
     showInterval(w, k);
     const qint64 n = w->nIntervals();
-    const double t = timed([w] { addIntervalThroughPage(w, "ModifyInsertInterval"); });
+    const double t = timed(w, [w] { addIntervalThroughPage(w, "ModifyInsertInterval"); });
     expect(w->nIntervals() == n + 1, "Insert Below Selected added no interval");
     showInterval(w, k);
     deleteSelectedInterval(w);
@@ -198,7 +244,7 @@ double deleteInterval(Window1 *w)
     const qint64 k = w->nIntervals() / 2;
     showInterval(w, k + 1);
     const qint64 n = w->nIntervals();
-    const double t = timed([w] { deleteSelectedInterval(w); });
+    const double t = timed(w, [w] { deleteSelectedInterval(w); });
     expect(w->nIntervals() == n - 1, "Delete Selected Interval deleted no interval");
     showInterval(w, k + 1);
     addIntervalThroughPage(w, "ModifyInsertInterval");
@@ -220,7 +266,7 @@ double deleteIntervalHoldingSample(Window1 *w)
     const qint64 k = w->section.sampleInterval(w->nSamples() / 2);
     showInterval(w, k);
     const qint64 n = w->nIntervals(), samples = w->nSamples();
-    const double t = timed([w] { deleteSelectedInterval(w); });
+    const double t = timed(w, [w] { deleteSelectedInterval(w); });
     expect(w->nIntervals() == n - 1 && w->nSamples() < samples,
            "Delete Selected Interval deleted no interval holding a sample");
     showInterval(w, k);
@@ -236,18 +282,24 @@ double addSample(Window1 *w)
 {
     showInterval(w, w->nIntervals() / 2 + 3);
     const qint64 samples = w->nSamples();
-    const double t = timed([w] { addSampleThroughPage(w); });
+    const double t = timed(w, [w] { addSampleThroughPage(w); });
     expect(w->nSamples() == samples + 1, "Add Sample added no sample");
     dispatch(w, "ModifyDeleteSelectedSample");
     return t;
 }
 
+// The description of the middle sample changed, each round of a window to
+// the other of two texts.
 double updateSample(Window1 *w)
 {
-    static bool flip = false;
-    showSample(w, w->nSamples() / 2);
-    w->TextArea2()->setPlainText((flip = !flip) ? QStringLiteral("grey") : QStringLiteral("red"));
-    return timed([w] { w->PushButtonUpDateSample()->click(); });
+    const qint64 j = w->nSamples() / 2;
+    showSample(w, j);
+    const QString text = w->section.sampleAt(j).description == QLatin1String("grey") ? QStringLiteral("red")
+                                                                                     : QStringLiteral("grey");
+    w->TextArea2()->setPlainText(text);
+    const double t = timed(w, [w] { w->PushButtonUpDateSample()->click(); });
+    expect(w->section.sampleAt(j).description == text, "Update Sample changed no description");
+    return t;
 }
 
 double deleteSample(Window1 *w)
@@ -256,7 +308,7 @@ double deleteSample(Window1 *w)
     const qint64 samples = w->nSamples();
     showSample(w, k);
     const qint64 interval = w->section.sampleAt(k).Interval_num;
-    const double t = timed([w] { dispatch(w, "ModifyDeleteSelectedSample"); });
+    const double t = timed(w, [w] { dispatch(w, "ModifyDeleteSelectedSample"); });
     expect(w->nSamples() == samples - 1, "Delete Selected Sample deleted no sample");
     showInterval(w, interval);
     addSampleThroughPage(w);
@@ -264,27 +316,27 @@ double deleteSample(Window1 *w)
 }
 
 const Command kCommands[] = {
-    {"UpdateInterval", updateInterval},
+    {"UpdateInterval", updateInterval, true},
     {"AddIntervalToTop", addIntervalToTop},
     {"AddIntervalToBase", addIntervalToBase},
     {"InsertBelowSelected", insertBelowSelected},
     {"DeleteSelectedInterval", deleteInterval},
-    {"DeleteIntervalHoldingSample", deleteIntervalHoldingSample},
-    {"AddSample", addSample},
+    {"DeleteIntervalHoldingSample", deleteIntervalHoldingSample, true},
+    {"AddSample", addSample, true},
     {"UpdateSample", updateSample},
     {"DeleteSelectedSample", deleteSample},
 };
 
-std::set<int> shown;
+std::set<std::string> shown;
 
 // Only this window is on the screen, in front.
-Window1 *front(int n)
+Window1 *front(const Shape &shape)
 {
-    Window1 *w = windowOf(n);
-    for (int other : kSizes)
-        if (other != n && shown.count(other))
+    Window1 *w = windowOf(shape);
+    for (const Shape &other : kShapes)
+        if (other.name != shape.name && shown.count(other.name))
             windowOf(other)->hide();
-    shown.insert(n);
+    shown.insert(shape.name);
     w->show();
     // The menu bar sends a command to the active window: the one made last
     // stays active until another asks to be.
@@ -294,26 +346,28 @@ Window1 *front(int n)
     return w;
 }
 
-// Median CPU seconds of each command at each size.
-std::map<std::string, std::map<int, double>> g_median;
+// Median CPU seconds of each command in each shape.
+std::map<std::string, std::map<std::string, double>> g_median;
 
 void run(benchmark::State &state, const Command &command)
 {
     struct Size {
-        int n;
+        const Shape &shape;
         qint64 intervals, samples;
         std::vector<double> rounds;
     };
     std::vector<Size> sizes;
-    for (int n : kSizes) {
-        const Window1 *w = windowOf(n);
-        sizes.push_back({n, w->nIntervals(), w->nSamples(), {}});
+    for (const Shape &shape : kShapes) {
+        if (shape.sampleEvery == 1 && !command.everyIntervalSampled)
+            continue;
+        const Window1 *w = windowOf(shape);
+        sizes.push_back({shape, w->nIntervals(), w->nSamples(), {}});
     }
     const int unexpected = g_prompts->unexpected;
     for (auto _ : state) {
         double all = 0;
         for (Size &size : sizes) {
-            const double t = command.round(front(size.n));
+            const double t = command.round(front(size.shape));
             size.rounds.push_back(t);
             all += t;
         }
@@ -324,20 +378,20 @@ void run(benchmark::State &state, const Command &command)
     if (g_prompts->unexpected != unexpected)
         return state.SkipWithError("the command asked something unexpected");
     for (const Size &size : sizes) {
-        const Window1 *w = windowOf(size.n);
+        const Window1 *w = windowOf(size.shape);
         if (w->nIntervals() != size.intervals || w->nSamples() != size.samples)
             return state.SkipWithError("the rounds changed the size of the section");
     }
     const double small = benchsupport::median(sizes.front().rounds);
     for (const Size &size : sizes) {
         const double m = benchsupport::median(size.rounds);
-        g_median[command.name][size.n] = m;
-        state.counters["median_ms_" + std::to_string(size.n)] = m * 1000.0;
-        if (size.n != kSizes.front())
-            benchsupport::meetsTarget(
-                state, "ratio_" + std::to_string(size.n), m / small, kTarget,
-                "at " + std::to_string(size.n) + " intervals it costs more than 3x its cost at 100",
-                std::string(command.name) + " at " + std::to_string(size.n) + " / at 100");
+        const std::string &name = size.shape.name;
+        g_median[command.name][name] = m;
+        state.counters["median_ms_" + name] = m * 1000.0;
+        if (name != kShapes.front().name)
+            benchsupport::meetsTarget(state, "ratio_" + name, m / small, kTarget,
+                                      "at " + name + " intervals it costs more than 3x its cost at 100",
+                                      std::string(command.name) + " at " + name + " / at 100");
     }
 }
 
@@ -373,19 +427,19 @@ int main(int argc, char **argv)
     for (const Command &command : kCommands) {
         const auto &m = g_median[command.name];
         std::printf("  %-28s", command.name);
-        for (int n : kSizes) {
-            const auto it = m.find(n);
+        for (const Shape &shape : kShapes) {
+            const auto it = m.find(shape.name);
             if (it == m.end()) {
-                std::printf("  %9d: (not run)   ", n);
+                std::printf("  %12s: (not run)   ", shape.name.c_str());
                 continue;
             }
-            const auto small = m.find(kSizes.front());
+            const auto small = m.find(kShapes.front().name);
             const double ratio = small == m.end() ? 0 : it->second / small->second;
             // The ratios were compared in the runs; 100 against itself is no target.
-            std::printf("  %9d: %8.2f ms %5.2fx %-6s", n, it->second * 1000.0, ratio,
-                        n == kSizes.front()    ? ""
-                            : ratio <= kTarget ? "ok"
-                                               : "MISSED");
+            std::printf("  %12s: %8.2f ms %5.2fx %-6s", shape.name.c_str(), it->second * 1000.0, ratio,
+                        &shape == &kShapes.front() ? ""
+                            : ratio <= kTarget     ? "ok"
+                                                   : "MISSED");
         }
         std::printf("\n");
     }

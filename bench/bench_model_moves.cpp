@@ -31,6 +31,10 @@
 //   0.07-0.14 and 0.6-1.05 on an AMD EPYC under a hypervisor. Targets: at
 //   most 0.5 with fresh memory, at most 1.2 with reused memory (the journal
 //   must not cost where there is nothing to save).
+// - The same after a sample is added in the middle of a million intervals
+//   each holding one: the new sample put in its place in the kept order by a
+//   search, the entries above it moved up, against the order sorted anew.
+//   The same targets.
 //
 // Both ways of each take turns over the rounds, and the medians are compared;
 // a miss makes the program exit 1.
@@ -53,6 +57,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -172,27 +177,28 @@ void samplePlaces(benchmark::State &state)
     }
 }
 
-// The samples' order after a deletion: kept through the list's journal of
-// moves, or sorted anew (the cache emptied first, untimed).
-void orderAfterDeletion(benchmark::State &state)
+// The samples' order after an edit: kept through the list's journal of
+// moves, or sorted anew (the cache emptied first, untimed). `edit` makes the
+// edit in the section; `sampleEvery`: a sample in every so many intervals;
+// `what` names the edit in the targets' lines.
+void orderAfter(benchmark::State &state, const std::string &what, int sampleEvery,
+                const std::function<void(model::Section &)> &edit)
 {
     benchsupport::SectionOptions options;
-    options.sampleEvery = 10;
-    options.sampleFirst = 5;
+    options.sampleEvery = sampleEvery;
+    options.sampleFirst = sampleEvery / 2;
     model::Section s = benchsupport::makeSection(int(kIntervals), options);
     const auto order = [&s] {
         benchmark::DoNotOptimize(plot::keptSampleOrder(s, *model::keptThicknessTops(s)).get());
     };
     order();
-    // After each timed order, untimed: the interval of the middle sample
-    // goes, its tops are summed again, and before a sort the kept order is
-    // dropped. The two ways take turns, the kept one first.
+    // After each timed order, untimed: the edit is made, the tops are summed
+    // again, and before a sort the kept order is dropped. The two ways take
+    // turns, the kept one first.
     int next = 0;
     bool fresh = true;
-    const auto deleteNext = [&] {
-        const qint64 k = s.sampleInterval(s.nSamples() / 2);
-        if (!model::deleteInterval(s, k))
-            benchsupport::fail("no interval of a sample to delete");
+    const auto editNext = [&] {
+        edit(s);
         (void)model::keptThicknessTops(s);
         next = 1 - next;
         if (next == 1)
@@ -210,15 +216,39 @@ void orderAfterDeletion(benchmark::State &state)
             const int threshold = fresh ? 64 * 1024 : 1 << 30;
             mallopt(M_MMAP_THRESHOLD, threshold);
             mallopt(M_TRIM_THRESHOLD, threshold);
-            const std::vector<double> m = benchsupport::interleavedMedians(kRounds, {order, order},
-                                                                           deleteNext);
+            const std::vector<double> m = benchsupport::interleavedMedians(kRounds, {order, order}, editNext);
             const std::string name = fresh ? "fresh" : "reused";
             state.counters[name + "_kept_ms"] = m[0] * 1e3;
             state.counters[name + "_sorted_ms"] = m[1] * 1e3;
-            benchsupport::atMost("samples' order kept / sorted anew, memory " + name, m[0] / m[1],
+            benchsupport::atMost("samples' order kept / sorted anew" + what + ", memory " + name, m[0] / m[1],
                                  fresh ? kKeptFresh : kKeptReused);
         }
     }
+}
+
+// The interval of the middle sample deleted (one sample in ten intervals).
+void orderAfterDeletion(benchmark::State &state)
+{
+    orderAfter(state, "", 10, [](model::Section &s) {
+        const qint64 k = s.sampleInterval(s.nSamples() / 2);
+        if (!model::deleteInterval(s, k))
+            benchsupport::fail("no interval of a sample to delete");
+    });
+}
+
+// A sample added in the middle interval, a million samples, one in each
+// interval: it is put in its place in the kept order by a search.
+void orderAfterAddition(benchmark::State &state)
+{
+    orderAfter(state, " after a sample added", 1, [](model::Section &s) {
+        const qint64 k = s.nIntervals() / 2;
+        const qint64 at = s.nSamples() / 2;
+        model::Sample smp;
+        smp.Interval_num = k;
+        smp.distWithinInverval = 0.1;
+        smp.DistAboveBase = (*model::keptThicknessTops(s))[size_t(k - 1)] + 0.1;
+        s.samples.insert(s.samples.cbegin() + at, smp);
+    });
 }
 } // namespace
 
@@ -232,6 +262,9 @@ int main(int argc, char **argv)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SampleOrder/kept_over_sorted", orderAfterDeletion)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SampleOrderAdded/kept_over_sorted", orderAfterAddition)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     return benchsupport::runBenchmarks(argc, argv);

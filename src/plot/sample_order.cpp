@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -45,21 +44,25 @@ struct Placing {
 // equal heights by number.
 bool comesBefore(double va, qint64 a, double vb, qint64 b) { return va < vb || (va == vb && a < b); }
 
-// The highest sample number of each block of the order's entries.
-void noteBlockHighest(model::SampleOrder &order)
+// The highest sample number of each block of the order's entries, from the
+// block of entry `from` on (those below it are as they were).
+void noteBlockHighest(model::SampleOrder &order, size_t from = 0)
 {
     constexpr size_t block = model::SampleOrder::kBlock;
     const size_t n = order.numbers.size();
-    order.blockHighest.assign((n + block - 1) / block, 0);
-    for (size_t i = 0; i < n; ++i)
-        order.blockHighest[i / block] = std::max(order.blockHighest[i / block], order.numbers[i]);
+    order.blockHighest.resize((n + block - 1) / block);
+    for (size_t i = from / block * block; i < n; ++i)
+        order.blockHighest[i / block] = i % block == 0
+            ? order.numbers[i]
+            : std::max(order.blockHighest[i / block], order.numbers[i]);
 }
 
 std::shared_ptr<model::SampleOrder> orderOf(const std::vector<Entry> &placed)
 {
     auto order = std::make_shared<model::SampleOrder>();
-    order->heights.reserve(placed.size());
-    order->numbers.reserve(placed.size());
+    // Room for samples to come: a page is taken only when it is written.
+    order->heights.reserve(placed.size() + placed.size() / 8);
+    order->numbers.reserve(placed.size() + placed.size() / 8);
     for (const Entry &p : placed) {
         order->heights.push_back(p.first);
         order->numbers.push_back(p.second);
@@ -111,87 +114,40 @@ void placeInOrder(model::SampleOrderCache &cache, const model::SampleOrder &orde
     cache.positionsOf = &order;
 }
 
-// Whether `order` stays sorted when samples c.from..c.to - 1 took their new
-// heights (positions: where each stands in it), none of them gaining or
-// losing its place: only an order of two neighbours one of which changed can
-// have changed.
-bool stillInOrderAround(const model::SampleOrder &order, const std::vector<qint64> &positions,
-                        const Placing &p, size_t from, size_t to)
+// Gives samples from..to - 1 their new heights in `order` (positions: where
+// each stands in it) and tells whether it stays sorted, none of them gaining
+// or losing its place: only an order of two neighbours one of which changed
+// can have changed. Each such pair is compared once: with the entry below
+// each changed one, and with the one above where the change did not reach
+// it. Where it does not stay sorted, the samples' other heights are as they
+// were, and those the change reached are read again by whatever sorts it.
+bool newHeightsAround(model::SampleOrder &order, const std::vector<qint64> &positions, const Placing &p,
+                      size_t from, size_t to)
 {
     const size_t n = order.numbers.size();
-    const auto sortedAt = [&](size_t k) { // entries k and k + 1
-        const qint64 a = order.numbers[k], b = order.numbers[k + 1];
-        const double va = p.heights[size_t(a - 1)], vb = p.heights[size_t(b - 1)];
-        return comesBefore(va, a, vb, b);
+    const auto reached = [&](qint64 number) { return size_t(number - 1) >= from && size_t(number - 1) < to; };
+    // The height of entry k now: the order's own where the change did not reach it.
+    const auto heightAt = [&](size_t k) {
+        const qint64 j = order.numbers[k];
+        return reached(j) ? p.heights[size_t(j - 1)] : order.heights[k];
     };
     for (size_t i = from; i < to; ++i) {
-        const qint64 k = positions[i];
-        if ((k >= 0) != p.placeable(i))
+        const qint64 at = positions[i];
+        if ((at >= 0) != p.placeable(i))
             return false;
-        if (k < 0)
+        if (at < 0)
             continue;
-        if ((k > 0 && !sortedAt(size_t(k) - 1)) || (size_t(k) + 1 < n && !sortedAt(size_t(k))))
+        const size_t k = size_t(at);
+        const double v = p.heights[i];
+        const qint64 j = qint64(i) + 1;
+        if (k > 0 && !comesBefore(heightAt(k - 1), order.numbers[k - 1], v, j))
             return false;
+        if (k + 1 < n && !reached(order.numbers[k + 1])
+            && !comesBefore(v, j, order.heights[k + 1], order.numbers[k + 1]))
+            return false;
+        order.heights[k] = v;
     }
     return true;
-}
-
-// Whether entries are in the order sorted() gives: by height, equal heights
-// by number.
-bool ascending(const std::vector<Entry> &entries) { return std::is_sorted(entries.begin(), entries.end()); }
-
-// The order `before` after a change of some samples in height mode: the
-// samples the change did not reach keep their heights and their order (those
-// above it renumbered), the ones it reached are sorted and merged in, as are
-// samples whose interval the section has gained. When the list tells where
-// the samples it reached stand now (`moves`), those that stood in the order
-// before are taken in that order with their new heights: an interval deleted
-// or added below them moves them all by as much, and they are only checked,
-// not sorted again; the samples that came in are sorted.
-std::shared_ptr<model::SampleOrder> merged(const model::SampleOrder &before,
-                                           const model::SampleList::Change &c,
-                                           const std::optional<model::SampleList::Moves> &moves,
-                                           const Placing &p, qint64 intervalsBefore)
-{
-    const size_t beforeTo = size_t(std::ptrdiff_t(c.to) - c.shift); // where the unchanged ones resume
-    std::vector<Entry> kept, reached;
-    kept.reserve(before.numbers.size());
-    // Element i - c.from: whether sample i stood in the order before.
-    std::vector<bool> placedBefore(moves ? c.to - c.from : 0, false);
-    for (size_t k = 0; k < before.numbers.size(); ++k) {
-        const size_t i = size_t(before.numbers[k] - 1);
-        if (i >= c.from && i < beforeTo) {
-            const std::optional<size_t> now = moves ? moves->placeNow(i) : std::nullopt;
-            if (now && *now >= c.from && *now < c.to) {
-                placedBefore[*now - c.from] = true;
-                if (p.placeable(*now))
-                    reached.emplace_back(p.heights[*now], qint64(*now) + 1);
-            }
-            continue;
-        }
-        const size_t now = i < c.from ? i : size_t(std::ptrdiff_t(i) + c.shift);
-        if (p.placeable(now)) // its interval may be gone
-            kept.emplace_back(before.heights[k], qint64(now) + 1);
-    }
-    if (!ascending(reached))
-        std::sort(reached.begin(), reached.end());
-    std::vector<Entry> fresh;
-    for (size_t i = c.from; i < c.to; ++i)
-        if ((!moves || !placedBefore[i - c.from]) && p.placeable(i))
-            fresh.emplace_back(p.heights[i], qint64(i) + 1);
-    if (p.nIntervals > intervalsBefore) {
-        for (size_t i = 0; i < p.heights.size(); ++i)
-            if ((i < c.from || i >= c.to) && p.intervals[i] > intervalsBefore && p.placeable(i))
-                fresh.emplace_back(p.heights[i], qint64(i) + 1);
-    }
-    std::sort(fresh.begin(), fresh.end());
-    std::vector<Entry> changed;
-    changed.reserve(reached.size() + fresh.size());
-    std::merge(reached.begin(), reached.end(), fresh.begin(), fresh.end(), std::back_inserter(changed));
-    std::vector<Entry> placed;
-    placed.reserve(kept.size() + changed.size());
-    std::merge(kept.begin(), kept.end(), changed.begin(), changed.end(), std::back_inserter(placed));
-    return orderOf(placed);
 }
 
 // Where sample i of the order `before` (from 0) stands now after change `c`
@@ -201,60 +157,127 @@ struct Now {
     std::optional<size_t> place;
     bool reached = false;
 };
-Now placeNow(size_t i, const model::SampleList::Change &c, const model::SampleList::Moves &moves)
+Now placeNow(size_t i, const model::SampleList::Change &c,
+             const std::optional<model::SampleList::Moves> &moves)
 {
     const size_t beforeTo = size_t(std::ptrdiff_t(c.to) - c.shift);
     if (i < c.from)
         return {i, false};
     if (i >= beforeTo)
         return {size_t(std::ptrdiff_t(i) + c.shift), false};
-    const std::optional<size_t> now = moves.placeNow(i);
+    const std::optional<size_t> now = moves ? moves->placeNow(i) : std::nullopt;
     if (now && *now >= c.from && *now < c.to)
         return {now, true};
     return {std::nullopt, true};
 }
 
-// Whether every sample the change reached that can be drawn now stood in the
-// order before: then the order needs no sample added, only the gone ones
-// removed and the rest renumbered.
-bool nothingCameIn(const model::SampleOrder &before, const model::SampleList::Change &c,
-                   const model::SampleList::Moves &moves, const Placing &p)
+// Puts `fresh` (sorted) into `order` (sorted), each where a search finds its
+// place, the entries above it moved up: from the top down, so that every
+// entry moves once. The arrays keep their memory and take some room to
+// spare when they grow, so that the next sample added finds it. Returns the
+// lowest entry that moved or came in.
+size_t insertInOrder(model::SampleOrder &order, const std::vector<Entry> &fresh)
 {
-    size_t reached = 0, placeable = 0;
-    for (const qint64 number : before.numbers) {
-        const Now now = placeNow(size_t(number - 1), c, moves);
-        reached += now.reached && now.place && p.placeable(*now.place) ? 1 : 0;
+    std::vector<double> &h = order.heights;
+    std::vector<qint64> &num = order.numbers;
+    const size_t n = h.size(), total = n + fresh.size();
+    if (total > h.capacity() || total > num.capacity()) {
+        h.reserve(total + total / 8);
+        num.reserve(total + total / 8);
     }
-    for (size_t i = c.from; i < c.to; ++i)
-        placeable += p.placeable(i) ? 1 : 0;
-    return reached == placeable;
+    h.resize(total);
+    num.resize(total);
+    size_t end = n; // the old entries not yet moved are 0..end - 1
+    for (size_t f = fresh.size(); f-- > 0;) {
+        const auto [v, j] = fresh[f];
+        size_t lo = 0, hi = end; // the first old entry that comes after (v, j)
+        while (lo < hi) {
+            const size_t mid = lo + (hi - lo) / 2;
+            if (comesBefore(h[mid], num[mid], v, j))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        std::move_backward(h.begin() + std::ptrdiff_t(lo), h.begin() + std::ptrdiff_t(end),
+                           h.begin() + std::ptrdiff_t(end + f + 1));
+        std::move_backward(num.begin() + std::ptrdiff_t(lo), num.begin() + std::ptrdiff_t(end),
+                           num.begin() + std::ptrdiff_t(end + f + 1));
+        h[lo + f] = v;
+        num[lo + f] = j;
+        end = lo;
+    }
+    return end;
 }
 
-// The order after a removal or insertion that added no sample to it (see
-// nothingCameIn), made in place: the gone samples and those that can no
-// longer be drawn removed, the others renumbered and, where the change
-// reached them, given their new heights. An interval deleted or added below
-// samples moves them all by as much, so their order holds: it is checked,
-// not sorted. False when it does not hold; `order` is then of no use.
-bool shiftedInPlace(model::SampleOrder &order, const model::SampleList::Change &c,
-                    const model::SampleList::Moves &moves, const Placing &p)
+// Up to this many samples reached by a change are taken out of the order and
+// put back by a search; more are followed in their places (see updatedInPlace).
+constexpr size_t kFewReached = 64;
+
+// The order after change `c` of the samples, made in place in `order`: the
+// gone samples and those that can no longer be drawn removed, the others
+// renumbered. Samples the change reached are, when many and the list tells
+// where they stand now, given their new heights in their places: an interval
+// deleted or added below samples moves them all by as much, so their order
+// holds, and it is checked, not sorted. The samples that came in (added, a
+// few reached, those the list cannot follow, those of intervals the section
+// gained) are each put in their place by a search (insertInOrder), as a
+// removal takes one out: no memory is taken afresh. False when the order
+// does not hold; `order` is then of no use.
+bool updatedInPlace(model::SampleOrder &order, const model::SampleList::Change &c,
+                    const std::optional<model::SampleList::Moves> &moves, const Placing &p,
+                    qint64 intervalsBefore)
 {
+    const bool follow = moves && c.to - c.from > kFewReached;
+    const std::optional<model::SampleList::Moves> none;
+    const std::optional<model::SampleList::Moves> &track = follow ? moves : none;
+    // A sample the change did not reach kept its height and interval: it can
+    // still be drawn unless its interval went, and it stays in order with
+    // the others it did not reach. Only the samples it reached are read.
+    const bool intervalsWent = p.nIntervals < intervalsBefore;
+    // Element i - c.from: whether sample i is followed in its place.
+    std::vector<bool> followed(follow ? c.to - c.from : 0, false);
+    constexpr size_t block = model::SampleOrder::kBlock;
+    std::vector<qint64> &highest = order.blockHighest;
+    highest.resize((order.numbers.size() + block - 1) / block);
     size_t kept = 0;
+    bool lastReached = false;
     for (size_t k = 0; k < order.numbers.size(); ++k) {
-        const Now now = placeNow(size_t(order.numbers[k] - 1), c, moves);
-        if (!now.place || !p.placeable(*now.place))
+        const Now now = placeNow(size_t(order.numbers[k] - 1), c, track);
+        if (!now.place)
             continue;
-        order.heights[kept] = now.reached ? p.heights[*now.place] : order.heights[k];
-        order.numbers[kept] = qint64(*now.place) + 1;
-        if (kept > 0
-            && !comesBefore(order.heights[kept - 1], order.numbers[kept - 1], order.heights[kept],
-                            order.numbers[kept]))
+        const size_t i = *now.place;
+        const qint64 number = qint64(i) + 1;
+        if (now.reached) {
+            if (!p.placeable(i))
+                continue;
+            followed[i - c.from] = true;
+            order.heights[kept] = p.heights[i];
+        } else {
+            if (intervalsWent && p.intervals[i] > p.nIntervals)
+                continue;
+            order.heights[kept] = order.heights[k];
+        }
+        order.numbers[kept] = number;
+        if (kept > 0 && (now.reached || lastReached)
+            && !comesBefore(order.heights[kept - 1], order.numbers[kept - 1], order.heights[kept], number))
             return false;
+        lastReached = now.reached;
+        highest[kept / block] = kept % block == 0 ? number : std::max(highest[kept / block], number);
         ++kept;
     }
     order.heights.resize(kept);
     order.numbers.resize(kept);
-    noteBlockHighest(order);
+    std::vector<Entry> fresh;
+    for (size_t i = c.from; i < c.to; ++i)
+        if ((!follow || !followed[i - c.from]) && p.placeable(i))
+            fresh.emplace_back(p.heights[i], qint64(i) + 1);
+    if (p.nIntervals > intervalsBefore) {
+        for (size_t i = 0; i < p.heights.size(); ++i)
+            if ((i < c.from || i >= c.to) && p.intervals[i] > intervalsBefore && p.placeable(i))
+                fresh.emplace_back(p.heights[i], qint64(i) + 1);
+    }
+    std::sort(fresh.begin(), fresh.end());
+    noteBlockHighest(order, insertInOrder(order, fresh));
     return true;
 }
 
@@ -311,8 +334,9 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
     // An edit seldom changes the samples' order: a thickness changed below
     // some moves them all by as much, an update of a sample's text moves
     // none. The order kept before is tried first; held by nothing else, it
-    // takes the new heights in place. Otherwise a change of a few samples is
-    // merged into it, and anything else sorted anew.
+    // takes the new heights in place. Otherwise the samples added, gone or
+    // moved are put in or taken out where they stand in it, and anything
+    // else is sorted anew.
     std::shared_ptr<const model::SampleOrder> order;
     // The kept order to change, copied when something else holds it.
     const auto ownOrder = [&cache] {
@@ -328,13 +352,11 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
         // before, whether they can be drawn.
         if (cache.positionsOf != cache.order.get() || cache.positions.size() != m)
             placeInOrder(cache, *cache.order, m);
-        if (stillInOrderAround(*cache.order, cache.positions, placing, change->from, change->to)) {
-            auto same = ownOrder();
-            for (size_t i = change->from; i < change->to; ++i)
-                if (const qint64 k = cache.positions[i]; k >= 0)
-                    same->heights[size_t(k)] = placing.heights[i];
-            order = std::move(same);
-        }
+        auto same = ownOrder();
+        const bool stillSorted = newHeightsAround(*same, cache.positions, placing, change->from, change->to);
+        cache.order = std::move(same); // the same samples in the same places
+        if (stillSorted)
+            order = cache.order;
     }
     if (!order && cache.order && (!change || change->shift == 0) && stillInOrder(*cache.order, placing)) {
         auto same = ownOrder();
@@ -342,18 +364,16 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
             same->heights[k] = placing.heights[size_t(same->numbers[k] - 1)];
         order = std::move(same);
     }
-    if (!order && cache.order && change && moves && change->shift != 0 && cache.nIntervals >= s.nIntervals()
-        && nothingCameIn(*cache.order, *change, *moves, placing)) {
-        // Samples removed or renumbered: the rest keep their order.
-        auto shifted = ownOrder();
-        if (shiftedInPlace(*shifted, *change, *moves, placing))
-            order = std::move(shifted);
-        else
-            order = sorted(placing);
+    if (!order && cache.order && change) {
+        // Samples added, removed, renumbered or moved: the order kept is
+        // changed where they stand.
+        auto own = ownOrder();
+        if (updatedInPlace(*own, *change, moves, placing, cache.nIntervals))
+            order = std::move(own);
         cache.positionsOf = nullptr;
     }
     if (!order) {
-        order = change ? merged(*cache.order, *change, moves, placing, cache.nIntervals) : sorted(placing);
+        order = sorted(placing);
         cache.positionsOf = nullptr;
     }
     cache.order = order;

@@ -8,9 +8,11 @@
 #include "model/interval_editing.h"
 #include "toolkit/random.h"
 
+#include <functional>
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +33,87 @@ void expectSame(const model::SampleOrder &kept, const model::SampleOrder &fresh)
     EXPECT_EQ(kept.blockHighest, fresh.blockHighest);
 }
 
+// 40 intervals 1 thick, sample j in interval j at height j - 0.5.
+model::Section sampleInEveryInterval()
+{
+    model::Section s;
+    for (int i = 1; i <= 40; ++i) {
+        model::interval iv;
+        iv.thickness = 1;
+        s.intervals.push_back(iv);
+        model::Sample smp;
+        smp.Interval_num = i;
+        smp.distWithinInverval = 0.5;
+        smp.DistAboveBase = i - 0.5;
+        s.samples.push_back(smp);
+    }
+    return s;
+}
+
+model::Sample sampleAt(qint64 interval, double height)
+{
+    model::Sample smp;
+    smp.Interval_num = interval;
+    smp.DistAboveBase = height;
+    return smp;
+}
+
 } // namespace
+
+// The edits a user makes one at a time between two paints. Each is the order
+// a fresh sort gives, made in the memory of the order kept before: a sample
+// added is put in its place by a search, one moved is taken out and put back,
+// and no paint takes the order's memory afresh.
+TEST(SampleOrder, AnEditChangesTheKeptOrderInItsOwnMemory)
+{
+    const struct {
+        const char *edit;
+        std::function<void(model::Section &)> make;
+    } cases[] = {
+        {"a sample added among the others",
+         [](model::Section &s) { s.samples.insert(s.samples.cbegin() + 20, sampleAt(20, 19.75)); }},
+        {"a sample added below the others",
+         [](model::Section &s) { s.samples.insert(s.samples.cbegin(), sampleAt(1, 0.1)); }},
+        {"a sample added above the others",
+         [](model::Section &s) { s.samples.insert(s.samples.cend(), sampleAt(40, 39.9)); }},
+        {"a sample added at the height of another",
+         [](model::Section &s) { s.samples.insert(s.samples.cbegin() + 5, sampleAt(10, 9.5)); }},
+        {"a sample added in no interval, then one in an interval",
+         [](model::Section &s) {
+             s.samples.insert(s.samples.cbegin() + 3, sampleAt(0, 2.0));
+             s.samples.insert(s.samples.cbegin() + 30, sampleAt(29, 28.25));
+         }},
+        {"a sample moved up past others",
+         [](model::Section &s) { s.changeSample(5, [](model::Sample &e) { e.DistAboveBase = 30.2; }); }},
+        {"a sample moved down past others",
+         [](model::Section &s) { s.changeSample(35, [](model::Sample &e) { e.DistAboveBase = 0.2; }); }},
+        {"a sample moved out of every interval",
+         [](model::Section &s) { s.changeSample(12, [](model::Sample &e) { e.Interval_num = 0; }); }},
+        {"a sample deleted", [](model::Section &s) { s.samples.erase(s.samples.cbegin() + 17); }},
+        {"an interval holding a sample deleted", [](model::Section &s) { model::deleteInterval(s, 8); }},
+        {"a thickness changed below samples",
+         [](model::Section &s) {
+             model::IntervalValues v;
+             v.thickness = 2;
+             v.type = 0;
+             toolkit::SeededRandom random(1);
+             model::updateInterval(s, 10, v, random);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.edit);
+        model::Section s = sampleInEveryInterval();
+        const model::SampleOrder *kept = plot::keptSampleOrder(s, model::keptTops(s)->tops).get();
+        const double *heights = kept->heights.data();
+        const qint64 *numbers = kept->numbers.data();
+        c.make(s);
+        const auto after = plot::keptSampleOrder(s, model::keptTops(s)->tops);
+        expectSame(*after, freshOrder(s));
+        EXPECT_EQ(after.get(), kept);
+        EXPECT_EQ(after->heights.data(), heights);
+        EXPECT_EQ(after->numbers.data(), numbers);
+    }
+}
 
 TEST(SampleOrder, EqualsAFreshSortAfterEveryEdit)
 {
