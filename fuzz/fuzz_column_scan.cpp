@@ -97,9 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                         .latitude = pick(7),
                         .strike = pick(12),
                         .dip = pick(13),
+                        .elevation = pick(14),
                         .day = pick(8),
                         .month = pick(9),
-                        .year = pick(10)};
+                        .year = pick(10),
+                        .timeOfDay = pick(15)};
     settings.firstRowText = grid.cell(0, 1);
     settings.notesText = grid.cell(grid.rowCount() - 1, 1);
     settings.topToBottom = size > 11 && (data[11] & 1);

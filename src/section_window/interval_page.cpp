@@ -7,6 +7,7 @@
 #include "section_window/page_controls.h"
 #include "section_window/window1.h"
 #include "toolkit/text.h"
+#include "toolkit/ui/tab_panel.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -18,6 +19,8 @@ namespace {
 
 using pagecontrols::fillRows;
 using pagecontrols::selectRow;
+
+constexpr int kIntervalPage = 1; // "Interval Details", counted from 0
 
 void setFieldText(QLineEdit *field, const QString &text)
 {
@@ -62,8 +65,13 @@ void Window1::FillIntervalDetails()
     fillRows(PopupMenuYear(), t.yearRows, 10);
     rebuildLithPopup();
     {
+        // A note may run to megabytes, which take seconds to lay out: the
+        // field holds it only while its page is in front. Turning to the
+        // page fills the page anew (TabPanel1_Change), note and all, except
+        // while an interval is being added: then it is filled now.
         const QSignalBlocker block(TextArea1());
-        TextArea1()->setPlainText(t.notes);
+        const bool shown = TabPanel1()->value() == kIntervalPage || addingInterval;
+        TextArea1()->setPlainText(shown ? t.notes : QString());
     }
     rebuildGrainSzPopups();
     rebuildBasalContactPopup();

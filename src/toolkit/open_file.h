@@ -14,9 +14,15 @@ namespace toolkit {
 // beyond any real file of its kind.
 namespace maxFileSize {
 constexpr qint64 kMiB = qint64(1) << 20;
-// A section of a million intervals, each with a sample and every field
-// filled, is saved as about 330 MB.
-constexpr qint64 sectionTable = 2048 * kMiB;
+// The memory one reading of a section table may take: half of a machine of
+// 8 GB, so that the windows already open keep theirs.
+constexpr qint64 kReadMemory = 4096 * kMiB;
+// The most memory a byte of a section table costs at the peak of its
+// reading: its text, the rows it becomes and, while it is decoded, the byte
+// itself. bench_read_peak_memory holds the reader to it.
+constexpr qint64 kSectionTablePeakPerByte = 16;
+// 256 MB: some 800,000 intervals, each with a sample and every field filled.
+constexpr qint64 sectionTable = kReadMemory / kSectionTablePeakPerByte;
 // A spreadsheet of a million rows of fifteen columns is about 100 MB.
 constexpr qint64 columnFile = 1024 * kMiB;
 // A table of a million types is about 50 MB.

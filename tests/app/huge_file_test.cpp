@@ -129,8 +129,8 @@ TEST_F(HugeFileTest, EveryReaderRefusesAFileAboveItsSizeBeforeReadingIt)
     const QString tooLarge = QStringLiteral("File too large: 3.0 GB, at most %1 can be read");
     expectRefusals(
         {
-            {huge, QStringLiteral("\"big.txt\" could not be read: %1.").arg(tooLarge.arg("2 GB"))},
-            {huge, QStringLiteral("\"big.txt\" could not be read: %1.").arg(tooLarge.arg("2 GB"))},
+            {huge, QStringLiteral("\"big.txt\" could not be read: %1.").arg(tooLarge.arg("256 MB"))},
+            {huge, QStringLiteral("\"big.txt\" could not be read: %1.").arg(tooLarge.arg("256 MB"))},
             {huge,
              QStringLiteral("The file could not be read (%1). Nothing was changed.")
                  .arg(tooLarge.arg("256 MB"))},
@@ -147,8 +147,8 @@ TEST_F(HugeFileTest, AFileOfAnAllowedSizeThatDoesNotFitInMemoryIsRefused)
     const QString noMemory = QStringLiteral("Cannot allocate memory");
     expectRefusals(
         {
-            {1024 * kMiB, QStringLiteral("\"big.txt\" could not be read: %1.").arg(noMemory)},
-            {1024 * kMiB, QStringLiteral("\"big.txt\" could not be read: %1.").arg(noMemory)},
+            {250 * kMiB, QStringLiteral("\"big.txt\" could not be read: %1.").arg(noMemory)},
+            {250 * kMiB, QStringLiteral("\"big.txt\" could not be read: %1.").arg(noMemory)},
             {250 * kMiB,
              QStringLiteral("The file could not be read (%1). Nothing was changed.").arg(noMemory)},
             {1000 * kMiB, QStringLiteral("\"Parse Column\" could not be finished: %1.").arg(noMemory)},

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocument>
 
 #include <map>
 
@@ -614,6 +615,9 @@ TEST_F(IntervalWindowTest, ListRowsAndPageFieldsOfAKnownSection)
           {"gsTop", "vf"}, {"notes", "cross-bedded\nfine"}},
          11},
     };
+    // The page in front, as the user reads it: its notes field is filled
+    // only then.
+    w->TabPanel1()->setValue(1);
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i + 1);
         w->intervalToDisplay = qint64(i) + 1;
@@ -745,4 +749,47 @@ TEST_F(IntervalWindowTest, MessagesNameALongLithologyOrSampleIdCut)
     const QString why = model::convertUnits(s, QStringLiteral("m"), QStringLiteral("in"));
     EXPECT_TRUE(why.contains(QStringLiteral("of sample 1 (%1)").arg(idShown))) << why.left(300).toStdString();
     EXPECT_LT(why.size(), 1000);
+}
+
+// A note of megabytes takes seconds to lay out: the notes field is filled
+// only while the interval page is in front, so selecting an interval from
+// the "Data" page (or a sample from its page) costs what a short note costs.
+// Turning to the interval page shows the whole note, and an edit of it is
+// what Update Interval stores.
+TEST_F(IntervalWindowTest, ALongNoteIsLaidOutOnlyWhenItsPageIsShown)
+{
+    knownSection();
+    QString note;
+    for (int i = 0; note.size() < (1 << 18); ++i)
+        note += QStringLiteral("bed %1 with ripples; ").arg(i);
+    w->section.intervals.change(1, [&](auto &e) { e.notes = note; });
+    w->section.samples = {sampleIn(2, 3, "S1")};
+    w->FillSamplesListBox();
+    const auto fieldIsEmpty = [&] { return w->TextArea1()->document()->characterCount() <= 1; };
+
+    selectInList(1);
+    EXPECT_EQ(w->GroupBox3()->title(), QStringLiteral("Interval 2 details"));
+    EXPECT_EQ(w->TextFieldThick()->text(), QStringLiteral("3"));
+    EXPECT_TRUE(fieldIsEmpty());
+    // A sample in it, selected in its list, fills the interval page too.
+    toolkit::setRowSelected(w->ListboxSamples(), 0, true);
+    EXPECT_EQ(w->sampleToDisplay, 1);
+    EXPECT_EQ(w->intervalToDisplay, 2);
+    EXPECT_TRUE(fieldIsEmpty());
+
+    w->TabPanel1()->setValue(1);
+    EXPECT_EQ(w->TextArea1()->toPlainText(), note);
+    w->TextArea1()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w->TextArea1(), QStringLiteral(" end"));
+    w->PushButtonUpDateInt()->click();
+    EXPECT_EQ(w->section.intervalAt(2).notes, note + QStringLiteral(" end"));
+
+    // Each interval shows its own note when the page is turned to.
+    selectInList(0);
+    EXPECT_TRUE(fieldIsEmpty());
+    w->TabPanel1()->setValue(1);
+    EXPECT_EQ(w->TextArea1()->toPlainText(), QString());
+    selectInList(1);
+    w->TabPanel1()->setValue(1);
+    EXPECT_EQ(w->TextArea1()->toPlainText(), note + QStringLiteral(" end"));
 }

@@ -65,12 +65,14 @@ qint64 typeContaining(const model::Section &s, const QString &name)
 
 namespace {
 
-// Local midnight of a date, when the parts name one.
-std::optional<double> midnightOf(qint64 year, qint64 month, qint64 day)
+// The local moment of a date at a time of day (seconds after midnight),
+// when the parts name one.
+std::optional<double> localMoment(qint64 year, qint64 month, qint64 day, int secondOfDay)
 {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31)
         return std::nullopt;
-    return toolkit::secondsFromLocalParts({int(year), int(month), int(day), 0, 0, 0});
+    return toolkit::secondsFromLocalParts(
+        {int(year), int(month), int(day), secondOfDay / 3600, secondOfDay / 60 % 60, secondOfDay % 60});
 }
 
 // The notes of a row: the first notes column's cell, then every further
@@ -234,6 +236,21 @@ std::vector<RowLength> rowsToImport(const PreviewTable &grid, const std::vector<
     return rows;
 }
 
+// Names the rows whose top runs the other way from the tops before them.
+void nameTopsThatTurnBack(const PreviewTable &grid, const std::vector<RowLength> &rows, RowList &turned)
+{
+    double way = 0; // the sign of the first change of top
+    for (size_t i = 1; i < rows.size(); ++i) {
+        const double step = rows[i].length - rows[i - 1].length;
+        if (step == 0)
+            continue;
+        if (way == 0)
+            way = step;
+        else if ((step > 0) != (way > 0))
+            turned.add(grid.lineNumber(rows[i].row));
+    }
+}
+
 // Makes the interval of each imported row: the steps of one row in the
 // order the dialog's fields are read, sharing what the rows learn as they
 // go (the type each lithology text found, the dates reckoned, the grain
@@ -279,15 +296,37 @@ private:
     void readPositionAndAttitude(model::interval &iv, qint64 r)
     {
         static const QString longitude = QStringLiteral("Longitude"), latitude = QStringLiteral("Latitude"),
-                             strike = QStringLiteral("Strike"), dip = QStringLiteral("Dip");
+                             strike = QStringLiteral("Strike"), dip = QStringLiteral("Dip"),
+                             elevation = QStringLiteral("Elevation");
         iv.Long_base = number(r, a_.longitude, longitude).value_or(0);
         iv.Lat_base = number(r, a_.latitude, latitude).value_or(0);
         iv.strike = number(r, a_.strike, strike).value_or(0);
         iv.dip = number(r, a_.dip, dip).value_or(0);
+        iv.elevation = number(r, a_.elevation, elevation).value_or(0);
     }
 
-    // Day, month and year from their cells or the start date; a date the
-    // parts do not name is the start of the import, and told.
+    // A time-of-day cell read whole ("9:05", "09:05:03", blanks around it
+    // allowed) as seconds after midnight; none when the column is not
+    // assigned, the cell is empty or it holds something else, which is named.
+    std::optional<int> timeOfDay(qint64 r)
+    {
+        static const QString time = QStringLiteral("Time");
+        if (a_.timeOfDay <= 0)
+            return std::nullopt;
+        const QStringView cell = grid_.cellView(r, a_.timeOfDay);
+        const QStringView text = cell.trimmed();
+        if (text.isEmpty())
+            return std::nullopt;
+        const std::optional<int> seconds = toolkit::secondsOfDayFromText(text);
+        if (!seconds)
+            result_.unreadCells.add(time, cell.toString(), grid_.lineNumber(r));
+        return seconds;
+    }
+
+    // Day, month and year from their cells or the start date, at the time
+    // of day of the row's cell or midnight; a date the parts do not name is
+    // the start of the import (at the row's time of day, when it has one),
+    // and told.
     void readDate(model::interval &iv, qint64 r)
     {
         static const QString day = QStringLiteral("Day"), month = QStringLiteral("Month"),
@@ -299,23 +338,32 @@ private:
         iv.day = part(a_.day, day, today_.day);
         iv.month = part(a_.month, month, today_.month);
         iv.year = part(a_.year, year, today_.year);
-        // The written table takes the date from the seconds alone.
-        // Local time is costly to reckon (the system reads its zone each
-        // time) and a file holds few dates: each is reckoned once.
-        const std::array<qint64, 3> date{iv.year, iv.month, iv.day};
-        auto known = midnightByDate_.find(date);
-        if (known == midnightByDate_.end())
-            known = midnightByDate_.emplace(date, midnightOf(iv.year, iv.month, iv.day)).first;
-        const std::optional<double> midnight = known->second;
-        iv.seconds = midnight.value_or(settings_.now);
-        if (!midnight) {
-            // The interval is dated at the start of the import, in its parts
-            // as in its moment, so that the page shows what is written.
-            iv.day = today_.day;
-            iv.month = today_.month;
-            iv.year = today_.year;
-            result_.redated.add(grid_.lineNumber(r));
+        const std::optional<int> time = timeOfDay(r);
+        const std::optional<double> moment = momentOf(iv.year, iv.month, iv.day, time.value_or(0));
+        if (moment) {
+            iv.seconds = *moment;
+            return;
         }
+        // The interval is dated at the start of the import, in its parts as
+        // in its moment, so that the page shows what is written.
+        iv.day = today_.day;
+        iv.month = today_.month;
+        iv.year = today_.year;
+        iv.seconds = time ? momentOf(iv.year, iv.month, iv.day, *time).value_or(settings_.now)
+                          : settings_.now;
+        result_.redated.add(grid_.lineNumber(r));
+    }
+
+    // The written table takes the date and time from the seconds alone.
+    // Local time is costly to reckon (the system reads its zone each time)
+    // and a file holds few moments: each is reckoned once.
+    std::optional<double> momentOf(qint64 year, qint64 month, qint64 day, int secondOfDay)
+    {
+        const std::array<qint64, 4> key{year, month, day, secondOfDay};
+        auto known = momentByDate_.find(key);
+        if (known == momentByDate_.end())
+            known = momentByDate_.emplace(key, localMoment(year, month, day, secondOfDay)).first;
+        return known->second;
     }
 
     void setLengthAndNotes(model::interval &iv, const RowLength &row)
@@ -423,7 +471,7 @@ private:
     };
     QHash<QString, KnownType> typeByText_;
     QHash<QString, size_t> unknownGrainSizeAt_;
-    std::map<std::array<qint64, 3>, std::optional<double>> midnightByDate_;
+    std::map<std::array<qint64, 4>, std::optional<double>> momentByDate_;
 };
 
 // Puts the imported intervals (in grid order) into the section: under the
@@ -487,6 +535,8 @@ ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::
         result.joinedLines = {};
         return result;
     }
+    if (result.topsMode)
+        nameTopsThatTurnBack(grid, rows, result.topsTurnedBack);
     model::takeIncomingUnit(s, settings.unit);
 
     const qsizetype contactsBefore = s.baseBoundaryTypes.size();
@@ -561,6 +611,14 @@ QString importReport(const ImportResult &result)
         parts << result.skipped.report(QStringLiteral("not imported"),
                                        result.topsMode ? QStringLiteral("tops")
                                                        : QStringLiteral("thickness"));
+    }
+    if (const qint64 turned = result.topsTurnedBack.count; turned > 0) {
+        parts << QStringLiteral(
+                     "%1 imported with a top that runs the other way from the tops before %2 (%3): "
+                     "an interval's thickness is the distance between its two tops, whichever way "
+                     "they run.")
+                     .arg(rowsText(turned), turned == 1 ? QStringLiteral("it") : QStringLiteral("them"),
+                          rowNumbers(result.topsTurnedBack));
     }
     if (result.redated.count > 0) {
         parts << QStringLiteral("%1 given the date of the import because the day, month and year "

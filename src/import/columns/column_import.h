@@ -19,7 +19,6 @@
 namespace columns {
 
 // Grid columns named in the "Assign Columns" group; 0 or less names none.
-// The Elevation and Time pop-ups feed nothing and have no entry.
 struct ColumnAssignments {
     qint64 lithology = 0;     // "Lithology:"
     qint64 thickness = 0;     // "Thickness:"
@@ -31,9 +30,11 @@ struct ColumnAssignments {
     qint64 latitude = 0;      // "Latitude:"
     qint64 strike = 0;        // "Strike:"
     qint64 dip = 0;           // "Dip:"
+    qint64 elevation = 0;     // "Elevation:"
     qint64 day = 0;           // "Day:"
     qint64 month = 0;         // "Month:"
     qint64 year = 0;          // "Year:"
+    qint64 timeOfDay = 0;     // "Time:"
 };
 
 struct ImportSettings {
@@ -86,6 +87,11 @@ struct ImportResult {
     importreport::SkippedRows skipped;
     bool noLengthColumn = false;
     bool topsMode = false; // the lengths were tops, not thicknesses
+    // In tops mode, imported rows whose top runs the other way from the
+    // tops before them (150, -200, 1700): the way is set by the first top
+    // that differs from the one before it. Their intervals still take the
+    // distance between two tops as their thickness.
+    RowList topsTurnedBack;
     // Imported rows whose day, month and year name no date: they are dated
     // at the start of the import (day, month, year and moment alike).
     RowList redated;
@@ -114,7 +120,8 @@ struct ImportResult {
     // typed as a ditto mark that runs to the next one.
     LineSpans joinedLines;
     // Number cells other than the thickness or top (position, attitude,
-    // date) that hold something other than one number ("1,5", "12.5m"):
+    // elevation, date, time of day) that hold something other than one
+    // number ("1,5", "12.5m"), or one time of day ("9:05", "09:05:03"):
     // each is read as an empty cell.
     importreport::UnreadCells unreadCells;
     // Lines of the file whose bytes could not be read as text and stand as
@@ -141,7 +148,7 @@ ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::
                         const ImportSettings &settings);
 
 /// What the user is told after an import that passed over checked rows,
-/// redated intervals, left grain sizes it does not know empty, took
+/// took tops that turn back, redated intervals, left grain sizes it does not know empty, took
 /// lithologies as types of another name, joined lines into one row or read
 /// number cells as empty, or read a file with bytes that are no text: how
 /// many and which (the first few texts and row or line numbers), in one text.

@@ -45,7 +45,11 @@ QPen borderPen(const Shape &s)
     if (c.alpha() == 0 || !(s.BorderWidth > 0))
         return Qt::NoPen;
     QPen pen(c, s.BorderWidth);
-    pen.setJoinStyle(Qt::MiterJoin);
+    // Square corners, but a turn too sharp for its miter (a schematic bed
+    // line running to the left edge and back) is cut flat: a clipped miter
+    // would stick out of the box by twice the pen's width. PDF and SVG
+    // viewers join the same way.
+    pen.setJoinStyle(Qt::SvgMiterJoin);
     return pen;
 }
 

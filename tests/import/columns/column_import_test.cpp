@@ -575,6 +575,108 @@ TEST(ColumnImport, DatesComeFromTheirColumnsOrTheStartDate)
     EXPECT_EQ(t.intervals[0].seconds, midnight);
 }
 
+// The Elevation and Time columns feed each interval's elevation and time of
+// day under the rules of the other number cells: a cell read whole or named,
+// and what is stored is what the table writes and reads back.
+TEST(ColumnImport, ElevationAndTimeOfDayComeFromTheirColumnsAndReadBack)
+{
+    TimeZoneGuard zone("UTC0");
+    const double now = *toolkit::secondsFromLocalParts({2021, 3, 7, 14, 5, 9});
+    const QString file = QStringLiteral("T\tD\tM\tY\tElev\tTime\n"
+                                        "1\t7\t4\t2019\t1600.5\t09:05:03\n"
+                                        "1\t7\t4\t2019\t#VALUE!\t#VALUE!\n"
+                                        "1\t7\t4\t2019\t -12 \t 9:05 \n"
+                                        "1\t7\t4\t2019\t\t\n"
+                                        "1\t7\t4\t2019\t1,5\t25:00\n"
+                                        "1\t31\t2\t2019\t3\t18:30:00\n");
+    model::Section s = standardSection();
+    ImportSettings settings;
+    settings.columns = {.thickness = 1, .elevation = 5, .day = 2, .month = 3, .year = 4, .timeOfDay = 6};
+    settings.topToBottom = false;
+    settings.now = now;
+    const ImportResult r = importText(s, file, settings);
+    ASSERT_EQ(s.nIntervals(), 6);
+    const auto at = [](int y, int mo, int d, int h, int mi, int sec) {
+        return *toolkit::secondsFromLocalParts({y, mo, d, h, mi, sec});
+    };
+    const struct {
+        double elevation;
+        double seconds;
+    } expected[] = {
+        {1600.5, at(2019, 4, 7, 9, 5, 3)},
+        {0, at(2019, 4, 7, 0, 0, 0)},
+        {-12, at(2019, 4, 7, 9, 5, 0)},
+        {0, at(2019, 4, 7, 0, 0, 0)},
+        {0, at(2019, 4, 7, 0, 0, 0)},
+        // 31 February names no date: the date of the import, at the row's time.
+        {3, at(2021, 3, 7, 18, 30, 0)},
+    };
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(s.intervals[i].elevation, expected[i].elevation) << i;
+        EXPECT_EQ(s.intervals[i].seconds, expected[i].seconds) << i;
+    }
+    EXPECT_EQ(importReport(r).toStdString(),
+              "1 row was given the date of the import because the day, month and year name no date (row 7).\n"
+              "These cells hold no number and were read as empty: Elevation \"#VALUE!\" (row 3), Time "
+              "\"#VALUE!\" (row 3), Elevation \"1,5\" (row 6) and Time \"25:00\" (row 6).");
+
+    // What the import stored, the table writes and reads back.
+    const QString table = sectiontable::writeDataTable(s);
+    EXPECT_TRUE(table.contains(QStringLiteral("\t1600.5\t")));
+    EXPECT_TRUE(table.contains(QStringLiteral("\t09:05:03\t")));
+    const sectiontable::ReadOutcome back = sectiontable::readSectionTable(
+        QStringView(table), model::Section(), sectiontable::ReadMode::Replace);
+    ASSERT_TRUE(back) << sectiontable::failureText(back.failure).toStdString();
+    ASSERT_EQ(back.result->section.nIntervals(), 6);
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(back.result->section.intervals[i].elevation, expected[i].elevation) << i;
+        EXPECT_EQ(back.result->section.intervals[i].seconds, expected[i].seconds) << i;
+    }
+}
+
+// Tops that turn back (150, -200, 1700) still give each interval the
+// distance between its tops, and the rows where they turn are named.
+TEST(ColumnImport, TopsThatTurnBackAreNamed)
+{
+    const struct {
+        const char *tops;
+        bool topToBottom;
+        const char *report;
+    } cases[] = {
+        {"150,-200,1700", true,
+         "1 row was imported with a top that runs the other way from the tops before it (row 4): an "
+         "interval's thickness is the distance between its two tops, whichever way they run."},
+        {"150,-200,1700", false,
+         "1 row was imported with a top that runs the other way from the tops before it (row 4): an "
+         "interval's thickness is the distance between its two tops, whichever way they run."},
+        // The first change of top sets the way; equal tops run neither way.
+        {"5,5,4,6,3,7", true,
+         "2 rows were imported with a top that runs the other way from the tops before them (rows 5 and 7): "
+         "an interval's thickness is the distance between its two tops, whichever way they run."},
+        // Depths and heights alike, either way down the file, and equal tops.
+        {"0,20,20,30", true, ""},
+        {"30,20,20,0", false, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tops);
+        QString file = QStringLiteral("Unit\tTop\n");
+        for (const QString &top : QString::fromLatin1(c.tops).split(u','))
+            file += QStringLiteral("U\t") + top + u'\n';
+        model::Section s = standardSection();
+        ImportSettings settings;
+        settings.columns.tops = 2;
+        settings.topToBottom = c.topToBottom;
+        const ImportResult r = importText(s, file, settings);
+        EXPECT_EQ(importReport(r).toStdString(), std::string(c.report));
+    }
+    // The interval between -200 and 1700 is 1900 thick, as the tops say.
+    model::Section s = standardSection();
+    ImportSettings settings;
+    settings.columns.tops = 2;
+    importText(s, QStringLiteral("Unit\tTop\nA\t150\nB\t-200\nC\t1700\n"), settings);
+    EXPECT_EQ(thicknessesOf(s), (std::vector<double>{0, 1900, 350}));
+}
+
 TEST(ColumnImport, PositionGrainSizesAndContactsFromTheirColumns)
 {
     const QString file = QStringLiteral("T,Lith,Lon,Lat,Strike,Dip,GStop,GSbase,Contact\n"

@@ -806,6 +806,41 @@ TEST_F(CanvasTest, RendersRecognisableColumns)
     save(paint(), "column-two-way-time.png");
 }
 
+// The highlight is the box's own outline: the schematic beds run to the
+// column's left edge and back, and no turn of the five-pixel pen may reach
+// past that edge over the height axis and its ticks.
+TEST_F(CanvasTest, TheHighlightOfSchematicBedsStaysOnTheColumn)
+{
+    toolkit::setRandomSource(std::make_unique<toolkit::SeededRandom>(11));
+    model::Section &s = w->section;
+    build(6, 3);
+    s.raggedEdge = true;
+    s.plotSchematic = true;
+    s.roughness = 10;
+    for (int row = 0; row < 6; ++row) {
+        SCOPED_TRACE(row);
+        w->ListboxIntervals()->selectRow(row);
+        const QImage image = paint();
+        // The left edge of a box lies on x = leftSide + 1; the pen's half
+        // width reaches 2.5 pixels past it and no further.
+        const int edge = int(s.leftSide) + 1;
+        int stray = 0, onEdge = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                // Light blue: the highlight's colour, or a blend of it.
+                const bool blue = c.blue() > c.red() + 40 && c.blue() > 150;
+                if (blue && x < edge - 3)
+                    ++stray;
+                if (blue && x >= edge - 3 && x <= edge + 2)
+                    ++onEdge;
+            }
+        }
+        EXPECT_EQ(stray, 0);
+        EXPECT_GT(onEdge, 0); // the highlight is drawn on the box's left edge
+    }
+}
+
 TEST_F(CanvasTest, TabSwitchShowsTheSelectionAndScrollsItsRowIntoView)
 {
     build(60, 1);

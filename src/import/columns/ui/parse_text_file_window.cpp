@@ -320,10 +320,12 @@ void ParseTextFileWindow::PushButton1_Action()
     a.tops = PopupMenu5()->currentIndex();
     a.latitude = PopupMenu6()->currentIndex();
     a.longitude = PopupMenu7()->currentIndex();
+    a.elevation = PopupMenu8()->currentIndex();
     a.dip = PopupMenu9()->currentIndex();
     a.month = PopupMenu10()->currentIndex();
     a.day = PopupMenu11()->currentIndex();
     a.year = PopupMenu12()->currentIndex();
+    a.timeOfDay = PopupMenu13()->currentIndex();
     a.basalBoundary = PopupMenu14()->currentIndex();
     a.grainSizeBase = PopupMenu15()->currentIndex();
     a.strike = PopupMenu16()->currentIndex();

@@ -95,6 +95,9 @@ bool Window1::readThenAsk(const std::function<sectiontable::ReadOutcome(sectiont
         return false;
     if (*chosen != mode) {
         mode = *chosen;
+        // The first reading's section goes before the second is read: both
+        // at once would take twice the memory a reading may take.
+        outcome = sectiontable::ReadOutcome();
         outcome = read(mode);
     }
     return true;

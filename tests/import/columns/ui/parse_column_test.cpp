@@ -296,6 +296,41 @@ TEST_F(ParseColumnTest, OkayActsOnItsOwnWindowInItsUnitAndKeepsSamplesInPlace)
     EXPECT_EQ(w->ListboxSamples()->model()->index(0, 2).data().toString(), QStringLiteral("4"));
 }
 
+// Elevation and Time assigned in the dialog reach the saved rows, and a
+// cell that holds neither is named.
+TEST_F(ParseColumnTest, ElevationAndTimeColumnsReachTheSavedRows)
+{
+    const QString path = writeFile("times.csv",
+                                   "Lith,Thick,Elev,Time\n"
+                                   "shale,2,1602.5,14:30:05\n"
+                                   "Sandstone,1,#VALUE!,#VALUE!\n");
+    EXPECT_TRUE(parseColumn(path, [this](ParseTextFileWindow *d) {
+        d->PopupMenu2()->setCurrentIndex(1);
+        d->PopupMenu3()->setCurrentIndex(2);
+        d->PopupMenu8()->setCurrentIndex(3);  // Elevation
+        d->PopupMenu13()->setCurrentIndex(4); // Time
+        prompts().script.push_back(ExpectMessage{QStringLiteral(
+            "These cells hold no number and were read as empty: Elevation \"#VALUE!\" (row 3) and Time "
+            "\"#VALUE!\" (row 3).")});
+        d->PushButton1()->click();
+    }));
+    ASSERT_EQ(w->section.nIntervals(), 2);
+
+    const QString saved = dir.filePath(QStringLiteral("saved.txt"));
+    prompts().script.push_back(testsupport::ExpectSaveFile{saved, {}});
+    ASSERT_TRUE(w->FileSave_Action());
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    // The file ran from the top down: the shale is interval 2.
+    const QStringList shale = lines.filter(QRegularExpression(QStringLiteral("^2\\t")));
+    ASSERT_EQ(shale.size(), 1);
+    const QStringList fields = shale[0].split(u'\t');
+    ASSERT_GT(fields.size(), 16);
+    EXPECT_EQ(fields[11], QStringLiteral("1602.5"));   // Elevation
+    EXPECT_EQ(fields[16], QStringLiteral("14:30:05")); // Time
+}
+
 TEST_F(ParseColumnTest, ABlockTheSectionCannotHoldIsRefusedAndTheDialogStays)
 {
     // One 1e307 m bed into a section kept in cm: no number of centimetres.
