@@ -504,13 +504,18 @@ std::optional<qint64> deleteInterval(Section &s, qint64 k)
     if (!s.hasInterval(k))
         return std::nullopt;
     const double t = s.intervalAt(k).thickness;
-    // The samples above move down with the intervals; the interval's own go.
+    // The interval's own samples are found before anything moves: from then
+    // on nothing allocates (a removal never does), so a failure to find
+    // room for them leaves the section as it was.
     std::vector<size_t> own;
-    changeSamplesFrom(s, k, [&](double &height, qint64 &interval, size_t at) {
-        if (interval == k) {
-            own.push_back(at);
+    const std::vector<qint64> &intervals = s.samples.intervals();
+    for (size_t i = 0; i < intervals.size(); ++i)
+        if (intervals[i] == k)
+            own.push_back(i);
+    // The samples above move down with the intervals; the interval's own go.
+    changeSamplesFrom(s, k, [&](double &height, qint64 &interval, size_t) {
+        if (interval == k)
             return false;
-        }
         height -= t;
         interval -= 1;
         return true;

@@ -186,7 +186,8 @@ DeleteQuestion intervalDeletionQuestion(const Section &s, qint64 k);
 
 /// Removes interval k with every sample whose interval it is; the samples of
 /// the intervals above move down by its thickness and one number. Returns the
-/// number of samples removed, or nothing when k names no interval.
+/// number of samples removed, or nothing when k names no interval. Strong:
+/// when it throws (std::bad_alloc), the section is as it was.
 std::optional<qint64> deleteInterval(Section &s, qint64 k);
 
 /// Puts `block` (ordered from the base upward) below the section's first
