@@ -4,6 +4,7 @@
 #include "import/columns/column_scan.h"
 #include "import/columns/ui/preview_model.h"
 #include "import/ui/fitted_cells.h"
+#include "section_window/list_models.h"
 #include "section_window/window1.h"
 #include "toolkit/dates.h"
 #include "toolkit/ui/anchored_layout.h"
@@ -338,17 +339,19 @@ void ParseTextFileWindow::PushButton1_Action()
     columns::ImportResult result;
     {
         const toolkit::BusyCursor busy;
+        // The lists are told before the section changes; a refusal changes
+        // nothing, and the change ends in a reset of rows as they were.
+        sectionlists::SectionChange change(*w);
+        columnsui::announceImport(*w, change);
         result = columns::importRows(w->section, preview_->table(), preview_->checks(), settings);
+        if (result.error.isEmpty())
+            columnsui::refreshAfterImport(*w, result.placedAtBase,
+                                          result.typesAdded > 0 || w->section.units != unitBefore);
     }
     if (!result.error.isEmpty()) {
         // Nothing changed: the dialog stays, so that the row can be cleared.
         toolkit::prompts().message(this, result.error);
         return;
-    }
-    {
-        const toolkit::BusyCursor busy;
-        columnsui::refreshAfterImport(*w, result.placedAtBase,
-                                      result.typesAdded > 0 || w->section.units != unitBefore);
     }
     result.replacedBytes = replaced_;
     const QPointer<Window1> target = w;
