@@ -112,14 +112,10 @@ double twoWayTimeMs(double thickness, double velocity)
     return velocity > 0 ? thickness * 2000.0 / velocity : 0.0;
 }
 
-namespace {
-
 bool takesIncomingUnit(const Section &s)
 {
     return s.intervals.empty() && s.samples.empty();
 }
-
-} // namespace
 
 double incomingUnitFactor(const Section &s, const QString &incoming)
 {

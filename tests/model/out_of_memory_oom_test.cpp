@@ -1,7 +1,9 @@
 // The model's changes under an allocation that fails: a list gives elements
-// back without allocating, and Delete Selected Interval's change either
-// throws with the section as it was or is made whole.
+// back without allocating, and Delete Selected Interval's change and the
+// column import either throw with the section as it was or are made whole.
 
+#include "import/columns/column_import.h"
+#include "import/columns/column_scan.h"
 #include "model/interval_editing.h"
 #include "model/section.h"
 #include "support/failing_new.h"
@@ -20,7 +22,7 @@ namespace {
 
 // Runs `change` on a fresh section with its k-th allocation failing, for
 // k = 1, 2, ... until a run makes no more allocations than k - 1: after each
-// failed run the section is as it was; after the run that completes, as
+// run that throws the section is as it was; after one that completes, as
 // `expected` says.
 void everyFailure(const std::function<void(model::Section &)> &change,
                   const std::function<void(const model::Section &)> &expected)
@@ -40,13 +42,17 @@ void everyFailure(const std::function<void(model::Section &)> &change,
             }
             reached = failing.reached();
         }
-        EXPECT_EQ(threw, reached);
-        if (!reached) {
-            expected(s);
-            return;
-        }
-        EXPECT_EQ(sectionSnapshot(s), before);
         ASSERT_LT(k, 10000u);
+        // A failure taken in its stride (a nothrow request with a way
+        // around it, as a stable sort's buffer) is no failure of the change.
+        if (!threw) {
+            expected(s);
+            if (!reached)
+                return;
+            continue;
+        }
+        const QString after = sectionSnapshot(s);
+        EXPECT_TRUE(after == before) << qPrintable(after);
     }
 }
 
@@ -107,4 +113,37 @@ TEST(OutOfMemory, InsertingIntervalsIsWholeOrNothing)
             EXPECT_EQ(s.sampleInterval(1), 4);
             EXPECT_DOUBLE_EQ(s.sampleHeight(1), 6.25);
         });
+}
+
+TEST(OutOfMemory, ColumnImportIsWholeOrNothing)
+{
+    // New types, a new contact, grain sizes and notes, from the top down
+    // (under the old intervals) and from the base up (on top of them).
+    const QString text = QStringLiteral("Unit\tLithology\tThick\tContact\tGS\tNotes\n"
+                                        "A\tMarl\t2\tWavy\tf\tgrey\n"
+                                        "B\tSandstone\t1.5\tSharp\tm\tcross-bedded\n"
+                                        "C\tTuffite\t0.5\t\t\tash\n");
+    const columns::PreviewTable grid(text, columns::scanColumns(text));
+    const std::vector<bool> checked(size_t(grid.rowCount()), true);
+    for (const bool topToBottom : {true, false}) {
+        SCOPED_TRACE(topToBottom ? "top to bottom" : "base to top");
+        columns::ImportSettings settings;
+        settings.columns.lithology = 2;
+        settings.columns.thickness = 3;
+        settings.columns.basalBoundary = 4;
+        settings.columns.grainSizeTop = 5;
+        settings.notesText = QStringLiteral("6");
+        settings.topToBottom = topToBottom;
+        everyFailure(
+            [&](model::Section &s) {
+                const columns::ImportResult result = columns::importRows(s, grid, checked, settings);
+                ASSERT_TRUE(result.error.isEmpty()) << qPrintable(result.error);
+            },
+            [&](const model::Section &s) {
+                ASSERT_EQ(s.nIntervals(), 8);
+                EXPECT_GT(s.nLithologyTypes(), 1);
+                EXPECT_DOUBLE_EQ(s.intervalAt(8).top, 9);
+                EXPECT_EQ(s.sampleInterval(1), topToBottom ? 4 : 1);
+            });
+    }
 }

@@ -2,6 +2,7 @@
 // the real window: after each, the section is as it was before the command
 // (and the user was told), or the program ended; there is no third outcome.
 
+#include "import/columns/ui/parse_text_file_window.h"
 #include "section_window/list_models.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
@@ -13,7 +14,11 @@
 #include "toolkit/ui/listbox_model.h"
 #include "toolkit/ui/tab_panel.h"
 
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -70,43 +75,56 @@ protected:
         toolkit::setRowSelected(w->ListboxIntervals(), 2, true);
     }
 
-    // Runs menu command `item` with its k-th allocation failing, for k = 1,
-    // 2, ... until a run needs fewer. A failure before the section began to
+    // What came of a run with an allocation failing.
+    struct Armed {
+        bool reached = false; // the failing allocation came
+        bool ended = false;   // the run ended there
+    };
+    // Runs `command` with allocation k failing (FailingAllocation): whether
+    // it did its work.
+    bool runFailing(std::size_t k, Armed &armed, const std::function<bool()> &command)
+    {
+        FailingAllocation failing(k, &w->sectionChangeBegun);
+        bool did = false;
+        try {
+            did = command();
+        } catch (const RunEnded &) {
+            armed.ended = true;
+        }
+        armed.reached = failing.reached();
+        armed.ended = armed.ended || failing.endedRun();
+        return did;
+    }
+
+    // Runs a command (through `run`, which arms runFailing) with its k-th
+    // allocation failing, for k = 1, 2, ... until a run needs fewer, each
+    // time from the same section. A failure before the section began to
     // change is told and leaves the section as it was; one after ends the
     // run. A run that completes is checked by `done`.
-    void everyFailure(const char *item, const std::function<void()> &done)
+    void everyFailure(const std::function<bool(std::size_t, Armed &)> &run, const std::function<void()> &done)
     {
-        const QString name = QString::fromLatin1(item);
         const model::Section start = testsupport::sectionWithSamples();
         std::size_t told = 0, ended = 0;
         for (std::size_t k = 1;; ++k) {
-            SCOPED_TRACE(testing::Message() << item << ", allocation " << k << " fails");
+            SCOPED_TRACE(testing::Message() << "allocation " << k << " fails");
             show(start);
             const QString before = sectionSnapshot(w->section);
             answers->messagesShown.clear();
-            bool endedHere = false, reached = false, did = false;
-            {
-                FailingAllocation failing(k, &w->sectionChangeBegun);
-                try {
-                    did = mainMenuBar().dispatch(name);
-                } catch (const RunEnded &) {
-                    endedHere = true;
-                }
-                reached = failing.reached();
-                endedHere = endedHere || failing.endedRun();
-            }
+            Armed armed;
+            const bool did = run(k, armed);
             answers->script.clear();
-            if (!reached) {
+            processEvents();
+            if (!armed.reached) {
                 done();
                 break;
             }
-            if (endedHere) {
+            if (armed.ended) {
                 ++ended;
                 continue;
             }
             ASSERT_LT(k, 100000u);
-            // A failure some code took in its stride (one that asked for
-            // memory without needing it) is no failure of the command.
+            // A failure some code took in its stride (a nothrow request with
+            // a way around it) is no failure of the command.
             if (did) {
                 done();
                 continue;
@@ -119,6 +137,15 @@ protected:
         // Both outcomes came: the command can fail before it changes anything.
         EXPECT_GT(told, 0u);
         EXPECT_GT(ended, 0u);
+    }
+    void everyFailure(const char *item, const std::function<void()> &done)
+    {
+        const QString name = QString::fromLatin1(item);
+        everyFailure(
+            [&](std::size_t k, Armed &armed) {
+                return runFailing(k, armed, [&] { return mainMenuBar().dispatch(name); });
+            },
+            done);
     }
 
     AnsweringPrompts *answers = nullptr;
@@ -155,4 +182,43 @@ TEST_F(OutOfMemoryTest, AFailureAfterTheChangeBeganEndsTheRun)
     w->menuHandlers.insert(QStringLiteral("EditFindAgain"), []() -> bool { throw std::bad_alloc(); });
     EXPECT_FALSE(w->handleMenuCommand(QStringLiteral("EditFindAgain")));
     EXPECT_EQ(answers->messagesShown.size(), 1);
+}
+
+// The import's OK, failing at each allocation: the dialog stays over a
+// section as it was, or the run ended.
+TEST_F(OutOfMemoryTest, ColumnImport)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    answers->path = dir.filePath(QStringLiteral("units.txt"));
+    QFile file(answers->path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Unit\tLithology\tThick\tContact\n"
+               "A\tMarl\t2\tWavy\n"
+               "B\tSandstone\t1.5\tSharp\n"
+               "C\tTuffite\t0.5\t\n");
+    file.close();
+    everyFailure(
+        [&](std::size_t k, Armed &armed) {
+            bool did = false;
+            answers->script.push_back(
+                testsupport::answerDialog<ParseTextFileWindow>([&](ParseTextFileWindow *d) {
+                    d->PopupMenu2()->setCurrentIndex(2);
+                    d->PopupMenu3()->setCurrentIndex(3);
+                    d->PopupMenu14()->setCurrentIndex(4);
+                    did = runFailing(k, armed, [d] {
+                        d->PushButton1()->click();
+                        return !d->isVisible();
+                    });
+                    if (d->isVisible())
+                        d->reject();
+                }));
+            EXPECT_TRUE(w->FileParseColumn_Action());
+            return did;
+        },
+        [this] {
+            EXPECT_EQ(w->nIntervals(), 8);
+            EXPECT_EQ(w->ListboxIntervals()->model()->rowCount(), 8);
+            EXPECT_EQ(w->section.sampleInterval(1), 4); // under the old intervals
+        });
 }
