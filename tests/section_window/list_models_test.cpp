@@ -1,3 +1,4 @@
+#include "inspector/inspector_palette.h"
 #include "model/interval_editing.h"
 #include "model/sample_editing.h"
 #include "section_window/list_models.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -148,6 +150,15 @@ protected:
         w->PushButtonUpDateInt()->click();
     }
 
+    // Records what both lists tell their views while `change` runs.
+    void recordWhile(Signals &intervals, Signals &samples, const std::function<void()> &change)
+    {
+        QObject listening;
+        record(w->ListboxIntervals()->model(), intervals, &listening);
+        record(w->ListboxSamples()->model(), samples, &listening);
+        change();
+    }
+
     Window1 *w = nullptr;
 };
 
@@ -255,12 +266,7 @@ TEST_F(ListModelsTest, EditsRedoOnlyTheRowsTheyInsertRemoveOrChange)
         Signals intervals, samples;
         const std::vector<QStringList> intervalsBefore = shownRows(w->ListboxIntervals());
         const std::vector<QStringList> samplesBefore = shownRows(w->ListboxSamples());
-        {
-            QObject listening;
-            record(w->ListboxIntervals()->model(), intervals, &listening);
-            record(w->ListboxSamples()->model(), samples, &listening);
-            c.edit();
-        }
+        recordWhile(intervals, samples, c.edit);
         EXPECT_EQ(intervals.resets, 0);
         EXPECT_EQ(samples.resets, 0);
         // Told before the section changed: a view that reads the rows then
@@ -417,6 +423,21 @@ TEST_F(ListModelsTest, PathsThatChangeEveryRowTellTheListsBeforeTheSectionChange
          false},
         {"a new unit",
          [&] { EXPECT_EQ(w->convertUnits(QStringLiteral("m"), QStringLiteral("ft")), QString()); }, true},
+        {"the palette's colour by formation",
+         [&] {
+             EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("WindowsInspectorPalette")));
+             w->section.FmType = {model::Lithology{50, 0, QStringLiteral("Dakota"), {}, {}}};
+             w->section.changeInterval(1, [](model::interval &iv) { iv.name = QStringLiteral("Dakota"); });
+             InspectorPalette::existing()->RadioButton2()->click();
+             EXPECT_FALSE(w->section.colorByLithology);
+         },
+         true},
+        {"the palette's colour by lithology",
+         [&] {
+             InspectorPalette::existing()->RadioButton1()->click();
+             EXPECT_TRUE(w->section.colorByLithology);
+         },
+         true},
         {"Import Lith/FM Types",
          [&] {
              prompts().script.push_back(ExpectOpenFile{file("types.txt", w->writeLithTypes())});
@@ -432,12 +453,7 @@ TEST_F(ListModelsTest, PathsThatChangeEveryRowTellTheListsBeforeTheSectionChange
         Signals intervals, samples;
         const std::vector<QStringList> intervalsBefore = shownRows(w->ListboxIntervals());
         const std::vector<QStringList> samplesBefore = shownRows(w->ListboxSamples());
-        {
-            QObject listening;
-            record(w->ListboxIntervals()->model(), intervals, &listening);
-            record(w->ListboxSamples()->model(), samples, &listening);
-            c.change();
-        }
+        recordWhile(intervals, samples, c.change);
         EXPECT_FALSE(intervals.readBefore.empty() && intervals.changedFrom.empty());
         for (const auto &read : intervals.readBefore)
             EXPECT_EQ(read, intervalsBefore);
