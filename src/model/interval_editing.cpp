@@ -523,6 +523,17 @@ std::optional<IntervalDeletion> intervalDeletion(const Section &s, qint64 k)
     return deletion;
 }
 
+IntervalSamples IntervalDeletion::samples() const
+{
+    IntervalSamples rows;
+    rows.count = qint64(own.size());
+    if (!own.empty()) {
+        rows.first = qint64(own.front()) + 1;
+        rows.together = own.back() - own.front() + 1 == own.size();
+    }
+    return rows;
+}
+
 qint64 deleteInterval(Section &s, const IntervalDeletion &deletion) noexcept
 {
     const qint64 k = deletion.k;

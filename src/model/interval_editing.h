@@ -196,6 +196,8 @@ std::optional<qint64> deleteInterval(Section &s, qint64 k);
 struct IntervalDeletion {
     qint64 k = 0;
     std::vector<size_t> own;
+    /// The samples that go, as samplesOfInterval tells them.
+    IntervalSamples samples() const;
 };
 std::optional<IntervalDeletion> intervalDeletion(const Section &s, qint64 k);
 /// Makes a deletion settled on the section as it still stands, as

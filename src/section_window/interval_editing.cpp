@@ -189,7 +189,7 @@ bool Window1::ModifyDeleteSelectedInterval_Action()
     // The lists are told which rows go before they go. The interval's own
     // samples go from wherever they stand: one run of rows is a removal,
     // rows apart a reset of the sample list.
-    const model::IntervalSamples own = model::samplesOfInterval(section, k);
+    const model::IntervalSamples own = deletion->samples();
     sectionlists::SectionChange sectionChange(*this);
     sectionChange.rows(ListboxIntervals(), RowChange::Removed, k, 1);
     if (own.count > 0 && own.together)
