@@ -6,6 +6,7 @@
 #include "model/computations.h"
 #include "model/type_editing.h"
 #include "section_window/column_canvas.h"
+#include "section_window/list_models.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
 #include "shell/shared_windows.h"
@@ -781,7 +782,8 @@ void InspectorPalette::PushButtonRename_Action()
         }
     } else
         t->FillIntervalDetails();
-    t->FillIntervalsListBox();
+    // The rows stay; the names they show changed.
+    t->refreshIntervalsListBox(sectionlists::RowChange::Changed, 1, t->nIntervals());
     refreshPopup(outcome->typeIndex);
     repaintColumn(t);
 }
@@ -948,7 +950,7 @@ void InspectorPalette::RadioButton1_Action()
     groupBox1_->setTitle(kLithologies);
     theLithology = 0;
     LoadLith();
-    t->FillIntervalsListBox();
+    t->refreshIntervalsListBox(sectionlists::RowChange::Changed, 1, t->nIntervals());
     // The boxes and the legend take the lithologies' colours.
     repaintColumn(t);
 }
@@ -971,7 +973,7 @@ void InspectorPalette::RadioButton2_Action()
     groupBox1_->setTitle(kFormations);
     theLithology = 0;
     LoadLith();
-    t->FillIntervalsListBox();
+    t->refreshIntervalsListBox(sectionlists::RowChange::Changed, 1, t->nIntervals());
     repaintColumn(t);
 }
 

@@ -119,14 +119,10 @@ bool hasTwoWayTime(double thickness)
     return std::isfinite(twoWayTimeMs(thickness, std::numeric_limits<double>::max()));
 }
 
-namespace {
-
 bool takesIncomingUnit(const Section &s)
 {
     return s.intervals.empty() && s.samples.empty();
 }
-
-} // namespace
 
 double incomingUnitFactor(const Section &s, const QString &incoming)
 {

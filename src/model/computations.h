@@ -63,6 +63,9 @@ double unitFactor(const QString &from, const QString &to);
 /// incoming lengths into it. incomingUnitFactor only tells the factor, for a
 /// reader that checks its rows before it changes the section.
 double incomingUnitFactor(const Section &s, const QString &incoming);
+/// Whether the section takes the unit of data brought into it: only an
+/// empty one does.
+bool takesIncomingUnit(const Section &s);
 /// The same factor; an empty section also takes the incoming unit.
 double takeIncomingUnit(Section &s, const QString &incoming);
 

@@ -509,25 +509,56 @@ DeleteQuestion intervalDeletionQuestion(const Section &s, qint64 k)
 
 std::optional<qint64> deleteInterval(Section &s, qint64 k)
 {
+    const std::optional<IntervalDeletion> deletion = intervalDeletion(s, k);
+    if (!deletion)
+        return std::nullopt;
+    return deleteInterval(s, *deletion);
+}
+
+std::optional<IntervalDeletion> intervalDeletion(const Section &s, qint64 k)
+{
     if (!s.hasInterval(k))
         return std::nullopt;
+    // The interval's own samples are found before anything moves: from then
+    // on nothing allocates (a removal never does), so a failure to find
+    // room for them leaves the section as it was.
+    IntervalDeletion deletion;
+    deletion.k = k;
+    const std::vector<qint64> &intervals = s.samples.intervals();
+    for (size_t i = 0; i < intervals.size(); ++i)
+        if (intervals[i] == k)
+            deletion.own.push_back(i);
+    return deletion;
+}
+
+IntervalSamples IntervalDeletion::samples() const
+{
+    IntervalSamples rows;
+    rows.count = qint64(own.size());
+    if (!own.empty()) {
+        rows.first = qint64(own.front()) + 1;
+        rows.together = own.back() - own.front() + 1 == own.size();
+    }
+    return rows;
+}
+
+qint64 deleteInterval(Section &s, const IntervalDeletion &deletion) noexcept
+{
+    const qint64 k = deletion.k;
     const double t = s.intervalAt(k).thickness;
     // The samples above move down with the intervals; the interval's own go.
-    std::vector<size_t> own;
-    changeSamplesFrom(s, k, [&](double &height, qint64 &interval, size_t at) {
-        if (interval == k) {
-            own.push_back(at);
+    changeSamplesFrom(s, k, [&](double &height, qint64 &interval, size_t) {
+        if (interval == k)
             return false;
-        }
         height -= t;
         interval -= 1;
         return true;
     });
     // Downward, so that a removal never moves a sample still to be removed.
-    for (auto it = own.rbegin(); it != own.rend(); ++it)
+    for (auto it = deletion.own.rbegin(); it != deletion.own.rend(); ++it)
         s.samples.erase(s.samples.cbegin() + std::ptrdiff_t(*it));
     s.intervals.erase(s.intervals.cbegin() + (k - 1));
-    return qint64(own.size());
+    return qint64(deletion.own.size());
 }
 
 qint64 insertIntervalsAtBase(Section &s, std::vector<interval> block)

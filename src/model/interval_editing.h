@@ -187,8 +187,24 @@ DeleteQuestion intervalDeletionQuestion(const Section &s, qint64 k);
 
 /// Removes interval k with every sample whose interval it is; the samples of
 /// the intervals above move down by its thickness and one number. Returns the
-/// number of samples removed, or nothing when k names no interval.
+/// number of samples removed, or nothing when k names no interval. Strong:
+/// when it throws (std::bad_alloc), the section is as it was.
 std::optional<qint64> deleteInterval(Section &s, qint64 k);
+
+/// The deletion of interval k settled before anything changes: the places
+/// (from 0) of its samples. Nothing when k names no interval. Throws
+/// std::bad_alloc, changing nothing.
+struct IntervalDeletion {
+    qint64 k = 0;
+    std::vector<size_t> own;
+    /// The samples that go, as samplesOfInterval tells them.
+    IntervalSamples samples() const;
+};
+std::optional<IntervalDeletion> intervalDeletion(const Section &s, qint64 k);
+/// Makes a deletion settled on the section as it still stands, as
+/// deleteInterval does; allocates nothing, so never throws. Returns the
+/// number of samples removed.
+qint64 deleteInterval(Section &s, const IntervalDeletion &deletion) noexcept;
 
 /// Puts `block` (ordered from the base upward) below the section's first
 /// interval in one splice. Every sample keeps its interval: its number rises

@@ -106,8 +106,16 @@ private:
 /// side by side (a walk over a million intervals, or over the samples made
 /// between them, reads memory in order); the place of an element destroyed
 /// is used again first.
+///
+/// Destroying allocates nothing: the places of destroyed elements are kept
+/// in a list threaded through the places themselves. So a removal can be
+/// made once its room is settled, and unwinding from a failed allocation
+/// never fails again while it gives elements back.
 template <typename T>
 class ElementPool {
+    static_assert(sizeof(T) >= sizeof(T *) && alignof(T) >= alignof(T *),
+                  "a free place holds the link to the next one");
+
 public:
     ElementPool() = default;
     ElementPool(const ElementPool &) = delete;
@@ -124,7 +132,7 @@ public:
     // Gives an element back to the pool when a made one is not kept.
     struct Returner {
         ElementPool *pool = nullptr;
-        void operator()(T *p) const { pool->destroy(p); }
+        void operator()(T *p) const noexcept { pool->destroy(p); }
     };
     using Made = std::unique_ptr<T, Returner>;
 
@@ -135,28 +143,48 @@ public:
         try {
             return Made(new (room) T(std::forward<Args>(args)...), Returner{this});
         } catch (...) {
-            free_.push_back(room);
+            giveBack(room);
             throw;
         }
     }
-    void destroy(T *p)
+    void destroy(T *p) noexcept
     {
         p->~T();
-        free_.push_back(p);
+        giveBack(p);
     }
-    /// Forgets every block; the caller has destroyed every element.
-    void releaseAll()
+    /// Makes room for `count` more elements, so that making that many
+    /// allocates nothing (when making the elements themselves does not).
+    /// Throws std::bad_alloc with the pool as it was.
+    void reserve(std::size_t count)
+    {
+        const std::size_t inLast = blocks_.empty() ? 0 : blocks_.back().size - used_;
+        if (freeCount_ + inLast >= count)
+            return;
+        const std::size_t size = std::max(nextBlockSize(), count - freeCount_ - inLast);
+        blocks_.reserve(blocks_.size() + 1);
+        T *room = toolkit::HugePageAllocator<T>().allocate(size);
+        // What is left of the last block is used first, in its order.
+        for (std::size_t k = inLast; k > 0; --k)
+            giveBack(blocks_.back().room + used_ + k - 1);
+        blocks_.push_back({room, size});
+        used_ = 0;
+    }
+    /// Forgets every block; the caller has destroyed every element (or
+    /// destroys them after, without giving their places back).
+    void releaseAll() noexcept
     {
         for (const Block &block : blocks_)
             toolkit::HugePageAllocator<T>().deallocate(block.room, block.size);
         blocks_.clear();
-        free_.clear();
+        free_ = nullptr;
+        freeCount_ = 0;
         used_ = 0;
     }
     void swap(ElementPool &other) noexcept
     {
         blocks_.swap(other.blocks_);
-        free_.swap(other.free_);
+        std::swap(free_, other.free_);
+        std::swap(freeCount_, other.freeCount_);
         std::swap(used_, other.used_);
     }
 
@@ -172,15 +200,26 @@ private:
         std::size_t size;
     };
 
+    std::size_t nextBlockSize() const { return blocks_.size() < kSmallBlocks ? kBlock : kLargeBlock; }
+
+    // The place holds the link to the free place given back before it.
+    void giveBack(T *room) noexcept
+    {
+        ::new (static_cast<void *>(room)) T *(free_);
+        free_ = room;
+        ++freeCount_;
+    }
+
     T *place()
     {
-        if (!free_.empty()) {
-            T *room = free_.back();
-            free_.pop_back();
+        if (free_) {
+            T *room = free_;
+            free_ = *std::launder(reinterpret_cast<T **>(room));
+            --freeCount_;
             return room;
         }
         if (blocks_.empty() || used_ == blocks_.back().size) {
-            const std::size_t size = blocks_.size() < kSmallBlocks ? kBlock : kLargeBlock;
+            const std::size_t size = nextBlockSize();
             blocks_.reserve(blocks_.size() + 1);
             blocks_.push_back({toolkit::HugePageAllocator<T>().allocate(size), size});
             used_ = 0;
@@ -189,8 +228,9 @@ private:
     }
 
     std::vector<Block> blocks_;
-    std::vector<T *> free_; // places of destroyed elements
-    std::size_t used_ = 0;  // places taken in the last block
+    T *free_ = nullptr;         // the place of the element destroyed last
+    std::size_t freeCount_ = 0; // places in that list
+    std::size_t used_ = 0;      // places taken in the last block
 };
 
 /// A list with the reading calls of a std::vector, its insertions and
@@ -239,7 +279,7 @@ public:
         revision_ = other.revision_;
         journals_ = other.journals_;
     }
-    ~RevisionedList() { destroy(0, size()); }
+    ~RevisionedList() { destroyAll(); }
     RevisionedList(RevisionedList &&other) noexcept
         : slots_(std::move(other.slots_))
         , pool_(std::move(other.pool_))
@@ -265,7 +305,7 @@ public:
         if (this != &other) {
             slots_.swap(other.slots_);
             pool_.swap(other.pool_);
-            other.destroy(0, other.size());
+            other.destroyAll();
             other.slots_.clear();
             other.pool_.releaseAll();
             revision_ = other.revision_;
@@ -456,10 +496,31 @@ public:
     void pop_back() { destroy(size() - 1, size()), slots_.pop_back(), erased(size(), 1); }
     iterator insert(const_iterator pos, const T &item) { return insertOne(pos, pool_.make(item)); }
     iterator insert(const_iterator pos, T &&item) { return insertOne(pos, pool_.make(std::move(item))); }
+    /// Strong: on a throw the list is as it was. Elements that can be made
+    /// without allocating, after makeRoom for them, come in allocating nothing.
     template <typename It, typename = std::enable_if_t<!std::is_integral_v<It>>>
     iterator insert(const_iterator pos, It first, It last)
     {
         const size_type at = offset(pos);
+        if constexpr (std::is_base_of_v<std::forward_iterator_tag,
+                                        typename std::iterator_traits<It>::iterator_category>) {
+            const size_type count = size_type(std::distance(first, last));
+            makeRoom(count);
+            slots_.insert(slots_.cbegin() + difference_type(at), count, nullptr);
+            size_type k = 0;
+            try {
+                for (; first != last; ++first, ++k)
+                    slots_[at + k] = pool_.make(*first).release();
+            } catch (...) {
+                for (size_type j = 0; j < k; ++j)
+                    pool_.destroy(slots_[at + j]);
+                slots_.erase(slots_.cbegin() + difference_type(at),
+                             slots_.cbegin() + difference_type(at + count));
+                throw;
+            }
+            inserted(at, count);
+            return iterator(slots_.cbegin() + difference_type(at));
+        }
         std::vector<Made> made;
         for (; first != last; ++first)
             made.push_back(pool_.make(*first));
@@ -470,8 +531,9 @@ public:
         inserted(at, made.size());
         return iterator(slots_.cbegin() + difference_type(at));
     }
-    iterator erase(const_iterator pos) { return erase(pos, pos + 1); }
-    iterator erase(const_iterator first, const_iterator last)
+    // Allocates nothing, so never throws.
+    iterator erase(const_iterator pos) noexcept { return erase(pos, pos + 1); }
+    iterator erase(const_iterator first, const_iterator last) noexcept
     {
         const size_type at = offset(first);
         const size_type count = size_type(last - first);
@@ -501,7 +563,8 @@ public:
         clear();
         append(first, last);
     }
-    void clear() { changedWhole(), destroy(0, size()), slots_.clear(), pool_.releaseAll(); }
+    // The pool is let go whole: no element's place is given back to it.
+    void clear() noexcept { changedWhole(), destroyAll(), slots_.clear(), pool_.releaseAll(); }
     void swap(RevisionedList &other) noexcept
     {
         slots_.swap(other.slots_);
@@ -511,6 +574,15 @@ public:
     }
     // Room only: what the list holds stays as it was.
     void reserve(size_type n) { slots_.reserve(n); }
+    /// Room for `count` more elements, in the list and for the elements
+    /// themselves: an insertion of that many then allocates nothing where
+    /// making the elements does not. Throws std::bad_alloc, the list
+    /// holding what it held.
+    void makeRoom(size_type count)
+    {
+        slots_.reserve(size() + count);
+        pool_.reserve(count);
+    }
     void shrink_to_fit() { slots_.shrink_to_fit(); }
 
 private:
@@ -530,10 +602,16 @@ private:
     }
     // Deletes the elements from `first` up to `last`, whose places the caller
     // then removes.
-    void destroy(size_type first, size_type last)
+    void destroy(size_type first, size_type last) noexcept
     {
         for (size_type i = first; i < last; ++i)
             pool_.destroy(slots_[i]);
+    }
+    // Deletes every element, leaving their places to the pool's release.
+    void destroyAll() noexcept
+    {
+        for (T *p : slots_)
+            p->~T();
     }
     size_type offset(const_iterator pos) const { return size_type(pos.slot() - slots_.cbegin()); }
     iterator insertOne(const_iterator pos, Made item)

@@ -166,8 +166,9 @@ public:
         }
         return {this, at};
     }
-    iterator erase(const_iterator pos) { return erase(pos, pos + 1); }
-    iterator erase(const_iterator first, const_iterator last)
+    // Allocates nothing, so never throws.
+    iterator erase(const_iterator pos) noexcept { return erase(pos, pos + 1); }
+    iterator erase(const_iterator first, const_iterator last) noexcept
     {
         const size_type at = first.index(), to = last.index();
         records_.erase(records_.cbegin() + difference_type(at), records_.cbegin() + difference_type(to));

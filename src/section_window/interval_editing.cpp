@@ -125,11 +125,12 @@ void Window1::PushButtonUpDateInt_Action()
     const toolkit::BusyCursor busy;
     qint64 contact = 0;
     RowChange change = RowChange::Changed;
+    sectionlists::SectionChange sectionChange(*this);
     if (place) {
         const std::optional<qint64> number = model::addedIntervalNumber(section, *place, intervalToDisplay);
         if (!number)
             return;
-        sectionlists::announceRows(ListboxIntervals(), RowChange::Inserted, *number, 1);
+        sectionChange.rows(ListboxIntervals(), RowChange::Inserted, *number, 1);
         const auto added = model::addInterval(section, tempInterval.value_or(model::interval{}), *place,
                                               intervalToDisplay, *check.values,
                                               toolkit::randomSource());
@@ -180,19 +181,22 @@ bool Window1::ModifyDeleteSelectedInterval_Action()
     if (toolkit::prompts().confirm(this, request) != toolkit::ConfirmAnswer::Action)
         return false;
 
+    // What the deletion takes is settled first: until the section begins to
+    // change, a failure to find room for it is reported and changes nothing.
+    const std::optional<model::IntervalDeletion> deletion = model::intervalDeletion(section, k);
+    if (!deletion)
+        return false;
     // The lists are told which rows go before they go. The interval's own
     // samples go from wherever they stand: one run of rows is a removal,
     // rows apart a reset of the sample list.
-    const model::IntervalSamples own = model::samplesOfInterval(section, k);
-    sectionlists::announceRows(ListboxIntervals(), RowChange::Removed, k, 1);
+    const model::IntervalSamples own = deletion->samples();
+    sectionlists::SectionChange sectionChange(*this);
+    sectionChange.rows(ListboxIntervals(), RowChange::Removed, k, 1);
     if (own.count > 0 && own.together)
-        sectionlists::announceRows(ListboxSamples(), RowChange::Removed, own.first, own.count);
+        sectionChange.rows(ListboxSamples(), RowChange::Removed, own.first, own.count);
     else if (own.count > 0)
-        sectionlists::announceReload(ListboxSamples());
-    const std::optional<qint64> deleted = model::deleteInterval(section, k);
-    if (!deleted)
-        return false;
-    const qint64 removed = *deleted;
+        sectionChange.reload(ListboxSamples());
+    const qint64 removed = model::deleteInterval(section, *deletion);
     if (removed > 0)
         sampleToDisplay = 0;
     // The samples left above the deleted interval moved down and were

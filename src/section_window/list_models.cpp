@@ -3,6 +3,7 @@
 #include "model/column_tops.h"
 #include "model/interval_editing.h"
 #include "model/sample_editing.h"
+#include "section_window/window1.h"
 #include "toolkit/text.h"
 
 #include <QHeaderView>
@@ -10,6 +11,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 #include <utility>
 
@@ -59,6 +61,16 @@ void RecordListModel::reload()
     announced_.reset();
     resetBegun_ = false;
     endResetModel();
+}
+
+void RecordListModel::endAnnounced()
+{
+    if (resetBegun_)
+        reload();
+    else if (announced_ && announced_->change == RowChange::Inserted)
+        inserted();
+    else if (announced_)
+        removed();
 }
 
 void RecordListModel::tailChanged(int fromRow, int firstColumn, int lastColumn)
@@ -272,6 +284,8 @@ RecordListModel *recordListModel(const QTableView *view)
     return view ? qobject_cast<RecordListModel *>(view->model()) : nullptr;
 }
 
+namespace {
+
 void announceRows(QTableView *view, RowChange change, qint64 first, qint64 count)
 {
     if (RecordListModel *rows = recordListModel(view)) {
@@ -286,6 +300,51 @@ void announceReload(QTableView *view)
         const QSignalBlocker quiet(view->selectionModel());
         rows->aboutToReload();
     }
+}
+
+} // namespace
+
+SectionChange::SectionChange(Window1 &w)
+    : exceptions_(std::uncaught_exceptions())
+{
+    w.sectionChangeBegun = true;
+}
+
+SectionChange::~SectionChange()
+{
+    if (std::uncaught_exceptions() > exceptions_)
+        return;
+    for (QTableView *view : views_) {
+        RecordListModel *rows = recordListModel(view);
+        if (rows && rows->announcing()) {
+            const QSignalBlocker quiet(view->selectionModel());
+            rows->endAnnounced();
+        }
+    }
+}
+
+void SectionChange::remember(QTableView *view)
+{
+    for (QTableView *&kept : views_) {
+        if (kept == view)
+            return;
+        if (!kept) {
+            kept = view;
+            return;
+        }
+    }
+}
+
+void SectionChange::rows(QTableView *view, RowChange change, qint64 first, qint64 count)
+{
+    remember(view);
+    announceRows(view, change, first, count);
+}
+
+void SectionChange::reload(QTableView *view)
+{
+    remember(view);
+    announceReload(view);
 }
 
 // ---- number columns ------------------------------------------------------------------------

@@ -18,9 +18,11 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <array>
 #include <optional>
 
 class QTableView;
+class Window1;
 
 namespace sectionlists {
 
@@ -46,6 +48,11 @@ public:
     // Before the section changes: `count` records will come in (Inserted)
     // or go (Removed) from number `first` on. Nothing for Changed.
     void aboutTo(RowChange change, qint64 first, qint64 count);
+    // Whether a change was announced (aboutTo, aboutToReload) and not yet
+    // ended; endAnnounced ends it as it was announced (a count that does not
+    // follow ends in a reset), or the reset announced.
+    bool announcing() const { return announced_.has_value() || resetBegun_; }
+    void endAnnounced();
     // After the change aboutTo announced: the section holds the new records
     // (no longer holds the removed ones), and the records above them were
     // renumbered. Unannounced, a reset.
@@ -143,11 +150,35 @@ private:
 // The interval or sample list model behind a view (nullptr if none).
 RecordListModel *recordListModel(const QTableView *view);
 
-// Announces to the view's list, before the section changes, the rows a change
-// will insert or remove (RecordListModel::aboutTo), or a reset, while the
-// view's selection stays quiet: the rows' moves are no choice of the user's.
-void announceRows(QTableView *view, RowChange change, qint64 first, qint64 count);
-void announceReload(QTableView *view);
+// One change of a window's section, as the window's lists and its commands
+// see it. Made before the section changes, it marks the section as changing
+// (Window1::sectionChangeBegun: from then on a failed allocation ends the
+// program rather than be reported over a half-changed section). What the
+// change will do to a list's rows is announced through it, before the
+// section changes; when it goes, every announcement not yet ended by the
+// list's refresh is ended (in a reset where the rows do not follow), also on
+// an early return. Unwinding from a throw it leaves the lists alone: the
+// program then ends.
+class SectionChange {
+public:
+    explicit SectionChange(Window1 &w);
+    ~SectionChange();
+    SectionChange(const SectionChange &) = delete;
+    SectionChange &operator=(const SectionChange &) = delete;
+
+    // Announces to the view's list, before the section changes, the rows
+    // the change will insert or remove (RecordListModel::aboutTo), or a
+    // reset, while the view's selection stays quiet: the rows' moves are no
+    // choice of the user's.
+    void rows(QTableView *view, RowChange change, qint64 first, qint64 count);
+    void reload(QTableView *view);
+
+private:
+    void remember(QTableView *view);
+
+    std::array<QTableView *, 2> views_{}; // allocating nothing to remember
+    int exceptions_;
+};
 
 // Widens a number column so that the text of `largest` is shown whole; a
 // column already wide enough keeps its width.

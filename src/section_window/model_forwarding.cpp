@@ -6,6 +6,7 @@
 #include "model/type_editing.h"
 #include "model/vocabularies.h"
 #include "section_window/column_canvas.h"
+#include "section_window/list_models.h"
 #include "section_window/window1.h"
 #include "toolkit/ui/busy_cursor.h"
 
@@ -54,8 +55,9 @@ QString Window1::convertUnits(const QString &oldUnit, const QString &newUnit)
     if (tempSample)
         model::rescaleLengths(*tempSample, factor);
 
-    FillIntervalsListBox();
-    FillSamplesListBox();
+    // The rows stay; every length in them changed.
+    refreshIntervalsListBox(RowChange::Changed, 1, nIntervals());
+    refreshSamplesListBox(RowChange::Changed, 1, nSamples());
     // A page that shows a stored record shows it anew; a page being filled
     // in keeps its entry, with the lengths typed so far in the new unit.
     auto rescaleTyped = [factor](std::initializer_list<QLineEdit *> fields) {

@@ -95,7 +95,8 @@ bool Window1::ModifyDeleteSelectedSample_Action()
         return false;
 
     const qint64 deleted = sampleToDisplay;
-    sectionlists::announceRows(ListboxSamples(), RowChange::Removed, deleted, 1);
+    sectionlists::SectionChange sectionChange(*this);
+    sectionChange.rows(ListboxSamples(), RowChange::Removed, deleted, 1);
     model::deleteSample(section, deleted);
     sampleToDisplay = 0;
     ClearSampleDetails();

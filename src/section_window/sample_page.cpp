@@ -299,9 +299,11 @@ void Window1::PushButtonUpDateSample_Action()
     }
 
     const std::optional<model::Sample> newSample = addingSample ? tempSample : std::nullopt;
+    // A row announced ends with the change, also where nothing was stored.
+    sectionlists::SectionChange sectionChange(*this);
     if (newSample) {
         if (const auto number = model::addedSampleNumber(section, sampleToDisplay, *check.values))
-            sectionlists::announceRows(ListboxSamples(), RowChange::Inserted, *number, 1);
+            sectionChange.rows(ListboxSamples(), RowChange::Inserted, *number, 1);
     }
     switch (model::commitSample(section, sampleToDisplay, newSample, *check.values)) {
     case model::CommitOutcome::NoSample:

@@ -6,6 +6,7 @@
 #include "shell/shared_windows.h"
 #include "toolkit/logging.h"
 #include "toolkit/open_file.h"
+#include "toolkit/out_of_memory.h"
 #include "toolkit/ui/prompts.h"
 
 #include <QCloseEvent>
@@ -34,11 +35,16 @@ bool Window1::handleMenuCommand(const QString &itemName)
         return false;
     // A file the user picked may be small enough to be read and still not fit
     // in the memory left: the command ends with a message, and every other
-    // window lives on. (The readers parse into a scratch section, so a read
-    // that ends here has changed nothing.)
+    // window lives on. That holds only while the section is as it was: every
+    // command settles what it needs (reads into a scratch section, collects
+    // and makes room) before it begins to change the section, and a failure
+    // after that ends the program, as the section is then half changed.
+    sectionChangeBegun = false;
     try {
         return (*it)();
     } catch (const std::bad_alloc &) {
+        if (sectionChangeBegun)
+            toolkit::endOutOfMemory();
         const QAction *item = mainMenuBar().item(itemName);
         const QString caption = item ? MainMenuBar::caption(item) : itemName;
         qCWarning(lcApp).noquote() << "Command" << itemName << "ended: out of memory";

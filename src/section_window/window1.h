@@ -230,7 +230,13 @@ public:
     // Commands bound by menu item name; each returns true when it handled it.
     QHash<QString, std::function<bool()>> menuHandlers;
     void AddMenuHandlers();
+    // Runs a command. An allocation that fails before the command began to
+    // change the section is reported and survived (the section is as it
+    // was); one that fails after ends the program (toolkit::endOutOfMemory).
     bool handleMenuCommand(const QString &itemName);
+    // Set by sectionlists::SectionChange when a change of the section
+    // begins; cleared as each menu command starts.
+    bool sectionChangeBegun = false;
     void Event_EnableMenuItems();
     void Event_Open();
     void Event_Close();

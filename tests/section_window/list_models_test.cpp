@@ -1,19 +1,25 @@
+#include "inspector/inspector_palette.h"
 #include "model/interval_editing.h"
 #include "model/sample_editing.h"
 #include "section_window/list_models.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
+#include "support/test_support.h"
 #include "support/ui_support.h"
+#include "toolkit/ui/clipboard.h"
 #include "toolkit/ui/listbox_model.h"
 #include "toolkit/ui/tab_panel.h"
 
 #include <QAbstractItemDelegate>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <vector>
@@ -144,6 +150,15 @@ protected:
         w->PushButtonUpDateInt()->click();
     }
 
+    // Records what both lists tell their views while `change` runs.
+    void recordWhile(Signals &intervals, Signals &samples, const std::function<void()> &change)
+    {
+        QObject listening;
+        record(w->ListboxIntervals()->model(), intervals, &listening);
+        record(w->ListboxSamples()->model(), samples, &listening);
+        change();
+    }
+
     Window1 *w = nullptr;
 };
 
@@ -251,12 +266,7 @@ TEST_F(ListModelsTest, EditsRedoOnlyTheRowsTheyInsertRemoveOrChange)
         Signals intervals, samples;
         const std::vector<QStringList> intervalsBefore = shownRows(w->ListboxIntervals());
         const std::vector<QStringList> samplesBefore = shownRows(w->ListboxSamples());
-        {
-            QObject listening;
-            record(w->ListboxIntervals()->model(), intervals, &listening);
-            record(w->ListboxSamples()->model(), samples, &listening);
-            c.edit();
-        }
+        recordWhile(intervals, samples, c.edit);
         EXPECT_EQ(intervals.resets, 0);
         EXPECT_EQ(samples.resets, 0);
         // Told before the section changed: a view that reads the rows then
@@ -364,4 +374,96 @@ TEST_F(ListModelsTest, IntervalPopUpHasABlankRowThenOneRowPerInterval)
     w->ClearSampleDetails();
     EXPECT_EQ(box->count(), 0);
     EXPECT_EQ(box->currentIndex(), -1);
+}
+
+// Paths that read every row anew, or change every row in place: a listener
+// of the about-to signals reads the rows as they were, and a change that
+// keeps the rows sends no reset.
+TEST_F(ListModelsTest, PathsThatChangeEveryRowTellTheListsBeforeTheSectionChanges)
+{
+    using testsupport::ExpectMessage;
+    using testsupport::ExpectOpenFile;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto file = [&](const char *name, const QString &text) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) == text.toUtf8().size());
+        return path;
+    };
+    const QString table = testsupport::fixturePath(QStringLiteral("section_v3.txt"));
+    struct Case {
+        const char *what;
+        std::function<void()> change;
+        bool keepsRows;
+    };
+    const Case cases[] = {
+        {"File > Open, replacing",
+         [&] {
+             prompts().script.push_back(ExpectOpenFile{table});
+             prompts().script.push_back(ExpectConfirm{{}, toolkit::ConfirmAnswer::Alternate});
+             EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("FileOpen")));
+         },
+         false},
+        {"Paste Section, appending",
+         [&] {
+             toolkit::setClipboardText(
+                 QString::fromUtf8(testsupport::readFixture(QStringLiteral("section_v3.txt"))));
+             prompts().script.push_back(ExpectConfirm{{}, toolkit::ConfirmAnswer::Action});
+             EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("EditPasteSection")));
+         },
+         false},
+        {"Parse Column, a unit file",
+         [&] {
+             prompts().script.push_back(ExpectMessage{});
+             prompts().script.push_back(
+                 ExpectOpenFile{file("units.txt", QStringLiteral("Sand\t2\nShale\t3\n"))});
+             w->parseColumn();
+         },
+         false},
+        {"a new unit",
+         [&] { EXPECT_EQ(w->convertUnits(QStringLiteral("m"), QStringLiteral("ft")), QString()); }, true},
+        {"the palette's colour by formation",
+         [&] {
+             EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("WindowsInspectorPalette")));
+             w->section.FmType = {model::Lithology{50, 0, QStringLiteral("Dakota"), {}, {}}};
+             w->section.changeInterval(1, [](model::interval &iv) { iv.name = QStringLiteral("Dakota"); });
+             InspectorPalette::existing()->RadioButton2()->click();
+             EXPECT_FALSE(w->section.colorByLithology);
+         },
+         true},
+        {"the palette's colour by lithology",
+         [&] {
+             InspectorPalette::existing()->RadioButton1()->click();
+             EXPECT_TRUE(w->section.colorByLithology);
+         },
+         true},
+        {"Import Lith/FM Types",
+         [&] {
+             prompts().script.push_back(ExpectOpenFile{file("types.txt", w->writeLithTypes())});
+             prompts().script.push_back(ExpectMessage{}); // a width the table holds out of range
+             EXPECT_TRUE(mainMenuBar().dispatch(QStringLiteral("FileImportLithologytypes")));
+         },
+         true},
+    };
+    knownSection();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GT(w->nSamples(), 0);
+        Signals intervals, samples;
+        const std::vector<QStringList> intervalsBefore = shownRows(w->ListboxIntervals());
+        const std::vector<QStringList> samplesBefore = shownRows(w->ListboxSamples());
+        recordWhile(intervals, samples, c.change);
+        EXPECT_FALSE(intervals.readBefore.empty() && intervals.changedFrom.empty());
+        for (const auto &read : intervals.readBefore)
+            EXPECT_EQ(read, intervalsBefore);
+        for (const auto &read : samples.readBefore)
+            EXPECT_EQ(read, samplesBefore);
+        if (c.keepsRows) {
+            EXPECT_EQ(intervals.resets + samples.resets, 0);
+            EXPECT_TRUE(intervals.inserted.empty() && intervals.removed.empty());
+        }
+        EXPECT_EQ(shownRows(w->ListboxIntervals()), expectedIntervalRows(w->section));
+        EXPECT_EQ(shownRows(w->ListboxSamples()), expectedSampleRows(w->section));
+    }
 }

@@ -4,13 +4,12 @@
 #include "model/computations.h"
 #include "model/interval_editing.h"
 #include "model/length_limits.h"
+#include "model/tops.h"
 #include "model/type_editing.h"
 #include "model/vocabularies.h"
 #include "toolkit/dates.h"
 #include "toolkit/numbers.h"
 #include "toolkit/text.h"
-
-#include <QHash>
 
 #include <algorithm>
 #include <array>
@@ -18,6 +17,8 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <type_traits>
+#include <unordered_map>
 
 namespace columns {
 
@@ -387,8 +388,8 @@ private:
     void findLithologyType(model::interval &iv, qint64 r)
     {
         const QString lithology = a_.lithology > 0 ? asName(grid_.cell(r, a_.lithology)) : QString();
-        auto known = typeByText_.constFind(lithology);
-        if (known == typeByText_.constEnd()) {
+        auto known = typeByText_.find(lithology);
+        if (known == typeByText_.end()) {
             const qint64 type = lithologyTypeOf(s_, lithology, result_.typesAdded);
             // A text taken as a type of another name is told, once per text.
             qint64 joined = -1;
@@ -396,11 +397,11 @@ private:
                 joined = qint64(result_.joinedLithologies.size());
                 result_.joinedLithologies.push_back({lithology, s_.lithType[size_t(type)].name, 0});
             }
-            known = typeByText_.insert(lithology, {type, joined});
+            known = typeByText_.emplace(lithology, KnownType{type, joined}).first;
         }
-        iv.type = known->type;
-        if (known->joined >= 0)
-            ++result_.joinedLithologies[size_t(known->joined)].rows;
+        iv.type = known->second.type;
+        if (known->second.joined >= 0)
+            ++result_.joinedLithologies[size_t(known->second.joined)].rows;
     }
 
     void readGrainSizesAndContact(model::interval &iv, qint64 r)
@@ -441,17 +442,16 @@ private:
             for (ImportResult::UnknownGrainSize &entry : all)
                 if (entry.text == text)
                     return entry;
-        } else if (const auto found = unknownGrainSizeAt_.constFind(text);
-                   found != unknownGrainSizeAt_.constEnd()) {
-            return all[*found];
+        } else if (const auto found = unknownGrainSizeAt_.find(text); found != unknownGrainSizeAt_.end()) {
+            return all[found->second];
         }
         all.push_back({text, {}});
         if (all.size() > kComparedInTurn) {
-            if (unknownGrainSizeAt_.isEmpty())
+            if (unknownGrainSizeAt_.empty())
                 for (size_t k = 0; k < all.size(); ++k)
-                    unknownGrainSizeAt_.insert(all[k].text, k);
+                    unknownGrainSizeAt_.emplace(all[k].text, k);
             else
-                unknownGrainSizeAt_.insert(text, all.size() - 1);
+                unknownGrainSizeAt_.emplace(text, all.size() - 1);
         }
         return all.back();
     }
@@ -469,18 +469,20 @@ private:
         qint64 type = 0;
         qint64 joined = -1;
     };
-    QHash<QString, KnownType> typeByText_;
-    QHash<QString, size_t> unknownGrainSizeAt_;
+    // Not QHash: a QHash insertion that runs out of memory ends the
+    // program (it inserts under noexcept), where an import is to be refused.
+    std::unordered_map<QString, KnownType> typeByText_;
+    std::unordered_map<QString, size_t> unknownGrainSizeAt_;
     std::map<std::array<qint64, 4>, std::optional<double>> momentByDate_;
 };
 
-// Puts the imported intervals (in grid order) into the section: under the
-// old ones when the file runs from the top down into a section that holds
-// intervals, on top of them otherwise. In tops mode each takes the distance
-// to the top of the row imported after it as its thickness, the last one 0;
-// the intervals that were in the section keep their thicknesses.
-void placeBlock(model::Section &s, std::vector<model::interval> block, bool topToBottom, bool topsMode,
-                ImportResult &result)
+// Orders the imported intervals (in grid order) as they will stand in the
+// section: under the old ones when the file runs from the top down into a
+// section that holds intervals (then it answers true), on top of them
+// otherwise. In tops mode each takes the distance to the top of the row
+// imported after it as its thickness, the last one 0; the intervals that
+// were in the section keep their thicknesses.
+bool orderBlock(const model::Section &s, std::vector<model::interval> &block, bool topToBottom, bool topsMode)
 {
     // The block from its base upward: a file read from the top down has its
     // last row at the base.
@@ -495,24 +497,48 @@ void placeBlock(model::Section &s, std::vector<model::interval> block, bool topT
                 block[j - 1].thickness = d;
         }
     }
-    result.imported = qint64(block.size());
-    if (s.intervals.empty() || !topToBottom) {
-        s.intervals.insert(s.intervals.cend(), std::make_move_iterator(block.begin()),
-                           std::make_move_iterator(block.end()));
-    } else {
-        result.placedAtBase = model::insertIntervalsAtBase(s, std::move(block));
-    }
+    return !s.intervals.empty() && topToBottom;
 }
 
-// Thickness mode: every top becomes the height of the interval's top above
-// the base, in lengths whatever the plot shows.
-void topsFromThicknesses(model::Section &s)
+// The thickness-only tops of the section as it will stand once the block is
+// placed (element n: the top of interval n, element 0 the base).
+std::vector<double> topsAfterPlacing(const model::Section &s, const std::vector<model::interval> &block,
+                                     bool atBase)
 {
-    const std::vector<double> tops = model::cumulativeThicknessTops(s);
-    s.intervals.changeEach([&tops, i = size_t(0)](model::interval &iv) mutable {
-        iv.top = tops[++i];
-        return true;
-    });
+    std::vector<double> heights = model::intervalHeights(s, false);
+    std::vector<double> added;
+    added.reserve(block.size());
+    for (const model::interval &iv : block)
+        added.push_back(iv.thickness);
+    heights.insert(atBase ? heights.begin() : heights.end(), added.begin(), added.end());
+    return model::Tops(heights).toVector();
+}
+
+// A copy of the section's type tables, vocabularies, unit and options,
+// without its intervals and samples: what an import adds to them is made
+// there. (The lists are moved out while it is copied, and back.)
+model::Section tablesOf(model::Section &s)
+{
+    struct PutBack {
+        model::Section &s;
+        model::IntervalList intervals;
+        model::SampleList samples;
+        ~PutBack()
+        {
+            s.intervals = std::move(intervals);
+            s.samples = std::move(samples);
+        }
+    } putBack{s, std::move(s.intervals), std::move(s.samples)};
+    return s;
+}
+
+// Gives the section the tables made apart (tablesOf), its lists staying.
+void takeTables(model::Section &s, model::Section &&tables) noexcept
+{
+    static_assert(std::is_nothrow_move_assignable_v<model::Section>);
+    tables.intervals = std::move(s.intervals);
+    tables.samples = std::move(s.samples);
+    s = std::move(tables);
 }
 
 } // namespace
@@ -520,7 +546,17 @@ void topsFromThicknesses(model::Section &s)
 ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::vector<bool> &checked,
                         const ImportSettings &settings)
 {
-    ImportResult result;
+    PreparedImport prepared = prepareImport(s, grid, checked, settings);
+    if (prepared.result.error.isEmpty())
+        commitImport(s, prepared);
+    return std::move(prepared.result);
+}
+
+PreparedImport prepareImport(model::Section &s, const PreviewTable &grid, const std::vector<bool> &checked,
+                             const ImportSettings &settings)
+{
+    PreparedImport prepared;
+    ImportResult &result = prepared.result;
     result.topsMode = isTopsMode(settings.columns);
     // A section that holds data keeps its unit and the file's lengths are
     // converted into it; only an empty section takes the file's unit.
@@ -533,23 +569,52 @@ ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::
     if (!result.error.isEmpty()) {
         result.skipped = {};
         result.joinedLines = {};
-        return result;
+        return prepared;
     }
     if (result.topsMode)
         nameTopsThatTurnBack(grid, rows, result.topsTurnedBack);
-    model::takeIncomingUnit(s, settings.unit);
 
-    const qsizetype contactsBefore = s.baseBoundaryTypes.size();
-    std::vector<model::interval> block;
+    // What the import makes is made apart: the types, contacts and unit it
+    // adds in a copy of the section's tables, its intervals in a block, the
+    // tops and the room they need. Only then does the section change, in
+    // steps that allocate nothing: an import that fails (out of memory)
+    // leaves the section as it was.
+    prepared.tables = tablesOf(s);
+    model::Section &tables = prepared.tables;
+    if (model::takesIncomingUnit(s))
+        tables.units = settings.unit;
+    const qsizetype contactsBefore = tables.baseBoundaryTypes.size();
+    std::vector<model::interval> &block = prepared.block;
     block.reserve(rows.size());
-    IntervalMaker maker(s, grid, settings, result);
+    IntervalMaker maker(tables, grid, settings, result);
     for (const RowLength &row : rows)
         block.push_back(maker.make(row));
-    placeBlock(s, std::move(block), settings.topToBottom, result.topsMode, result);
+    prepared.atBase = orderBlock(s, block, settings.topToBottom, result.topsMode);
+    result.imported = qint64(block.size());
+    result.contactsAdded = qint64(tables.baseBoundaryTypes.size() - contactsBefore);
+    // In tops mode the tops are the file's own.
     if (!result.topsMode || result.imported == 0)
-        topsFromThicknesses(s);
-    result.contactsAdded = qint64(s.baseBoundaryTypes.size() - contactsBefore);
-    return result;
+        prepared.tops = topsAfterPlacing(s, block, prepared.atBase);
+    s.intervals.makeRoom(block.size());
+    return prepared;
+}
+
+void commitImport(model::Section &s, PreparedImport &prepared) noexcept
+{
+    takeTables(s, std::move(prepared.tables));
+    std::vector<model::interval> &block = prepared.block;
+    if (prepared.atBase) {
+        prepared.result.placedAtBase = model::insertIntervalsAtBase(s, std::move(block));
+    } else {
+        s.intervals.insert(s.intervals.cend(), std::make_move_iterator(block.begin()),
+                           std::make_move_iterator(block.end()));
+    }
+    if (const std::optional<std::vector<double>> &tops = prepared.tops) {
+        s.intervals.changeEach([&tops, i = size_t(0)](model::interval &iv) mutable {
+            iv.top = (*tops)[++i];
+            return true;
+        });
+    }
 }
 
 namespace {

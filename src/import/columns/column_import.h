@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include <utility>
 #include <vector>
 
@@ -144,8 +146,27 @@ struct ImportResult {
 /// thickness or top that is out of range once converted, or that takes the
 /// section's total thickness or a two-way time out of range, refuses the
 /// whole import (error, naming the row) and the section is left as it was.
+/// Strong: when it throws (std::bad_alloc) the section is as it was.
 ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::vector<bool> &checked,
                         const ImportSettings &settings);
+
+/// importRows in two steps, so that a window can tell its lists between
+/// them: prepareImport makes everything the import puts into the section (a
+/// refusal sets result.error and makes nothing) and changes nothing (the
+/// section's lists are moved out and back while its tables are copied; it
+/// throws std::bad_alloc with the section as it was); commitImport puts a
+/// prepared import without error into the section it was prepared on, as
+/// that still stands, allocating nothing, and completes its result.
+struct PreparedImport {
+    ImportResult result;
+    model::Section tables; // the section's tables with what the import adds
+    std::vector<model::interval> block;
+    bool atBase = false;                     // the block goes under the old intervals
+    std::optional<std::vector<double>> tops; // the tops to store, in thickness mode
+};
+PreparedImport prepareImport(model::Section &s, const PreviewTable &grid, const std::vector<bool> &checked,
+                             const ImportSettings &settings);
+void commitImport(model::Section &s, PreparedImport &prepared) noexcept;
 
 /// What the user is told after an import that passed over checked rows,
 /// took tops that turn back, redated intervals, left grain sizes it does not know empty, took

@@ -12,7 +12,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QHash>
 #include <QTime>
 
 #include <algorithm>
@@ -155,14 +154,14 @@ public:
     {
         const qint64 jd = date.toJulianDay();
         if (jd != lastDay_) {
-            auto it = offsets_.constFind(jd);
-            if (it == offsets_.constEnd()) {
+            auto it = offsets_.find(jd);
+            if (it == offsets_.end()) {
                 const int start = QDateTime(date, QTime(0, 0)).offsetFromUtc();
                 const int end = QDateTime(date, QTime(23, 59, 59)).offsetFromUtc();
-                it = offsets_.insert(jd, start == end ? std::optional<int>(start) : std::nullopt);
+                it = offsets_.emplace(jd, start == end ? std::optional<int>(start) : std::nullopt).first;
             }
             lastDay_ = jd;
-            lastOffset_ = *it;
+            lastOffset_ = it->second;
         }
         if (lastOffset_) {
             constexpr qint64 kUnixEpochJulianDay = 2440588;
@@ -177,7 +176,9 @@ public:
     }
 
 private:
-    QHash<qint64, std::optional<int>> offsets_;
+    // Not a QHash, nor below: a QHash insertion that runs out of memory ends
+    // the program (it inserts under noexcept), where a read is to be refused.
+    std::unordered_map<qint64, std::optional<int>> offsets_;
     qint64 lastDay_ = std::numeric_limits<qint64>::min();
     std::optional<int> lastOffset_;
 };
@@ -201,24 +202,19 @@ public:
         for (const auto &[spelling, i] : recent_)
             if (spelling.size() == name.size() && spelling == name)
                 return i;
-        auto it = index_.constFind(toolkit::nameKey(name));
-        if (it == index_.constEnd())
+        auto it = index_.find(toolkit::nameKey(name));
+        if (it == index_.end())
             return std::nullopt;
-        remember(name, *it);
-        return *it;
+        remember(name, it->second);
+        return it->second;
     }
     // For a name that find() did not find.
     void add(QStringView name, qint64 i)
     {
-        index_.insert(toolkit::nameKey(name), i);
+        index_.insert_or_assign(toolkit::nameKey(name), i);
         remember(name, i);
     }
-    void addIfAbsent(QStringView name, qint64 i)
-    {
-        const QString key = toolkit::nameKey(name);
-        if (!index_.contains(key))
-            index_.insert(key, i);
-    }
+    void addIfAbsent(QStringView name, qint64 i) { index_.try_emplace(toolkit::nameKey(name), i); }
 
 private:
     void remember(QStringView name, qint64 i)
@@ -226,7 +222,7 @@ private:
         if (recent_.size() < 32)
             recent_.emplace_back(name.toString(), i);
     }
-    QHash<QString, qint64> index_;
+    std::unordered_map<QString, qint64> index_;
     std::vector<std::pair<QString, qint64>> recent_;
 };
 
@@ -507,7 +503,7 @@ private:
         std::optional<qint64> index;
     };
     std::vector<GrainSizeMemo> grainSizes_;
-    QHash<QString, size_t> unknownGrainSizeAt_; // the entry of a text in result_
+    std::unordered_map<QString, size_t> unknownGrainSizeAt_; // the entry of a text in result_
     // The index of a grain size among those of a lithology class: none (-1)
     // for "_" or an empty cell, and for a text the class does not know,
     // whose line the result names.
@@ -533,15 +529,15 @@ private:
     void noteUnknownGrainSize(QStringView text)
     {
         const QString t = text.toString();
-        auto at = unknownGrainSizeAt_.constFind(t);
-        if (at == unknownGrainSizeAt_.constEnd()) {
-            at = unknownGrainSizeAt_.insert(t, result_.unknownGrainSizes.size());
+        auto at = unknownGrainSizeAt_.find(t);
+        if (at == unknownGrainSizeAt_.end()) {
+            at = unknownGrainSizeAt_.emplace(t, result_.unknownGrainSizes.size()).first;
             result_.unknownGrainSizes.push_back({t, {}});
         }
         // Both grain sizes of a row may hold the text: the line is named once,
         // and counted once among the lines of the texts a message names not.
-        result_.unknownGrainSizes[*at].lines.add(line_);
-        if (*at >= importreport::kTextsNamed)
+        result_.unknownGrainSizes[at->second].lines.add(line_);
+        if (at->second >= importreport::kTextsNamed)
             result_.moreGrainSizeLines.add(line_);
     }
     LocalSeconds localSeconds_;

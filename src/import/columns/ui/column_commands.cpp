@@ -6,6 +6,7 @@
 #include "import/columns/ui/parse_text_file_window.h"
 #include "import/columns/unit_file.h"
 #include "section_window/column_canvas.h"
+#include "section_window/list_models.h"
 #include "section_window/window1.h"
 #include "toolkit/dates.h"
 #include "toolkit/logging.h"
@@ -24,13 +25,20 @@ const QString kPlainText = QStringLiteral("text/plain");
 
 namespace columnsui {
 
+void announceImport(Window1 &w, sectionlists::SectionChange &change)
+{
+    change.reload(w.ListboxIntervals());
+    if (w.nSamples() > 0)
+        change.reload(w.ListboxSamples());
+}
+
 void refreshAfterImport(Window1 &w, qint64 placedAtBase, bool typesOrUnitChanged)
 {
     // The interval on show moved up with every interval under it.
     if (placedAtBase > 0 && w.intervalToDisplay > 0)
         w.intervalToDisplay += placedAtBase;
     w.FillIntervalsListBox();
-    if (placedAtBase > 0 && w.nSamples() > 0)
+    if (w.nSamples() > 0)
         w.FillSamplesListBox();
     if (typesOrUnitChanged)
         Q_EMIT w.typeTablesChanged();
@@ -90,6 +98,8 @@ void Window1::parseColumn()
     }
     toolkit::rememberFileFolder(path);
     const qint64 typesBefore = nLithologyTypes();
+    sectionlists::SectionChange change(*this);
+    columnsui::announceImport(*this, change);
     const qint64 placed = columns::insertUnits(section, *units, now);
     columnsui::refreshAfterImport(*this, placed, nLithologyTypes() > typesBefore);
     setWindowTitle(QFileInfo(path).fileName());

@@ -4,8 +4,11 @@
 #include "import/columns/column_scan.h"
 #include "import/columns/ui/preview_model.h"
 #include "import/ui/fitted_cells.h"
+#include "section_window/list_models.h"
 #include "section_window/window1.h"
 #include "toolkit/dates.h"
+#include "toolkit/logging.h"
+#include "toolkit/open_file.h"
 #include "toolkit/ui/anchored_layout.h"
 #include "toolkit/ui/busy_cursor.h"
 #include "toolkit/ui/control_builder.h"
@@ -21,6 +24,8 @@
 #include <QSignalBlocker>
 #include <QTableView>
 
+#include <cerrno>
+#include <new>
 #include <optional>
 
 namespace {
@@ -312,46 +317,64 @@ void ParseTextFileWindow::PushButton1_Action()
         reject();
         return;
     }
-    columns::ImportSettings settings;
-    columns::ColumnAssignments &a = settings.columns;
-    a.lithology = PopupMenu2()->currentIndex();
-    a.thickness = PopupMenu3()->currentIndex();
-    a.grainSizeTop = PopupMenu4()->currentIndex();
-    a.tops = PopupMenu5()->currentIndex();
-    a.latitude = PopupMenu6()->currentIndex();
-    a.longitude = PopupMenu7()->currentIndex();
-    a.elevation = PopupMenu8()->currentIndex();
-    a.dip = PopupMenu9()->currentIndex();
-    a.month = PopupMenu10()->currentIndex();
-    a.day = PopupMenu11()->currentIndex();
-    a.year = PopupMenu12()->currentIndex();
-    a.timeOfDay = PopupMenu13()->currentIndex();
-    a.basalBoundary = PopupMenu14()->currentIndex();
-    a.grainSizeBase = PopupMenu15()->currentIndex();
-    a.strike = PopupMenu16()->currentIndex();
-    settings.firstRowText = TextField1()->text();
-    settings.notesText = ComboBox1()->currentText();
-    settings.unit = PopupMenu17()->currentText();
-    settings.topToBottom = RadioButton1()->isChecked();
-    settings.now = toolkit::nowSeconds();
+    // The import is made before the section changes: until then a failure,
+    // out of memory too, changes nothing, and the dialog stays.
+    std::optional<toolkit::BusyCursor> busy;
+    QString unitBefore;
+    std::optional<columns::PreparedImport> prepared;
+    try {
+        columns::ImportSettings settings;
+        columns::ColumnAssignments &a = settings.columns;
+        a.lithology = PopupMenu2()->currentIndex();
+        a.thickness = PopupMenu3()->currentIndex();
+        a.grainSizeTop = PopupMenu4()->currentIndex();
+        a.tops = PopupMenu5()->currentIndex();
+        a.latitude = PopupMenu6()->currentIndex();
+        a.longitude = PopupMenu7()->currentIndex();
+        a.elevation = PopupMenu8()->currentIndex();
+        a.dip = PopupMenu9()->currentIndex();
+        a.month = PopupMenu10()->currentIndex();
+        a.day = PopupMenu11()->currentIndex();
+        a.year = PopupMenu12()->currentIndex();
+        a.timeOfDay = PopupMenu13()->currentIndex();
+        a.basalBoundary = PopupMenu14()->currentIndex();
+        a.grainSizeBase = PopupMenu15()->currentIndex();
+        a.strike = PopupMenu16()->currentIndex();
+        settings.firstRowText = TextField1()->text();
+        settings.notesText = ComboBox1()->currentText();
+        settings.unit = PopupMenu17()->currentText();
+        settings.topToBottom = RadioButton1()->isChecked();
+        settings.now = toolkit::nowSeconds();
 
-    // Only an empty section takes the file's unit; the palette then shows it.
-    const QString unitBefore = w->section.units;
-    columns::ImportResult result;
-    {
-        const toolkit::BusyCursor busy;
-        result = columns::importRows(w->section, preview_->table(), preview_->checks(), settings);
+        // Only an empty section takes the file's unit; the palette then shows it.
+        unitBefore = w->section.units;
+        busy.emplace();
+        prepared.emplace(columns::prepareImport(w->section, preview_->table(), preview_->checks(), settings));
+    } catch (const std::bad_alloc &) {
+        busy.reset();
+        qCWarning(lcImport) << "Column import ended: out of memory";
+        toolkit::prompts().message(
+            this,
+            QStringLiteral("The import could not be finished: %1. Nothing was imported.")
+                .arg(toolkit::systemErrorText(ENOMEM)));
+        return;
     }
+    columns::ImportResult &result = prepared->result;
     if (!result.error.isEmpty()) {
+        busy.reset();
         // Nothing changed: the dialog stays, so that the row can be cleared.
         toolkit::prompts().message(this, result.error);
         return;
     }
     {
-        const toolkit::BusyCursor busy;
+        // The lists are told before the section changes.
+        sectionlists::SectionChange change(*w);
+        columnsui::announceImport(*w, change);
+        columns::commitImport(w->section, *prepared);
         columnsui::refreshAfterImport(*w, result.placedAtBase,
                                       result.typesAdded > 0 || w->section.units != unitBefore);
     }
+    busy.reset();
     result.replacedBytes = replaced_;
     const QPointer<Window1> target = w;
     accept();

@@ -10,6 +10,9 @@
 #include <QPointer>
 
 class QComboBox;
+namespace sectionlists {
+class SectionChange;
+}
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -108,6 +111,8 @@ namespace columnsui {
 // the lists are rebuilt (the sample list too, whose interval numbers moved),
 // the inspector hears of new types or of the unit an empty section took from
 // the file, and the column is repainted.
+// Before an import changes the section: the lists will be read anew.
+void announceImport(Window1 &w, sectionlists::SectionChange &change);
 void refreshAfterImport(Window1 &w, qint64 placedAtBase, bool typesOrUnitChanged);
 
 } // namespace columnsui

@@ -11,6 +11,7 @@
 #include "import/well_data/well_table.h"
 #include "model/interval_editing.h"
 #include "section_window/column_canvas.h"
+#include "section_window/list_models.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
 #include "shell/shared_windows.h"
@@ -572,6 +573,11 @@ void BoreholeWindow::PushButton1_Action()
                      PopupMenu5()->currentIndex(), PopupMenu6()->currentIndex()};
 
     Window1 *target = w;
+    // The lists are told before the section changes (a refusal changes
+    // nothing, and the change ends in a reset of rows as they were).
+    sectionlists::SectionChange change(*target);
+    change.reload(target->ListboxIntervals());
+    change.reload(target->ListboxSamples());
     const welldata::WellImport result =
         welldata::importWell(target->section, sheet, toolkit::nowSeconds(), toolkit::randomSource());
     if (!result.added) {

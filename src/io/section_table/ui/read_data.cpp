@@ -4,6 +4,7 @@
 #include "app/doc_window_and_menu.h"
 #include "io/section_table/section_table_reader.h"
 #include "section_window/column_canvas.h"
+#include "section_window/list_models.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
 #include "toolkit/logging.h"
@@ -106,6 +107,10 @@ bool Window1::readThenAsk(const std::function<sectiontable::ReadOutcome(sectiont
 void Window1::commitRead(sectiontable::ReadResult &&read, sectiontable::ReadMode mode,
                          const QString &fileName)
 {
+    // The lists are told before the section changes, and read it anew after.
+    sectionlists::SectionChange change(*this);
+    change.reload(ListboxIntervals());
+    change.reload(ListboxSamples());
     section = std::move(read.section);
 
     if (mode == sectiontable::ReadMode::Replace) {

@@ -2,6 +2,7 @@
 
 #include "io/type_tables/type_tables.h"
 #include "section_window/column_canvas.h"
+#include "section_window/list_models.h"
 #include "section_window/window1.h"
 #include "toolkit/logging.h"
 #include "toolkit/open_file.h"
@@ -167,7 +168,8 @@ bool Window1::FileImportLithologytypes_Action()
     // Intervals keep their place in the table, so the names the list shows
     // for them change with it. The interval on the page, or one being added,
     // keeps what was chosen for it, grain sizes included, until it is stored.
-    FillIntervalsListBox();
+    // The rows stay.
+    refreshIntervalsListBox(RowChange::Changed, 1, nIntervals());
     rebuildLithPopupKeepingEntry(nullptr);
     Q_EMIT typeTablesChanged();
     if (nIntervals() >= 1)
