@@ -730,7 +730,7 @@ void InspectorPalette::PushButtonNew_Action()
     type.type = named->lithClass;
     type.group = named->group;
     type.kolor = named->colour;
-    type.width = 50;
+    type.width = model::kFallbackTypeWidth;
     const model::TypeTable table = model::colouringTable(t->section);
     theLithology = model::addType(t->section, table, type);
     refreshPopup(theLithology);
@@ -811,13 +811,9 @@ void InspectorPalette::BevelButtonDelete_Action()
             return;
         }
     }
-    toolkit::ConfirmRequest request;
-    request.icon = toolkit::ConfirmIcon::Caution;
-    request.message = QStringLiteral("Are you sure that you want to delete this lithology type?");
-    request.explanation = QStringLiteral("This action cannot be undone.");
-    request.actionButton = QStringLiteral("Delete");
-    request.cancelButton = QStringLiteral("Cancel");
-    if (toolkit::prompts().confirm(this, request) != toolkit::ConfirmAnswer::Action || !command.alive())
+    if (!toolkit::confirmDeletion(this, QStringLiteral("Are you sure that you want to delete this lithology type?"),
+                                  QStringLiteral("This action cannot be undone."))
+        || !command.alive())
         return;
     const std::optional<model::TypeIndexMap> map = model::deleteType(t->section, table, chosen);
     if (!map)

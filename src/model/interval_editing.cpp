@@ -350,7 +350,7 @@ qint64 addFormationType(Section &s, const QString &name, toolkit::Random &random
 {
     Lithology fm;
     fm.name = name;
-    fm.width = 50;
+    fm.width = kFallbackTypeWidth;
     fm.kolor = randomTypeColour(random);
     s.FmType.push_back(fm);
     return qint64(s.FmType.size()) - 1;

@@ -84,6 +84,12 @@ struct Sample : geoPoint {
     QString time;
 };
 
+// The width, in percent of the column's drawing width, of a type that states
+// none: a type the program makes (a new name met in an import, a formation
+// added for an interval) and the visible fallback for a type that a lookup
+// cannot find.
+constexpr double kFallbackTypeWidth = 50;
+
 // One lithology type or one formation type.
 struct Lithology {
     double width = 0; // percent of the column's drawing width

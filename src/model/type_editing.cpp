@@ -32,7 +32,7 @@ qint64 unspecifiedLithologyType(Section &s)
     }
     Lithology type;
     type.name = name;
-    type.width = 50;
+    type.width = kFallbackTypeWidth;
     findInMacroVovorDB(name, type.type, type.group, type.kolor);
     return addLithologyType(s, std::move(type));
 }

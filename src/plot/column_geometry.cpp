@@ -44,7 +44,7 @@ const model::Lithology &fallbackType()
 {
     static const model::Lithology fallback = [] {
         model::Lithology t;
-        t.width = 50;
+        t.width = model::kFallbackTypeWidth;
         t.kolor = model::makeColor(255, 255, 255, 255); // fully transparent: no fill
         return t;
     }();

@@ -72,7 +72,7 @@ struct BoxParams {
     qint64 gsTop = -1;
     qint64 gsBase = -1;
     bool carbonate = false;
-    double typeWidth = 50; // the lithology type's width percentage: step length
+    double typeWidth = model::kFallbackTypeWidth; // the lithology type's width percentage: step length
     bool raggedEdge = true;
     bool plotSchematic = false;
     double roughness = 5;

@@ -172,13 +172,7 @@ bool Window1::ModifyDeleteSelectedInterval_Action()
     }
     // The question names the interval, so that the user sees which one goes.
     const model::DeleteQuestion question = model::intervalDeletionQuestion(section, k);
-    toolkit::ConfirmRequest request;
-    request.icon = toolkit::ConfirmIcon::Caution;
-    request.message = question.message;
-    request.explanation = question.explanation;
-    request.actionButton = QStringLiteral("Delete");
-    request.cancelButton = QStringLiteral("Cancel");
-    if (toolkit::prompts().confirm(this, request) != toolkit::ConfirmAnswer::Action)
+    if (!toolkit::confirmDeletion(this, question.message, question.explanation))
         return false;
 
     // What the deletion takes is settled first: until the section begins to

@@ -85,13 +85,7 @@ bool Window1::ModifyDeleteSelectedSample_Action()
     }
 
     const model::DeleteQuestion question = model::sampleDeletionQuestion(section, sampleToDisplay);
-    toolkit::ConfirmRequest request;
-    request.icon = toolkit::ConfirmIcon::Caution;
-    request.message = question.message;
-    request.explanation = question.explanation;
-    request.actionButton = QStringLiteral("Delete");
-    request.cancelButton = QStringLiteral("Cancel");
-    if (toolkit::prompts().confirm(this, request) != toolkit::ConfirmAnswer::Action)
+    if (!toolkit::confirmDeletion(this, question.message, question.explanation))
         return false;
 
     const qint64 deleted = sampleToDisplay;

@@ -121,7 +121,7 @@ qint64 lithologyTypeOf(model::Section &s, const QString &text, qint64 &typesAdde
     type.type = match.lithClass;
     type.group = match.group;
     type.kolor = match.colour;
-    type.width = 50;
+    type.width = model::kFallbackTypeWidth;
     ++typesAdded;
     return model::addLithologyType(s, std::move(type));
 }

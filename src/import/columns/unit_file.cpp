@@ -71,7 +71,7 @@ qint64 insertUnits(model::Section &s, const std::vector<UnitLine> &units, double
             model::Lithology added;
             added.name = guess.name;
             model::findInMacroVovorDB(guess.name, added.type, added.group, added.kolor);
-            added.width = 50;
+            added.width = model::kFallbackTypeWidth;
             type = model::addLithologyType(s, std::move(added));
         }
         model::interval iv;

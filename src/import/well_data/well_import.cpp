@@ -275,7 +275,7 @@ qint64 lithologyTypeNamed(model::Section &s, TypesByName &byName, const QString 
         return *found;
     model::Lithology type;
     type.name = name;
-    type.width = 50;
+    type.width = model::kFallbackTypeWidth;
     model::Color listed = 0;
     model::findInMacroVovorDB(name, type.type, type.group, listed);
     type.kolor = type.type.isEmpty() ? model::randomTypeColour(random) : listed;

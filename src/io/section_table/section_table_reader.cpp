@@ -713,7 +713,7 @@ bool TableReader::finishSection()
         model::Lithology bedding;
         bedding.name = QStringLiteral("Bedding");
         bedding.kolor = model::makeColor(0, 0, 0);
-        bedding.width = 50;
+        bedding.width = model::kFallbackTypeWidth;
         sec_.lithType.push_back(bedding);
         if (sec_.filterIntervals.empty())
             sec_.filterIntervals.resize(1);
@@ -757,7 +757,7 @@ bool TableReader::readLithologyType(model::interval &iv)
     double width = 0;
     if (!real(intervalcol::Width, "width", width))
         return false;
-    iv.weight = width >= 1 ? width : 50.0;
+    iv.weight = width >= 1 ? width : model::kFallbackTypeWidth;
     const QStringView lithName = fields_[intervalcol::Lithology];
     if (freshLithologyTypes_) {
         freshLithologyTypes_ = false;
@@ -773,7 +773,7 @@ bool TableReader::readLithologyType(model::interval &iv)
     model::Lithology type;
     type.name = lithName.toString();
     type.kolor = *colour;
-    type.width = width > 0 ? width : 50.0;
+    type.width = width > 0 ? width : model::kFallbackTypeWidth;
     QString lithClass, group;
     model::Color builtInColour = 0;
     model::findInMacroVovorDB(type.name, lithClass, group, builtInColour);
@@ -942,7 +942,7 @@ bool TableReader::readFormationType(model::interval &iv, model::Color colour)
     model::Lithology fm;
     fm.name = iv.name;
     fm.kolor = colour;
-    fm.width = 50.0;
+    fm.width = model::kFallbackTypeWidth;
     if (fields_.size() > size_t(intervalcol::FmWidth) && !isNone(fields_[intervalcol::FmWidth])
         && !real(intervalcol::FmWidth, "formation width", fm.width))
         return false;

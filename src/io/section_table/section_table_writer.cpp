@@ -212,7 +212,7 @@ void appendIntervalRow(QByteArray &out, const model::Section &s, const toolkit::
     row.colour(lith ? lith->kolor : iv.kolor);
     row.tab();
     if (!lith || lith->width == 0)
-        row.put("50", 2);
+        row.decimal(model::kFallbackTypeWidth);
     else
         row.decimal(lith->width);
 

@@ -16,7 +16,6 @@ namespace typetables {
 namespace {
 
 const QString kEmptyClassMarker = QStringLiteral("_");
-constexpr double kNewTypeWidth = 50;
 constexpr double kMinWidth = 1;
 constexpr double kMaxWidth = 100;
 
@@ -101,7 +100,7 @@ std::optional<TypeTable> readTypeTableFile(QByteArrayView bytes)
         } else if (f.size() == 5) {
             t.name = f.at(1);
             colour = parseColour(f.at(2), f.at(3), f.at(4));
-            t.width = kNewTypeWidth;
+            t.width = model::kFallbackTypeWidth;
         } else {
             return std::nullopt;
         }
@@ -286,7 +285,7 @@ bool applyTypeTable(model::Section &s, const TypeTable &table, const ComponentSo
         }
         model::Lithology made;
         made.name = iv.name;
-        made.width = kNewTypeWidth;
+        made.width = model::kFallbackTypeWidth;
         const int r = component();
         const int g = component();
         const int b = component();

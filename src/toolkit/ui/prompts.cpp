@@ -209,6 +209,17 @@ void setPrompts(std::unique_ptr<Prompts> replacement)
 
 int runModal(QDialog *dialog) { return prompts().runModal(dialog); }
 
+bool confirmDeletion(QWidget *parent, const QString &message, const QString &explanation)
+{
+    ConfirmRequest request;
+    request.icon = ConfirmIcon::Caution;
+    request.message = message;
+    request.explanation = explanation;
+    request.actionButton = QStringLiteral("Delete");
+    request.cancelButton = QStringLiteral("Cancel");
+    return prompts().confirm(parent, request) == ConfirmAnswer::Action;
+}
+
 QString fileDialogFolder()
 {
     const QString &last = lastFileFolder();

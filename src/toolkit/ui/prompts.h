@@ -60,6 +60,9 @@ void setPrompts(std::unique_ptr<Prompts> replacement);
 
 // Runs a modal dialog through the prompts in use: prompts().runModal(dialog).
 int runModal(QDialog *dialog);
+// Asks before something is deleted, with Delete as the default button and
+// Cancel; true when the user chose Delete.
+bool confirmDeletion(QWidget *parent, const QString &message, const QString &explanation);
 
 // The folder a file dialog starts in: that of the last file read or written
 // in this run, else the home folder.
