@@ -1,19 +1,29 @@
 // The memory that File > Open's reading of a section data table takes at its
-// peak, per byte of the file. A reading holds the decoded text (two bytes a
-// character) beside what its rows become, and while it decodes, the file's
-// bytes as well; the shortest rows cost the most for their size. The largest
-// table File > Open takes, toolkit::maxFileSize::sectionTable, is set from
-// this figure (toolkit::maxFileSize::kSectionTablePeakPerByte): the memory a
-// reading may take over the most a byte of a table can cost.
+// peak. A reading holds the file's bytes while it decodes them, then the
+// decoded text (two bytes a character) beside what its rows become: the
+// strings copied out of its cells, and for every row the records of the
+// model. So its peak is held to a figure for each byte of the file and one
+// for each line of its text (toolkit::maxFileSize::kSectionTablePeakPerByte
+// and kSectionTablePeakPerLine), and the reader refuses, before it builds a
+// row, a table whose bytes and lines would take more than the memory a
+// reading may take (kReadMemory); the largest file File > Open takes is set
+// from the figure per byte.
 //
-// For each table below, the kinds that cost the most per byte and a field
-// table as one is, a fresh process opens a file of about 32 MB as File > Open
-// does (toolkit::openForReading, then the reader) and prints the peak of
-// resident memory the reading added. That over the file's size is held to
-// the figure (a miss makes the program exit 1). The baseline is the size of
-// the file alone.
+// For each table below, the kinds that cost the most per byte or per line
+// and the tables this program writes, a fresh process opens a file of about
+// 32 MB as File > Open does (toolkit::openForReading, then the reader) and
+// prints the peak of resident memory the reading added. That is held to the
+// file's bytes and lines times the two figures (a miss makes the program exit
+// 1). The baseline is the file's size and its count of lines alone.
+//
+// A section of a million intervals, each with a sample, saved by this
+// program (Save Data) must open: its table, written here for 100,000
+// intervals, is measured as the others are, and its size and lines scaled to
+// a million are held to the largest file and to the memory a reading may
+// take.
 
 #include "io/section_table/section_table_reader.h"
+#include "io/section_table/section_table_writer.h"
 #include "io/section_table/table_format.h"
 #include "model/vocabularies.h"
 #include "support.h"
@@ -31,8 +41,11 @@
 
 namespace {
 
+namespace limits = toolkit::maxFileSize;
+
 constexpr const char *kPeakChild = "--peak-of-open";
 constexpr qint64 kFileBytes = qint64(32) << 20;
+constexpr int kSavedIntervals = 100000;
 
 // The child's side: in a process that has done nothing but start and load
 // the built-in lithology list (which the program holds from its start), File
@@ -46,7 +59,7 @@ int peakOfOpenChild(const char *path)
     model::Color colour = 0;
     model::findInMacroVovorDB(QStringLiteral("Sandstone"), lithClass, group, colour);
     QFile file(QString::fromLocal8Bit(path));
-    if (toolkit::openForReading(file, toolkit::maxFileSize::sectionTable))
+    if (toolkit::openForReading(file, limits::sectionTable))
         return 2;
     // From here on the peak counts this reading only.
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
@@ -78,6 +91,21 @@ QByteArray shortSampleRow(const QByteArray &id, qint64 interval)
 {
     return id + '\t' + QByteArray::number(interval) + "\t0\t0\t_\t_\t0\t0\t0\t1\t1\t1\t_\t_\n";
 }
+// An interval row whose every text the reader keeps is short and its own:
+// the lithology, the notes, the method, a sample ID, two grain sizes no class
+// knows and the formation, each a string or a type of its own.
+QByteArray ownTextsIntervalRow(qint64 k)
+{
+    const QByteArray t = QByteArray::number(k, 36);
+    return "1\t" + t + "\t1\t1\t_\t_\t_\t_\t_\t_\t\t0\t\t1\t1\t1\t_\t" + t + '\t' + t + '\t' + t
+        + "\t000000000\t1\t_\tg" + t + "\th" + t + '\t' + t + "\t000000000\t_\t_\n";
+}
+// A sample row alike: its ID, time, type and description its own.
+QByteArray ownTextsSampleRow(qint64 k)
+{
+    const QByteArray t = QByteArray::number(k, 36);
+    return t + "\t0\t0\t0\t_\t_\t0\t0\t0\t1\t1\t1\t" + t + '\t' + t + '\t' + t + '\n';
+}
 
 // Rows from `row(k)`, k = 0, 1, ..., appended until the text holds kFileBytes.
 void fill(QByteArray &text, const std::function<QByteArray(qint64)> &row)
@@ -86,14 +114,34 @@ void fill(QByteArray &text, const std::function<QByteArray(qint64)> &row)
         text += row(k);
 }
 
+// A section of intervals, each with a sample and every field filled (as the
+// writer's benchmark makes them), as Save Data writes it.
+QByteArray savedSection(int intervals)
+{
+    benchsupport::SectionOptions o;
+    o.rows = benchsupport::SectionOptions::Rows::Field;
+    o.types = benchsupport::SectionOptions::Types::Own;
+    o.formations = 6;
+    o.everyField = true;
+    o.sampleEvery = 1;
+    o.sampleId = QStringLiteral("S%1");
+    o.sampleWithin = 0.1;
+    o.listSampleInInterval = true;
+    model::Section s = benchsupport::makeSection(intervals, o);
+    return sectiontable::writeDataTableUtf8(s);
+}
+
 struct Table {
     const char *what;
     std::function<QByteArray()> make;
+    bool isTable = true; // the reader takes it
 };
 
 const Table kTables[] = {
-    {"a header, then NUL bytes (one line of 32 MB)",
-     [] { return header() + QByteArray(kFileBytes, '\0'); }},
+    {"a header, then NUL bytes (one line of 32 MB)", [] { return header() + QByteArray(kFileBytes, '\0'); },
+     false},
+    {"a header, then NUL bytes and a byte that is not UTF-8",
+     [] { return header() + QByteArray(kFileBytes, '\0') + '\xE9'; }, false},
     {"interval rows of the shortest fields",
      [] {
          QByteArray t = header();
@@ -106,10 +154,47 @@ const Table kTables[] = {
          fill(t, [](qint64 k) { return shortIntervalRow(QByteArray::number(k, 36)); });
          return t;
      }},
+    {"interval rows, each with short texts of its own",
+     [] {
+         QByteArray t = header();
+         fill(t, ownTextsIntervalRow);
+         return t;
+     }},
+    {"interval rows, each with 4 KB of notes",
+     [] {
+         QByteArray t = header();
+         const QByteArray row = "1\tM\t1\t1\t_\t_\t_\t_\t_\t_\t\t0\t\t1\t1\t1\t_\t_\t" + QByteArray(4096, 'n')
+             + "\t_\t000000000\t1\t_\t_\t_\t_\t000000000\t_\t_\n";
+         fill(t, [&](qint64) { return row; });
+         return t;
+     }},
+    {"interval rows, each with a lithology of 1 KB of its own",
+     [] {
+         QByteArray t = header();
+         const QByteArray name(1024, 'l');
+         fill(t, [&](qint64 k) { return shortIntervalRow(QByteArray::number(k, 36) + name); });
+         return t;
+     }},
     {"sample rows of the shortest fields, in one interval",
      [] {
          QByteArray t = header() + shortIntervalRow("M") + '\n' + sampleHeader();
          fill(t, [](qint64) { return shortSampleRow("S", 1); });
+         return t;
+     }},
+    {"sample rows, each with short texts of its own, in no interval",
+     [] {
+         QByteArray t = header() + shortIntervalRow("M") + '\n' + sampleHeader();
+         fill(t, ownTextsSampleRow);
+         return t;
+     }},
+    {"sample rows, each with a type of 1 KB of its own, in no interval",
+     [] {
+         QByteArray t = header() + shortIntervalRow("M") + '\n' + sampleHeader();
+         const QByteArray type(1024, 't');
+         fill(t, [&](qint64 k) {
+             const QByteArray id = QByteArray::number(k, 36);
+             return id + "\t0\t0\t0\t_\t_\t0\t0\t0\t1\t1\t1\t_\t" + id + type + "\t_\n";
+         });
          return t;
      }},
     {"intervals, each with a sample of its own ID",
@@ -126,15 +211,39 @@ const Table kTables[] = {
          const QByteArray one = benchsupport::sectionTableText(1000).toUtf8();
          return benchsupport::sectionTableText(int(1000 * kFileBytes / one.size())).toUtf8();
      }},
+    {"100,000 intervals, each with a sample, saved by Save Data",
+     [] { return savedSection(kSavedIntervals); }},
 };
+
+// Lines as the reader bounds its rows: one more than the line feeds, those
+// up to the sample header of interval rows, the rest of sample rows.
+struct Lines {
+    qint64 intervals = 0;
+    qint64 samples = 0;
+};
+Lines linesOf(const QByteArray &text)
+{
+    const qint64 all = text.count('\n') + 1;
+    const qsizetype header = text.indexOf('\n' + sampleHeader());
+    const qint64 intervals = header < 0 ? all : QByteArrayView(text).first(header).count('\n') + 1;
+    return {intervals, all - intervals};
+}
+
+// What the figures allow a table of `bytes` and `lines` to take.
+double allowed(double bytes, double intervalLines, double sampleLines)
+{
+    return double(limits::kSectionTablePeakPerByte) * bytes
+        + double(limits::kSectionTablePeakPerIntervalLine) * intervalLines
+        + double(limits::kSectionTablePeakPerSampleLine) * sampleLines;
+}
 
 void printSummary()
 {
-    const double target = double(toolkit::maxFileSize::kSectionTablePeakPerByte);
-    std::printf("File > Open takes a section data table of at most %lld MiB: %lld MiB a reading may take "
-                "over %lld bytes a byte of the file\n",
-                toolkit::maxFileSize::sectionTable >> 20, toolkit::maxFileSize::kReadMemory >> 20,
-                toolkit::maxFileSize::kSectionTablePeakPerByte);
+    std::printf(
+        "File > Open takes a section data table of at most %lld MiB; a reading may take %lld MiB, "
+        "held to %lld bytes a byte of the file, %lld a line of intervals and %lld a line of samples\n",
+        limits::sectionTable >> 20, limits::kReadMemory >> 20, limits::kSectionTablePeakPerByte,
+        limits::kSectionTablePeakPerIntervalLine, limits::kSectionTablePeakPerSampleLine);
     QTemporaryDir dir;
     if (!dir.isValid()) {
         benchsupport::fail("the peak memory of a reading: no temporary folder");
@@ -143,10 +252,12 @@ void printSummary()
     for (const Table &table : kTables) {
         const QString path = dir.filePath(QStringLiteral("table.txt"));
         qint64 size = 0;
+        Lines lines;
         {
             QFile f(path);
             const QByteArray text = table.make();
             size = text.size();
+            lines = linesOf(text);
             if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != size) {
                 benchsupport::fail(std::string("the peak memory of a reading: the file of ") + table.what
                                    + " could not be written");
@@ -165,11 +276,34 @@ void printSummary()
             benchsupport::fail(std::string("the peak memory of a reading of ") + table.what);
             continue;
         }
-        std::printf("%s: %.1f MB, %s, peak %.1f MB\n", table.what, double(size) / 1e6,
-                    outcome.constData(), peak / 1e6);
-        benchsupport::atMost(std::string("peak memory of a reading / file size, ") + table.what,
-                             peak / double(size), target);
+        const double held = allowed(double(size), double(lines.intervals), double(lines.samples));
+        std::printf("%s: %.1f MB in %lld + %lld lines, %s, peak %.1f MB (%.2f a byte, %.0f a line; "
+                    "allowed %.1f MB)\n",
+                    table.what, double(size) / 1e6, lines.intervals, lines.samples, outcome.constData(),
+                    peak / 1e6, peak / double(size), peak / double(lines.intervals + lines.samples),
+                    held / 1e6);
+        if (table.isTable != outcome.startsWith("taken"))
+            benchsupport::fail(std::string("the reading of ") + table.what
+                               + (table.isTable ? " was refused" : " was taken"));
+        benchsupport::atMost(std::string("peak memory of a reading / what its bytes and lines allow, ")
+                                 + table.what,
+                             peak / held, 1.0);
     }
+
+    // The table of a million intervals, each with a sample, scaled from that
+    // of 100,000: within the largest file, and within what a reading may take.
+    const QByteArray saved = savedSection(kSavedIntervals);
+    const Lines lines = linesOf(saved);
+    const double scale = 1000000.0 / kSavedIntervals;
+    const double size = double(saved.size()) * scale;
+    const double held = allowed(size, double(lines.intervals) * scale, double(lines.samples) * scale);
+    std::printf("a million intervals, each with a sample, saved by Save Data: about %.0f MB in %.0f lines, "
+                "allowed %.0f MB to read\n",
+                size / 1e6, double(lines.intervals + lines.samples) * scale, held / 1e6);
+    benchsupport::atMost("a million intervals, each with a sample: file size / the largest file",
+                         size / double(limits::sectionTable), 1.0);
+    benchsupport::atMost("a million intervals, each with a sample: what its reading may take / kReadMemory",
+                         held / double(limits::kReadMemory), 1.0);
 }
 
 } // namespace

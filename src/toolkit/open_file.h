@@ -14,15 +14,25 @@ namespace toolkit {
 // beyond any real file of its kind.
 namespace maxFileSize {
 constexpr qint64 kMiB = qint64(1) << 20;
-// The memory one reading of a section table may take: half of a machine of
-// 8 GB, so that the windows already open keep theirs.
+// The memory one reading of a section table may take at its peak: half of a
+// machine of 8 GB, so that the windows already open keep theirs.
 constexpr qint64 kReadMemory = 4096 * kMiB;
-// The most memory a byte of a section table costs at the peak of its
-// reading: its text, the rows it becomes and, while it is decoded, the byte
-// itself. bench_read_peak_memory holds the reader to it.
-constexpr qint64 kSectionTablePeakPerByte = 16;
-// 256 MB: some 800,000 intervals, each with a sample and every field filled.
-constexpr qint64 sectionTable = kReadMemory / kSectionTablePeakPerByte;
+// What a reading of a section table takes at its peak, held by
+// bench_read_peak_memory: for each byte of the table (its bytes and text,
+// and the strings and types its cells become: a lithology, formation or
+// sample type of its own costs its text three times), and for each line of
+// interval rows and of sample rows (the records a row becomes, and the types
+// and names a row of texts of its own adds). The reader refuses a table that
+// these figures put above kReadMemory before it builds a row.
+constexpr qint64 kSectionTablePeakPerByte = 6;
+constexpr qint64 kSectionTablePeakPerIntervalLine = 1150;
+constexpr qint64 kSectionTablePeakPerSampleLine = 500;
+// Within kReadMemory for its bytes alone (4 GB / 6 is some 680 MB), so that a
+// file that is no table (a header, then a gigabyte of NUL bytes) is refused
+// before a byte is read. A section of a million intervals, each with a sample
+// and every field filled, is saved as about 340 MB.
+constexpr qint64 sectionTable = 640 * kMiB;
+static_assert(sectionTable * kSectionTablePeakPerByte <= kReadMemory);
 // A spreadsheet of a million rows of fifteen columns is about 100 MB.
 constexpr qint64 columnFile = 1024 * kMiB;
 // A table of a million types is about 50 MB.

@@ -4,6 +4,8 @@
 // left is refused with a message. The files are sparse: they cost nothing.
 
 #include "app/app.h"
+#include "io/section_table/section_table_reader.h"
+#include "io/section_table/table_format.h"
 #include "io/type_tables/preferences.h"
 #include "io/type_tables/ui/isolated_config.h"
 #include "io/type_tables/ui/preferences_notice.h"
@@ -129,8 +131,8 @@ TEST_F(HugeFileTest, EveryReaderRefusesAFileAboveItsSizeBeforeReadingIt)
     const QString tooLarge = QStringLiteral("File too large: 3.0 GB, at most %1 can be read");
     expectRefusals(
         {
-            {huge, QStringLiteral("\"big.txt\" could not be read: %1.").arg(tooLarge.arg("256 MB"))},
-            {huge, QStringLiteral("\"big.txt\" could not be read: %1.").arg(tooLarge.arg("256 MB"))},
+            {huge, QStringLiteral("\"big.txt\" could not be read: %1.").arg(tooLarge.arg("640 MB"))},
+            {huge, QStringLiteral("\"big.txt\" could not be read: %1.").arg(tooLarge.arg("640 MB"))},
             {huge,
              QStringLiteral("The file could not be read (%1). Nothing was changed.")
                  .arg(tooLarge.arg("256 MB"))},
@@ -155,4 +157,40 @@ TEST_F(HugeFileTest, AFileOfAnAllowedSizeThatDoesNotFitInMemoryIsRefused)
             {60 * kMiB, preferencesMessage(noMemory)},
         },
         100 * kMiB);
+}
+
+// A table of more rows than the memory a reading may take holds is refused
+// before a row is built, naming the reason, and the window stays as it was.
+TEST_F(HugeFileTest, ATableOfMoreRowsThanAReadingMayHoldIsRefused)
+{
+    Window1 *w = frontWindow();
+    ASSERT_NE(w, nullptr);
+    model::interval iv;
+    iv.thickness = 2;
+    w->section.intervals.push_back(iv);
+    const QString title = w->windowTitle();
+    QString text = sectiontable::headerText(3, u"m") + QStringLiteral("\n\n")
+        + sectiontable::sampleHeaderText() + u'\n';
+    for (int i = 0; i < 2000; ++i)
+        text += QStringLiteral("S\t0\t0\t0\t_\t_\t0\t0\t0\t1\t1\t1\t_\t_\n");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rows.txt"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    }
+    sectiontable::setReadMemory(512 * 1024);
+    prompts().script.push_back(ExpectOpenFile{path});
+    prompts().script.push_back(ExpectMessage{QStringLiteral(
+        "\"rows.txt\" could not be read: too many rows for the memory a reading may take: 2004 lines in "
+        "55.1 kB of text would take up to 1.3 MB, at most 512 kB.")});
+    mainMenuBar().dispatch(QStringLiteral("FileOpen"));
+    sectiontable::setReadMemory(0);
+    processEvents();
+    EXPECT_TRUE(prompts().script.empty());
+    ASSERT_EQ(frontWindow(), w);
+    EXPECT_EQ(w->nIntervals(), 1);
+    EXPECT_EQ(w->nSamples(), 0);
+    EXPECT_EQ(w->windowTitle(), title);
 }

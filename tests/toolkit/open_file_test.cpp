@@ -83,7 +83,7 @@ TEST(OpenForReading, RefusesAFileLargerThanItsReaderTakes)
         EXPECT_EQ(file.isOpen(), c.why.isEmpty());
     }
     EXPECT_EQ(toolkit::tooLarge(qint64(3) << 30, toolkit::maxFileSize::sectionTable),
-              QStringLiteral("File too large: 3.0 GB, at most 256 MB can be read"));
+              QStringLiteral("File too large: 3.0 GB, at most 640 MB can be read"));
 }
 
 // What is read is the file that was opened, not the one the name showed a

@@ -8,10 +8,12 @@
 #include "model/vocabularies.h"
 #include "toolkit/dates.h"
 #include "toolkit/numbers.h"
+#include "toolkit/open_file.h"
 #include "toolkit/text.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QTime>
 
 #include <algorithm>
@@ -1070,8 +1072,103 @@ void NamedSamples::add(const QString &id, qint64 line)
         first.emplace_back(id, line);
 }
 
+namespace {
+
+qint64 g_readMemory = 0; // 0: toolkit::maxFileSize::kReadMemory
+
+// The lines of a table's interval rows and of its sample rows: those up to
+// its sample header (the first line whose fields isSampleHeader takes, as
+// the reading takes it) and those after it. Lines end as the reading bounds
+// its rows: at LF, or in a text without one, at CR. The search for the
+// header stops once the interval lines alone cost more than `enough`.
+struct TableLines {
+    qint64 intervals = 0;
+    qint64 samples = 0;
+};
+TableLines tableLines(QStringView text, qint64 enough)
+{
+    namespace limits = toolkit::maxFileSize;
+    const char16_t end = text.contains(u'\n') ? u'\n' : u'\r';
+    const qint64 all = countOf(text, end) + 1;
+    qint64 before = 1; // the lines up to the one after `at`
+    for (qsizetype at = text.indexOf(end); at >= 0; at = text.indexOf(end, at + 1), ++before) {
+        if (before * limits::kSectionTablePeakPerIntervalLine > enough)
+            break;
+        // Only a line that starts with an "s" of any case may be the header.
+        const QStringView rest = text.sliced(at + 1);
+        if (rest.isEmpty() || QChar::toCaseFolded(rest.front().unicode()) != u's')
+            continue;
+        // Its first two fields, split as the reading splits a line.
+        QStringView fields[2];
+        qsizetype start = 0;
+        for (QStringView &f : fields) {
+            qsizetype i = start;
+            while (i < rest.size() && rest[i] != u'\t' && rest[i] != u'\n' && rest[i] != u'\r')
+                ++i;
+            f = rest.sliced(start, i - start);
+            if (i == rest.size() || rest[i] != u'\t')
+                break;
+            start = i + 1;
+        }
+        if (isSampleHeader(fields[0], fields[1]))
+            return {before, all - before};
+    }
+    return {all, 0};
+}
+
+// The refusal of a table that would take more memory to read than a reading
+// may take, by the figures per byte and per line; none when it fits.
+std::optional<ReadFailure> tooLargeToRead(QStringView text, const model::Section &current, ReadMode mode)
+{
+    namespace limits = toolkit::maxFileSize;
+    const qint64 budget = readMemory();
+    const qint64 bytes = qint64(text.size()) * limits::kSectionTablePeakPerByte;
+    // An append copies the section's records, and keeps them all along.
+    const qint64 copied = mode == ReadMode::Append
+        ? current.nIntervals() * limits::kSectionTablePeakPerIntervalLine
+            + current.nSamples() * limits::kSectionTablePeakPerSampleLine
+        : 0;
+    const TableLines lines = tableLines(text, budget - bytes - copied);
+    const qint64 rows = lines.intervals * limits::kSectionTablePeakPerIntervalLine
+        + lines.samples * limits::kSectionTablePeakPerSampleLine;
+    if (bytes + copied + rows <= budget)
+        return std::nullopt;
+    const QLocale c = QLocale::c();
+    const auto size = [&c](qint64 n, int decimals) {
+        return c.formattedDataSize(n, decimals, QLocale::DataSizeTraditionalFormat);
+    };
+    QString what = QStringLiteral("%1 lines in %2 of text")
+                       .arg(lines.intervals + lines.samples)
+                       .arg(size(text.size(), 1));
+    if (copied > 0)
+        what += QStringLiteral(", beside the section's %1 intervals and %2 samples")
+                    .arg(current.nIntervals())
+                    .arg(current.nSamples());
+    ReadFailure failure;
+    failure.error = ReadError::TooLarge;
+    failure.reason = QStringLiteral(
+                         "too many rows for the memory a reading may take: %1 would take up to %2, "
+                         "at most %3")
+                         .arg(what, size(bytes + copied + rows, 1), size(budget, 0));
+    // Replaced, the section's rows are not copied: that reading may fit.
+    failure.dependsOnMode = copied > 0 && bytes + rows <= budget;
+    return failure;
+}
+
+} // namespace
+
+qint64 readMemory() { return g_readMemory > 0 ? g_readMemory : toolkit::maxFileSize::kReadMemory; }
+
+void setReadMemory(qint64 bytes) { g_readMemory = bytes; }
+
 ReadOutcome readSectionTable(QStringView text, const model::Section &current, ReadMode mode)
 {
+    // A text that is no table is refused as such; a table too large to read
+    // before a row of it is built.
+    if (readTableHead(text).version >= 1) {
+        if (auto failure = tooLargeToRead(text, current, mode))
+            return ReadOutcome{std::nullopt, std::move(*failure)};
+    }
     TableReader reader(text, current, mode);
     return reader.run();
 }

@@ -108,6 +108,7 @@ enum class ReadError {
     NotATable,  // the header line matches no version (not a section data table)
     BadRow,     // a row is too short or holds a cell that cannot be read
     CannotRead, // the file could not be read; the reason is the system's
+    TooLarge,   // its bytes and lines would take more memory than a reading may take
 };
 
 struct ReadFailure {
@@ -135,7 +136,15 @@ struct TableHead {
 };
 TableHead readTableHead(QStringView text);
 
-/// Reads a table into a copy of `current`. Replace empties the intervals and
+/// The memory a reading may take at its peak: toolkit::maxFileSize::kReadMemory,
+/// or the figure a test set with setReadMemory (0 sets kReadMemory again).
+qint64 readMemory();
+void setReadMemory(qint64 bytes);
+
+/// Reads a table into a copy of `current`. A table whose bytes and lines
+/// (with, on append, the rows of `current` it copies) the figures per byte
+/// and per line of toolkit::maxFileSize put above readMemory() is refused
+/// (TooLarge) before a row is built. Replace empties the intervals and
 /// samples of the copy (its lithology types give way to the table's at its
 /// first interval row), takes the table's unit and has velocities only when
 /// the table brings one above 0; Append

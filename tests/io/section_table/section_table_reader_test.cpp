@@ -10,6 +10,7 @@
 #include "model/tops.h"
 #include "model/vocabularies.h"
 #include "support/test_support.h"
+#include "toolkit/open_file.h"
 
 #include <QDateTime>
 
@@ -1026,4 +1027,115 @@ TEST(SectionTableEnds, HeadTellsNameAndVersion)
     EXPECT_EQ(head.version, -1);
     EXPECT_EQ(readTableHead(headerText(3, u"m")).version, 3);
     EXPECT_EQ(readTableHead(QString()).version, -1);
+}
+
+namespace {
+
+// The memory a reading may take, set for the life of the object.
+class ReadMemoryFor {
+public:
+    explicit ReadMemoryFor(qint64 bytes) { setReadMemory(bytes); }
+    ~ReadMemoryFor() { setReadMemory(0); }
+};
+
+} // namespace
+
+TEST(SectionTableMemory, ATableWhoseLinesWouldTakeMoreThanAReadingMayIsRefusedBeforeItsRows)
+{
+    namespace limits = toolkit::maxFileSize;
+    // One interval, then 1000 sample rows: 3 lines of intervals (the header,
+    // the row, the empty line) and 1002 of samples (their header and the
+    // empty line after the last line end).
+    QStringList samples;
+    for (int i = 0; i < 1000; ++i)
+        samples << sampleRow(QStringLiteral("S"), 1, 0.5, 0.5);
+    const QString text = table({intervalRow(1, 2)}, samples);
+    const qint64 cost = limits::kSectionTablePeakPerByte * text.size()
+        + 3 * limits::kSectionTablePeakPerIntervalLine + 1002 * limits::kSectionTablePeakPerSampleLine;
+    model::Section current = standardSection();
+    current.intervals.push_back(model::interval());
+    const model::Section before = current;
+    {
+        const ReadMemoryFor budget(cost - 1);
+        const ReadOutcome out = readSectionTable(QStringView(text), current, ReadMode::Replace);
+        ASSERT_FALSE(out);
+        EXPECT_EQ(out.failure.error, ReadError::TooLarge);
+        EXPECT_EQ(out.failure.line, 0);
+        EXPECT_FALSE(out.failure.dependsOnMode);
+        EXPECT_TRUE(out.failure.reason.startsWith(
+            QStringLiteral("too many rows for the memory a reading may take: 1005 lines in ")))
+            << out.failure.reason.toStdString();
+        EXPECT_TRUE(out.failure.reason.contains(QStringLiteral(" of text would take up to ")));
+        // The same through bytes, as File > Open reads them.
+        EXPECT_EQ(readSectionTable(text.toUtf8(), current, ReadMode::Replace).failure.reason,
+                  out.failure.reason);
+    }
+    EXPECT_EQ(current.nIntervals(), before.nIntervals());
+    {
+        // Exactly what it may take: read. On append, the copy of the
+        // section's interval passes it, and only that mode is to blame.
+        const ReadMemoryFor budget(cost);
+        EXPECT_EQ(mustRead(text, current).section.nSamples(), 1000);
+        const ReadOutcome out = readSectionTable(QStringView(text), current, ReadMode::Append);
+        ASSERT_FALSE(out);
+        EXPECT_EQ(out.failure.error, ReadError::TooLarge);
+        EXPECT_TRUE(out.failure.dependsOnMode);
+        EXPECT_TRUE(
+            out.failure.reason.contains(QStringLiteral(", beside the section's 1 intervals and 0 samples")));
+    }
+    // A text that is no table is refused as such, whatever its size.
+    {
+        const ReadMemoryFor budget(1);
+        EXPECT_EQ(readSectionTable(QStringView(u"no table\n"), current, ReadMode::Replace).failure.error,
+                  ReadError::NotATable);
+    }
+}
+
+// A section of a million intervals, each with a sample and every field
+// filled, saved by this program, is opened: within the largest file and
+// within what its reading may take. Measured on a thousand and scaled.
+TEST(SectionTableMemory, AMillionIntervalsEachWithASampleSavedByTheProgramAreRead)
+{
+    namespace limits = toolkit::maxFileSize;
+    model::Section s = standardSection();
+    for (int i = 0; i < 1000; ++i) {
+        model::interval iv;
+        iv.thickness = 0.1 + (i % 97) * 0.037;
+        iv.type = i % 5;
+        iv.strike = (i * 7) % 360 + 0.5;
+        iv.dip = (i % 45) * 1.25;
+        iv.Long_base = -111.123456 + i * 1e-6;
+        iv.Lat_base = 36.654321 + i * 1e-6;
+        iv.Long_top = iv.Long_base + 1e-5;
+        iv.Lat_top = iv.Lat_base + 1e-5;
+        iv.HzAccuracy = 3.25;
+        iv.VtAccuracy = 5.5;
+        iv.elevation = 1500.0 + i * 0.013;
+        iv.seconds = 1.5e9 + i * 613.25;
+        iv.notes = QStringLiteral("Cross-bedded, fining upward, with ripples on top");
+        iv.method = QStringLiteral("Jacob Staff");
+        iv.Samples << QStringLiteral("S%1").arg(i + 1000000);
+        iv.name = QStringLiteral("Formation %1").arg(i % 6);
+        iv.velocity = 2500.5;
+        s.intervals.push_back(iv);
+        model::Sample smp;
+        smp.ID = QStringLiteral("S%1").arg(i + 1000000);
+        smp.Interval_num = i + 1;
+        smp.distWithinInverval = 0.05;
+        smp.longitude = iv.Long_base;
+        smp.latitude = iv.Lat_base;
+        smp.elevation = iv.elevation;
+        smp.Type = QStringLiteral("Rock");
+        smp.description = QStringLiteral("Medium-grained sandstone, well sorted");
+        s.samples.push_back(smp);
+    }
+    const QByteArray saved = writeDataTableUtf8(s);
+    const qint64 size = qint64(saved.size()) * 1000;
+    const qint64 lines = qint64(saved.count('\n') + 1) * 1000;
+    EXPECT_GT(size, 300 * limits::kMiB); // as large as such a section is
+    EXPECT_LE(size, limits::sectionTable);
+    EXPECT_LE(limits::kSectionTablePeakPerByte * size
+                  + lines / 2
+                      * (limits::kSectionTablePeakPerIntervalLine + limits::kSectionTablePeakPerSampleLine),
+              limits::kReadMemory);
 }
