@@ -155,6 +155,8 @@ void BM_ScanAndFillPreview(benchmark::State &state)
         scanAndFill(fieldFile(), model);
         benchmark::DoNotOptimize(model.rowCount());
     }
+    if (benchsupport::profiling())
+        return; // the profiler sees the work alone
     // Compared in the summary; here the figure goes with the run's times.
     state.counters["fill_over_split"] = ratios().fill();
     if (ratios().fill() > kFillTarget)
@@ -172,6 +174,8 @@ void BM_Import(benchmark::State &state)
             return;
         }
     }
+    if (benchsupport::profiling())
+        return;
     state.counters["import_over_split"] = ratios().import();
     if (ratios().import() > kImportTarget)
         state.SkipWithError("the import takes more than 6x the time of splitting the text");

@@ -522,7 +522,7 @@ std::optional<qint64> deleteInterval(Section &s, qint64 k)
     return qint64(own.size());
 }
 
-qint64 insertIntervalsAtBase(Section &s, std::vector<interval> block)
+qint64 insertIntervalsAtBase(Section &s, std::span<interval> block)
 {
     const qint64 count = qint64(block.size());
     if (count == 0)

@@ -461,6 +461,9 @@ public:
     {
         const size_type at = offset(pos);
         std::vector<Made> made;
+        if constexpr (std::is_base_of_v<std::forward_iterator_tag,
+                                        typename std::iterator_traits<It>::iterator_category>)
+            made.reserve(size_t(std::distance(first, last)));
         for (; first != last; ++first)
             made.push_back(pool_.make(*first));
         slots_.reserve(size() + made.size());

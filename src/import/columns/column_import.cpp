@@ -7,6 +7,7 @@
 #include "model/type_editing.h"
 #include "model/vocabularies.h"
 #include "toolkit/dates.h"
+#include "toolkit/huge_pages.h"
 #include "toolkit/numbers.h"
 #include "toolkit/text.h"
 
@@ -18,6 +19,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <span>
 
 namespace columns {
 
@@ -425,7 +427,7 @@ private:
 // intervals, on top of them otherwise. In tops mode each takes the distance
 // to the top of the row imported after it as its thickness, the last one 0;
 // the intervals that were in the section keep their thicknesses.
-void placeBlock(model::Section &s, std::vector<model::interval> block, bool topToBottom, bool topsMode,
+void placeBlock(model::Section &s, std::span<model::interval> block, bool topToBottom, bool topsMode,
                 ImportResult &result)
 {
     // The block from its base upward: a file read from the top down has its
@@ -446,7 +448,7 @@ void placeBlock(model::Section &s, std::vector<model::interval> block, bool topT
         s.intervals.insert(s.intervals.cend(), std::make_move_iterator(block.begin()),
                            std::make_move_iterator(block.end()));
     } else {
-        result.placedAtBase = model::insertIntervalsAtBase(s, std::move(block));
+        result.placedAtBase = model::insertIntervalsAtBase(s, block);
     }
 }
 
@@ -484,12 +486,15 @@ ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::
     model::takeIncomingUnit(s, settings.unit);
 
     const qsizetype contactsBefore = s.baseBoundaryTypes.size();
-    std::vector<model::interval> block;
+    // Made side by side before any goes into the section: on huge pages, as
+    // the section's own large arrays, since a million of them fill hundreds
+    // of MB of fresh memory.
+    toolkit::HugePageVector<model::interval> block;
     block.reserve(rows.size());
     IntervalMaker maker(s, grid, settings, result);
     for (const RowLength &row : rows)
         block.push_back(maker.make(row));
-    placeBlock(s, std::move(block), settings.topToBottom, result.topsMode, result);
+    placeBlock(s, block, settings.topToBottom, result.topsMode, result);
     if (!result.topsMode || result.imported == 0)
         topsFromThicknesses(s);
     result.contactsAdded = qint64(s.baseBoundaryTypes.size() - contactsBefore);
