@@ -14,9 +14,9 @@
 // (toolkit::decimalChars, which starts from the shortest digits that read
 // back as the value) over the same text found by rounding to 15 digits for
 // every number (target: at most 1, it must never cost; it saves about a tenth).
-// Each ratio is of the medians of rounds that take turns in one run, so that
-// a change in the machine's load falls on both sides alike; a miss fails the
-// benchmark and the program exits 1.
+// Each ratio is of the medians (the scaling: the bests) of rounds that take
+// turns in one run, so that a change in the machine's load falls on both
+// sides alike; a miss fails the benchmark and the program exits 1.
 
 #include "io/section_table/section_table_reader.h"
 #include "io/section_table/section_table_writer.h"
@@ -34,6 +34,7 @@ namespace {
 constexpr int kSmall = 1000;
 constexpr int kLarge = 1000000;
 constexpr int kRounds = 5;
+constexpr int kScalingRounds = 9;
 
 // A section whose rows carry what field work gives: positions, dates, notes
 // of a few lines, sample IDs, contacts, grain sizes, formations, velocities.
@@ -88,8 +89,11 @@ void BM_WriterScaling(benchmark::State &state)
     constexpr int smallRepeats = 1000;
     double ratio = 0;
     for (auto _ : state) {
-        const std::vector<double> m = benchsupport::interleavedMedians(
-            kRounds,
+        // The best of each: a round that other work on the machine slowed
+        // says nothing of the save, and a busy machine slows the small saves
+        // and the large one unevenly from round to round.
+        const std::vector<double> m = benchsupport::interleavedBests(
+            kScalingRounds,
             {[&] {
                  for (int k = 0; k < smallRepeats; ++k)
                      benchmark::DoNotOptimize(saveInPieces(small));
