@@ -18,11 +18,13 @@
 // Where the kernel's defrag setting (/sys/kernel/mm/transparent_hugepage/defrag)
 // is "madvise", a fault in an advised region that finds no free huge page
 // may stop to compact memory (direct compaction) before it gives one, a
-// stall that unadvised memory never meets. On such a machine, with memory
-// to spare, bench_huge_pages measured a first write of 245 µs per fresh
-// 2 MiB page against 1.7 ms for the same memory in 4 KiB pages (3.4 µs
-// each), and a cold read of a million intervals in 0.84 of its time without
-// the advice: no compaction stall showed.
+// stall that unadvised memory never meets. On such a machine, shared with
+// other work (load 5-25), bench_huge_pages measured a first write of
+// 245-450 µs per fresh 2 MiB page against 1.7-3.2 ms for the same memory in
+// 4 KiB pages (3.4-6.2 µs each), and a cold read of a million intervals in
+// 0.65-0.94 of its time without the advice from run to run (1.18 once, with
+// another benchmark running beside it): what the huge pages save there
+// varies with the compaction they meet.
 //
 // bench/bench_huge_pages.cpp measures it alone, with and without, in one run.
 
