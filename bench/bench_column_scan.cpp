@@ -9,10 +9,11 @@
 //   split. Each row makes one interval of a few cells; the lithology texts
 //   and the dates, which repeat from row to row, are each looked up or
 //   reckoned once.
-// Each baseline is the split plus the first write of as much fresh memory
-// as the work takes (what that costs on this machine is printed): what a
-// round made is freed, so every round takes its memory fresh, which the
-// split, keeping nothing, never does.
+// The baseline is the split alone, whatever the work keeps: what a round
+// made is freed, so every round of the work takes its memory fresh, which
+// the split, keeping nothing, never does. The machine's cost of that (the
+// first write of fresh memory, timed in the same rounds) is printed beside
+// the ratios, with the memory each piece of work takes per line.
 // Both ratios are compared before the Google Benchmark runs, from the best of
 // rounds of the three taken in turn in one run; a miss also fails the
 // benchmark that times the work (SkipWithError), and the program exits
@@ -75,16 +76,16 @@ qint64 importAll(const columnsui::PreviewModel &model, model::Section &s)
 }
 
 // The ratios both benchmarks report, measured once in one run: the best of
-// several rounds of each, the three taken in turn within every round, so that
-// a busy machine slows them alike. What a round made (the model, the section)
-// is freed after its timing: freeing is not the work.
-// The baselines pay for the fresh memory each piece of work takes.
+// several rounds of each, the pieces taken in turn within every round, so
+// that a busy machine slows them alike. What a round made (the model, the
+// section) is freed after its timing: freeing is not the work.
 struct Ratios {
     double splitMs = 0, fillMs = 0, importMs = 0;
-    double fillPagesMs = 0, importPagesMs = 0; // the first write of their fresh memory
+    double pageCostSeconds = 0;            // the first write of kPageCostBytes of fresh memory
+    size_t fillBytes = 0, importBytes = 0; // the memory each takes at its peak
     qint64 imported = 0;
-    double fill() const { return fillMs / (splitMs + fillPagesMs); }
-    double import() const { return importMs / (splitMs + importPagesMs); }
+    double fill() const { return fillMs / splitMs; }
+    double import() const { return importMs / splitMs; }
 };
 
 const Ratios &ratios()
@@ -110,20 +111,17 @@ const Ratios &ratios()
             fresh.reset();
             imported.reset();
         };
-        const size_t fillBytes = benchsupport::freshBytesOf(fill);
+        out.fillBytes = benchsupport::freshBytesOf(fill);
         release();
-        const size_t importBytes = benchsupport::freshBytesOf(import);
+        out.importBytes = benchsupport::freshBytesOf(import);
         release();
-        // The preview's arrays come from the usual allocator, the section's
-        // large ones on huge pages where the kernel offers them.
-        out.fillPagesMs = 1e3 * benchsupport::firstWriteSeconds(fillBytes);
-        out.importPagesMs = 1e3 * benchsupport::firstWriteSeconds(importBytes, true);
-        benchsupport::printFirstWrite("the scan and preview take", fillBytes, out.fillPagesMs / 1e3);
-        benchsupport::printFirstWrite("the import takes", importBytes, out.importPagesMs / 1e3);
-        const std::vector<double> best = benchsupport::interleavedBests(7, {split, fill, import}, release);
+        const std::vector<double> best = benchsupport::interleavedBests(
+            7, {split, fill, import, [] { benchsupport::firstWrite(benchsupport::kPageCostBytes); }},
+            release);
         out.splitMs = 1e3 * best[0];
         out.fillMs = 1e3 * best[1];
         out.importMs = 1e3 * best[2];
+        out.pageCostSeconds = best[3];
         return out;
     }();
     return r;
@@ -134,8 +132,11 @@ void printSummary()
     const Ratios &r = ratios();
     std::printf("%d lines x %d columns: split only %.1f ms; scan + preview model %.1f ms; import %.1f ms\n",
                 kLines, kColumns, r.splitMs, r.fillMs, r.importMs);
-    benchsupport::atMost("scan + preview model / (split + first write of its memory)", r.fill(), kFillTarget);
-    benchsupport::atMost("import / (split + first write of its memory)", r.import(), kImportTarget);
+    std::printf("fresh memory per line: scan + preview model %.0f B, import %.0f B\n",
+                double(r.fillBytes) / kLines, double(r.importBytes) / kLines);
+    benchsupport::printPageCost(r.pageCostSeconds);
+    benchsupport::atMost("scan + preview model / split", r.fill(), kFillTarget);
+    benchsupport::atMost("import / split", r.import(), kImportTarget);
     if (r.imported != kLines - 1)
         benchsupport::fail("the import did not take every data row");
     std::fflush(stdout);
@@ -154,6 +155,8 @@ void BM_ScanAndFillPreview(benchmark::State &state)
         scanAndFill(fieldFile(), model);
         benchmark::DoNotOptimize(model.rowCount());
     }
+    if (benchsupport::profiling())
+        return; // the profiler sees the work alone
     // Compared in the summary; here the figure goes with the run's times.
     state.counters["fill_over_split"] = ratios().fill();
     if (ratios().fill() > kFillTarget)
@@ -171,6 +174,8 @@ void BM_Import(benchmark::State &state)
             return;
         }
     }
+    if (benchsupport::profiling())
+        return;
     state.counters["import_over_split"] = ratios().import();
     if (ratios().import() > kImportTarget)
         state.SkipWithError("the import takes more than 6x the time of splitting the text");

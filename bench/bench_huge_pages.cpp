@@ -164,5 +164,5 @@ void printSummary()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return benchsupport::runBenchmarks(argc, argv, printSummary);
+    return benchsupport::runSummary(printSummary);
 }

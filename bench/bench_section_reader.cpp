@@ -4,16 +4,18 @@
 //
 // Before the Google Benchmark runs, a summary is printed with the figures the
 // reader is held to, each compared with its target (a miss makes the program
-// exit 1): read / split at 1,000,000 intervals (at most 4; cold, the split
-// plus the first write of as much fresh memory as the section holds), time per
-// row at 1,000,000 / at 1,000 (at most 1.3), peak memory of a read of the file
-// in a fresh process and memory kept by the section, per interval (each at
-// most 2 KB). Times are medians of rounds that take turns, given cold (fresh pages
+// exit 1): read / split at 1,000,000 intervals (at most 4), time per row at
+// 1,000,000 / at 1,000 (at most 1.3), peak memory of a read of the file in a
+// fresh process and memory kept by the section, per interval (each at most 2
+// KB). Times are medians of rounds that take turns, given cold (fresh pages
 // from the system for every read) and warm (memory the process holds), each
 // with the baseline and both sizes under the same rule (what a read made is
-// freed after its timing, and the page faults of each read are printed), and the machine's
-// cost of touching the section's memory beside them; the load average is
-// printed before and after, as other work on the machine moves the figures.
+// freed after its timing, and the page faults of each read are printed).
+// The baseline is the split alone in both: the cold read pays for its fresh
+// pages, which the memory targets bound, and the machine's cost of them (the
+// first write of fresh memory, a run of the same rounds) is printed beside.
+// The load average is printed before and after, as other work on the machine
+// moves the figures.
 //
 // Beside them, the clearing of the wide vector state that the UTM conversion
 // makes on entry (LatLon_UTM::ll2utm, toolkit::clearUpperVectorState) is
@@ -229,11 +231,10 @@ void printSummary()
     const auto keep = [&](const QString &t) {
         made = sectiontable::readSectionTable(QStringView(t), start, sectiontable::ReadMode::Replace);
     };
-    // `pages`: what the first write of the section's memory costs in the
-    // regime, paid by the read and added to the split's time as the baseline.
-    const auto report = [&](const char *regime, bool fresh, double pages) {
-        std::vector<std::function<void()>> runs = {[&] { benchmark::DoNotOptimize(splitOnly(large)); },
-                                                   [&] { keep(large); }};
+    const auto report = [&](const char *regime, bool fresh) {
+        std::vector<std::function<void()>> runs = {
+            [&] { benchmark::DoNotOptimize(splitOnly(large)); }, [&] { keep(large); },
+            [] { benchsupport::firstWrite(benchsupport::kPageCostBytes); }};
         for (int k = 0; k < smallRuns; ++k)
             runs.push_back([&] { keep(small); });
         const auto between = [&] {
@@ -246,7 +247,7 @@ void printSummary()
         const double split = m[0], readLarge = m[1];
         double readSmall = 0;
         for (int k = 0; k < smallRuns; ++k)
-            readSmall += m[size_t(2 + k)] / smallRuns;
+            readSmall += m[size_t(3 + k)] / smallRuns;
         largeReads.push_back(readLarge);
         // The pages each read is handed, once more and untimed, as the regime gives them.
         const auto faultsOf = [&](const QString &t) {
@@ -258,15 +259,12 @@ void printSummary()
             return faults;
         };
         const long faultsSmall = faultsOf(small), faultsLarge = faultsOf(large);
-        const double baseline = split + pages;
-        std::printf("%s: read %d intervals + %d samples %.1f ms, split only %.1f ms%s, "
+        if (fresh)
+            benchsupport::printPageCost(m[2]);
+        std::printf("%s: read %d intervals + %d samples %.1f ms, split only %.1f ms, "
                     "ratio %.2f (target <= 4) %s\n",
-                    regime, big, big / 10, readLarge * 1e3, split * 1e3,
-                    pages > 0 ? " + first write of the section's memory" : "", readLarge / baseline,
-                    benchsupport::verdict(readLarge / baseline, 4,
-                                          std::string(regime)
-                                              + (pages > 0 ? ": read / (split + first write of the memory)"
-                                                           : ": read / split")));
+                    regime, big, big / 10, readLarge * 1e3, split * 1e3, readLarge / split,
+                    benchsupport::verdict(readLarge / split, 4, std::string(regime) + ": read / split"));
         const double perRow = (readLarge / rows) / (readSmall / 1100);
         std::printf(
             "%s: time per row %.0f ns at 1000, %.0f ns at %d, ratio %.2f "
@@ -280,38 +278,16 @@ void printSummary()
     // Cold, as the first File > Open of a session: the section's memory comes
     // fresh from the system. The split keeps nothing, so it never pays for
     // that, and on a virtual machine whose host maps every fresh page (a
-    // first write of 11-15 us per 4 KiB page) it can outweigh the reading
-    // itself. The baseline pays it too: the split plus the first write of as
-    // much fresh memory as the section holds, as much of it in huge pages as
-    // the section has there (toolkit/huge_pages.h), the rest in small pages.
-    // On a machine where a fresh page is cheap that adds little.
+    // first write of 11-15 us per 4 KiB page) it weighs on the read: the
+    // section's large arrays lie on huge pages (toolkit/huge_pages.h), one
+    // fresh page per 2 MiB.
     freshPagesForEveryRead(true);
-    // Resident after a read, and of that in huge pages: the records and the
-    // lists' places lie there, the texts in the small pages of the C
-    // library's heap; each part's first write is paid in its own pages.
-    size_t sectionBytes = 0, hugeBytes = 0;
-    {
-        const long rss0 = benchsupport::statusKiB("VmRSS");
-        const size_t huge0 = benchsupport::hugePageBytes();
-        keep(large);
-        sectionBytes = size_t(std::max(benchsupport::statusKiB("VmRSS") - rss0, 1L)) * 1024;
-        hugeBytes = std::min(sectionBytes,
-                             benchsupport::hugePageBytes() - std::min(huge0, benchsupport::hugePageBytes()));
-        made.reset();
-        malloc_trim(0);
-    }
-    const double touch = benchsupport::firstWriteSeconds(hugeBytes, true)
-        + benchsupport::firstWriteSeconds(sectionBytes - hugeBytes);
-    benchsupport::printFirstWrite("a 1,000,000-interval section holds", sectionBytes, touch);
-    std::printf("(of which %.0f MB in huge pages)\n", double(hugeBytes) / (1 << 20));
-    report("cold", true, touch);
+    report("cold", true);
     // Warm: the reads reuse memory the process holds, as the split does, so
     // the figures compare the reading itself with the splitting.
     freshPagesForEveryRead(false);
-    report("warm", false, 0);
-    std::printf("cold read - warm read %.1f ms, against %.1f ms for the first write of the "
-                "section's memory alone\n",
-                (largeReads[0] - largeReads[1]) * 1e3, touch * 1e3);
+    report("warm", false);
+    std::printf("cold read - warm read %.1f ms\n", (largeReads[0] - largeReads[1]) * 1e3);
     std::fflush(stdout);
 }
 

@@ -1,20 +1,22 @@
 // Writing the section data table, up to 1,000,000 intervals.
 //
-// BM_WriteDataTable/N: the whole table of an N-interval section.
-// BM_WriterScaling: time per row at 1,000,000 intervals over time per row at
-// 1,000 (target: at most 1.3), the time per row at 1,000 given the large
-// write's share of the first write to its fresh memory, which the small
-// writes, reusing the process's memory, never pay (its cost on this machine
-// is printed).
-// BM_WriteVersusRead: writing 1,000,000 intervals over reading the same text
-// back (target: at most 1.5).
+// BM_WriteDataTable/N: the whole table of an N-interval section, as Copy
+// Section makes it.
+// BM_SaveInPieces/N: the same table as Save Data writes it, in pieces as it
+// is made (each handed on, here to nothing, and its room used again).
+// BM_WriterScaling: Save Data's time per row at 1,000,000 intervals over its
+// time per row at 1,000 (target: at most 1.3). In pieces the large save
+// needs no more memory than the small one, so neither pays for fresh pages;
+// the machine's cost of them (a run of the same rounds) is printed beside.
+// BM_WriteVersusRead: Save Data's writing of 1,000,000 intervals over
+// reading the same text back (target: at most 1.5).
 // BM_DecimalShortestFirst: the decimal text of the numbers of 1,000,000 rows
 // (toolkit::decimalChars, which starts from the shortest digits that read
 // back as the value) over the same text found by rounding to 15 digits for
 // every number (target: at most 1, it must never cost; it saves about a tenth).
-// Each ratio is of the medians of rounds that take turns in one run, so that
-// a change in the machine's load falls on both sides alike; a miss fails the
-// benchmark and the program exits 1.
+// Each ratio is of the medians (the scaling: the bests) of rounds that take
+// turns in one run, so that a change in the machine's load falls on both
+// sides alike; a miss fails the benchmark and the program exits 1.
 
 #include "io/section_table/section_table_reader.h"
 #include "io/section_table/section_table_writer.h"
@@ -32,6 +34,7 @@ namespace {
 constexpr int kSmall = 1000;
 constexpr int kLarge = 1000000;
 constexpr int kRounds = 5;
+constexpr int kScalingRounds = 9;
 
 // A section whose rows carry what field work gives: positions, dates, notes
 // of a few lines, sample IDs, contacts, grain sizes, formations, velocities.
@@ -60,34 +63,50 @@ void BM_WriteDataTable(benchmark::State &state)
 }
 BENCHMARK(BM_WriteDataTable)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 
+// Save Data's writing of the table, its pieces handed to nothing: the bytes written.
+qint64 saveInPieces(model::Section &s)
+{
+    qint64 bytes = 0;
+    sectiontable::writeDataTablePieces(s, [&](QByteArrayView piece) {
+        bytes += piece.size();
+        return true;
+    });
+    return bytes;
+}
+
+void BM_SaveInPieces(benchmark::State &state)
+{
+    model::Section &s = section(int(state.range(0)));
+    benchsupport::timeOutput(state, [&] { return saveInPieces(s); });
+}
+BENCHMARK(BM_SaveInPieces)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+
 void BM_WriterScaling(benchmark::State &state)
 {
     model::Section &small = section(kSmall);
     model::Section &large = section(kLarge);
     // The small table is written a thousand times a round, as once takes a couple of milliseconds.
     constexpr int smallRepeats = 1000;
-    // The large write takes its text's memory fresh from the system; the
-    // small ones, written over and over, reuse what the process holds. The
-    // baseline pays for the large write's fresh pages too.
-    const size_t fresh = benchsupport::freshBytesOf(
-        [&] { benchmark::DoNotOptimize(sectiontable::writeDataTableUtf8(large)); });
-    const double pages = benchsupport::firstWriteSeconds(fresh);
-    benchsupport::printFirstWrite("a write of 1,000,000 intervals takes", fresh, pages);
     double ratio = 0;
     for (auto _ : state) {
-        const std::vector<double> m = benchsupport::interleavedMedians(
-            kRounds,
+        // The best of each: a round that other work on the machine slowed
+        // says nothing of the save, and a busy machine slows the small saves
+        // and the large one unevenly from round to round.
+        const std::vector<double> m = benchsupport::interleavedBests(
+            kScalingRounds,
             {[&] {
                  for (int k = 0; k < smallRepeats; ++k)
-                     benchmark::DoNotOptimize(sectiontable::writeDataTableUtf8(small));
+                     benchmark::DoNotOptimize(saveInPieces(small));
              },
-             [&] { benchmark::DoNotOptimize(sectiontable::writeDataTableUtf8(large)); }});
+             [&] { benchmark::DoNotOptimize(saveInPieces(large)); },
+             [] { benchsupport::firstWrite(benchsupport::kPageCostBytes); }});
         const double perRowSmall = m[0] / smallRepeats / kSmall;
         const double perRowLarge = m[1] / kLarge;
         state.counters["ns_per_row_1k"] = perRowSmall * 1e9;
         state.counters["ns_per_row_1M"] = perRowLarge * 1e9;
-        state.counters["ns_per_row_fresh_pages"] = pages / kLarge * 1e9;
-        ratio = perRowLarge / (perRowSmall + pages / kLarge);
+        // Beside the figures: what a fresh 4 KiB page costs here.
+        state.counters["fresh_page_us"] = m[2] * 1e6 / (benchsupport::kPageCostBytes / 4096);
+        ratio = perRowLarge / perRowSmall;
     }
     benchsupport::meetsTarget(state, "per_row_ratio_1M_over_1k", ratio, 1.3,
                               "time per row at 1,000,000 intervals exceeds 1.3x that at 1,000");
@@ -102,20 +121,18 @@ void BM_WriteVersusRead(benchmark::State &state)
     const QByteArray text = sectiontable::writeDataTableUtf8(s);
     double write = 0, read = 0;
     for (auto _ : state) {
-        // What each run made is freed after its timing: freeing is neither writing nor reading.
-        std::optional<QByteArray> written;
+        // What the read made is freed after its timing: freeing is not reading.
         std::optional<sectiontable::ReadOutcome> outcome;
         bool readBack = true;
         const std::vector<double> m = benchsupport::interleavedMedians(
             kRounds,
-            {[&] { written = sectiontable::writeDataTableUtf8(s); },
+            {[&] { benchmark::DoNotOptimize(saveInPieces(s)); },
              [&] {
                  outcome = sectiontable::readSectionTable(text, window, sectiontable::ReadMode::Replace);
              }},
             [&] {
                 if (outcome && !*outcome)
                     readBack = false;
-                written.reset();
                 outcome.reset();
             });
         if (!readBack) {

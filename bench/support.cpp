@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QStringList>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -343,30 +345,36 @@ size_t hugePageBytes()
     return 0;
 }
 
-double firstWriteSeconds(size_t bytes, bool largeArrays)
+void firstWrite(size_t bytes, bool largeArrays)
 {
     if (bytes == 0)
-        return 0;
-    const std::vector<double> times = interleavedRounds(3, {[&] {
-                                                            void *p = largeArrays
-                                                                ? toolkit::allocateLargeArray(bytes)
-                                                                : std::malloc(bytes);
-                                                            if (!p)
-                                                                throw std::bad_alloc();
-                                                            std::memset(p, 1, bytes);
-                                                            benchmark::DoNotOptimize(p);
-                                                            if (largeArrays)
-                                                                toolkit::freeLargeArray(p, bytes);
-                                                            else
-                                                                std::free(p);
-                                                        }})[0];
-    return median(times);
+        return;
+    if (largeArrays) {
+        void *p = toolkit::allocateLargeArray(bytes);
+        std::memset(p, 1, bytes);
+        benchmark::DoNotOptimize(p);
+        toolkit::freeLargeArray(p, bytes);
+        return;
+    }
+    // Mapped for itself, as the C library maps its large blocks: a block
+    // from malloc could be memory the process freed and still holds.
+    void *p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    std::memset(p, 1, bytes);
+    benchmark::DoNotOptimize(p);
+    munmap(p, bytes);
 }
 
-void printFirstWrite(const char *what, size_t bytes, double seconds)
+double firstWriteSeconds(size_t bytes, bool largeArrays)
 {
-    std::printf("this machine: first write of the %.0f MB %s %.1f ms (%.2f us per 4 KiB)\n",
-                double(bytes) / (1 << 20), what, seconds * 1e3, seconds * 1e6 / (double(bytes) / 4096));
+    return median(interleavedRounds(3, {[&] { firstWrite(bytes, largeArrays); }})[0]);
+}
+
+void printPageCost(double seconds, size_t bytes)
+{
+    std::printf("this machine, in the same rounds: first write of fresh memory %.2f us per 4 KiB\n",
+                seconds * 1e6 / (double(bytes) / 4096));
     std::fflush(stdout);
 }
 
@@ -472,7 +480,13 @@ bool meetsTarget(benchmark::State &state, const std::string &name, double ratio,
                  const std::string &failure, const std::string &what)
 {
     state.counters[name] = ratio;
-    if (record(what.empty() ? name : what, ratio, target, true))
+    // Google Benchmark calls a function without a fixed iteration count
+    // several times to find one: its comparison counts once, the last.
+    const std::string named = what.empty() ? name : what;
+    g_comparisons.erase(std::remove_if(g_comparisons.begin(), g_comparisons.end(),
+                                       [&](const Comparison &c) { return c.relation && c.what == named; }),
+                        g_comparisons.end());
+    if (record(named, ratio, target, true))
         return true;
     char figures[80];
     std::snprintf(figures, sizeof figures, " (ratio %.2f, target <= %g)", ratio, target);
@@ -530,6 +544,15 @@ int runBenchmarks(int argc, char **argv, const std::function<void()> &summary)
         return 1;
     runSelected();
     benchmark::Shutdown();
+    printLoadAverage("end");
+    return finish();
+}
+
+int runSummary(const std::function<void()> &summary)
+{
+    printLoadAverage("start");
+    summary();
+    std::fflush(stdout);
     printLoadAverage("end");
     return finish();
 }

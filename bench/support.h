@@ -18,7 +18,8 @@
 // run that ends in an error (SkipWithError for any reason, such as a wrong
 // result) makes the program exit 1 too.
 //
-// main() is runBenchmarks(argc, argv, summary). A main of its own (one that
+// main() is runBenchmarks(argc, argv, summary), or runSummary(summary) for a
+// program whose figures are all in its summary. A main of its own (one that
 // needs the application) calls benchmark::Initialize, then runSelected() in
 // place of benchmark::RunSpecifiedBenchmarks, and returns finish(): it lists
 // every target compared in the run with its figure and verdict, then "every
@@ -134,28 +135,34 @@ std::vector<double> interleavedBests(int rounds, const std::vector<std::function
 // ---- fresh memory ---------------------------------------------------------------------
 //
 // Work that needs much new memory pays, beyond its own work, for the first
-// write to every page the system hands it, and on a virtual machine whose
-// host maps each page that costs 11-15 us per 4 KiB (a few tenths of a
-// microsecond elsewhere). A baseline that keeps nothing (a split of the text
-// into views) never pays it; a cold target compares the work with a
-// baseline that pays it too: the baseline plus firstWriteSeconds of the
-// memory the work takes.
+// write to every page the system hands it: a few tenths of a microsecond per
+// 4 KiB on most machines, and from a few to tens of microseconds on a virtual
+// machine whose host maps each page. A baseline never pays that for the
+// work: charged the work's own memory, it would grow with a memory
+// regression and hide it. The benchmarks print the machine's cost beside
+// their ratios, timed as a run of their rounds (firstWrite), so under the
+// same load as the work.
 
 // The most memory `work` had resident at once beyond what the process held
 // before, in bytes (the peak of resident memory, reset first; Linux).
 size_t freshBytesOf(const std::function<void()> &work);
+// The size of memory whose first write gives the machine's cost.
+inline constexpr size_t kPageCostBytes = size_t(64) << 20;
+// The first write to `bytes` of memory fresh from the system, then freed: in
+// pages mapped for it alone, as the C library's large blocks are, or, with
+// `largeArrays`, in those the section's large arrays get (toolkit/huge_pages.h:
+// huge pages where the kernel offers them; fresh where the C library maps
+// every large block, see bench_huge_pages).
+void firstWrite(size_t bytes, bool largeArrays = false);
+// Seconds of firstWrite, the median of three.
+double firstWriteSeconds(size_t bytes, bool largeArrays = false);
+// "this machine, in the same rounds: first write of fresh memory 3.31 us per 4 KiB".
+void printPageCost(double seconds, size_t bytes = kPageCostBytes);
 /// A figure of /proc/self/status in KiB ("VmRSS", "VmHWM"), -1 when missing.
 long statusKiB(const char *key);
-// Seconds for the first write to `bytes` of memory fresh from the system,
-// the median of three: in the pages the C library's large blocks get, or,
-// with `largeArrays`, in those the section's large arrays get
-// (toolkit/huge_pages.h: huge pages where the kernel offers them).
-double firstWriteSeconds(size_t bytes, bool largeArrays = false);
 // The process's memory in huge pages, in bytes, as the kernel reports it
 // (AnonHugePages; Linux).
 size_t hugePageBytes();
-// "this machine: first write of 415 MB of fresh memory 1474 ms (14.5 us per 4 KiB)".
-void printFirstWrite(const char *what, size_t bytes, double seconds);
 
 // The loop of a benchmark that makes a whole output of a section of
 // state.range(0) intervals: `make` makes it once and returns its size in
@@ -207,5 +214,8 @@ int finish();
 // a load-average line at the start and one at the end, `summary` first unless
 // profiling(). Returns finish().
 int runBenchmarks(int argc, char **argv, const std::function<void()> &summary = {});
+// main() of a benchmark that has only its summary, no Google Benchmark runs:
+// the summary between the two load-average lines, then finish().
+int runSummary(const std::function<void()> &summary);
 
 } // namespace benchsupport

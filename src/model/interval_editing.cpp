@@ -561,7 +561,7 @@ qint64 deleteInterval(Section &s, const IntervalDeletion &deletion) noexcept
     return qint64(deletion.own.size());
 }
 
-qint64 insertIntervalsAtBase(Section &s, std::vector<interval> block)
+qint64 insertIntervalsAtBase(Section &s, std::span<interval> block)
 {
     const qint64 count = qint64(block.size());
     if (count == 0)

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace toolkit {
@@ -206,12 +207,12 @@ std::optional<IntervalDeletion> intervalDeletion(const Section &s, qint64 k);
 /// number of samples removed.
 qint64 deleteInterval(Section &s, const IntervalDeletion &deletion) noexcept;
 
-/// Puts `block` (ordered from the base upward) below the section's first
-/// interval in one splice. Every sample keeps its interval: its number rises
+/// Moves the intervals of `block` (ordered from the base upward) below the
+/// section's first interval in one splice. Every sample keeps its interval: its number rises
 /// by the block's count and its height above the base by the block's
 /// thickness sum. The caller shifts its own interval numbers (the displayed
 /// interval) by the returned count. A sample in no interval (0) is left as
 /// it is.
-qint64 insertIntervalsAtBase(Section &s, std::vector<interval> block);
+qint64 insertIntervalsAtBase(Section &s, std::span<interval> block);
 
 } // namespace model

@@ -522,6 +522,9 @@ public:
             return iterator(slots_.cbegin() + difference_type(at));
         }
         std::vector<Made> made;
+        if constexpr (std::is_base_of_v<std::forward_iterator_tag,
+                                        typename std::iterator_traits<It>::iterator_category>)
+            made.reserve(size_t(std::distance(first, last)));
         for (; first != last; ++first)
             made.push_back(pool_.make(*first));
         slots_.reserve(size() + made.size());

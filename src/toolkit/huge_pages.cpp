@@ -2,7 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -14,19 +14,19 @@ namespace {
 
 std::atomic<bool> g_advised{true};
 
-// The mode the file shows in brackets, e.g. "always [madvise] never".
-bool offeredByKernel()
+// The mode in force, e.g. "always [madvise] never"; empty where there is none.
+std::string kernelSetting()
 {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     std::FILE *f = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r");
     if (!f)
-        return false;
+        return {};
     char modes[128] = {};
     const bool read = std::fgets(modes, sizeof modes, f) != nullptr;
     std::fclose(f);
-    return read && (std::strstr(modes, "[always]") || std::strstr(modes, "[madvise]"));
+    return read ? std::string(modes) : std::string();
 #else
-    return false;
+    return {};
 #endif
 }
 
@@ -46,20 +46,29 @@ void advise(void *data, std::size_t bytes)
 
 } // namespace
 
+bool hugePagesOfferedBy(std::string_view enabled)
+{
+    return enabled.find("[always]") != std::string_view::npos
+        || enabled.find("[madvise]") != std::string_view::npos;
+}
+
 bool hugePagesOffered()
 {
-    static const bool offered = offeredByKernel();
+    static const bool offered = hugePagesOfferedBy(kernelSetting());
     return offered;
+}
+
+LargeArrayPlacement largeArrayPlacement(std::size_t bytes, bool offered)
+{
+    return offered && bytes >= kHugePage ? LargeArrayPlacement::HugePages : LargeArrayPlacement::Plain;
 }
 
 void setHugePagesAdvised(bool advised) { g_advised = advised; }
 
 void *allocateLargeArray(std::size_t bytes)
 {
-    if (bytes < kHugePage)
+    if (largeArrayPlacement(bytes, hugePagesOffered()) == LargeArrayPlacement::Plain)
         return ::operator new(bytes);
-    if (!hugePagesOffered())
-        return ::operator new(bytes, std::align_val_t(kHugePage));
     // To the end of the last huge page, so that the array's end is named too.
     const std::size_t size = wholeHugePages(bytes);
     void *data = ::operator new(size, std::align_val_t(kHugePage));
@@ -70,7 +79,7 @@ void *allocateLargeArray(std::size_t bytes)
 void freeLargeArray(void *data, std::size_t bytes) noexcept
 {
     // The unsized forms: every compiler declares them.
-    if (bytes < kHugePage)
+    if (largeArrayPlacement(bytes, hugePagesOffered()) == LargeArrayPlacement::Plain)
         ::operator delete(data);
     else
         ::operator delete(data, std::align_val_t(kHugePage));

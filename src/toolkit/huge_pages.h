@@ -10,14 +10,27 @@
 // when the kernel's transparent huge pages are "always" or "madvise"
 // (/sys/kernel/mm/transparent_hugepage/enabled): one fault per 2 MiB in
 // place of 512. Arrays of 2 MiB and more are therefore placed on whole huge
-// pages and named so; smaller ones come from the usual allocator, and where
-// the kernel offers no huge pages (or off Linux) nothing is named. The advice
+// pages and named so; smaller ones come from the usual allocator, and so does
+// every array where the kernel offers no huge pages ("never", no such file,
+// or off Linux): there a 2 MiB alignment would only waste room. The advice
 // never changes what the memory holds.
+//
+// Where the kernel's defrag setting (/sys/kernel/mm/transparent_hugepage/defrag)
+// is "madvise", a fault in an advised region that finds no free huge page
+// may stop to compact memory (direct compaction) before it gives one, a
+// stall that unadvised memory never meets. On such a machine, shared with
+// other work (load 5-25), bench_huge_pages measured a first write of
+// 245-450 µs per fresh 2 MiB page against 1.7-3.2 ms for the same memory in
+// 4 KiB pages (3.4-6.2 µs each), and a cold read of a million intervals in
+// 0.65-0.94 of its time without the advice from run to run (1.18 once, with
+// another benchmark running beside it): what the huge pages save there
+// varies with the compaction they meet.
 //
 // bench/bench_huge_pages.cpp measures it alone, with and without, in one run.
 
 #include <cstddef>
 #include <new>
+#include <string_view>
 #include <vector>
 
 namespace toolkit {
@@ -27,6 +40,19 @@ inline constexpr std::size_t kHugePage = std::size_t(2) << 20;
 /// Whether the kernel backs memory named by madvise with huge pages (Linux,
 /// transparent huge pages "always" or "madvise"); read once.
 bool hugePagesOffered();
+/// The same from the text of /sys/kernel/mm/transparent_hugepage/enabled,
+/// the mode in force in brackets ("always [madvise] never"); empty where
+/// there is no such file.
+bool hugePagesOfferedBy(std::string_view enabled);
+
+enum class LargeArrayPlacement {
+    Plain,     // the usual allocator, as any array
+    HugePages, // whole huge pages, aligned to one and named for them
+};
+/// Where an array of `bytes` goes: on huge pages from kHugePage bytes on
+/// where they are `offered`, else with the usual allocator. Allocating and
+/// freeing both follow it.
+LargeArrayPlacement largeArrayPlacement(std::size_t bytes, bool offered);
 
 /// Switches the advice off (false: arrays allocated from then on are named
 /// MADV_NOHUGEPAGE, so they stay in small pages even where the kernel would
@@ -34,9 +60,9 @@ bool hugePagesOffered();
 /// that compares the two in one run switches it.
 void setHugePagesAdvised(bool advised);
 
-/// Room for `bytes`; from kHugePage bytes on, starting on a huge page and
-/// named for huge pages to its last whole huge page. Throws std::bad_alloc.
-/// Freed by freeLargeArray with the same size.
+/// Room for `bytes`, placed as largeArrayPlacement says: on huge pages,
+/// starting on one and named for them to its last whole huge page. Throws
+/// std::bad_alloc. Freed by freeLargeArray with the same size.
 void *allocateLargeArray(std::size_t bytes);
 void freeLargeArray(void *data, std::size_t bytes) noexcept;
 

@@ -55,23 +55,40 @@ QString givenUp(QSaveFile &file, int error)
 
 std::optional<QString> saveWholeFile(const QString &path, const QByteArray &bytes)
 {
+    return saveFileInPieces(path, [&](const PieceSink &sink) { sink(QByteArrayView(bytes)); });
+}
+
+std::optional<QString> saveFileInPieces(const QString &path,
+                                        const std::function<void(const PieceSink &)> &write)
+{
     // Unbuffered: a write that fills the disk stores what fits and says
     // nothing, and only the write after it is refused, with the system's
     // reason (a buffer would hide that reason behind "Unknown error"). So the
     // bytes go straight to the file until all are written or one is refused.
     // errno is cleared before each step and read just after it: a step that
-    // fails leaves the system's reason there.
+    // fails leaves the system's reason there. A QSaveFile not committed
+    // (a refusal, an exception) removes its new file and leaves the old one.
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return notBegun(file, path, errno);
-    for (qint64 done = 0; done < bytes.size();) {
-        errno = 0;
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            return givenUp(file, errno);
-        done += n;
-    }
+    std::optional<QString> refused;
+    write([&](QByteArrayView piece) {
+        if (refused)
+            return false;
+        for (qsizetype done = 0; done < piece.size();) {
+            errno = 0;
+            const qint64 n = file.write(piece.data() + done, piece.size() - done);
+            if (n <= 0) {
+                refused = givenUp(file, errno);
+                return false;
+            }
+            done += qsizetype(n);
+        }
+        return true;
+    });
+    if (refused)
+        return refused;
     errno = 0;
     if (!file.commit())
         return reason(file, errno);

@@ -2,8 +2,10 @@
 // Writing a whole file so that a failure never destroys the old one.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace toolkit {
@@ -13,5 +15,16 @@ namespace toolkit {
 /// reason, or, where the file could be written but its folder allows no new
 /// file (which the save needs beside the old one), a text that says so.
 std::optional<QString> saveWholeFile(const QString &path, const QByteArray &bytes);
+
+/// Takes a file's bytes a piece at a time, in order; false when it took
+/// none of this one (the file refused it): no piece may follow.
+using PieceSink = std::function<bool(QByteArrayView piece)>;
+/// The same save for bytes made as they are written: `write` hands them to
+/// the sink it is given, a piece at a time, and stops when the sink returns
+/// false. The old file is replaced only once `write` has returned and every
+/// piece is written; a refused piece, or an exception out of `write`, leaves
+/// it as it was.
+std::optional<QString> saveFileInPieces(const QString &path,
+                                        const std::function<void(const PieceSink &)> &write);
 
 } // namespace toolkit

@@ -3,6 +3,7 @@
 // program lives on, says why and keeps the old file. By default the system
 // ends a process that writes past the limit, with every unsaved window.
 
+#include "io/section_table/section_table_writer.h"
 #include "model/vocabularies.h"
 #include "section_window/window1.h"
 #include "support/ui_support.h"
@@ -94,4 +95,44 @@ TEST_F(FileSizeLimitTest, EveryWritePastTheLimitIsReportedAndKeepsTheOldFile)
         EXPECT_EQ(readAll(path), "old content\n");
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), int(std::size(cases)));
+}
+
+// Save Data writes a large table in pieces as it makes it: a limit met after
+// the first pieces are on disk still leaves the old file whole and nothing
+// beside it; without the limit the file is the whole table.
+TEST_F(FileSizeLimitTest, SaveDataPastTheLimitInItsLaterPiecesKeepsTheOldFile)
+{
+    Window1 *w = frontWindow();
+    ASSERT_NE(w, nullptr);
+    model::StandardDataTypes(w->section);
+    for (int i = 0; i < 6000; ++i) {
+        model::interval iv;
+        iv.thickness = 1 + i % 3;
+        iv.type = i % 3;
+        iv.notes = QStringLiteral("Cross-bedded, fining upward; burrows %1").arg(i);
+        w->section.intervals.push_back(iv);
+    }
+    const QByteArray table = sectiontable::formatDataTableUtf8(w->section);
+    ASSERT_GT(table.size(), 3 * sectiontable::kPieceBytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("section.txt"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old content\n");
+    }
+    prompts().script.push_back(ExpectSaveFile{path, {}});
+    prompts().script.push_back(ExpectMessage{});
+    {
+        FileSizeLimit limit(rlim_t(2 * sectiontable::kPieceBytes));
+        EXPECT_FALSE(w->handleMenuCommand(QStringLiteral("FileSave")));
+    }
+    ASSERT_EQ(prompts().messagesShown.size(), 1);
+    EXPECT_TRUE(prompts().messagesShown[0].contains(toolkit::systemErrorText(EFBIG)));
+    EXPECT_EQ(readAll(path), "old content\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    prompts().script.push_back(ExpectSaveFile{path, {}});
+    EXPECT_TRUE(w->handleMenuCommand(QStringLiteral("FileSave")));
+    EXPECT_EQ(readAll(path), table);
 }

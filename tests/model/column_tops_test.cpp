@@ -82,7 +82,7 @@ public:
             std::vector<model::interval> block(size_t(1 + pick(4)));
             for (model::interval &iv : block)
                 iv.thickness = length();
-            model::insertIntervalsAtBase(s, std::move(block));
+            model::insertIntervalsAtBase(s, block);
             return "insertIntervalsAtBase";
         }
         case 4: {

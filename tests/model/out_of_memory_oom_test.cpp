@@ -106,7 +106,7 @@ TEST(OutOfMemory, InsertingIntervalsIsWholeOrNothing)
             std::vector<model::interval> block(3);
             for (model::interval &iv : block)
                 iv.thickness = 2, iv.notes = QStringLiteral("new");
-            ASSERT_EQ(model::insertIntervalsAtBase(s, std::move(block)), 3);
+            ASSERT_EQ(model::insertIntervalsAtBase(s, block), 3);
         },
         [](const model::Section &s) {
             ASSERT_EQ(s.nIntervals(), 8);

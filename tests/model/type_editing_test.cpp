@@ -1,6 +1,8 @@
 #include "model/interval_editing.h"
 #include "model/type_editing.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace model;
@@ -34,7 +36,8 @@ TEST(IntervalBlocks, InsertingAtTheBaseKeepsEverySampleOnItsInterval)
     interval a, b;
     a.thickness = 2;
     b.thickness = 3;
-    EXPECT_EQ(insertIntervalsAtBase(s, {a, b}), 2);
+    std::vector<interval> block = {a, b};
+    EXPECT_EQ(insertIntervalsAtBase(s, block), 2);
     ASSERT_EQ(s.nIntervals(), 3);
     EXPECT_EQ(s.intervalAt(3).name, QStringLiteral("old"));
     EXPECT_EQ(s.sampleAt(1).Interval_num, 3);

@@ -1,7 +1,7 @@
-// Arrays on huge pages: they hold what a std::vector holds; from 2 MiB on
-// they start on a huge page and, where the kernel offers huge pages, lie in
-// memory named for them (or, switched off, named against them); smaller ones
-// are left to the usual allocator.
+// Arrays on huge pages: they hold what a std::vector holds; from 2 MiB on,
+// where the kernel offers huge pages, they start on a huge page and lie in
+// memory named for them (or, switched off, named against them); smaller ones,
+// and every one where the kernel offers none, are left to the usual allocator.
 
 #include "toolkit/huge_pages.h"
 
@@ -9,6 +9,7 @@
 
 #include <QtGlobal>
 
+#include <cstddef>
 #include <cstdint>
 #include <numeric>
 
@@ -29,8 +30,8 @@ TEST(HugePages, VectorsHoldTheirElementsAndLargeOnesLieOnNamedHugePages)
     for (qint64 i = 0; i < 1000000; ++i) // grows through small and large arrays
         v.push_back(i);
     EXPECT_EQ(std::accumulate(v.begin(), v.end(), qint64(0)), qint64(1000000) * 999999 / 2);
-    EXPECT_TRUE(onHugePageBoundary(v.data()));
     if (toolkit::hugePagesOffered()) {
+        EXPECT_TRUE(onHugePageBoundary(v.data()));
         EXPECT_EQ(testsupport::hugePagesNamed(v.data() + v.size() - 1), 1);
     }
     v.resize(10);
@@ -49,4 +50,28 @@ TEST(HugePages, SwitchedOffArraysAreNamedAgainstThem)
     EXPECT_EQ(testsupport::hugePagesNamed(off.data()), 0);
     EXPECT_EQ(testsupport::hugePagesNamed(on.data()), 1);
     EXPECT_EQ(off.back() + on.back(), 3.0);
+}
+
+TEST(HugePages, ThePlacementFollowsTheKernelsSetting)
+{
+    using P = toolkit::LargeArrayPlacement;
+    constexpr std::size_t large = toolkit::kHugePage, small = toolkit::kHugePage - 1;
+    const struct {
+        const char *enabled; // the text of .../transparent_hugepage/enabled, "" where there is none
+        std::size_t bytes;
+        P placement;
+    } cases[] = {
+        {"always [madvise] never", large, P::HugePages},
+        {"[always] madvise never\n", large, P::HugePages},
+        {"always madvise [never]", large, P::Plain},
+        {"always madvise [never]\n", 100 * large, P::Plain},
+        {"", large, P::Plain},
+        {"madvise", large, P::Plain}, // no mode chosen
+        {"always [madvise] never", small, P::Plain},
+    };
+    for (const auto &c : cases) {
+        const bool offered = toolkit::hugePagesOfferedBy(c.enabled);
+        EXPECT_EQ(toolkit::largeArrayPlacement(c.bytes, offered), c.placement)
+            << '"' << c.enabled << "\" " << c.bytes << " bytes";
+    }
 }

@@ -21,6 +21,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <new>
 
 #include <gtest/gtest.h>
 
@@ -168,4 +169,55 @@ TEST(SaveWholeFile, AFolderWithoutNewFilesIsNamedAsTheReason)
     }
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(*error, toolkit::systemErrorText(EACCES));
+}
+
+// Bytes made as they are written: a piece the system refuses stops the
+// writing (no piece is offered after it) and, as an exception out of the
+// writing does, leaves the old file as it was and nothing beside it; pieces
+// all taken make the file.
+TEST(SaveFileInPieces, ARefusedPieceOrAnExceptionKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("section.txt"));
+    const auto writeOld = [&] {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("old content\n");
+    };
+    const QByteArray piece(4000, 'x');
+    const auto tenPieces = [&](int &offered) {
+        return [&](const toolkit::PieceSink &sink) {
+            for (int k = 0; k < 10; ++k) {
+                ++offered;
+                if (!sink(QByteArrayView(piece)))
+                    return;
+            }
+        };
+    };
+    writeOld();
+    int offered = 0;
+    std::optional<QString> error;
+    {
+        FileSizeLimit limit(10000); // the third piece is refused
+        error = toolkit::saveFileInPieces(path, tenPieces(offered));
+    }
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(*error, toolkit::systemErrorText(EFBIG));
+    EXPECT_EQ(offered, 3);
+    EXPECT_EQ(contentOf(path), QByteArray("old content\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    EXPECT_THROW(toolkit::saveFileInPieces(path,
+                                           [&](const toolkit::PieceSink &sink) {
+                                               sink(QByteArrayView(piece));
+                                               throw std::bad_alloc();
+                                           }),
+                 std::bad_alloc);
+    EXPECT_EQ(contentOf(path), QByteArray("old content\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    offered = 0;
+    EXPECT_EQ(toolkit::saveFileInPieces(path, tenPieces(offered)), std::nullopt);
+    EXPECT_EQ(offered, 10);
+    EXPECT_EQ(contentOf(path), piece.repeated(10));
 }

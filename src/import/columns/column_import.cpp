@@ -8,6 +8,7 @@
 #include "model/type_editing.h"
 #include "model/vocabularies.h"
 #include "toolkit/dates.h"
+#include "toolkit/huge_pages.h"
 #include "toolkit/numbers.h"
 #include "toolkit/text.h"
 
@@ -17,6 +18,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <span>
 #include <type_traits>
 #include <unordered_map>
 
@@ -482,7 +484,7 @@ private:
 // otherwise. In tops mode each takes the distance to the top of the row
 // imported after it as its thickness, the last one 0; the intervals that
 // were in the section keep their thicknesses.
-bool orderBlock(const model::Section &s, std::vector<model::interval> &block, bool topToBottom, bool topsMode)
+bool orderBlock(const model::Section &s, std::span<model::interval> block, bool topToBottom, bool topsMode)
 {
     // The block from its base upward: a file read from the top down has its
     // last row at the base.
@@ -502,7 +504,7 @@ bool orderBlock(const model::Section &s, std::vector<model::interval> &block, bo
 
 // The thickness-only tops of the section as it will stand once the block is
 // placed (element n: the top of interval n, element 0 the base).
-std::vector<double> topsAfterPlacing(const model::Section &s, const std::vector<model::interval> &block,
+std::vector<double> topsAfterPlacing(const model::Section &s, std::span<const model::interval> block,
                                      bool atBase)
 {
     std::vector<double> heights = model::intervalHeights(s, false);
@@ -578,13 +580,15 @@ PreparedImport prepareImport(model::Section &s, const PreviewTable &grid, const 
     // adds in a copy of the section's tables, its intervals in a block, the
     // tops and the room they need. Only then does the section change, in
     // steps that allocate nothing: an import that fails (out of memory)
-    // leaves the section as it was.
+    // leaves the section as it was. The block is made on huge pages, as the
+    // section's own large arrays, since a million intervals fill hundreds of
+    // MB of fresh memory.
     prepared.tables = tablesOf(s);
     model::Section &tables = prepared.tables;
     if (model::takesIncomingUnit(s))
         tables.units = settings.unit;
     const qsizetype contactsBefore = tables.baseBoundaryTypes.size();
-    std::vector<model::interval> &block = prepared.block;
+    toolkit::HugePageVector<model::interval> &block = prepared.block;
     block.reserve(rows.size());
     IntervalMaker maker(tables, grid, settings, result);
     for (const RowLength &row : rows)
@@ -602,9 +606,9 @@ PreparedImport prepareImport(model::Section &s, const PreviewTable &grid, const 
 void commitImport(model::Section &s, PreparedImport &prepared) noexcept
 {
     takeTables(s, std::move(prepared.tables));
-    std::vector<model::interval> &block = prepared.block;
+    toolkit::HugePageVector<model::interval> &block = prepared.block;
     if (prepared.atBase) {
-        prepared.result.placedAtBase = model::insertIntervalsAtBase(s, std::move(block));
+        prepared.result.placedAtBase = model::insertIntervalsAtBase(s, block);
     } else {
         s.intervals.insert(s.intervals.cend(), std::make_move_iterator(block.begin()),
                            std::make_move_iterator(block.end()));

@@ -9,6 +9,7 @@
 #include "import/columns/column_scan.h"
 #include "import/import_report.h"
 #include "model/section.h"
+#include "toolkit/huge_pages.h"
 
 #include <QString>
 #include <QStringList>
@@ -160,7 +161,7 @@ ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::
 struct PreparedImport {
     ImportResult result;
     model::Section tables; // the section's tables with what the import adds
-    std::vector<model::interval> block;
+    toolkit::HugePageVector<model::interval> block;
     bool atBase = false;                     // the block goes under the old intervals
     std::optional<std::vector<double>> tops; // the tops to store, in thickness mode
 };

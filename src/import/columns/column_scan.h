@@ -4,6 +4,7 @@
 // rows of the preview grid made from it. Text in, plain values out; the
 // dialog only puts them into its controls.
 
+#include "toolkit/huge_pages.h"
 #include "toolkit/text.h"
 
 #include <QString>
@@ -110,7 +111,9 @@ private:
     QString text_;
     qint64 rows_ = 0;
     qint64 columns_ = 1;
-    std::vector<Span> spans_; // columns_ - 1 per row
+    // columns_ - 1 per row: a quarter of a gigabyte for a million rows, on
+    // huge pages where the kernel offers them.
+    toolkit::HugePageVector<Span> spans_;
     std::vector<qsizetype> rowStarts_; // where each row's record starts in text_
     // The first line of every row; empty while every row is one line.
     std::vector<qint64> firstLines_;

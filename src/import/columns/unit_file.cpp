@@ -90,7 +90,7 @@ qint64 insertUnits(model::Section &s, const std::vector<UnitLine> &units, double
     }
     // The file runs from the top down; the block runs from its base up.
     std::reverse(block.begin(), block.end());
-    return model::insertIntervalsAtBase(s, std::move(block));
+    return model::insertIntervalsAtBase(s, block);
 }
 
 } // namespace columns

@@ -413,7 +413,7 @@ WellImport importWell(model::Section &s, const WellSheet &sheet, double now, too
     for (const RowLengths &row : *rows)
         block.push_back(maker.make(row));
     std::reverse(block.begin(), block.end());
-    result.added = model::insertIntervalsAtBase(s, std::move(block));
+    result.added = model::insertIntervalsAtBase(s, block);
 
     // Every interval's top moves up by the well beneath it.
     const std::vector<double> tops = model::cumulativeThicknessTops(s);

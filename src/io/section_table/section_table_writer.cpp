@@ -239,7 +239,8 @@ void appendIntervalRow(QByteArray &out, const model::Section &s, const toolkit::
     } else {
         // No formation (an empty name), or no formation type at its index:
         // black and the default width keep the row readable.
-        row.put("000000000\t50", 12);
+        row.put("000000000\t", 10);
+        row.decimal(model::kFallbackTypeWidth);
     }
     row.tab();
     row.decimal(iv.velocity);
@@ -286,10 +287,36 @@ void refreshIntervalColours(model::Section &s)
     });
 }
 
-QByteArray formatDataTableUtf8(const model::Section &s)
+namespace {
+
+// The table's bytes gathered in `out`; with a sink, handed on and `out`
+// emptied (its room kept) whenever a line ends past kPieceBytes.
+class TableOutput {
+public:
+    explicit TableOutput(QByteArray &out, const toolkit::PieceSink *sink = nullptr)
+        : out_(out)
+        , sink_(sink)
+    {}
+    QByteArray &bytes() { return out_; }
+    // After each line; false once the sink refused a piece.
+    bool lineDone() { return !sink_ || out_.size() < kPieceBytes || handOn(); }
+    bool finish() { return !sink_ || out_.isEmpty() || handOn(); }
+
+private:
+    bool handOn()
+    {
+        const bool taken = (*sink_)(QByteArrayView(out_));
+        out_.truncate(0);
+        return taken;
+    }
+
+    QByteArray &out_;
+    const toolkit::PieceSink *sink_;
+};
+
+bool formatInto(const model::Section &s, TableOutput &output)
 {
-    QByteArray out;
-    out.reserve(400 + qsizetype(s.intervals.size()) * 300 + qsizetype(s.samples.size()) * 120);
+    QByteArray &out = output.bytes();
     out.append(headerText(3, s.units).toUtf8());
     out.append(kLf);
 
@@ -302,6 +329,8 @@ QByteArray formatDataTableUtf8(const model::Section &s)
     for (qint64 n = 1; n <= s.nIntervals(); ++n) {
         const model::interval &iv = s.intervalAt(n);
         appendIntervalRow(out, s, dates, n, iv, top.add(toolkit::decimalRounded(iv.thickness)));
+        if (!output.lineDone())
+            return false;
     }
 
     if (s.nSamples() > 0) {
@@ -319,9 +348,30 @@ QByteArray formatDataTableUtf8(const model::Section &s)
                 within = model::keptHeightWithin(smp.DistAboveBase, within,
                                                  model::intervalBase(s, *tops, smp.Interval_num), column);
             appendSampleRow(out, smp, within);
+            if (!output.lineDone())
+                return false;
         }
     }
+    return output.finish();
+}
+
+} // namespace
+
+QByteArray formatDataTableUtf8(const model::Section &s)
+{
+    QByteArray out;
+    out.reserve(400 + qsizetype(s.intervals.size()) * 300 + qsizetype(s.samples.size()) * 120);
+    TableOutput output(out);
+    formatInto(s, output);
     return out;
+}
+
+bool formatDataTablePieces(const model::Section &s, const toolkit::PieceSink &sink)
+{
+    QByteArray out;
+    out.reserve(kPieceBytes + 64 * 1024); // a piece and the line that ends it, most often
+    TableOutput output(out, &sink);
+    return formatInto(s, output);
 }
 
 QString formatDataTable(const model::Section &s)
@@ -339,6 +389,12 @@ QString writeDataTable(model::Section &s)
 {
     refreshIntervalColours(s);
     return formatDataTable(s);
+}
+
+bool writeDataTablePieces(model::Section &s, const toolkit::PieceSink &sink)
+{
+    refreshIntervalColours(s);
+    return formatDataTablePieces(s, sink);
 }
 
 } // namespace sectiontable

@@ -14,6 +14,7 @@
 // extend its generated sections to the new case and keep it passing.
 
 #include "model/section.h"
+#include "toolkit/save_file.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,10 +30,21 @@ void refreshIntervalColours(model::Section &s);
 QByteArray formatDataTableUtf8(const model::Section &s);
 QString formatDataTable(const model::Section &s);
 
+/// The size a piece grows to before it is handed on (whole lines: a piece
+/// ends with the line that reaches it).
+inline constexpr qsizetype kPieceBytes = 256 * 1024;
+/// The same bytes as formatDataTableUtf8, handed to `sink` in pieces of
+/// about kPieceBytes as the table is built, so that a save of a million
+/// intervals never holds the whole table. False when the sink refused a
+/// piece.
+bool formatDataTablePieces(const model::Section &s, const toolkit::PieceSink &sink);
+
 /// What Save Data and Copy Section write: refreshes the interval colours, then
 /// formats the table.
 QByteArray writeDataTableUtf8(model::Section &s);
 /// The same as text.
 QString writeDataTable(model::Section &s);
+/// The same in pieces, for Save Data.
+bool writeDataTablePieces(model::Section &s, const toolkit::PieceSink &sink);
 
 } // namespace sectiontable

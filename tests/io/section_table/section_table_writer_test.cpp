@@ -12,6 +12,7 @@
 #include <QLocale>
 
 #include <clocale>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,44 @@ TEST(SectionTableWriter, CumulativeThicknessIsTheTopsOfTheWrittenThicknesses)
     const QStringList lines = sectiontable::writeDataTable(s).split('\n');
     for (size_t n = 1; n <= written.size(); ++n)
         ASSERT_EQ(lines[qsizetype(n)].split('\t').at(3), toolkit::decimalText(tops[n])) << "interval " << n;
+}
+
+// Save Data writes the table in pieces as it is made: the same bytes as the
+// whole table, in whole lines of about kPieceBytes, the small table of
+// known cells and one of several pieces with long notes and samples alike;
+// a sink that refuses a piece gets none after it.
+TEST(SectionTableWriter, PiecesAreTheWholeTableInWholeLines)
+{
+    TimeZoneGuard utc("UTC0");
+    model::Section large = knownSection();
+    for (int k = 0; k < 3000; ++k) {
+        model::interval iv = large.intervals[size_t(k % 4)];
+        iv.notes = QString(300 + k % 7, QChar(u'\u00E9')) + QStringLiteral("\nline %1").arg(k);
+        large.intervals.push_back(iv);
+    }
+    large.samples.resize(2000);
+    const model::Section known = knownSection();
+    for (const model::Section *s : {&known, static_cast<const model::Section *>(&large)}) {
+        const QByteArray whole = sectiontable::formatDataTableUtf8(*s);
+        QByteArray joined;
+        std::vector<qsizetype> sizes;
+        EXPECT_TRUE(sectiontable::formatDataTablePieces(*s, [&](QByteArrayView piece) {
+            EXPECT_TRUE(piece.endsWith('\n'));
+            joined.append(piece);
+            sizes.push_back(piece.size());
+            return true;
+        }));
+        EXPECT_EQ(joined, whole);
+        for (size_t k = 0; k + 1 < sizes.size(); ++k)
+            EXPECT_GE(sizes[k], sectiontable::kPieceBytes) << "piece " << k;
+        EXPECT_GE(sizes.size(), s == &large ? size_t(4) : size_t(1));
+    }
+    int pieces = 0;
+    EXPECT_FALSE(sectiontable::formatDataTablePieces(large, [&](QByteArrayView) {
+        ++pieces;
+        return pieces < 2;
+    }));
+    EXPECT_EQ(pieces, 2);
 }
 
 TEST(SectionTableWriter, EveryRowHasItsFieldCountAndEveryLineEndsWithLf)

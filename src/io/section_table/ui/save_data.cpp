@@ -22,12 +22,14 @@ bool Window1::FileSave_Action()
     if (path.isEmpty())
         return false;
 
-    // The whole text exists before the file is touched, and the old file is
-    // replaced only once every byte is on disk.
+    // Written in pieces as the table is made, so that a million intervals
+    // never hold the whole text in memory; the old file is replaced only once
+    // every byte is on disk.
     std::optional<QString> error;
     {
         toolkit::BusyCursor busy;
-        error = toolkit::saveWholeFile(path, sectiontable::writeDataTableUtf8(section));
+        error = toolkit::saveFileInPieces(
+            path, [&](const toolkit::PieceSink &sink) { sectiontable::writeDataTablePieces(section, sink); });
     }
     if (error) {
         qCWarning(lcIo).noquote() << "Section data table not saved to" << path << "-" << *error;
