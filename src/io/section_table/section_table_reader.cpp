@@ -7,6 +7,7 @@
 #include "model/tops.h"
 #include "model/vocabularies.h"
 #include "toolkit/dates.h"
+#include "toolkit/name_index.h"
 #include "toolkit/numbers.h"
 #include "toolkit/text.h"
 
@@ -180,54 +181,6 @@ private:
     QHash<qint64, std::optional<int>> offsets_;
     qint64 lastDay_ = std::numeric_limits<qint64>::min();
     std::optional<int> lastOffset_;
-};
-
-// Case-insensitive lookup of names, first entry winning, as the type lists
-// are searched from index 0. Tables repeat a few spellings on every row, so
-// those are remembered exactly and found without building a key.
-class NameIndex {
-public:
-    template <typename Range, typename NameOf>
-    void build(const Range &items, NameOf nameOf)
-    {
-        index_.clear();
-        recent_.clear();
-        qint64 i = 0;
-        for (const auto &item : items)
-            addIfAbsent(nameOf(item), i++);
-    }
-    std::optional<qint64> find(QStringView name)
-    {
-        for (const auto &[spelling, i] : recent_)
-            if (spelling.size() == name.size() && spelling == name)
-                return i;
-        auto it = index_.constFind(toolkit::nameKey(name));
-        if (it == index_.constEnd())
-            return std::nullopt;
-        remember(name, *it);
-        return *it;
-    }
-    // For a name that find() did not find.
-    void add(QStringView name, qint64 i)
-    {
-        index_.insert(toolkit::nameKey(name), i);
-        remember(name, i);
-    }
-    void addIfAbsent(QStringView name, qint64 i)
-    {
-        const QString key = toolkit::nameKey(name);
-        if (!index_.contains(key))
-            index_.insert(key, i);
-    }
-
-private:
-    void remember(QStringView name, qint64 i)
-    {
-        if (recent_.size() < 32)
-            recent_.emplace_back(name.toString(), i);
-    }
-    QHash<QString, qint64> index_;
-    std::vector<std::pair<QString, qint64>> recent_;
 };
 
 // Cells that repeat from row to row (a method, a time, a type) share one
@@ -498,7 +451,7 @@ private:
     // The first interval row of a table brings its own lithology types into
     // a section that has (or, replaced, keeps) no intervals.
     bool freshLithologyTypes_ = false;
-    NameIndex lithIndex_, fmIndex_, sampleTypeIndex_;
+    toolkit::NameIndex lithIndex_, fmIndex_, sampleTypeIndex_, contactIndex_;
     SharedText method_, contact_, formation_, sampleTime_, sampleType_;
     QString lastContact_;
     std::optional<qint64> lastContactIndex_;
@@ -617,6 +570,7 @@ void TableReader::prepareSection()
 
     indexLithologyTypes();
     fmIndex_.build(sec_.FmType, [](const model::Lithology &l) { return QStringView(l.name); });
+    contactIndex_ = model::indexBasalBoundaries(sec_);
     for (qsizetype i = 0; i < sec_.SampleTypes.size(); ++i)
         sampleTypeIndex_.addIfAbsent(sec_.SampleTypes.at(i), i);
     fields_.reserve(32);
@@ -889,7 +843,7 @@ void TableReader::readContactAndGrainSizes(model::interval &iv)
     const QString &contact = contact_(fields_[intervalcol::BasalBoundary]);
     if (!lastContactIndex_ || contact.constData() != lastContact_.constData()) {
         lastContact_ = contact;
-        lastContactIndex_ = model::extractBasalBoundary(sec_, contact);
+        lastContactIndex_ = model::extractBasalBoundary(sec_, contact, contactIndex_);
     }
     iv.baseBoundary = *lastContactIndex_;
     const QString &lithClass = sec_.lithType[size_t(iv.type)].type;
