@@ -1,13 +1,17 @@
 #include "model/computations.h"
 
 #include "model/tops.h"
+#include "toolkit/name_index.h"
 #include "toolkit/numbers.h"
 #include "toolkit/text.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 namespace model {
@@ -256,12 +260,32 @@ void extrapolateVelocities(Section &s)
 
 void CoordinateSamplesIntervals(Section &s)
 {
+    // The IDs an interval lists are searched while they are few; past that
+    // they are indexed, so that an interval of many samples costs no more
+    // per sample than one of few, and the index learns each ID linked.
+    constexpr qsizetype kSearched = 16;
+    // Not a QHash: a QHash insertion that runs out of memory ends the
+    // program, where the read it serves is to be refused.
+    std::unordered_map<qint64, toolkit::NameIndex> listedOf;
     for (const Sample &sample : s.samples) {
         // A sample that names no interval of the section stays unlinked.
         if (!s.hasInterval(sample.Interval_num))
             continue;
-        if (!s.intervalAt(sample.Interval_num).Samples.contains(sample.ID, Qt::CaseInsensitive))
-            s.changeInterval(sample.Interval_num, [&sample](interval &iv) { iv.Samples.append(sample.ID); });
+        const QStringList &listed = s.intervalAt(sample.Interval_num).Samples;
+        toolkit::NameIndex *index = nullptr;
+        if (listed.size() >= kSearched) {
+            auto at = listedOf.find(sample.Interval_num);
+            if (at == listedOf.end()) {
+                at = listedOf.try_emplace(sample.Interval_num).first;
+                at->second.build(listed, [](const QString &id) { return QStringView(id); });
+            }
+            index = &at->second;
+        }
+        if (index ? index->find(sample.ID).has_value() : listed.contains(sample.ID, Qt::CaseInsensitive))
+            continue;
+        if (index)
+            index->add(sample.ID, listed.size());
+        s.changeInterval(sample.Interval_num, [&sample](interval &iv) { iv.Samples.append(sample.ID); });
     }
 }
 

@@ -130,14 +130,27 @@ void findInMacroVovorDB(const QString &name, QString &lithClass, QString &group,
 
 qint64 extractBasalBoundary(Section &s, const QString &name)
 {
-    if (name.isEmpty() || name == QLatin1String("_"))
+    toolkit::NameIndex contacts = indexBasalBoundaries(s);
+    return extractBasalBoundary(s, name, contacts);
+}
+
+qint64 extractBasalBoundary(Section &s, QStringView name, toolkit::NameIndex &contacts)
+{
+    if (name.isEmpty() || name == u"_")
         return 0;
-    for (qsizetype i = 0; i < s.baseBoundaryTypes.size(); ++i) {
-        if (toolkit::sameText(s.baseBoundaryTypes.at(i), name))
-            return qint64(i);
-    }
-    s.baseBoundaryTypes.append(name);
-    return qint64(s.baseBoundaryTypes.size() - 1);
+    if (const auto found = contacts.find(name))
+        return *found;
+    const qint64 added = qint64(s.baseBoundaryTypes.size());
+    s.baseBoundaryTypes.append(name.toString());
+    contacts.add(name, added);
+    return added;
+}
+
+toolkit::NameIndex indexBasalBoundaries(const Section &s)
+{
+    toolkit::NameIndex contacts;
+    contacts.build(s.baseBoundaryTypes, [](const QString &name) { return QStringView(name); });
+    return contacts;
 }
 
 std::optional<qint64> findGrainSize(const Section &s, const QString &name, const QString &lithClass)

@@ -4,8 +4,10 @@
 
 #include "model/records.h"
 #include "model/section.h"
+#include "toolkit/name_index.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 #include <vector>
@@ -30,8 +32,15 @@ const std::vector<BuiltInLithology> &builtInLithologies();
 /// untrimmed) and writes its class, group and colour; a miss gives the fallback.
 void findInMacroVovorDB(const QString &name, QString &lithClass, QString &group, Color &colour);
 
-/// Index of a basal-contact name in s.baseBoundaryTypes; an unknown name is appended.
+/// Index of a basal-contact name in s.baseBoundaryTypes (the first that
+/// sameText matches); an unknown name is appended. 0 for "_" and the empty name.
 qint64 extractBasalBoundary(Section &s, const QString &name);
+/// The same through `contacts`, an index of s.baseBoundaryTypes made by
+/// indexBasalBoundaries, which learns the names appended: for the rows of a
+/// reader, each name found in constant time however many contacts there are.
+/// s.baseBoundaryTypes must change only through it while the index is used.
+qint64 extractBasalBoundary(Section &s, QStringView name, toolkit::NameIndex &contacts);
+toolkit::NameIndex indexBasalBoundaries(const Section &s);
 
 /// The one test of a lithology class for the grain-size vocabulary: texts are
 /// compared whole and regardless of letter case.

@@ -297,6 +297,26 @@ TEST(SampleLinking, AddsEachIdOnceAndSkipsSamplesOutsideTheSection)
     EXPECT_TRUE(s.intervals[1].Samples.isEmpty());
 }
 
+// An interval that lists many IDs is looked up through an index: the same
+// matches, letter case ignored, the first spelling kept, in reading order.
+TEST(SampleLinking, AnIntervalOfManyIdsLinksEachOnceLetterCaseAside)
+{
+    model::Section s = sectionOf({1, 1});
+    QStringList listed;
+    for (int i = 1; i <= 40; ++i)
+        listed << QStringLiteral("F%1").arg(i);
+    s.intervals.change(0, [&](auto &e) { e.Samples = listed; });
+    for (const char *id : {"f3", "New", "F40", "NEW", "Other", "new", "f41"}) {
+        model::Sample smp;
+        smp.ID = QString::fromLatin1(id);
+        smp.Interval_num = 1;
+        s.samples.push_back(smp);
+    }
+    model::CoordinateSamplesIntervals(s);
+    model::CoordinateSamplesIntervals(s);
+    EXPECT_EQ(s.intervals[0].Samples, listed + QStringList({"New", "Other", "f41"}));
+}
+
 TEST(UnitConversion, MetresToFeetMovesTopsWithThicknesses)
 {
     model::Section s = sectionOf({10, 5}, {2000, 0});

@@ -9,6 +9,7 @@
 #include "model/vocabularies.h"
 #include "toolkit/dates.h"
 #include "toolkit/huge_pages.h"
+#include "toolkit/name_index.h"
 #include "toolkit/numbers.h"
 #include "toolkit/text.h"
 
@@ -269,6 +270,7 @@ public:
         , result_(result)
         , notes_(notesColumns(settings.notesText))
         , today_(toolkit::localDateParts(settings.now).value_or(toolkit::DateParts{}))
+        , contacts_(model::indexBasalBoundaries(s))
     {}
 
     model::interval make(const RowLength &row)
@@ -412,7 +414,7 @@ private:
         iv.GS_top = grainSize(r, a_.grainSizeTop, lithClass);
         iv.GS_base = grainSize(r, a_.grainSizeBase, lithClass);
         iv.baseBoundary = a_.basalBoundary > 0
-            ? model::extractBasalBoundary(s_, asName(grid_.cell(r, a_.basalBoundary)))
+            ? model::extractBasalBoundary(s_, asName(grid_.cell(r, a_.basalBoundary)), contacts_)
             : 0;
     }
 
@@ -465,6 +467,7 @@ private:
     ImportResult &result_;
     const std::vector<qint64> notes_;
     const toolkit::DateParts today_;
+    toolkit::NameIndex contacts_; // the section's contacts, those added included
     // The type each lithology text found, and its entry among the joined
     // lithologies (-1: none).
     struct KnownType {

@@ -7,6 +7,7 @@
 #include "model/tops.h"
 #include "model/vocabularies.h"
 #include "toolkit/dates.h"
+#include "toolkit/name_index.h"
 #include "toolkit/numbers.h"
 #include "toolkit/open_file.h"
 #include "toolkit/text.h"
@@ -183,49 +184,6 @@ private:
     std::unordered_map<qint64, std::optional<int>> offsets_;
     qint64 lastDay_ = std::numeric_limits<qint64>::min();
     std::optional<int> lastOffset_;
-};
-
-// Case-insensitive lookup of names, first entry winning, as the type lists
-// are searched from index 0. Tables repeat a few spellings on every row, so
-// those are remembered exactly and found without building a key.
-class NameIndex {
-public:
-    template <typename Range, typename NameOf>
-    void build(const Range &items, NameOf nameOf)
-    {
-        index_.clear();
-        recent_.clear();
-        qint64 i = 0;
-        for (const auto &item : items)
-            addIfAbsent(nameOf(item), i++);
-    }
-    std::optional<qint64> find(QStringView name)
-    {
-        for (const auto &[spelling, i] : recent_)
-            if (spelling.size() == name.size() && spelling == name)
-                return i;
-        auto it = index_.find(toolkit::nameKey(name));
-        if (it == index_.end())
-            return std::nullopt;
-        remember(name, it->second);
-        return it->second;
-    }
-    // For a name that find() did not find.
-    void add(QStringView name, qint64 i)
-    {
-        index_.insert_or_assign(toolkit::nameKey(name), i);
-        remember(name, i);
-    }
-    void addIfAbsent(QStringView name, qint64 i) { index_.try_emplace(toolkit::nameKey(name), i); }
-
-private:
-    void remember(QStringView name, qint64 i)
-    {
-        if (recent_.size() < 32)
-            recent_.emplace_back(name.toString(), i);
-    }
-    std::unordered_map<QString, qint64> index_;
-    std::vector<std::pair<QString, qint64>> recent_;
 };
 
 // Cells that repeat from row to row (a method, a time, a type) share one
@@ -496,7 +454,7 @@ private:
     // The first interval row of a table brings its own lithology types into
     // a section that has (or, replaced, keeps) no intervals.
     bool freshLithologyTypes_ = false;
-    NameIndex lithIndex_, fmIndex_, sampleTypeIndex_;
+    toolkit::NameIndex lithIndex_, fmIndex_, sampleTypeIndex_, contactIndex_;
     SharedText method_, contact_, formation_, sampleTime_, sampleType_;
     QString lastContact_;
     std::optional<qint64> lastContactIndex_;
@@ -615,6 +573,7 @@ void TableReader::prepareSection()
 
     indexLithologyTypes();
     fmIndex_.build(sec_.FmType, [](const model::Lithology &l) { return QStringView(l.name); });
+    contactIndex_ = model::indexBasalBoundaries(sec_);
     for (qsizetype i = 0; i < sec_.SampleTypes.size(); ++i)
         sampleTypeIndex_.addIfAbsent(sec_.SampleTypes.at(i), i);
     fields_.reserve(32);
@@ -887,7 +846,7 @@ void TableReader::readContactAndGrainSizes(model::interval &iv)
     const QString &contact = contact_(fields_[intervalcol::BasalBoundary]);
     if (!lastContactIndex_ || contact.constData() != lastContact_.constData()) {
         lastContact_ = contact;
-        lastContactIndex_ = model::extractBasalBoundary(sec_, contact);
+        lastContactIndex_ = model::extractBasalBoundary(sec_, contact, contactIndex_);
     }
     iv.baseBoundary = *lastContactIndex_;
     const QString &lithClass = sec_.lithType[size_t(iv.type)].type;
