@@ -91,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(s.nIntervals() == before + *result.added);
     // Every row below the header lines is added or named, and the message
     // names a few of them however many there are.
-    check(*result.added + result.skipped.count == grid.rowCount() - ((pick & 8) ? 1 : 0));
+    check(*result.added + result.skipped.noNumber.count + result.skipped.tooLarge.count
+          == grid.rowCount() - ((pick & 8) ? 1 : 0));
     check(welldata::wellReport(result).size() <= 8192);
     for (const model::interval &iv : s.intervals)
         check(std::isfinite(iv.thickness) && std::isfinite(iv.top));
