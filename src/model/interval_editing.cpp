@@ -386,8 +386,12 @@ std::vector<qint64> samplesOutsideInterval(const Section &s, qint64 n, double th
     std::vector<qint64> outside;
     if (!s.hasInterval(n))
         return outside;
-    const double base = intervalBase(s, n);
     const double before = s.intervalAt(n).thickness;
+    // A sample is stranded only by a top that comes down: an interval kept
+    // as thick or made thicker strands none, and its samples are not looked for.
+    if (!(thickness < before))
+        return outside;
+    const double base = intervalBase(s, n);
     // What a sum of thicknesses rounds is no reason to refuse.
     const double slack = heightSlack({base, thickness, before});
     const std::vector<qint64> &intervals = s.samples.intervals();
