@@ -72,6 +72,19 @@ public:
     const std::vector<qint64> &intervals() const { return intervals_; }
     const std::vector<double> &withinIntervals() const { return within_; }
 
+    /// Whether the samples' intervals never fall from one sample to the next,
+    /// so that those of an interval, and those from an interval up, are found
+    /// by a search. Worked out once per revision; the calls that walk the
+    /// intervals anyway, or change them where the answer can be told, keep it.
+    bool intervalsAscending() const
+    {
+        if (ascendingAt_ != revision()) {
+            ascending_ = std::is_sorted(intervals_.begin(), intervals_.end());
+            ascendingAt_ = revision();
+        }
+        return ascending_;
+    }
+
     quint64 revision() const { return records_.revision(); }
     std::optional<Change> changeSince(quint64 since, JournalReader reader) const
     {
@@ -124,12 +137,14 @@ public:
     void changePlaces(Pick &&pick, F &&change)
     {
         size_type first = size(), last = 0, i = 0;
+        bool ascending = true; // the intervals up to sample i, as changed
         try {
             for (; i < size(); ++i) {
                 if (pick(i) && change(heights_[i], intervals_[i], i)) {
                     first = std::min(first, i);
                     last = i + 1;
                 }
+                ascending = ascending && (i == 0 || intervals_[i - 1] <= intervals_[i]);
             }
         } catch (...) {
             // The sample it was offered may be left half changed.
@@ -137,6 +152,32 @@ public:
             throw;
         }
         records_.noteChanged(first, last);
+        noteAscending(ascending);
+    }
+    /// As changePlaces, offering every sample from place `from` (from 0) on:
+    /// for a list whose intervals ascend (intervalsAscending), those from an
+    /// interval up, without a walk of the samples below them.
+    template <typename F>
+    void changePlacesFrom(size_type from, F &&change)
+    {
+        const bool ascendingBelow = from == 0 || (ascendingAt_ == revision() && ascending_);
+        size_type first = size(), last = 0, i = from;
+        bool ascending = ascendingBelow; // the intervals up to sample i, as changed
+        try {
+            for (; i < size(); ++i) {
+                if (change(heights_[i], intervals_[i], i)) {
+                    first = std::min(first, i);
+                    last = i + 1;
+                }
+                ascending = ascending && (i == 0 || intervals_[i - 1] <= intervals_[i]);
+            }
+        } catch (...) {
+            records_.noteChanged(std::min(first, i), i + 1);
+            throw;
+        }
+        records_.noteChanged(first, last);
+        if (ascendingBelow)
+            noteAscending(ascending);
     }
 
     void push_back(const Sample &sample) { insert(end(), sample); }
@@ -150,6 +191,7 @@ public:
     iterator insert(const_iterator pos, const Sample &sample)
     {
         const size_type at = pos.index();
+        const bool ascending = ascendingAt_ == revision() && ascending_;
         records_.insert(records_.cbegin() + difference_type(at), recordOf(sample));
         try {
             heights_.insert(heights_.begin() + difference_type(at), sample.DistAboveBase);
@@ -164,16 +206,25 @@ public:
                 intervals_.erase(intervals_.begin() + difference_type(at));
             throw;
         }
+        // Between two that ascend, the one that came in keeps them ascending
+        // when it falls below neither neighbour.
+        if (ascending)
+            noteAscending((at == 0 || intervals_[at - 1] <= intervals_[at])
+                          && (at + 1 == size() || intervals_[at] <= intervals_[at + 1]));
         return {this, at};
     }
     iterator erase(const_iterator pos) { return erase(pos, pos + 1); }
     iterator erase(const_iterator first, const_iterator last)
     {
         const size_type at = first.index(), to = last.index();
+        const bool ascending = ascendingAt_ == revision() && ascending_;
         records_.erase(records_.cbegin() + difference_type(at), records_.cbegin() + difference_type(to));
         heights_.erase(heights_.begin() + difference_type(at), heights_.begin() + difference_type(to));
         intervals_.erase(intervals_.begin() + difference_type(at), intervals_.begin() + difference_type(to));
         within_.erase(within_.begin() + difference_type(at), within_.begin() + difference_type(to));
+        // What ascended still does without some of them.
+        if (ascending)
+            noteAscending(true);
         return {this, at};
     }
     void resize(size_type n, const Sample &sample = Sample())
@@ -223,6 +274,12 @@ private:
         within_[i] = whole.distWithinInverval;
         record = recordOf(std::move(whole));
     }
+    // What intervalsAscending answers for the list as it stands now.
+    void noteAscending(bool ascending) const
+    {
+        ascending_ = ascending;
+        ascendingAt_ = revision();
+    }
     // Stores the sample when it goes, whether `write` returned or threw.
     struct Store {
         SampleList *list;
@@ -242,6 +299,9 @@ private:
     std::vector<double> heights_;
     std::vector<qint64> intervals_;
     std::vector<double> within_;
+    // intervalsAscending's answer, and the revision it was given for (0: none).
+    mutable bool ascending_ = false;
+    mutable quint64 ascendingAt_ = 0;
 };
 
 } // namespace model
