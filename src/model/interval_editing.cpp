@@ -376,28 +376,27 @@ template <typename F>
 void changeSamplesFrom(Section &s, qint64 lowest, F &&change)
 {
     const std::vector<qint64> &intervals = s.samples.intervals();
-    if (s.samples.intervalsAscending()) {
-        // Those from interval `lowest` up are the samples from the first of them on.
-        const auto first = std::lower_bound(intervals.begin(), intervals.end(), lowest);
-        s.samples.changePlacesFrom(size_t(first - intervals.begin()), change);
-        return;
-    }
-    s.samples.changePlaces([&](size_t at) { return intervals[at] >= lowest; }, change);
+    // Among the ascending samples, those from interval `lowest` up are the
+    // ones from the first of them on.
+    const auto ascending = intervals.begin() + std::ptrdiff_t(s.samples.ascendingCount());
+    const auto first = std::lower_bound(intervals.begin(), ascending, lowest);
+    s.samples.changePlacesFrom(
+        size_t(first - intervals.begin()), [&](size_t at) { return intervals[at] >= lowest; }, change);
 }
 
 // The places (from 0) of the samples of interval k, in the list's order,
-// passed to `found`: found by a search where the samples' intervals ascend.
+// passed to `found`: among the ascending samples found by a search, among
+// those after them by a walk.
 template <typename F>
 void forSamplesOf(const Section &s, qint64 k, F &&found)
 {
     const std::vector<qint64> &intervals = s.samples.intervals();
-    if (s.samples.intervalsAscending()) {
-        const auto [first, last] = std::equal_range(intervals.begin(), intervals.end(), k);
-        for (auto it = first; it != last; ++it)
-            found(size_t(it - intervals.begin()));
-        return;
-    }
-    for (size_t i = 0; i < intervals.size(); ++i)
+    const size_t ascending = s.samples.ascendingCount();
+    const auto [first, last] = std::equal_range(intervals.begin(),
+                                                intervals.begin() + std::ptrdiff_t(ascending), k);
+    for (auto it = first; it != last; ++it)
+        found(size_t(it - intervals.begin()));
+    for (size_t i = ascending; i < intervals.size(); ++i)
         if (intervals[i] == k)
             found(i);
 }

@@ -72,16 +72,17 @@ public:
     const std::vector<qint64> &intervals() const { return intervals_; }
     const std::vector<double> &withinIntervals() const { return within_; }
 
-    /// Whether the samples' intervals never fall from one sample to the next,
-    /// so that those of an interval, and those from an interval up, are found
-    /// by a search. Worked out once per revision; the calls that walk the
-    /// intervals anyway, or change them where the answer can be told, keep it.
-    bool intervalsAscending() const
+    /// How many samples from the first on have intervals that never fall
+    /// from one sample to the next: among them those of an interval, and
+    /// those from an interval up, are found by a search, and only the samples
+    /// after them (those added since the list was read, say) are walked.
+    /// Worked out once per revision; the calls that walk the intervals
+    /// anyway, or change them where the answer can be told, keep it.
+    size_type ascendingCount() const
     {
-        if (ascendingAt_ != revision()) {
-            ascending_ = std::is_sorted(intervals_.begin(), intervals_.end());
-            ascendingAt_ = revision();
-        }
+        if (ascendingAt_ != revision())
+            noteAscending(
+                size_type(std::is_sorted_until(intervals_.begin(), intervals_.end()) - intervals_.begin()));
         return ascending_;
     }
 
@@ -136,15 +137,28 @@ public:
     template <typename Pick, typename F>
     void changePlaces(Pick &&pick, F &&change)
     {
-        size_type first = size(), last = 0, i = 0;
-        bool ascending = true; // the intervals up to sample i, as changed
+        changePlacesFrom(0, pick, change);
+    }
+    /// As changePlaces, offering only the samples from place `from` (from 0)
+    /// on: with the ascending ones (ascendingCount), those from an interval up
+    /// are found by a search instead of a walk of the samples below them.
+    template <typename Pick, typename F>
+    void changePlacesFrom(size_type from, Pick &&pick, F &&change)
+    {
+        // The ascending samples below `from` stay so; where those from it on
+        // stop ascending is seen as they are walked.
+        const bool known = ascendingAt_ == revision();
+        const size_type before = known ? ascending_ : 0;
+        size_type first = size(), last = 0, i = from;
+        size_type ascending = from <= before ? size() : before; // as far as seen
         try {
             for (; i < size(); ++i) {
                 if (pick(i) && change(heights_[i], intervals_[i], i)) {
                     first = std::min(first, i);
                     last = i + 1;
                 }
-                ascending = ascending && (i == 0 || intervals_[i - 1] <= intervals_[i]);
+                if (ascending == size() && i > 0 && intervals_[i - 1] > intervals_[i])
+                    ascending = i;
             }
         } catch (...) {
             // The sample it was offered may be left half changed.
@@ -152,31 +166,7 @@ public:
             throw;
         }
         records_.noteChanged(first, last);
-        noteAscending(ascending);
-    }
-    /// As changePlaces, offering every sample from place `from` (from 0) on:
-    /// for a list whose intervals ascend (intervalsAscending), those from an
-    /// interval up, without a walk of the samples below them.
-    template <typename F>
-    void changePlacesFrom(size_type from, F &&change)
-    {
-        const bool ascendingBelow = from == 0 || (ascendingAt_ == revision() && ascending_);
-        size_type first = size(), last = 0, i = from;
-        bool ascending = ascendingBelow; // the intervals up to sample i, as changed
-        try {
-            for (; i < size(); ++i) {
-                if (change(heights_[i], intervals_[i], i)) {
-                    first = std::min(first, i);
-                    last = i + 1;
-                }
-                ascending = ascending && (i == 0 || intervals_[i - 1] <= intervals_[i]);
-            }
-        } catch (...) {
-            records_.noteChanged(std::min(first, i), i + 1);
-            throw;
-        }
-        records_.noteChanged(first, last);
-        if (ascendingBelow)
+        if (from == 0 || known)
             noteAscending(ascending);
     }
 
@@ -191,7 +181,8 @@ public:
     iterator insert(const_iterator pos, const Sample &sample)
     {
         const size_type at = pos.index();
-        const bool ascending = ascendingAt_ == revision() && ascending_;
+        const bool known = ascendingAt_ == revision();
+        const size_type before = ascending_;
         records_.insert(records_.cbegin() + difference_type(at), recordOf(sample));
         try {
             heights_.insert(heights_.begin() + difference_type(at), sample.DistAboveBase);
@@ -206,25 +197,37 @@ public:
                 intervals_.erase(intervals_.begin() + difference_type(at));
             throw;
         }
-        // Between two that ascend, the one that came in keeps them ascending
-        // when it falls below neither neighbour.
-        if (ascending)
-            noteAscending((at == 0 || intervals_[at - 1] <= intervals_[at])
-                          && (at + 1 == size() || intervals_[at] <= intervals_[at + 1]));
+        // One that came in after the ascending ones leaves them as they were;
+        // one among them (or after all of them) ends them where it falls
+        // below its neighbour, or lengthens them by one.
+        if (known && at > before)
+            noteAscending(before);
+        else if (known && (at < before || before + 1 == size())) {
+            if (at > 0 && intervals_[at - 1] > intervals_[at])
+                noteAscending(at);
+            else if (at + 1 < size() && intervals_[at] > intervals_[at + 1])
+                noteAscending(at + 1);
+            else
+                noteAscending(before + 1);
+        }
         return {this, at};
     }
     iterator erase(const_iterator pos) { return erase(pos, pos + 1); }
     iterator erase(const_iterator first, const_iterator last)
     {
         const size_type at = first.index(), to = last.index();
-        const bool ascending = ascendingAt_ == revision() && ascending_;
+        const bool known = ascendingAt_ == revision();
+        const size_type before = ascending_, wasSize = size();
         records_.erase(records_.cbegin() + difference_type(at), records_.cbegin() + difference_type(to));
         heights_.erase(heights_.begin() + difference_type(at), heights_.begin() + difference_type(to));
         intervals_.erase(intervals_.begin() + difference_type(at), intervals_.begin() + difference_type(to));
         within_.erase(within_.begin() + difference_type(at), within_.begin() + difference_type(to));
-        // What ascended still does without some of them.
-        if (ascending)
-            noteAscending(true);
+        // Those taken from among the ascending ones leave the others
+        // ascending; those taken from after them leave them as they were.
+        if (known && (to < before || before == wasSize))
+            noteAscending(before - (to - at));
+        else if (known && at > before)
+            noteAscending(before);
         return {this, at};
     }
     void resize(size_type n, const Sample &sample = Sample())
@@ -274,8 +277,8 @@ private:
         within_[i] = whole.distWithinInverval;
         record = recordOf(std::move(whole));
     }
-    // What intervalsAscending answers for the list as it stands now.
-    void noteAscending(bool ascending) const
+    // What ascendingCount answers for the list as it stands now.
+    void noteAscending(size_type ascending) const
     {
         ascending_ = ascending;
         ascendingAt_ = revision();
@@ -299,8 +302,8 @@ private:
     std::vector<double> heights_;
     std::vector<qint64> intervals_;
     std::vector<double> within_;
-    // intervalsAscending's answer, and the revision it was given for (0: none).
-    mutable bool ascending_ = false;
+    // ascendingCount's answer, and the revision it was given for (0: none).
+    mutable size_type ascending_ = 0;
     mutable quint64 ascendingAt_ = 0;
 };
 

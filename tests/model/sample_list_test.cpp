@@ -224,9 +224,10 @@ TEST(SampleList, AChangeThatThrowsKeepsWhatItWroteAndIsAChange)
     EXPECT_EQ(list.heights()[1], 41.0);
 }
 
-// Whether the samples' intervals ascend is told from what was kept of it
-// whenever a call could tell; after any call the answer is a fresh look's.
-TEST(SampleList, TellsWhetherItsIntervalsAscendAfterEveryCall)
+// How many samples from the first have ascending intervals is told from what
+// was kept of it whenever a call could tell; after any call the answer is a
+// fresh look's.
+TEST(SampleList, TellsHowManyOfItsIntervalsAscendAfterEveryCall)
 {
     std::mt19937 gen(5);
     auto pick = [&gen](int count) { return std::uniform_int_distribution<int>(0, count - 1)(gen); };
@@ -240,13 +241,14 @@ TEST(SampleList, TellsWhetherItsIntervalsAscendAfterEveryCall)
         SCOPED_TRACE(step);
         // Asked at times only: a call must also keep the answer it was not asked for.
         if (pick(3) == 0) {
-            ASSERT_EQ(list.intervalsAscending(),
-                      std::is_sorted(list.intervals().begin(), list.intervals().end()));
+            ASSERT_EQ(list.ascendingCount(),
+                      size_t(std::is_sorted_until(list.intervals().begin(), list.intervals().end())
+                             - list.intervals().begin()));
         }
         const size_t n = list.size();
         switch (pick(6)) {
-        case 0: { // one comes in, often where it keeps them ascending
-            const size_t at = size_t(pick(int(n) + 1));
+        case 0: { // one comes in, often where it keeps them ascending, or after all
+            const size_t at = pick(4) ? size_t(pick(int(n) + 1)) : n;
             model::Sample s = sample(step);
             s.Interval_num = pick(8) ? (at > 0 ? list.intervals()[at - 1] : 0) : pick(12);
             list.insert(list.cbegin() + std::ptrdiff_t(at), s);
@@ -260,12 +262,16 @@ TEST(SampleList, TellsWhetherItsIntervalsAscendAfterEveryCall)
             }
             break;
         case 2: // the intervals from some place on shift up together, at times down
-            list.changePlacesFrom(size_t(pick(int(n) + 1)),
-                                  [d = pick(8) ? pick(2) : -1](double &, qint64 &interval, size_t) {
-                                      interval += d;
-                                      return d != 0;
-                                  });
-            break;
+        {
+            const size_t from = size_t(pick(int(n) + 1));
+            const qint64 d = pick(8) ? pick(2) : -1, lowest = pick(12);
+            list.changePlacesFrom(
+                from, [&](size_t i) { return list.intervals()[i] >= lowest; },
+                [d](double &, qint64 &interval, size_t) {
+                    interval += d;
+                    return d != 0;
+                });
+        } break;
         case 3: // one place changes, through the walk of every sample, at times not at all
         {
             // Mostly to the interval of the sample below, which keeps them ascending.
