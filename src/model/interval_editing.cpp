@@ -376,7 +376,29 @@ template <typename F>
 void changeSamplesFrom(Section &s, qint64 lowest, F &&change)
 {
     const std::vector<qint64> &intervals = s.samples.intervals();
-    s.samples.changePlaces([&](size_t at) { return intervals[at] >= lowest; }, change);
+    // Among the ascending samples, those from interval `lowest` up are the
+    // ones from the first of them on.
+    const auto ascending = intervals.begin() + std::ptrdiff_t(s.samples.ascendingCount());
+    const auto first = std::lower_bound(intervals.begin(), ascending, lowest);
+    s.samples.changePlacesFrom(
+        size_t(first - intervals.begin()), [&](size_t at) { return intervals[at] >= lowest; }, change);
+}
+
+// The places (from 0) of the samples of interval k, in the list's order,
+// passed to `found`: among the ascending samples found by a search, among
+// those after them by a walk.
+template <typename F>
+void forSamplesOf(const Section &s, qint64 k, F &&found)
+{
+    const std::vector<qint64> &intervals = s.samples.intervals();
+    const size_t ascending = s.samples.ascendingCount();
+    const auto [first, last] = std::equal_range(intervals.begin(),
+                                                intervals.begin() + std::ptrdiff_t(ascending), k);
+    for (auto it = first; it != last; ++it)
+        found(size_t(it - intervals.begin()));
+    for (size_t i = ascending; i < intervals.size(); ++i)
+        if (intervals[i] == k)
+            found(i);
 }
 
 } // namespace
@@ -386,23 +408,24 @@ std::vector<qint64> samplesOutsideInterval(const Section &s, qint64 n, double th
     std::vector<qint64> outside;
     if (!s.hasInterval(n))
         return outside;
-    const double base = intervalBase(s, n);
     const double before = s.intervalAt(n).thickness;
+    // A sample is stranded only by a top that comes down: an interval kept
+    // as thick or made thicker strands none, and its samples are not looked for.
+    if (!(thickness < before))
+        return outside;
+    const double base = intervalBase(s, n);
     // What a sum of thicknesses rounds is no reason to refuse.
     const double slack = heightSlack({base, thickness, before});
-    const std::vector<qint64> &intervals = s.samples.intervals();
     const std::vector<double> &heights = s.samples.heights();
     const std::vector<double> &within = s.samples.withinIntervals();
     // A sample that lies above the top already (a file may hold one) is no
     // reason to refuse: the interval's other fields stay editable, and a
     // thickness that leaves it where it was changes nothing for it.
-    for (size_t i = 0; i < intervals.size(); ++i) {
-        if (intervals[i] != n)
-            continue;
+    forSamplesOf(s, n, [&](size_t i) {
         const double high = std::max(heights[i] - base, within[i]);
         if (high > thickness + slack && high <= before + slack)
             outside.push_back(qint64(i) + 1);
-    }
+    });
     return outside;
 }
 
@@ -472,16 +495,13 @@ std::optional<AddedInterval> addInterval(Section &s, const interval &fresh, AddP
 IntervalSamples samplesOfInterval(const Section &s, qint64 k)
 {
     IntervalSamples rows;
-    const std::vector<qint64> &intervals = s.samples.intervals();
-    for (size_t i = 0; i < intervals.size(); ++i) {
-        if (intervals[i] != k)
-            continue;
+    forSamplesOf(s, k, [&rows](size_t i) {
         if (rows.count == 0)
             rows.first = qint64(i) + 1;
         else if (rows.first + rows.count != qint64(i) + 1)
             rows.together = false;
         ++rows.count;
-    }
+    });
     return rows;
 }
 

@@ -72,6 +72,20 @@ public:
     const std::vector<qint64> &intervals() const { return intervals_; }
     const std::vector<double> &withinIntervals() const { return within_; }
 
+    /// How many samples from the first on have intervals that never fall
+    /// from one sample to the next: among them those of an interval, and
+    /// those from an interval up, are found by a search, and only the samples
+    /// after them (those added since the list was read, say) are walked.
+    /// Worked out once per revision; the calls that walk the intervals
+    /// anyway, or change them where the answer can be told, keep it.
+    size_type ascendingCount() const
+    {
+        if (ascendingAt_ != revision())
+            noteAscending(
+                size_type(std::is_sorted_until(intervals_.begin(), intervals_.end()) - intervals_.begin()));
+        return ascending_;
+    }
+
     quint64 revision() const { return records_.revision(); }
     std::optional<Change> changeSince(quint64 since, JournalReader reader) const
     {
@@ -123,13 +137,28 @@ public:
     template <typename Pick, typename F>
     void changePlaces(Pick &&pick, F &&change)
     {
-        size_type first = size(), last = 0, i = 0;
+        changePlacesFrom(0, pick, change);
+    }
+    /// As changePlaces, offering only the samples from place `from` (from 0)
+    /// on: with the ascending ones (ascendingCount), those from an interval up
+    /// are found by a search instead of a walk of the samples below them.
+    template <typename Pick, typename F>
+    void changePlacesFrom(size_type from, Pick &&pick, F &&change)
+    {
+        // The ascending samples below `from` stay so; where those from it on
+        // stop ascending is seen as they are walked.
+        const bool known = ascendingAt_ == revision();
+        const size_type before = known ? ascending_ : 0;
+        size_type first = size(), last = 0, i = from;
+        size_type ascending = from <= before ? size() : before; // as far as seen
         try {
             for (; i < size(); ++i) {
                 if (pick(i) && change(heights_[i], intervals_[i], i)) {
                     first = std::min(first, i);
                     last = i + 1;
                 }
+                if (ascending == size() && i > 0 && intervals_[i - 1] > intervals_[i])
+                    ascending = i;
             }
         } catch (...) {
             // The sample it was offered may be left half changed.
@@ -137,6 +166,8 @@ public:
             throw;
         }
         records_.noteChanged(first, last);
+        if (from == 0 || known)
+            noteAscending(ascending);
     }
 
     void push_back(const Sample &sample) { insert(end(), sample); }
@@ -150,6 +181,8 @@ public:
     iterator insert(const_iterator pos, const Sample &sample)
     {
         const size_type at = pos.index();
+        const bool known = ascendingAt_ == revision();
+        const size_type before = ascending_;
         records_.insert(records_.cbegin() + difference_type(at), recordOf(sample));
         try {
             heights_.insert(heights_.begin() + difference_type(at), sample.DistAboveBase);
@@ -164,6 +197,19 @@ public:
                 intervals_.erase(intervals_.begin() + difference_type(at));
             throw;
         }
+        // One that came in after the ascending ones leaves them as they were;
+        // one among them (or after all of them) ends them where it falls
+        // below its neighbour, or lengthens them by one.
+        if (known && at > before)
+            noteAscending(before);
+        else if (known && (at < before || before + 1 == size())) {
+            if (at > 0 && intervals_[at - 1] > intervals_[at])
+                noteAscending(at);
+            else if (at + 1 < size() && intervals_[at] > intervals_[at + 1])
+                noteAscending(at + 1);
+            else
+                noteAscending(before + 1);
+        }
         return {this, at};
     }
     // Allocates nothing, so never throws.
@@ -171,10 +217,18 @@ public:
     iterator erase(const_iterator first, const_iterator last) noexcept
     {
         const size_type at = first.index(), to = last.index();
+        const bool known = ascendingAt_ == revision();
+        const size_type before = ascending_, wasSize = size();
         records_.erase(records_.cbegin() + difference_type(at), records_.cbegin() + difference_type(to));
         heights_.erase(heights_.begin() + difference_type(at), heights_.begin() + difference_type(to));
         intervals_.erase(intervals_.begin() + difference_type(at), intervals_.begin() + difference_type(to));
         within_.erase(within_.begin() + difference_type(at), within_.begin() + difference_type(to));
+        // Those taken from among the ascending ones leave the others
+        // ascending; those taken from after them leave them as they were.
+        if (known && (to < before || before == wasSize))
+            noteAscending(before - (to - at));
+        else if (known && at > before)
+            noteAscending(before);
         return {this, at};
     }
     void resize(size_type n, const Sample &sample = Sample())
@@ -224,6 +278,12 @@ private:
         within_[i] = whole.distWithinInverval;
         record = recordOf(std::move(whole));
     }
+    // What ascendingCount answers for the list as it stands now.
+    void noteAscending(size_type ascending) const
+    {
+        ascending_ = ascending;
+        ascendingAt_ = revision();
+    }
     // Stores the sample when it goes, whether `write` returned or threw.
     struct Store {
         SampleList *list;
@@ -243,6 +303,9 @@ private:
     std::vector<double> heights_;
     std::vector<qint64> intervals_;
     std::vector<double> within_;
+    // ascendingCount's answer, and the revision it was given for (0: none).
+    mutable size_type ascending_ = 0;
+    mutable quint64 ascendingAt_ = 0;
 };
 
 } // namespace model

@@ -131,6 +131,11 @@ bool newHeightsAround(model::SampleOrder &order, const std::vector<qint64> &posi
         const qint64 j = order.numbers[k];
         return reached(j) ? p.heights[size_t(j - 1)] : order.heights[k];
     };
+    // Samples that follow each other in the list mostly follow each other in
+    // the order too: the entry below such a one is the sample just given its
+    // height, and the pair above it is compared when the next sample is.
+    size_t lastK = n;      // the entry of the sample given its height last; n: none
+    qint64 lastNumber = 0; // that sample
     for (size_t i = from; i < to; ++i) {
         const qint64 at = positions[i];
         if ((at >= 0) != p.placeable(i))
@@ -140,12 +145,19 @@ bool newHeightsAround(model::SampleOrder &order, const std::vector<qint64> &posi
         const size_t k = size_t(at);
         const double v = p.heights[i];
         const qint64 j = qint64(i) + 1;
-        if (k > 0 && !comesBefore(heightAt(k - 1), order.numbers[k - 1], v, j))
+        if (k > 0 && k - 1 == lastK) {
+            if (!comesBefore(order.heights[k - 1], lastNumber, v, j))
+                return false;
+        } else if (k > 0 && !comesBefore(heightAt(k - 1), order.numbers[k - 1], v, j)) {
             return false;
-        if (k + 1 < n && !reached(order.numbers[k + 1])
+        }
+        const bool nextAbove = i + 1 < to && positions[i + 1] == at + 1;
+        if (!nextAbove && k + 1 < n && !reached(order.numbers[k + 1])
             && !comesBefore(v, j, order.heights[k + 1], order.numbers[k + 1]))
             return false;
         order.heights[k] = v;
+        lastK = k;
+        lastNumber = j;
     }
     return true;
 }
@@ -239,9 +251,23 @@ bool updatedInPlace(model::SampleOrder &order, const model::SampleList::Change &
     constexpr size_t block = model::SampleOrder::kBlock;
     std::vector<qint64> &highest = order.blockHighest;
     highest.resize((order.numbers.size() + block - 1) / block);
+    // The entries below the first one the change touched stay as they are,
+    // and so does what is noted of their blocks: they are looked at, not written.
     size_t kept = 0;
+    while (kept < order.numbers.size()) {
+        const size_t i = size_t(order.numbers[kept] - 1);
+        if (i >= c.from || (intervalsWent && p.intervals[i] > p.nIntervals))
+            break;
+        ++kept;
+    }
+    if (kept % block != 0) {
+        // The block the touched entries start in is noted again from its first entry.
+        const size_t first = kept / block * block;
+        highest[kept / block] = *std::max_element(order.numbers.begin() + std::ptrdiff_t(first),
+                                                  order.numbers.begin() + std::ptrdiff_t(kept));
+    }
     bool lastReached = false;
-    for (size_t k = 0; k < order.numbers.size(); ++k) {
+    for (size_t k = kept; k < order.numbers.size(); ++k) {
         const Now now = placeNow(size_t(order.numbers[k] - 1), c, track);
         if (!now.place)
             continue;

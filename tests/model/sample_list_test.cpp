@@ -5,6 +5,7 @@
 #include "model/sample_list.h"
 #include "model/section.h"
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 #include <utility>
@@ -221,4 +222,84 @@ TEST(SampleList, AChangeThatThrowsKeepsWhatItWroteAndIsAChange)
     EXPECT_EQ(change->from, 0u);
     EXPECT_EQ(change->to, 2u);
     EXPECT_EQ(list.heights()[1], 41.0);
+}
+
+// How many samples from the first have ascending intervals is told from what
+// was kept of it whenever a call could tell; after any call the answer is a
+// fresh look's.
+TEST(SampleList, TellsHowManyOfItsIntervalsAscendAfterEveryCall)
+{
+    std::mt19937 gen(5);
+    auto pick = [&gen](int count) { return std::uniform_int_distribution<int>(0, count - 1)(gen); };
+    model::SampleList list;
+    for (int k = 0; k < 30; ++k) {
+        model::Sample s = sample(k);
+        s.Interval_num = k / 3;
+        list.push_back(s);
+    }
+    for (int step = 0; step < 2000; ++step) {
+        SCOPED_TRACE(step);
+        // Asked at times only: a call must also keep the answer it was not asked for.
+        if (pick(3) == 0) {
+            ASSERT_EQ(list.ascendingCount(),
+                      size_t(std::is_sorted_until(list.intervals().begin(), list.intervals().end())
+                             - list.intervals().begin()));
+        }
+        const size_t n = list.size();
+        switch (pick(6)) {
+        case 0: { // one comes in, often where it keeps them ascending, or after all
+            const size_t at = pick(4) ? size_t(pick(int(n) + 1)) : n;
+            model::Sample s = sample(step);
+            s.Interval_num = pick(8) ? (at > 0 ? list.intervals()[at - 1] : 0) : pick(12);
+            list.insert(list.cbegin() + std::ptrdiff_t(at), s);
+            break;
+        }
+        case 1: // one or a few go
+            if (n > 20) {
+                const size_t at = size_t(pick(int(n) - 3));
+                list.erase(list.cbegin() + std::ptrdiff_t(at),
+                           list.cbegin() + std::ptrdiff_t(at + 1 + pick(3)));
+            }
+            break;
+        case 2: // the intervals from some place on shift up together, at times down
+        {
+            const size_t from = size_t(pick(int(n) + 1));
+            const qint64 d = pick(8) ? pick(2) : -1, lowest = pick(12);
+            list.changePlacesFrom(
+                from, [&](size_t i) { return list.intervals()[i] >= lowest; },
+                [d](double &, qint64 &interval, size_t) {
+                    interval += d;
+                    return d != 0;
+                });
+        } break;
+        case 3: // one place changes, through the walk of every sample, at times not at all
+        {
+            // Mostly to the interval of the sample below, which keeps them ascending.
+            const size_t at = size_t(pick(int(n) + 1));
+            const qint64 v = pick(4) && at > 0 && at < n ? list.intervals()[at - 1] : pick(12);
+            list.changePlaces([at](size_t i) { return i == at; },
+                              [v](double &, qint64 &interval, size_t) {
+                                  interval = v;
+                                  return true;
+                              });
+            break;
+        }
+        case 4: // one sample changes whole
+        {
+            const size_t at = size_t(pick(int(n)));
+            const qint64 v = pick(4) && at > 0 ? list.intervals()[at - 1] : pick(12);
+            list.change(at, [v](model::Sample &s) { s.Interval_num = v; });
+            break;
+        }
+        case 5: // sorted again, now and then
+            if (pick(2) == 0) {
+                std::vector<model::Sample> all(list.begin(), list.end());
+                std::stable_sort(all.begin(), all.end(), [](const auto &a, const auto &b) {
+                    return a.Interval_num < b.Interval_num;
+                });
+                list = all;
+            }
+            break;
+        }
+    }
 }
