@@ -2,8 +2,13 @@
 // drawing surface as the screen, at 100, 100,000 and 1,000,000 intervals,
 // scrolled (a scale at which about 50 intervals are visible, half way up the
 // column) and fitted to the canvas. Ratios printed after the runs, each of
-// the medians of 15 rounds of both paints taken in turn (for the paints the
-// run's filter chose):
+// the medians of 15 rounds of both paints taken in turn after an untimed
+// one, in CPU time (for the paints the run's filter chose; every round's
+// figures are printed). A paint takes a millisecond or two of CPU: timed by
+// the wall clock at load 26-30 on 8 cores, a round either ran through or
+// waited several milliseconds for a core (fitted at 100 intervals 3.99 ms
+// wall for 1.19 CPU, at 1,000,000 10.8 for 2.78), and two runs in five read
+// 7.5-7.9 for ratios that are 1.5-1.9 in CPU time:
 //   - scrolled paint at 1,000,000 against scrolled paint at 100 (target: at
 //     most 1.5): a paint must not grow with the section;
 //   - fitted paint at 1,000,000 against fitted paint at 100 (at most 3): an
@@ -35,7 +40,7 @@
 // the short names (target: at most 2). The surface shapes only what can show
 // of a label and draws only the glyphs that reach the image; the long labels
 // run to the image's edge, about three times the glyphs of the short ones,
-// and measured 1.5-1.65. Drawing every glyph of the part shaped measured 6.6;
+// and measured 1.5-1.8. Drawing every glyph of the part shaped measured 6.6;
 // shaping whole names took seconds a paint.
 // The paint after a save: PaintAfterSave/ratios times the fitted paint of
 // 1,000,000 intervals after Save Data's colour refresh against the same
@@ -453,7 +458,18 @@ int main(int argc, char **argv)
     for (const std::string &name : names)
         works.push_back(made.at(name)());
     constexpr int kRatioRounds = 15;
-    const std::vector<double> medians = benchsupport::interleavedMedians(kRatioRounds, works);
+    // The first paint of each work fills its new image and the caches: untimed.
+    benchsupport::interleavedRounds(1, works);
+    const std::vector<std::vector<double>> rounds = benchsupport::interleavedRounds(kRatioRounds, works, {},
+                                                                                    benchsupport::Clock::Cpu);
+    std::vector<double> medians;
+    for (size_t k = 0; k < names.size(); ++k) {
+        std::printf("%-22s ms CPU per round:", names[k].c_str());
+        for (double t : rounds[k])
+            std::printf(" %.2f", t * 1e3);
+        std::printf("\n");
+        medians.push_back(benchsupport::median(rounds[k]));
+    }
     const auto medianOf = [&](const std::string &name) {
         const auto it = std::find(names.begin(), names.end(), name);
         return it == names.end() ? -1.0 : medians[size_t(it - names.begin())];

@@ -10,7 +10,13 @@
 // first (a fresh 4 KiB page and a fresh 2 MiB page, each written once), with
 // the mode the kernel offers (/sys/kernel/mm/transparent_hugepage/enabled)
 // and the memory each read left in huge pages.
-// Targets, from the medians of 5 rounds, with / without:
+// Each read is timed in CPU time, the process's (its page faults are the
+// kernel's work for it): on this machine shared with other work, wall time
+// also counted the waits for a core. Even so the same read's CPU time varied
+// by half from round to round there (1.2-2.7 s, even at load 2), more than
+// the huge pages save: every round's figures are printed, with the ratio of
+// the best rounds beside the medians'.
+// Targets, from the medians of 11 rounds, with / without:
 //   - at most 1.05 for each read, on every machine: where a fresh page is
 //     cheap, or the kernel gives no huge pages, the advice must not cost;
 //   - at most 0.85 for the table's read where the first write to a fresh
@@ -34,6 +40,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -42,7 +49,7 @@
 namespace {
 
 constexpr int kIntervals = 1000000;
-constexpr int kRounds = 5;
+constexpr int kRounds = 11;
 constexpr double kNeverCosts = 1.05;
 constexpr double kGain = 0.85;
 constexpr double kDearPageMicroseconds = 2;
@@ -93,25 +100,38 @@ model::Section emptySection()
 void compare(const Read &read, bool dearPages)
 {
     double mb[2] = {0, 0};
+    bool last = true;
     const auto run = [&](bool huge) {
         return [&, huge] {
             toolkit::setHugePagesAdvised(huge);
             read.run();
-            mb[huge] = double(benchsupport::hugePageBytes()) / (1 << 20);
+            last = huge;
         };
     };
-    const std::vector<double> m = benchsupport::interleavedMedians(kRounds, {run(true), run(false)}, [] {
+    // Untimed after each run: what it left in huge pages (reading it walks
+    // every page of the process), then freeing it.
+    const auto afterEach = [&] {
+        mb[last] = double(benchsupport::hugePageBytes()) / (1 << 20);
         g_made.reset();
         g_read.reset();
         malloc_trim(0);
-    });
+    };
+    const std::vector<std::vector<double>> rounds = benchsupport::interleavedRounds(
+        kRounds, {run(true), run(false)}, afterEach, benchsupport::Clock::Cpu);
     toolkit::setHugePagesAdvised(true);
-    std::printf("%s: with huge pages %.1f ms (%.0f MB in them), without %.1f ms (%.0f MB)\n", read.name,
-                m[0] * 1e3, mb[1], m[1] * 1e3, mb[0]);
-    benchsupport::atMost(std::string(read.name) + ", with / without", m[0] / m[1], kNeverCosts);
+    std::printf("%s, ms CPU per round, with / without:", read.name);
+    for (int r = 0; r < kRounds; ++r)
+        std::printf(" %.0f/%.0f", rounds[0][size_t(r)] * 1e3, rounds[1][size_t(r)] * 1e3);
+    const double with = benchsupport::median(rounds[0]), without = benchsupport::median(rounds[1]);
+    const double bestRatio = *std::min_element(rounds[0].begin(), rounds[0].end())
+        / *std::min_element(rounds[1].begin(), rounds[1].end());
+    std::printf("\n%s: with huge pages %.1f ms CPU (%.0f MB in them), without %.1f ms (%.0f MB); the best "
+                "rounds' ratio %.2f\n",
+                read.name, with * 1e3, mb[1], without * 1e3, mb[0], bestRatio);
+    benchsupport::atMost(std::string(read.name) + ", with / without", with / without, kNeverCosts);
     if (dearPages && std::strcmp(read.name, "read of the table") == 0)
         benchsupport::atMost(std::string(read.name) + ", with / without, where fresh pages are dear",
-                             m[0] / m[1], kGain);
+                             with / without, kGain);
 }
 
 void printSummary()

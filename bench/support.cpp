@@ -272,15 +272,19 @@ double median(std::vector<double> seconds)
 }
 
 std::vector<std::vector<double>> interleavedRounds(int rounds, const std::vector<std::function<void()>> &runs,
-                                                   const std::function<void()> &afterEach)
+                                                   const std::function<void()> &afterEach, Clock clock)
 {
+    const auto now = [clock] {
+        return clock == Clock::Cpu
+            ? cpuSeconds()
+            : std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
     std::vector<std::vector<double>> times(runs.size());
     for (int r = 0; r < rounds; ++r) {
         for (size_t k = 0; k < runs.size(); ++k) {
-            const auto t0 = std::chrono::steady_clock::now();
+            const double t0 = now();
             runs[k]();
-            const auto t1 = std::chrono::steady_clock::now();
-            times[k].push_back(std::chrono::duration<double>(t1 - t0).count());
+            times[k].push_back(now() - t0);
             if (afterEach)
                 afterEach();
         }
@@ -289,10 +293,10 @@ std::vector<std::vector<double>> interleavedRounds(int rounds, const std::vector
 }
 
 std::vector<double> interleavedMedians(int rounds, const std::vector<std::function<void()>> &runs,
-                                       const std::function<void()> &afterEach)
+                                       const std::function<void()> &afterEach, Clock clock)
 {
     std::vector<double> out;
-    for (std::vector<double> &t : interleavedRounds(rounds, runs, afterEach))
+    for (std::vector<double> &t : interleavedRounds(rounds, runs, afterEach, clock))
         out.push_back(median(std::move(t)));
     return out;
 }

@@ -119,16 +119,25 @@ double median(std::vector<double> seconds);
 // The best wall-clock time of `rounds` runs of `work`, in seconds: the best
 // keeps other load on the machine out of the figure.
 double bestSeconds(int rounds, const std::function<void()> &work);
-// Wall-clock seconds of every run of each function over `rounds` rounds.
-// Every round runs each function once in turn, so that a change in the
-// machine's load while the figures are taken falls on all of them alike.
-// `afterEach`, when given, runs after every timed run, untimed: there a run's
-// product (a section, a model) is freed, as freeing it is not the work timed.
+// What a round's time is: wall-clock seconds, or the CPU seconds of the
+// process (cpuSeconds). On a machine loaded past its cores, a run of a
+// millisecond or two either runs through or waits a whole time slice for a
+// core, so that its wall time measures the wait more than the work (a paint of
+// 1 ms read 4 ms at load 26); its CPU time counts the work alone, the kernel's
+// work for it (its page faults) included.
+enum class Clock { Wall, Cpu };
+// Seconds of every run of each function over `rounds` rounds. Every round
+// runs each function once in turn, so that a change in the machine's load
+// while the figures are taken falls on all of them alike. `afterEach`, when
+// given, runs after every timed run, untimed: there a run's product (a
+// section, a model) is freed, as freeing it is not the work timed.
 std::vector<std::vector<double>> interleavedRounds(int rounds, const std::vector<std::function<void()>> &runs,
-                                                   const std::function<void()> &afterEach = {});
+                                                   const std::function<void()> &afterEach = {},
+                                                   Clock clock = Clock::Wall);
 // The median, or the best, of each function's interleaved rounds.
 std::vector<double> interleavedMedians(int rounds, const std::vector<std::function<void()>> &runs,
-                                       const std::function<void()> &afterEach = {});
+                                       const std::function<void()> &afterEach = {},
+                                       Clock clock = Clock::Wall);
 std::vector<double> interleavedBests(int rounds, const std::vector<std::function<void()>> &runs,
                                      const std::function<void()> &afterEach = {});
 

@@ -18,13 +18,17 @@
 // Where the kernel's defrag setting (/sys/kernel/mm/transparent_hugepage/defrag)
 // is "madvise", a fault in an advised region that finds no free huge page
 // may stop to compact memory (direct compaction) before it gives one, a
-// stall that unadvised memory never meets. On such a machine, shared with
-// other work (load 5-25), bench_huge_pages measured a first write of
-// 245-450 µs per fresh 2 MiB page against 1.7-3.2 ms for the same memory in
-// 4 KiB pages (3.4-6.2 µs each), and a cold read of a million intervals in
-// 0.65-0.94 of its time without the advice from run to run (1.18 once, with
-// another benchmark running beside it): what the huge pages save there
-// varies with the compaction they meet.
+// stall that unadvised memory never meets. On such a machine (8 virtual
+// cores shared with other work, load 2-17, 19 of its 24 GB free)
+// bench_huge_pages met no such stall: the kernel's compact_stall and
+// thp_fault_fallback counters stayed 0 over every run. It measured a first
+// write of 250-350 µs per fresh 2 MiB page against 1.8-2.6 ms for the same
+// memory in 4 KiB pages (3.6-5 µs each), and a cold read of a million
+// intervals in 0.79-0.94 of its CPU time without the advice (medians of 11
+// rounds, run after run): the read's own CPU time varied by half from round
+// to round (1.2-2.7 s), even at load 2, and the rounds that ran undisturbed
+// saved about a tenth, less than its 90,000 fresh small pages cost at
+// 3.6-5 µs each would promise.
 //
 // bench/bench_huge_pages.cpp measures it alone, with and without, in one run.
 
