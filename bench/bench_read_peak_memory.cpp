@@ -67,11 +67,12 @@ int peakOfOpenChild(const char *path)
         clear.write("5");
     const long rss0 = benchsupport::statusKiB("VmRSS");
     {
-        const sectiontable::ReadOutcome out =
-            sectiontable::readSectionTable(file, start, sectiontable::ReadMode::Replace);
-        std::fprintf(stderr, "%s\n",
-                     out ? "taken"
-                         : qPrintable(QStringLiteral("refused, ") + sectiontable::failureText(out.failure).left(200)));
+        const sectiontable::ReadOutcome out = sectiontable::readSectionTable(file, start,
+                                                                             sectiontable::ReadMode::Replace);
+        std::fprintf(
+            stderr, "%s\n",
+            out ? "taken"
+                : qPrintable(QStringLiteral("refused, ") + sectiontable::failureText(out.failure).left(200)));
     }
     std::printf("%ld\n", (benchsupport::statusKiB("VmHWM") - rss0) * 1024);
     return 0;

@@ -811,7 +811,8 @@ void InspectorPalette::BevelButtonDelete_Action()
             return;
         }
     }
-    if (!toolkit::confirmDeletion(this, QStringLiteral("Are you sure that you want to delete this lithology type?"),
+    if (!toolkit::confirmDeletion(this,
+                                  QStringLiteral("Are you sure that you want to delete this lithology type?"),
                                   QStringLiteral("This action cannot be undone."))
         || !command.alive())
         return;
