@@ -41,6 +41,18 @@ void makeSparseFile(const QString &path, qint64 size, const QString &table)
 
 class HugeFileTest : public IsolatedAppFixture {
 protected:
+    // The front window, given an interval of 2 so that a refusal that
+    // changed the section would show; nullptr when there is none.
+    Window1 *frontWindowOfOneInterval()
+    {
+        Window1 *w = frontWindow();
+        if (w) {
+            model::interval iv;
+            iv.thickness = 2;
+            w->section.intervals.push_back(iv);
+        }
+        return w;
+    }
     struct Reader {
         const char *what;
         std::function<void(const QString &path)> run;
@@ -83,11 +95,8 @@ protected:
     // expecting its message; the first window is left as it was.
     void expectRefusals(const std::vector<std::pair<qint64, QString>> &sizeAndMessage, qint64 cap)
     {
-        Window1 *w = frontWindow();
+        Window1 *w = frontWindowOfOneInterval();
         ASSERT_NE(w, nullptr);
-        model::interval iv;
-        iv.thickness = 2;
-        w->section.intervals.push_back(iv);
         const QString title = w->windowTitle();
         const std::vector<Reader> all = readers();
         ASSERT_EQ(all.size(), sizeAndMessage.size());
@@ -163,11 +172,8 @@ TEST_F(HugeFileTest, AFileOfAnAllowedSizeThatDoesNotFitInMemoryIsRefused)
 // before a row is built, naming the reason, and the window stays as it was.
 TEST_F(HugeFileTest, ATableOfMoreRowsThanAReadingMayHoldIsRefused)
 {
-    Window1 *w = frontWindow();
+    Window1 *w = frontWindowOfOneInterval();
     ASSERT_NE(w, nullptr);
-    model::interval iv;
-    iv.thickness = 2;
-    w->section.intervals.push_back(iv);
     const QString title = w->windowTitle();
     QString text = sectiontable::headerText(3, u"m") + QStringLiteral("\n\n")
         + sectiontable::sampleHeaderText() + u'\n';
