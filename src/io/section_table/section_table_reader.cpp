@@ -1048,7 +1048,13 @@ TableLines tableLines(QStringView text, qint64 enough)
 {
     namespace limits = toolkit::maxFileSize;
     const char16_t end = text.contains(u'\n') ? u'\n' : u'\r';
-    const qint64 all = countOf(text, end) + 1;
+    // Every line the reading will see, whatever ends it (LF, CRLF or a lone
+    // CR, mixed too), so that mixed ends cannot hide lines from the budget.
+    qint64 all = 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')))
+            ++all;
+    }
     qint64 before = 1; // the lines up to the one after `at`
     for (qsizetype at = text.indexOf(end); at >= 0; at = text.indexOf(end, at + 1), ++before) {
         if (before * limits::kSectionTablePeakPerIntervalLine > enough)

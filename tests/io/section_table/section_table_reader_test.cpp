@@ -1069,6 +1069,13 @@ TEST(SectionTableMemory, ATableWhoseLinesWouldTakeMoreThanAReadingMayIsRefusedBe
         // The same through bytes, as File > Open reads them.
         EXPECT_EQ(readSectionTable(text.toUtf8(), current, ReadMode::Replace).failure.reason,
                   out.failure.reason);
+        // Sample rows ended by a lone CR among lines ended by LF are lines
+        // all the same, as the reading takes them.
+        const qsizetype firstRow = text.indexOf(QStringLiteral("\nS\t")) + 1;
+        ASSERT_GT(firstRow, 0);
+        const QString mixed = text.left(firstRow) + text.mid(firstRow).replace(u'\n', u'\r');
+        EXPECT_EQ(readSectionTable(QStringView(mixed), current, ReadMode::Replace).failure.reason,
+                  out.failure.reason);
     }
     EXPECT_EQ(current.nIntervals(), before.nIntervals());
     {
