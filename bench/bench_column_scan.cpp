@@ -76,7 +76,7 @@ qint64 importAll(const columnsui::PreviewModel &model, model::Section &s)
 }
 
 // The ratios both benchmarks report, measured once in one run: the best of
-// several rounds of each, the pieces taken in turn within every round, so
+// several rounds of each, the steps taken in turn within every round, so
 // that a busy machine slows them alike. What a round made (the model, the
 // section) is freed after its timing: freeing is not the work.
 struct Ratios {

@@ -2,10 +2,10 @@
 //
 // BM_WriteDataTable/N: the whole table of an N-interval section, as Copy
 // Section makes it.
-// BM_SaveInPieces/N: the same table as Save Data writes it, in pieces as it
+// BM_SaveInChunks/N: the same table as Save Data writes it, in chunks as it
 // is made (each handed on, here to nothing, and its room used again).
 // BM_WriterScaling: Save Data's time per row at 1,000,000 intervals over its
-// time per row at 1,000 (target: at most 1.3). In pieces the large save
+// time per row at 1,000 (target: at most 1.3). In chunks the large save
 // needs no more memory than the small one, so neither pays for fresh pages;
 // the machine's cost of them (a run of the same rounds) is printed beside.
 // BM_WriteVersusRead: Save Data's writing of 1,000,000 intervals over
@@ -63,23 +63,23 @@ void BM_WriteDataTable(benchmark::State &state)
 }
 BENCHMARK(BM_WriteDataTable)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 
-// Save Data's writing of the table, its pieces handed to nothing: the bytes written.
-qint64 saveInPieces(model::Section &s)
+// Save Data's writing of the table, its chunks handed to nothing: the bytes written.
+qint64 saveInChunks(model::Section &s)
 {
     qint64 bytes = 0;
-    sectiontable::writeDataTablePieces(s, [&](QByteArrayView piece) {
-        bytes += piece.size();
+    sectiontable::writeDataTableChunks(s, [&](QByteArrayView chunk) {
+        bytes += chunk.size();
         return true;
     });
     return bytes;
 }
 
-void BM_SaveInPieces(benchmark::State &state)
+void BM_SaveInChunks(benchmark::State &state)
 {
     model::Section &s = section(int(state.range(0)));
-    benchsupport::timeOutput(state, [&] { return saveInPieces(s); });
+    benchsupport::timeOutput(state, [&] { return saveInChunks(s); });
 }
-BENCHMARK(BM_SaveInPieces)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveInChunks)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 
 void BM_WriterScaling(benchmark::State &state)
 {
@@ -96,9 +96,9 @@ void BM_WriterScaling(benchmark::State &state)
             kScalingRounds,
             {[&] {
                  for (int k = 0; k < smallRepeats; ++k)
-                     benchmark::DoNotOptimize(saveInPieces(small));
+                     benchmark::DoNotOptimize(saveInChunks(small));
              },
-             [&] { benchmark::DoNotOptimize(saveInPieces(large)); },
+             [&] { benchmark::DoNotOptimize(saveInChunks(large)); },
              [] { benchsupport::firstWrite(benchsupport::kPageCostBytes); }});
         const double perRowSmall = m[0] / smallRepeats / kSmall;
         const double perRowLarge = m[1] / kLarge;
@@ -126,7 +126,7 @@ void BM_WriteVersusRead(benchmark::State &state)
         bool readBack = true;
         const std::vector<double> m = benchsupport::interleavedMedians(
             kRounds,
-            {[&] { benchmark::DoNotOptimize(saveInPieces(s)); },
+            {[&] { benchmark::DoNotOptimize(saveInChunks(s)); },
              [&] {
                  outcome = sectiontable::readSectionTable(text, window, sectiontable::ReadMode::Replace);
              }},

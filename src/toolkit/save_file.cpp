@@ -55,11 +55,11 @@ QString givenUp(QSaveFile &file, int error)
 
 std::optional<QString> saveWholeFile(const QString &path, const QByteArray &bytes)
 {
-    return saveFileInPieces(path, [&](const PieceSink &sink) { sink(QByteArrayView(bytes)); });
+    return saveFileInChunks(path, [&](const ChunkSink &sink) { sink(QByteArrayView(bytes)); });
 }
 
-std::optional<QString> saveFileInPieces(const QString &path,
-                                        const std::function<void(const PieceSink &)> &write)
+std::optional<QString> saveFileInChunks(const QString &path,
+                                        const std::function<void(const ChunkSink &)> &write)
 {
     // Unbuffered: a write that fills the disk stores what fits and says
     // nothing, and only the write after it is refused, with the system's
@@ -73,12 +73,12 @@ std::optional<QString> saveFileInPieces(const QString &path,
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return notBegun(file, path, errno);
     std::optional<QString> refused;
-    write([&](QByteArrayView piece) {
+    write([&](QByteArrayView chunk) {
         if (refused)
             return false;
-        for (qsizetype done = 0; done < piece.size();) {
+        for (qsizetype done = 0; done < chunk.size();) {
             errno = 0;
-            const qint64 n = file.write(piece.data() + done, piece.size() - done);
+            const qint64 n = file.write(chunk.data() + done, chunk.size() - done);
             if (n <= 0) {
                 refused = givenUp(file, errno);
                 return false;

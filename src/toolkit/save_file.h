@@ -16,15 +16,15 @@ namespace toolkit {
 /// file (which the save needs beside the old one), a text that says so.
 std::optional<QString> saveWholeFile(const QString &path, const QByteArray &bytes);
 
-/// Takes a file's bytes a piece at a time, in order; false when it took
-/// none of this one (the file refused it): no piece may follow.
-using PieceSink = std::function<bool(QByteArrayView piece)>;
+/// Takes a file's bytes a chunk at a time, in order; false when it took
+/// none of this one (the file refused it): no chunk may follow.
+using ChunkSink = std::function<bool(QByteArrayView chunk)>;
 /// The same save for bytes made as they are written: `write` hands them to
-/// the sink it is given, a piece at a time, and stops when the sink returns
+/// the sink it is given, a chunk at a time, and stops when the sink returns
 /// false. The old file is replaced only once `write` has returned and every
-/// piece is written; a refused piece, or an exception out of `write`, leaves
+/// chunk is written; a refused chunk, or an exception out of `write`, leaves
 /// it as it was.
-std::optional<QString> saveFileInPieces(const QString &path,
-                                        const std::function<void(const PieceSink &)> &write);
+std::optional<QString> saveFileInChunks(const QString &path,
+                                        const std::function<void(const ChunkSink &)> &write);
 
 } // namespace toolkit

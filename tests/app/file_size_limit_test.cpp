@@ -97,10 +97,10 @@ TEST_F(FileSizeLimitTest, EveryWritePastTheLimitIsReportedAndKeepsTheOldFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), int(std::size(cases)));
 }
 
-// Save Data writes a large table in pieces as it makes it: a limit met after
-// the first pieces are on disk still leaves the old file whole and nothing
+// Save Data writes a large table in chunks as it makes it: a limit met after
+// the first chunks are on disk still leaves the old file whole and nothing
 // beside it; without the limit the file is the whole table.
-TEST_F(FileSizeLimitTest, SaveDataPastTheLimitInItsLaterPiecesKeepsTheOldFile)
+TEST_F(FileSizeLimitTest, SaveDataPastTheLimitInItsLaterChunksKeepsTheOldFile)
 {
     Window1 *w = frontWindow();
     ASSERT_NE(w, nullptr);
@@ -113,7 +113,7 @@ TEST_F(FileSizeLimitTest, SaveDataPastTheLimitInItsLaterPiecesKeepsTheOldFile)
         w->section.intervals.push_back(iv);
     }
     const QByteArray table = sectiontable::formatDataTableUtf8(w->section);
-    ASSERT_GT(table.size(), 3 * sectiontable::kPieceBytes);
+    ASSERT_GT(table.size(), 3 * sectiontable::kChunkBytes);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("section.txt"));
     {
@@ -124,7 +124,7 @@ TEST_F(FileSizeLimitTest, SaveDataPastTheLimitInItsLaterPiecesKeepsTheOldFile)
     prompts().script.push_back(ExpectSaveFile{path, {}});
     prompts().script.push_back(ExpectMessage{});
     {
-        FileSizeLimit limit(rlim_t(2 * sectiontable::kPieceBytes));
+        FileSizeLimit limit(rlim_t(2 * sectiontable::kChunkBytes));
         EXPECT_FALSE(w->handleMenuCommand(QStringLiteral("FileSave")));
     }
     ASSERT_EQ(prompts().messagesShown.size(), 1);

@@ -171,11 +171,11 @@ TEST(SaveWholeFile, AFolderWithoutNewFilesIsNamedAsTheReason)
     EXPECT_EQ(*error, toolkit::systemErrorText(EACCES));
 }
 
-// Bytes made as they are written: a piece the system refuses stops the
-// writing (no piece is offered after it) and, as an exception out of the
-// writing does, leaves the old file as it was and nothing beside it; pieces
+// Bytes made as they are written: a chunk the system refuses stops the
+// writing (no chunk is offered after it) and, as an exception out of the
+// writing does, leaves the old file as it was and nothing beside it; chunks
 // all taken make the file.
-TEST(SaveFileInPieces, ARefusedPieceOrAnExceptionKeepsTheOldFile)
+TEST(SaveFileInChunks, ARefusedChunkOrAnExceptionKeepsTheOldFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("section.txt"));
@@ -184,12 +184,12 @@ TEST(SaveFileInPieces, ARefusedPieceOrAnExceptionKeepsTheOldFile)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
         old.write("old content\n");
     };
-    const QByteArray piece(4000, 'x');
-    const auto tenPieces = [&](int &offered) {
-        return [&](const toolkit::PieceSink &sink) {
+    const QByteArray chunk(4000, 'x');
+    const auto tenChunks = [&](int &offered) {
+        return [&](const toolkit::ChunkSink &sink) {
             for (int k = 0; k < 10; ++k) {
                 ++offered;
-                if (!sink(QByteArrayView(piece)))
+                if (!sink(QByteArrayView(chunk)))
                     return;
             }
         };
@@ -198,8 +198,8 @@ TEST(SaveFileInPieces, ARefusedPieceOrAnExceptionKeepsTheOldFile)
     int offered = 0;
     std::optional<QString> error;
     {
-        FileSizeLimit limit(10000); // the third piece is refused
-        error = toolkit::saveFileInPieces(path, tenPieces(offered));
+        FileSizeLimit limit(10000); // the third chunk is refused
+        error = toolkit::saveFileInChunks(path, tenChunks(offered));
     }
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(*error, toolkit::systemErrorText(EFBIG));
@@ -207,9 +207,9 @@ TEST(SaveFileInPieces, ARefusedPieceOrAnExceptionKeepsTheOldFile)
     EXPECT_EQ(contentOf(path), QByteArray("old content\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 
-    EXPECT_THROW(toolkit::saveFileInPieces(path,
-                                           [&](const toolkit::PieceSink &sink) {
-                                               sink(QByteArrayView(piece));
+    EXPECT_THROW(toolkit::saveFileInChunks(path,
+                                           [&](const toolkit::ChunkSink &sink) {
+                                               sink(QByteArrayView(chunk));
                                                throw std::bad_alloc();
                                            }),
                  std::bad_alloc);
@@ -217,7 +217,7 @@ TEST(SaveFileInPieces, ARefusedPieceOrAnExceptionKeepsTheOldFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 
     offered = 0;
-    EXPECT_EQ(toolkit::saveFileInPieces(path, tenPieces(offered)), std::nullopt);
+    EXPECT_EQ(toolkit::saveFileInChunks(path, tenChunks(offered)), std::nullopt);
     EXPECT_EQ(offered, 10);
-    EXPECT_EQ(contentOf(path), piece.repeated(10));
+    EXPECT_EQ(contentOf(path), chunk.repeated(10));
 }

@@ -290,16 +290,16 @@ void refreshIntervalColours(model::Section &s)
 namespace {
 
 // The table's bytes gathered in `out`; with a sink, handed on and `out`
-// emptied (its room kept) whenever a line ends past kPieceBytes.
+// emptied (its room kept) whenever a line ends past kChunkBytes.
 class TableOutput {
 public:
-    explicit TableOutput(QByteArray &out, const toolkit::PieceSink *sink = nullptr)
+    explicit TableOutput(QByteArray &out, const toolkit::ChunkSink *sink = nullptr)
         : out_(out)
         , sink_(sink)
     {}
     QByteArray &bytes() { return out_; }
-    // After each line; false once the sink refused a piece.
-    bool lineDone() { return !sink_ || out_.size() < kPieceBytes || handOn(); }
+    // After each line; false once the sink refused a chunk.
+    bool lineDone() { return !sink_ || out_.size() < kChunkBytes || handOn(); }
     bool finish() { return !sink_ || out_.isEmpty() || handOn(); }
 
 private:
@@ -311,7 +311,7 @@ private:
     }
 
     QByteArray &out_;
-    const toolkit::PieceSink *sink_;
+    const toolkit::ChunkSink *sink_;
 };
 
 bool formatInto(const model::Section &s, TableOutput &output)
@@ -366,10 +366,10 @@ QByteArray formatDataTableUtf8(const model::Section &s)
     return out;
 }
 
-bool formatDataTablePieces(const model::Section &s, const toolkit::PieceSink &sink)
+bool formatDataTableChunks(const model::Section &s, const toolkit::ChunkSink &sink)
 {
     QByteArray out;
-    out.reserve(kPieceBytes + 64 * 1024); // a piece and the line that ends it, most often
+    out.reserve(kChunkBytes + 64 * 1024); // a chunk and the line that ends it, most often
     TableOutput output(out, &sink);
     return formatInto(s, output);
 }
@@ -391,10 +391,10 @@ QString writeDataTable(model::Section &s)
     return formatDataTable(s);
 }
 
-bool writeDataTablePieces(model::Section &s, const toolkit::PieceSink &sink)
+bool writeDataTableChunks(model::Section &s, const toolkit::ChunkSink &sink)
 {
     refreshIntervalColours(s);
-    return formatDataTablePieces(s, sink);
+    return formatDataTableChunks(s, sink);
 }
 
 } // namespace sectiontable

@@ -30,21 +30,21 @@ void refreshIntervalColours(model::Section &s);
 QByteArray formatDataTableUtf8(const model::Section &s);
 QString formatDataTable(const model::Section &s);
 
-/// The size a piece grows to before it is handed on (whole lines: a piece
+/// The size a chunk grows to before it is handed on (whole lines: a chunk
 /// ends with the line that reaches it).
-inline constexpr qsizetype kPieceBytes = 256 * 1024;
-/// The same bytes as formatDataTableUtf8, handed to `sink` in pieces of
-/// about kPieceBytes as the table is built, so that a save of a million
+inline constexpr qsizetype kChunkBytes = 256 * 1024;
+/// The same bytes as formatDataTableUtf8, handed to `sink` in chunks of
+/// about kChunkBytes as the table is built, so that a save of a million
 /// intervals never holds the whole table. False when the sink refused a
-/// piece.
-bool formatDataTablePieces(const model::Section &s, const toolkit::PieceSink &sink);
+/// chunk.
+bool formatDataTableChunks(const model::Section &s, const toolkit::ChunkSink &sink);
 
 /// What Save Data and Copy Section write: refreshes the interval colours, then
 /// formats the table.
 QByteArray writeDataTableUtf8(model::Section &s);
 /// The same as text.
 QString writeDataTable(model::Section &s);
-/// The same in pieces, for Save Data.
-bool writeDataTablePieces(model::Section &s, const toolkit::PieceSink &sink);
+/// The same in chunks, for Save Data.
+bool writeDataTableChunks(model::Section &s, const toolkit::ChunkSink &sink);
 
 } // namespace sectiontable

@@ -198,11 +198,11 @@ TEST(SectionTableWriter, CumulativeThicknessIsTheTopsOfTheWrittenThicknesses)
         ASSERT_EQ(lines[qsizetype(n)].split('\t').at(3), toolkit::decimalText(tops[n])) << "interval " << n;
 }
 
-// Save Data writes the table in pieces as it is made: the same bytes as the
-// whole table, in whole lines of about kPieceBytes, the small table of
-// known cells and one of several pieces with long notes and samples alike;
-// a sink that refuses a piece gets none after it.
-TEST(SectionTableWriter, PiecesAreTheWholeTableInWholeLines)
+// Save Data writes the table in chunks as it is made: the same bytes as the
+// whole table, in whole lines of about kChunkBytes, the small table of
+// known cells and one of several chunks with long notes and samples alike;
+// a sink that refuses a chunk gets none after it.
+TEST(SectionTableWriter, ChunksAreTheWholeTableInWholeLines)
 {
     TimeZoneGuard utc("UTC0");
     model::Section large = knownSection();
@@ -217,23 +217,23 @@ TEST(SectionTableWriter, PiecesAreTheWholeTableInWholeLines)
         const QByteArray whole = sectiontable::formatDataTableUtf8(*s);
         QByteArray joined;
         std::vector<qsizetype> sizes;
-        EXPECT_TRUE(sectiontable::formatDataTablePieces(*s, [&](QByteArrayView piece) {
-            EXPECT_TRUE(piece.endsWith('\n'));
-            joined.append(piece);
-            sizes.push_back(piece.size());
+        EXPECT_TRUE(sectiontable::formatDataTableChunks(*s, [&](QByteArrayView chunk) {
+            EXPECT_TRUE(chunk.endsWith('\n'));
+            joined.append(chunk);
+            sizes.push_back(chunk.size());
             return true;
         }));
         EXPECT_EQ(joined, whole);
         for (size_t k = 0; k + 1 < sizes.size(); ++k)
-            EXPECT_GE(sizes[k], sectiontable::kPieceBytes) << "piece " << k;
+            EXPECT_GE(sizes[k], sectiontable::kChunkBytes) << "chunk " << k;
         EXPECT_GE(sizes.size(), s == &large ? size_t(4) : size_t(1));
     }
-    int pieces = 0;
-    EXPECT_FALSE(sectiontable::formatDataTablePieces(large, [&](QByteArrayView) {
-        ++pieces;
-        return pieces < 2;
+    int chunks = 0;
+    EXPECT_FALSE(sectiontable::formatDataTableChunks(large, [&](QByteArrayView) {
+        ++chunks;
+        return chunks < 2;
     }));
-    EXPECT_EQ(pieces, 2);
+    EXPECT_EQ(chunks, 2);
 }
 
 TEST(SectionTableWriter, EveryRowHasItsFieldCountAndEveryLineEndsWithLf)

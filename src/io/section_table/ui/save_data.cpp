@@ -22,14 +22,14 @@ bool Window1::FileSave_Action()
     if (path.isEmpty())
         return false;
 
-    // Written in pieces as the table is made, so that a million intervals
+    // Written in chunks as the table is made, so that a million intervals
     // never hold the whole text in memory; the old file is replaced only once
     // every byte is on disk.
     std::optional<QString> error;
     {
         toolkit::BusyCursor busy;
-        error = toolkit::saveFileInPieces(
-            path, [&](const toolkit::PieceSink &sink) { sectiontable::writeDataTablePieces(section, sink); });
+        error = toolkit::saveFileInChunks(
+            path, [&](const toolkit::ChunkSink &sink) { sectiontable::writeDataTableChunks(section, sink); });
     }
     if (error) {
         qCWarning(lcIo).noquote() << "Section data table not saved to" << path << "-" << *error;
