@@ -544,10 +544,7 @@ std::optional<IntervalDeletion> intervalDeletion(const Section &s, qint64 k)
     // room for them leaves the section as it was.
     IntervalDeletion deletion;
     deletion.k = k;
-    const std::vector<qint64> &intervals = s.samples.intervals();
-    for (size_t i = 0; i < intervals.size(); ++i)
-        if (intervals[i] == k)
-            deletion.own.push_back(i);
+    forSamplesOf(s, k, [&deletion](size_t i) { deletion.own.push_back(i); });
     return deletion;
 }
 

@@ -1217,13 +1217,11 @@ QString unknownGrainSizesText(const std::vector<UnknownGrainSize> &unknown, qint
 // "sample \"S1\" (line 5)", "samples \"S1\" (line 5), \"S2\" (line 9) and 3 more".
 QString namedSamplesText(const NamedSamples &samples)
 {
-    QStringList names;
-    for (const auto &[id, line] : samples.first)
-        names << QStringLiteral("%1 (%2)").arg(quotedCell(id), toolkit::linesText({line}, 1));
-    if (samples.count > qint64(samples.first.size()))
-        names << QStringLiteral("%1 more").arg(samples.count - qint64(samples.first.size()));
-    return (samples.count == 1 ? QStringLiteral("sample ") : QStringLiteral("samples "))
-        + importreport::listed(names);
+    const QString names = importreport::namedFew(size_t(samples.count), [&](size_t i) {
+        const auto &[id, line] = samples.first[i];
+        return QStringLiteral("%1 (%2)").arg(quotedCell(id), toolkit::linesText({line}, 1));
+    });
+    return (samples.count == 1 ? QStringLiteral("sample ") : QStringLiteral("samples ")) + names;
 }
 
 QString heightsWorkedOutText(const NamedSamples &samples)
