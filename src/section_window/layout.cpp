@@ -381,6 +381,8 @@ void Window1::createControl(const ControlEntry &entry)
                                   options);
         else
             toolkit::setUpListbox(view, options);
+        if (entry.flags & (IntervalRows | SampleRows))
+            sectionlists::layOutRowsOnlyWhileShown(view);
         break;
     }
     case Kind::TextField: {

@@ -6,6 +6,7 @@
 #include "section_window/window1.h"
 #include "toolkit/text.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
@@ -346,6 +347,35 @@ void SectionChange::reload(QTableView *view)
     remember(view);
     announceReload(view);
 }
+
+// ---- rows laid out while shown ----------------------------------------------------------
+
+namespace {
+
+// Follows the show and hide events of the list view it is installed on.
+class RowsWhileShown : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *view = static_cast<QTableView *>(watched);
+        QHeaderView *rows = view->verticalHeader();
+        if (event->type() == QEvent::Show && rows->model() != view->model()) {
+            rows->setModel(view->model());
+            // As the table view set it up: the rows' header shares the
+            // view's selection.
+            rows->setSelectionModel(view->selectionModel());
+        } else if (event->type() == QEvent::Hide && rows->model() == view->model()) {
+            rows->setModel(nullptr);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void layOutRowsOnlyWhileShown(QTableView *view) { view->installEventFilter(new RowsWhileShown(view)); }
 
 // ---- number columns ------------------------------------------------------------------------
 

@@ -180,6 +180,16 @@ private:
     int exceptions_;
 };
 
+// Lays out the view's rows only while it is shown. Qt's header of a table's
+// rows walks every row on each removal of one (Qt 6.4): at a million
+// intervals that costs milliseconds per list and per edit, paid again for
+// each list behind a page the user is not looking at. Hidden, the view's row
+// header lets go of the model; before the view is shown again it takes the
+// model back and lays out the rows anew, all of one height, which costs one
+// pass over them. The view itself, its selection and its columns follow the
+// model throughout.
+void layOutRowsOnlyWhileShown(QTableView *view);
+
 // Widens a number column so that the text of `largest` is shown whole; a
 // column already wide enough keeps its width.
 void fitNumberColumn(QTableView *view, int column, qint64 largest);

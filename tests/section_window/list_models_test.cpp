@@ -13,6 +13,7 @@
 #include <QAbstractItemDelegate>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -465,5 +466,78 @@ TEST_F(ListModelsTest, PathsThatChangeEveryRowTellTheListsBeforeTheSectionChange
         }
         EXPECT_EQ(shownRows(w->ListboxIntervals()), expectedIntervalRows(w->section));
         EXPECT_EQ(shownRows(w->ListboxSamples()), expectedSampleRows(w->section));
+    }
+}
+
+// The lists are on the Data page. Edited and selected while another page is
+// in front, they show, once the Data page is back, every row of the section
+// at its place, the selected ones among them, the selection scrolled into
+// view.
+TEST_F(ListModelsTest, ListsEditedBehindAnotherPageShowTheSectionWhenTheyComeBack)
+{
+    ASSERT_TRUE(w->isVisible());
+    // Far more rows than the lists show at once, a sample in every third interval.
+    double base = 0;
+    for (int i = 1; i <= 300; ++i) {
+        model::interval iv;
+        iv.thickness = 1 + i % 4;
+        w->section.intervals.push_back(iv);
+        if (i % 3 == 0) {
+            model::Sample smp;
+            smp.Interval_num = i;
+            smp.DistAboveBase = base + 0.5;
+            smp.distWithinInverval = 0.5;
+            smp.ID = QStringLiteral("S%1").arg(i);
+            w->section.changeInterval(i, [&](auto &e) { e.Samples << smp.ID; });
+            w->section.samples.push_back(smp);
+        }
+        base += iv.thickness;
+    }
+    w->FillIntervalsListBox();
+    w->FillSamplesListBox();
+
+    // Interval 150 and its sample deleted from the details page, an interval
+    // added at the top, then interval 240 and sample 70 chosen (as a click
+    // on the column chooses them) while the details page is still in front.
+    showInterval(150);
+    w->TabPanel1()->setValue(1);
+    prompts().script.push_back(ExpectConfirm{{}, toolkit::ConfirmAnswer::Action});
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyDeleteSelectedInterval")));
+    addInterval("ModifyAddInterval");
+    ASSERT_EQ(w->nIntervals(), 300);
+    ASSERT_EQ(w->nSamples(), 99);
+    w->TabPanel1()->setValue(1);
+    toolkit::deselectAllRows(w->ListboxIntervals());
+    toolkit::setRowSelected(w->ListboxIntervals(), 239, true);
+    toolkit::setRowSelected(w->ListboxSamples(), 69, true);
+    w->intervalToDisplay = 240;
+    w->sampleToDisplay = 70;
+
+    w->TabPanel1()->setValue(0);
+    processEvents();
+    const struct {
+        QTableView *view;
+        std::vector<QStringList> rows;
+        int selected;
+    } lists[] = {
+        {w->ListboxIntervals(), expectedIntervalRows(w->section), 239},
+        {w->ListboxSamples(), expectedSampleRows(w->section), 69},
+    };
+    for (const auto &list : lists) {
+        SCOPED_TRACE(list.view->objectName().toStdString());
+        QTableView *view = list.view;
+        EXPECT_EQ(shownRows(view), list.rows);
+        EXPECT_EQ(view->verticalHeader()->count(), int(list.rows.size()));
+        EXPECT_EQ(view->verticalHeader()->selectionModel(), view->selectionModel());
+        EXPECT_EQ(toolkit::selectedRows(view), std::vector<int>{list.selected});
+        // Each row one row's height below the one before, the selected one in view.
+        const int height = view->rowHeight(0);
+        EXPECT_GT(height, 0);
+        EXPECT_EQ(view->rowViewportPosition(list.selected) - view->rowViewportPosition(list.selected - 1),
+                  height);
+        EXPECT_EQ(view->rowHeight(int(list.rows.size()) - 1), height);
+        const QRect selected = view->visualRect(view->model()->index(list.selected, 0));
+        EXPECT_TRUE(view->viewport()->rect().intersects(selected)) << selected.y();
+        EXPECT_EQ(view->rowAt(selected.center().y()), list.selected);
     }
 }
