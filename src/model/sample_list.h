@@ -104,6 +104,7 @@ public:
     template <typename F>
     decltype(auto) change(size_type i, F &&write)
     {
+        const KeepAscending keep(*this, i);
         return records_.change(i, [&](Sample &record) -> decltype(auto) {
             Sample whole = (*this)[i];
             const Store store{this, &record, &whole, i};
@@ -284,6 +285,42 @@ private:
         ascending_ = ascending;
         ascendingAt_ = revision();
     }
+    // What ascendingCount answers after sample i changed, told when it goes
+    // (the list has its new revision then), whether the change returned or
+    // threw: only the sample's neighbours can end the ascending ones sooner.
+    class KeepAscending {
+    public:
+        KeepAscending(const SampleList &list, size_type i)
+            : list_(list)
+            , i_(i)
+            , known_(list.ascendingAt_ == list.revision())
+            , before_(list.ascending_)
+        {}
+        ~KeepAscending()
+        {
+            // A change of the first sample after the ascending ones, or of
+            // the last of them that no longer stands above it, may lengthen
+            // them by any number: that is left to a fresh look.
+            const std::vector<qint64> &intervals = list_.intervals_;
+            const size_type i = i_, before = before_;
+            if (!known_ || i == before)
+                return;
+            if (i < before && i > 0 && intervals[i - 1] > intervals[i])
+                list_.noteAscending(i);
+            else if (i + 1 < before && intervals[i] > intervals[i + 1])
+                list_.noteAscending(i + 1);
+            else if (!(i + 1 == before && before < intervals.size() && intervals[i] <= intervals[before]))
+                list_.noteAscending(before);
+        }
+        KeepAscending(const KeepAscending &) = delete;
+        KeepAscending &operator=(const KeepAscending &) = delete;
+
+    private:
+        const SampleList &list_;
+        size_type i_;
+        bool known_;
+        size_type before_;
+    };
     // Stores the sample when it goes, whether `write` returned or threw.
     struct Store {
         SampleList *list;
