@@ -367,21 +367,25 @@ qint64 findOrAddContact(Section &s, const QString &text)
 
 namespace {
 
-// Offers `change` (which gets a sample's height above the section base, its
-// interval and its place, and says whether it changed them) the samples in
-// interval `lowest` and above, as one change of the list. Only the samples'
+// Moves the samples in interval `lowest` and above by `height`, and their
+// intervals by `intervals`, as one change of the list. Only the samples'
 // heights and intervals are read and written, not their records: in a
 // section of a million intervals an edit low down moves tens of thousands.
-template <typename F>
-void changeSamplesFrom(Section &s, qint64 lowest, F &&change)
+// Among the ascending samples those from interval `lowest` up are the ones
+// from the first of them on, moved in one pass; those after them are walked.
+void liftSamplesFrom(Section &s, qint64 lowest, double height, qint64 intervals) noexcept
 {
-    const std::vector<qint64> &intervals = s.samples.intervals();
-    // Among the ascending samples, those from interval `lowest` up are the
-    // ones from the first of them on.
-    const auto ascending = intervals.begin() + std::ptrdiff_t(s.samples.ascendingCount());
-    const auto first = std::lower_bound(intervals.begin(), ascending, lowest);
+    const std::vector<qint64> &places = s.samples.intervals();
+    const size_t ascending = s.samples.ascendingCount();
+    const auto first = std::lower_bound(places.begin(), places.begin() + std::ptrdiff_t(ascending), lowest);
+    s.samples.liftAscending(size_t(first - places.begin()), ascending, height, intervals);
     s.samples.changePlacesFrom(
-        size_t(first - intervals.begin()), [&](size_t at) { return intervals[at] >= lowest; }, change);
+        ascending, [&](size_t at) { return places[at] >= lowest; },
+        [&](double &h, qint64 &interval, size_t) {
+            h += height;
+            interval += intervals;
+            return true;
+        });
 }
 
 // The places (from 0) of the samples of interval k, in the list's order,
@@ -439,12 +443,8 @@ std::optional<qint64> updateInterval(Section &s, qint64 n, const IntervalValues 
     // The samples above keep their place within their own intervals, so a
     // change of thickness below them moves them by the same amount.
     const double change = s.intervalAt(n).thickness - before;
-    if (change != 0) {
-        changeSamplesFrom(s, n + 1, [&](double &height, qint64 &, size_t) {
-            height += change;
-            return true;
-        });
-    }
+    if (change != 0)
+        liftSamplesFrom(s, n + 1, change, 0);
     return contact;
 }
 
@@ -484,11 +484,7 @@ std::optional<AddedInterval> addInterval(Section &s, const interval &fresh, AddP
     added.number = n;
     added.contact = storeValues(s, n, values, random);
     const double thickness = s.intervalAt(n).thickness;
-    changeSamplesFrom(s, n, [&](double &height, qint64 &interval, size_t) {
-        height += thickness;
-        interval += 1;
-        return true;
-    });
+    liftSamplesFrom(s, n, thickness, 1);
     return added;
 }
 
@@ -564,13 +560,7 @@ qint64 deleteInterval(Section &s, const IntervalDeletion &deletion) noexcept
     const qint64 k = deletion.k;
     const double t = s.intervalAt(k).thickness;
     // The samples above move down with the intervals; the interval's own go.
-    changeSamplesFrom(s, k, [&](double &height, qint64 &interval, size_t) {
-        if (interval == k)
-            return false;
-        height -= t;
-        interval -= 1;
-        return true;
-    });
+    liftSamplesFrom(s, k + 1, -t, -1);
     // Downward, so that a removal never moves a sample still to be removed.
     for (auto it = deletion.own.rbegin(); it != deletion.own.rend(); ++it)
         s.samples.erase(s.samples.cbegin() + std::ptrdiff_t(*it));

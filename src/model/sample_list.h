@@ -171,6 +171,38 @@ public:
             noteAscending(ascending);
     }
 
+    /// Adds `height` to the heights and `intervals` to the intervals of the
+    /// samples at places from..to - 1 (from 0), which lie among the ascending
+    /// ones (ascendingCount): as changePlacesFrom with a change that adds
+    /// both to each, in one pass without a test per sample, which the
+    /// processor runs several samples at a time. Allocates nothing.
+    void liftAscending(size_type from, size_type to, double height, qint64 intervals) noexcept
+    {
+        const size_type before = ascendingCount();
+        to = std::min(to, before);
+        if (from >= to || (height == 0 && intervals == 0))
+            return;
+        double *h = heights_.data();
+        for (size_type i = from; i < to; ++i)
+            h[i] += height;
+        if (intervals != 0) {
+            qint64 *v = intervals_.data();
+            for (size_type i = from; i < to; ++i)
+                v[i] += intervals;
+        }
+        records_.noteChanged(from, to);
+        // Lifted together, they ascend among themselves; only where they
+        // meet the others can the ascending ones end sooner, or, where they
+        // come down onto the first that fell, go on further (a fresh look).
+        const std::vector<qint64> &v = intervals_;
+        if (from > 0 && v[from - 1] > v[from])
+            noteAscending(from);
+        else if (to < before && v[to - 1] > v[to])
+            noteAscending(to);
+        else if (!(to == before && before < size() && v[to - 1] <= v[to]))
+            noteAscending(before);
+    }
+
     void push_back(const Sample &sample) { insert(end(), sample); }
     void pop_back()
     {

@@ -246,7 +246,7 @@ TEST(SampleList, TellsHowManyOfItsIntervalsAscendAfterEveryCall)
                              - list.intervals().begin()));
         }
         const size_t n = list.size();
-        switch (pick(6)) {
+        switch (pick(7)) {
         case 0: { // one comes in, often where it keeps them ascending, or after all
             const size_t at = pick(4) ? size_t(pick(int(n) + 1)) : n;
             model::Sample s = sample(step);
@@ -289,6 +289,22 @@ TEST(SampleList, TellsHowManyOfItsIntervalsAscendAfterEveryCall)
             const size_t at = size_t(pick(int(n)));
             const qint64 v = pick(4) && at > 0 ? list.intervals()[at - 1] : pick(12);
             list.change(at, [v](model::Sample &s) { s.Interval_num = v; });
+            break;
+        }
+        case 6: // a run of the ascending ones lifted together, up or down, to their end at times
+        {
+            const size_t ascending = list.ascendingCount();
+            const size_t from = size_t(pick(int(ascending) + 1));
+            const size_t to = pick(2) ? ascending : from + size_t(pick(int(ascending - from) + 1));
+            const std::vector<double> heights = list.heights();
+            const std::vector<qint64> intervals = list.intervals();
+            const qint64 d = pick(3) - 1;
+            list.liftAscending(from, to, 0.5, d);
+            for (size_t i = 0; i < n; ++i) {
+                const bool lifted = i >= from && i < to;
+                ASSERT_EQ(list.heights()[i], heights[i] + (lifted ? 0.5 : 0.0)) << i;
+                ASSERT_EQ(list.intervals()[i], intervals[i] + (lifted ? d : 0)) << i;
+            }
             break;
         }
         case 5: // sorted again, now and then
