@@ -8,6 +8,7 @@
 #include "model/interval_editing.h"
 #include "toolkit/random.h"
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -142,6 +143,15 @@ TEST(SampleOrder, AnEditChangesTheKeptOrderInItsOwnMemory)
                                     });
              s.samples.erase(s.samples.cend() - 3);
          }},
+        {"the samples from the 30th up lifted, then one added just above the 30th", none,
+         [](model::Section &s) {
+             s.samples.changePlaces([](size_t at) { return at >= 29; },
+                                    [](double &height, qint64 &, size_t) {
+                                        height += 0.25;
+                                        return true;
+                                    });
+             s.samples.insert(s.samples.cbegin() + 30, sampleAt(30, 29.9));
+         }},
         {"every sample lifted, one of them back in its interval",
          [](model::Section &s) { s.changeSample(30, [](model::Sample &e) { e.Interval_num = 0; }); },
          [](model::Section &s) {
@@ -171,7 +181,12 @@ TEST(SampleOrder, AnEditChangesTheKeptOrderInItsOwnMemory)
     }
 }
 
-TEST(SampleOrder, EqualsAFreshSortAfterEveryEdit)
+namespace {
+
+// 400 edits at random of a section of 40 intervals and 200 samples, the
+// samples listed at random or by height; after
+// each, the order kept is the one a fresh sort gives.
+void editAtRandom(bool listedByHeight)
 {
     std::mt19937 gen(11);
     auto pick = [&gen](int count) { return std::uniform_int_distribution<int>(0, count - 1)(gen); };
@@ -183,14 +198,22 @@ TEST(SampleOrder, EqualsAFreshSortAfterEveryEdit)
         iv.velocity = 1000;
         s.intervals.push_back(iv);
     }
+    std::vector<model::Sample> samples;
     for (int j = 0; j < 200; ++j) {
         model::Sample smp;
         smp.Interval_num = 1 + pick(40);
         smp.distWithinInverval = 0.25 * pick(4);
         smp.DistAboveBase = (*model::keptThicknessTops(s))[size_t(smp.Interval_num - 1)]
             + smp.distWithinInverval;
-        s.samples.push_back(smp);
+        samples.push_back(smp);
     }
+    // Listed by height, most samples follow each other in the list as in
+    // the order, and an edit's samples are followed in long runs.
+    if (listedByHeight)
+        std::stable_sort(samples.begin(), samples.end(), [](const model::Sample &a, const model::Sample &b) {
+            return a.DistAboveBase < b.DistAboveBase;
+        });
+    s.samples = samples;
     s.hasVelocity = true;
     for (int step = 0; step < 400; ++step) {
         SCOPED_TRACE("step " + std::to_string(step));
@@ -271,5 +294,15 @@ TEST(SampleOrder, EqualsAFreshSortAfterEveryEdit)
             expectSame(*held, before);
         if (testing::Test::HasFailure())
             return;
+    }
+}
+
+} // namespace
+
+TEST(SampleOrder, EqualsAFreshSortAfterEveryEdit)
+{
+    for (const bool listedByHeight : {false, true}) {
+        SCOPED_TRACE(listedByHeight ? "samples listed by height" : "samples listed at random");
+        editAtRandom(listedByHeight);
     }
 }
