@@ -285,6 +285,29 @@ size_t followRun(model::SampleOrder &order, const PlaceNow &placeNow, const Plac
     return taken;
 }
 
+// The entries after entry k that hold samples which stood at place
+// `beforeTo` or above before a change, and so `shift` places on now, each
+// moved to the entry after the one before from entry `out` on and
+// renumbered. Returns how many it took.
+size_t renumberAbove(model::SampleOrder &order, size_t k, size_t out, std::ptrdiff_t beforeTo,
+                     std::ptrdiff_t shift)
+{
+    qint64 *const number = order.numbers.data();
+    double *const height = order.heights.data();
+    const size_t n = order.numbers.size();
+    size_t taken = 0;
+    if (out == k + 1) {
+        for (; k + 1 + taken < n && number[k + 1 + taken] > beforeTo; ++taken)
+            number[k + 1 + taken] += shift;
+    } else {
+        for (; k + 1 + taken < n && number[k + 1 + taken] > beforeTo; ++taken) {
+            height[out + taken] = height[k + 1 + taken];
+            number[out + taken] = number[k + 1 + taken] + shift;
+        }
+    }
+    return taken;
+}
+
 // The order after change `c` of the samples, made in place in `order` in one
 // pass over its entries from the first the change touched: the gone samples
 // and those that can no longer be drawn removed, the others renumbered.
@@ -371,6 +394,14 @@ bool updatedInPlace(model::SampleOrder &order, const model::SampleList::Change &
             moved = true;
         }
         ++kept;
+        if (i >= c.to && !intervalsWent) {
+            // Those above the change's reach that follow it in the order
+            // are renumbered alike, their heights as they were.
+            const size_t taken = renumberAbove(order, k, kept, std::ptrdiff_t(c.to) - c.shift, c.shift);
+            moved = moved || (taken > 0 && (kept != k + 1 || c.shift != 0));
+            kept += taken;
+            k += taken;
+        }
         if (reached && follow) {
             bool broken = false;
             const size_t taken = followRun(order, placeNow, p, k, was, kept, i, broken);
@@ -381,7 +412,8 @@ bool updatedInPlace(model::SampleOrder &order, const model::SampleList::Change &
             kept += taken;
             k += taken;
         }
-        noted = noteFullBlocks(order, noted, kept);
+        if (kept - noted >= block)
+            noted = noteFullBlocks(order, noted, kept);
     }
     if (noted < kept)
         order.blockHighest[noted / block] = *std::max_element(numbers.begin() + std::ptrdiff_t(noted),
