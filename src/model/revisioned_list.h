@@ -376,6 +376,25 @@ public:
             }
             return then;
         }
+        /// How many elements from place `then` on moved alike: none of them
+        /// removed, each as many places as the first (size_type(-1): every
+        /// one from `then` up). A walk of them need not ask placeNow of each.
+        size_type movedAlike(size_type then) const
+        {
+            size_type alike = size_type(-1);
+            for (std::size_t k = 0; k < count_; ++k) {
+                const Move &m = moves_[k];
+                if (then < m.at)
+                    alike = std::min(alike, m.at - then);
+                else if (m.count > 0)
+                    then += size_type(m.count);
+                else if (then < m.at + size_type(-m.count))
+                    return 0;
+                else
+                    then -= size_type(-m.count);
+            }
+            return alike;
+        }
 
     private:
         friend class RevisionedList;

@@ -48,7 +48,9 @@ struct SampleOrderCache {
     // heights are read from their list.)
     std::vector<double> heights;
     // Element j: where sample j + 1 stands in positionsOf's order, -1 for
-    // nowhere; made for the order in use when an edit first needs it.
+    // nowhere; made for the order in use when an edit of a few samples first
+    // needs it, and kept while the edits after it leave every entry where it
+    // was (a lift of many samples does).
     std::vector<qint64> positions;
     const SampleOrder *positionsOf = nullptr;
 };

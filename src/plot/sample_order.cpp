@@ -162,27 +162,6 @@ bool newHeightsAround(model::SampleOrder &order, const std::vector<qint64> &posi
     return true;
 }
 
-// Where sample i of the order `before` (from 0) stands now after change `c`
-// (nothing: it went, or the change reached it and `moves` cannot tell), and
-// whether the change reached it.
-struct Now {
-    std::optional<size_t> place;
-    bool reached = false;
-};
-Now placeNow(size_t i, const model::SampleList::Change &c,
-             const std::optional<model::SampleList::Moves> &moves)
-{
-    const size_t beforeTo = size_t(std::ptrdiff_t(c.to) - c.shift);
-    if (i < c.from)
-        return {i, false};
-    if (i >= beforeTo)
-        return {size_t(std::ptrdiff_t(i) + c.shift), false};
-    const std::optional<size_t> now = moves ? moves->placeNow(i) : std::nullopt;
-    if (now && *now >= c.from && *now < c.to)
-        return {now, true};
-    return {std::nullopt, true};
-}
-
 // Puts `fresh` (sorted) into `order` (sorted), each where a search finds its
 // place, the entries above it moved up: from the top down, so that every
 // entry moves once. The arrays keep their memory and take some room to
@@ -221,89 +200,256 @@ size_t insertInOrder(model::SampleOrder &order, const std::vector<Entry> &fresh)
     return end;
 }
 
+// Where the sample that stood at place i before a change of the list (from,
+// to, shift: SampleList::Change) stands now: one below `from` where it
+// stood, one above the change's reach `shift` places on, one the change
+// reached where `moves` says (kGone: it went, or nothing tells).
+struct PlaceNow {
+    static constexpr size_t kGone = size_t(-1);
+
+    size_t from, to;
+    std::ptrdiff_t shift;
+    const model::SampleList::Moves *moves;
+
+    size_t operator()(size_t i) const
+    {
+        if (i < from)
+            return i;
+        if (std::ptrdiff_t(i) >= std::ptrdiff_t(to) - shift)
+            return size_t(std::ptrdiff_t(i) + shift);
+        const std::optional<size_t> now = moves ? moves->placeNow(i) : std::nullopt;
+        return now && *now >= from && *now < to ? *now : kGone;
+    }
+};
+
 // Up to this many samples reached by a change are taken out of the order and
 // put back by a search; more are followed in their places (see updatedInPlace).
 constexpr size_t kFewReached = 64;
 
-// The order after change `c` of the samples, made in place in `order`: the
-// gone samples and those that can no longer be drawn removed, the others
-// renumbered. Samples the change reached are, when many and the list tells
-// where they stand now, given their new heights in their places: an interval
-// deleted or added below samples moves them all by as much, so their order
-// holds, and it is checked, not sorted. The samples that came in (added, a
-// few reached, those the list cannot follow, those of intervals the section
-// gained) are each put in their place by a search (insertInOrder), as a
-// removal takes one out: no memory is taken afresh. False when the order
-// does not hold; `order` is then of no use.
+// The highest sample number of each block of the order's entries that ends
+// from entry `noted` up to `end`, one block after another, as the pass that
+// writes them reaches their ends; returns where the next block starts.
+size_t noteFullBlocks(model::SampleOrder &order, size_t noted, size_t end)
+{
+    constexpr size_t block = model::SampleOrder::kBlock;
+    for (; noted + block <= end; noted += block) {
+        qint64 best = 0;
+        for (size_t k = noted; k < noted + block; ++k)
+            best = std::max(best, order.numbers[k]);
+        order.blockHighest[noted / block] = best;
+    }
+    return noted;
+}
+
+// Samples that follow each other in the list mostly follow each other in the
+// order too. Entry k held sample `was` (its number before the change) and
+// went to entry out - 1 as the sample now at place i, which the change
+// reached. The entries after it are taken, each to the entry after the one
+// before, while they hold the samples that followed it in the list and still
+// do, reached and drawable: each is read where it follows the one before, not
+// where its entry says, so that the reads need not wait for the entries.
+// Returns how many it took; `broken`: the height of the next one fell below
+// the one before, so that the order does not hold.
+size_t followRun(model::SampleOrder &order, const PlaceNow &placeNow, const Placing &p, size_t k, qint64 was,
+                 size_t out, size_t i, bool &broken)
+{
+    qint64 *const number = order.numbers.data();
+    double *const height = order.heights.data();
+    const qint64 *const interval = p.intervals.data();
+    const double *const heightNow = p.heights.data();
+    const size_t n = order.numbers.size(), top = size_t(p.nIntervals);
+    // The entries move, or the samples are renumbered, alike for the whole run.
+    const bool renumber = out != k + 1 || i + 1 != size_t(was);
+    if (placeNow(size_t(was)) != i + 1)
+        return 0;
+    // As far as the samples moved alike, each stands where the one before does, one place on.
+    const size_t alike = std::min(placeNow.moves->movedAlike(size_t(was)), placeNow.to - (i + 1));
+    double last = height[out - 1];
+    size_t taken = 0;
+    for (; taken < alike && k + 1 + taken < n && number[k + 1 + taken] == was + 1 + qint64(taken); ++taken) {
+        const size_t now = i + 1 + taken;
+        const double v = heightNow[now];
+        // Unsigned, so that an interval below 1 is out of range too.
+        if (size_t(interval[now] - 1) >= top || !std::isfinite(v))
+            break;
+        // The one before it has the number below its own: equal heights keep that order.
+        if (!(last <= v)) {
+            broken = true;
+            break;
+        }
+        height[out + taken] = v;
+        if (renumber)
+            number[out + taken] = qint64(now) + 1;
+        last = v;
+    }
+    return taken;
+}
+
+// The entries after entry k that hold samples which stood at place
+// `beforeTo` or above before a change, and so `shift` places on now, each
+// moved to the entry after the one before from entry `out` on and
+// renumbered. Returns how many it took.
+size_t renumberAbove(model::SampleOrder &order, size_t k, size_t out, std::ptrdiff_t beforeTo,
+                     std::ptrdiff_t shift)
+{
+    qint64 *const number = order.numbers.data();
+    double *const height = order.heights.data();
+    const size_t n = order.numbers.size();
+    size_t taken = 0;
+    if (out == k + 1) {
+        for (; k + 1 + taken < n && number[k + 1 + taken] > beforeTo; ++taken)
+            number[k + 1 + taken] += shift;
+    } else {
+        for (; k + 1 + taken < n && number[k + 1 + taken] > beforeTo; ++taken) {
+            height[out + taken] = height[k + 1 + taken];
+            number[out + taken] = number[k + 1 + taken] + shift;
+        }
+    }
+    return taken;
+}
+
+// The order after change `c` of the samples, made in place in `order` in one
+// pass over its entries from the first the change touched: the gone samples
+// and those that can no longer be drawn removed, the others renumbered.
+// Samples the change reached are, when many and the list tells where they
+// stand now, given their new heights in their places: an interval deleted or
+// added below samples moves them all by as much, so their order holds, and
+// it is checked, not sorted. The samples that came in (added, a few reached,
+// those the list cannot follow, those of intervals the section gained) are
+// each put in their place by a search (insertInOrder), as a removal takes one
+// out: no memory is taken afresh. False when the order does not hold; `order`
+// is then of no use. `ascending`: how many samples from the first on have
+// intervals that never fall (SampleList::ascendingCount), so that those below
+// the change need not be read when the section lost or gained intervals.
+// `samePlaces` tells whether every sample kept its entry.
 bool updatedInPlace(model::SampleOrder &order, const model::SampleList::Change &c,
                     const std::optional<model::SampleList::Moves> &moves, const Placing &p,
-                    qint64 intervalsBefore)
+                    qint64 intervalsBefore, size_t ascending, bool &samePlaces)
 {
     const bool follow = moves && c.to - c.from > kFewReached;
-    const std::optional<model::SampleList::Moves> none;
-    const std::optional<model::SampleList::Moves> &track = follow ? moves : none;
+    const PlaceNow placeNow{c.from, c.to, c.shift, follow ? &*moves : nullptr};
     // A sample the change did not reach kept its height and interval: it can
     // still be drawn unless its interval went, and it stays in order with
-    // the others it did not reach. Only the samples it reached are read.
+    // the others it did not reach. Those below the change whose intervals
+    // ascend to one the section still has need no look.
+    const auto belowAtMost = [&](qint64 top) {
+        return c.from == 0 || (c.from <= ascending && p.intervals[c.from - 1] <= top);
+    };
     const bool intervalsWent = p.nIntervals < intervalsBefore;
-    // Element i - c.from: whether sample i is followed in its place.
-    std::vector<bool> followed(follow ? c.to - c.from : 0, false);
+    const bool belowMayGo = intervalsWent && !belowAtMost(p.nIntervals);
+    std::vector<qint64> &numbers = order.numbers;
+    std::vector<double> &heights = order.heights;
     constexpr size_t block = model::SampleOrder::kBlock;
-    std::vector<qint64> &highest = order.blockHighest;
-    highest.resize((order.numbers.size() + block - 1) / block);
+    const size_t n = numbers.size();
     // The entries below the first one the change touched stay as they are,
-    // and so does what is noted of their blocks: they are looked at, not written.
-    size_t kept = 0;
-    while (kept < order.numbers.size()) {
-        const size_t i = size_t(order.numbers[kept] - 1);
-        if (i >= c.from || (intervalsWent && p.intervals[i] > p.nIntervals))
-            break;
-        ++kept;
+    // and so does what is noted of their blocks: whole blocks of samples
+    // below c.from are passed by their highest number.
+    size_t k = 0;
+    if (!belowMayGo) {
+        while (k + block <= n && order.blockHighest[k / block] <= qint64(c.from))
+            k += block;
+        while (k < n && numbers[k] <= qint64(c.from))
+            ++k;
+    } else {
+        while (k < n && numbers[k] <= qint64(c.from) && p.intervals[size_t(numbers[k] - 1)] <= p.nIntervals)
+            ++k;
     }
-    if (kept % block != 0) {
-        // The block the touched entries start in is noted again from its first entry.
-        const size_t first = kept / block * block;
-        highest[kept / block] = *std::max_element(order.numbers.begin() + std::ptrdiff_t(first),
-                                                  order.numbers.begin() + std::ptrdiff_t(kept));
-    }
-    bool lastReached = false;
-    for (size_t k = kept; k < order.numbers.size(); ++k) {
-        const Now now = placeNow(size_t(order.numbers[k] - 1), c, track);
-        if (!now.place)
+    const size_t firstTouched = k;
+    size_t kept = k, noted = k / block * block;
+    size_t reachedSeen = 0; // entries of samples that stand where the change reached
+    bool lastReached = false, moved = false;
+    for (; k < n; ++k) {
+        const qint64 was = numbers[k];
+        const size_t i = placeNow(size_t(was - 1));
+        if (i == PlaceNow::kGone) {
+            moved = true;
             continue;
-        const size_t i = *now.place;
-        const qint64 number = qint64(i) + 1;
-        if (now.reached) {
-            if (!p.placeable(i))
-                continue;
-            followed[i - c.from] = true;
-            order.heights[kept] = p.heights[i];
-        } else {
-            if (intervalsWent && p.intervals[i] > p.nIntervals)
-                continue;
-            order.heights[kept] = order.heights[k];
         }
-        order.numbers[kept] = number;
-        if (kept > 0 && (now.reached || lastReached)
-            && !comesBefore(order.heights[kept - 1], order.numbers[kept - 1], order.heights[kept], number))
+        const bool reached = i >= c.from && i < c.to;
+        double v;
+        if (reached) {
+            ++reachedSeen;
+            if (!follow || !p.placeable(i)) {
+                moved = true;
+                continue;
+            }
+            v = p.heights[i];
+        } else {
+            if ((i < c.from ? belowMayGo : intervalsWent) && p.intervals[i] > p.nIntervals) {
+                moved = true;
+                continue;
+            }
+            v = heights[k];
+        }
+        const qint64 number = qint64(i) + 1;
+        if (kept > 0 && (reached || lastReached)
+            && !comesBefore(heights[kept - 1], numbers[kept - 1], v, number))
             return false;
-        lastReached = now.reached;
-        highest[kept / block] = kept % block == 0 ? number : std::max(highest[kept / block], number);
+        lastReached = reached;
+        // What stays as it was is not written again.
+        if (kept != k || reached)
+            heights[kept] = v;
+        if (kept != k || number != was) {
+            numbers[kept] = number;
+            moved = true;
+        }
         ++kept;
+        if (i >= c.to && !intervalsWent) {
+            // Those above the change's reach that follow it in the order
+            // are renumbered alike, their heights as they were.
+            const size_t taken = renumberAbove(order, k, kept, std::ptrdiff_t(c.to) - c.shift, c.shift);
+            moved = moved || (taken > 0 && (kept != k + 1 || c.shift != 0));
+            kept += taken;
+            k += taken;
+        }
+        if (reached && follow) {
+            bool broken = false;
+            const size_t taken = followRun(order, placeNow, p, k, was, kept, i, broken);
+            if (broken)
+                return false;
+            moved = moved || (taken > 0 && (kept != k + 1 || i + 1 != size_t(was)));
+            reachedSeen += taken;
+            kept += taken;
+            k += taken;
+        }
+        if (kept - noted >= block)
+            noted = noteFullBlocks(order, noted, kept);
     }
-    order.heights.resize(kept);
-    order.numbers.resize(kept);
+    if (noted < kept)
+        order.blockHighest[noted / block] = *std::max_element(numbers.begin() + std::ptrdiff_t(noted),
+                                                              numbers.begin() + std::ptrdiff_t(kept));
+    heights.resize(kept);
+    numbers.resize(kept);
+    order.blockHighest.resize((kept + block - 1) / block);
+
+    // The samples that came in. When every place the change reached held a
+    // sample of the order, followed in it, none came in there; otherwise
+    // those followed are told apart from the others.
     std::vector<Entry> fresh;
-    for (size_t i = c.from; i < c.to; ++i)
-        if ((!follow || !followed[i - c.from]) && p.placeable(i))
-            fresh.emplace_back(p.heights[i], qint64(i) + 1);
-    if (p.nIntervals > intervalsBefore) {
-        for (size_t i = 0; i < p.heights.size(); ++i)
-            if ((i < c.from || i >= c.to) && p.intervals[i] > intervalsBefore && p.placeable(i))
+    if (!follow || reachedSeen != c.to - c.from) {
+        std::vector<bool> followed(c.to - c.from, false);
+        if (follow)
+            for (size_t e = firstTouched; e < kept; ++e)
+                if (size_t(numbers[e] - 1) >= c.from && size_t(numbers[e] - 1) < c.to)
+                    followed[size_t(numbers[e] - 1) - c.from] = true;
+        for (size_t i = c.from; i < c.to; ++i)
+            if (!followed[i - c.from] && p.placeable(i))
                 fresh.emplace_back(p.heights[i], qint64(i) + 1);
+    }
+    if (p.nIntervals > intervalsBefore) {
+        // Samples of the intervals gained, outside the change's reach.
+        const auto gained = [&](size_t first, size_t last) {
+            for (size_t i = first; i < last; ++i)
+                if (p.intervals[i] > intervalsBefore && p.placeable(i))
+                    fresh.emplace_back(p.heights[i], qint64(i) + 1);
+        };
+        if (!belowAtMost(intervalsBefore))
+            gained(0, c.from);
+        gained(c.to, p.heights.size());
     }
     std::sort(fresh.begin(), fresh.end());
     noteBlockHighest(order, insertInOrder(order, fresh));
+    samePlaces = !moved && fresh.empty();
     return true;
 }
 
@@ -372,10 +518,11 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
             cache.positionsOf = own.get(); // the same numbers in the same places
         return own;
     };
-    if (cache.order && change && change->shift == 0 && cache.nIntervals == s.nIntervals()) {
-        // Only the samples the edit reached, and their neighbours, are looked
-        // at: the others kept their heights and, with as many intervals as
-        // before, whether they can be drawn.
+    if (cache.order && change && change->shift == 0 && cache.nIntervals == s.nIntervals()
+        && change->to - change->from <= kFewReached) {
+        // Only the few samples the edit reached, and their neighbours, are
+        // looked at: the others kept their heights and, with as many
+        // intervals as before, whether they can be drawn.
         if (cache.positionsOf != cache.order.get() || cache.positions.size() != m)
             placeInOrder(cache, *cache.order, m);
         auto same = ownOrder();
@@ -384,19 +531,23 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
         if (stillSorted)
             order = cache.order;
     }
-    if (!order && cache.order && (!change || change->shift == 0) && stillInOrder(*cache.order, placing)) {
+    if (!order && cache.order && change) {
+        // Samples added, removed, renumbered, moved or lifted: the order
+        // kept is changed where they stand.
+        auto own = ownOrder();
+        const bool positionsKept = cache.positionsOf == own.get();
+        bool samePlaces = false;
+        const size_t ascending = cache.nIntervals != s.nIntervals() ? s.samples.ascendingCount() : 0;
+        if (updatedInPlace(*own, *change, moves, placing, cache.nIntervals, ascending, samePlaces))
+            order = std::move(own);
+        if (!order || !samePlaces || !positionsKept)
+            cache.positionsOf = nullptr;
+    }
+    if (!order && cache.order && !change && stillInOrder(*cache.order, placing)) {
         auto same = ownOrder();
         for (size_t k = 0; k < same->numbers.size(); ++k)
             same->heights[k] = placing.heights[size_t(same->numbers[k] - 1)];
         order = std::move(same);
-    }
-    if (!order && cache.order && change) {
-        // Samples added, removed, renumbered or moved: the order kept is
-        // changed where they stand.
-        auto own = ownOrder();
-        if (updatedInPlace(*own, *change, moves, placing, cache.nIntervals))
-            order = std::move(own);
-        cache.positionsOf = nullptr;
     }
     if (!order) {
         order = sorted(placing);

@@ -203,6 +203,21 @@ TEST(RevisionedList, EachReaderKeepsItsOwnJournalOfMoves)
             EXPECT_EQ(list[*now].value, int(then));
         }
     }
+    // movedAlike: how far from each place the elements move as the first
+    // does, none gone, as placeNow tells them one by one (past the list the
+    // last move's shift goes on without end).
+    for (size_t then = 0; then < 10; ++then) {
+        const auto first = moves->placeNow(then);
+        size_t alike = 0;
+        while (then + alike < 20 && first && moves->placeNow(then + alike) == *first + alike)
+            ++alike;
+        const size_t told = moves->movedAlike(then);
+        if (then + alike == 20) {
+            EXPECT_GE(told, alike) << "element " << then;
+        } else {
+            EXPECT_EQ(told, alike) << "element " << then;
+        }
+    }
     const auto otherMoves = list.movesSince(second, Other);
     ASSERT_TRUE(otherMoves);
     EXPECT_EQ(otherMoves->placeNow(2), std::optional<size_t>(1)); // 3, where it stood after the first erase

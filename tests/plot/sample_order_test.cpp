@@ -8,11 +8,14 @@
 #include "model/interval_editing.h"
 #include "toolkit/random.h"
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <QtNumeric>
 
 #include <gtest/gtest.h>
 
@@ -33,11 +36,11 @@ void expectSame(const model::SampleOrder &kept, const model::SampleOrder &fresh)
     EXPECT_EQ(kept.blockHighest, fresh.blockHighest);
 }
 
-// 40 intervals 1 thick, sample j in interval j at height j - 0.5.
-model::Section sampleInEveryInterval()
+// `count` intervals 1 thick, sample j in interval j at height j - 0.5.
+model::Section sampleInEveryInterval(int count)
 {
     model::Section s;
-    for (int i = 1; i <= 40; ++i) {
+    for (int i = 1; i <= count; ++i) {
         model::interval iv;
         iv.thickness = 1;
         s.intervals.push_back(iv);
@@ -50,6 +53,15 @@ model::Section sampleInEveryInterval()
     return s;
 }
 
+void changeThickness(model::Section &s, qint64 k, double thickness)
+{
+    model::IntervalValues v;
+    v.thickness = thickness;
+    v.type = 0;
+    toolkit::SeededRandom random(1);
+    model::updateInterval(s, k, v, random);
+}
+
 model::Sample sampleAt(qint64 interval, double height)
 {
     model::Sample smp;
@@ -60,62 +72,121 @@ model::Sample sampleAt(qint64 interval, double height)
 
 } // namespace
 
-// The edits a user makes one at a time between two paints. Each is the order
-// a fresh sort gives, made in the memory of the order kept before: a sample
-// added is put in its place by a search, one moved is taken out and put back,
-// and no paint takes the order's memory afresh.
+// The edits a user makes between two paints. Each is the order a fresh sort
+// gives, made in the memory of the order kept before: a sample added is put
+// in its place by a search, one moved is taken out and put back, and no
+// paint takes the order's memory afresh. With 40 samples an edit reaches few
+// enough to take them all out and put them back; with 400 those it reaches
+// are followed in their places, read in runs of neighbours.
 TEST(SampleOrder, AnEditChangesTheKeptOrderInItsOwnMemory)
 {
+    const auto none = [](model::Section &) {};
     const struct {
         const char *edit;
+        std::function<void(model::Section &)> before; // made before the order is kept
         std::function<void(model::Section &)> make;
     } cases[] = {
-        {"a sample added among the others",
+        {"a sample added among the others", none,
          [](model::Section &s) { s.samples.insert(s.samples.cbegin() + 20, sampleAt(20, 19.75)); }},
-        {"a sample added below the others",
+        {"a sample added below the others", none,
          [](model::Section &s) { s.samples.insert(s.samples.cbegin(), sampleAt(1, 0.1)); }},
-        {"a sample added above the others",
+        {"a sample added above the others", none,
          [](model::Section &s) { s.samples.insert(s.samples.cend(), sampleAt(40, 39.9)); }},
-        {"a sample added at the height of another",
+        {"a sample added at the height of another", none,
          [](model::Section &s) { s.samples.insert(s.samples.cbegin() + 5, sampleAt(10, 9.5)); }},
-        {"a sample added in no interval, then one in an interval",
+        {"a sample added in no interval, then one in an interval", none,
          [](model::Section &s) {
              s.samples.insert(s.samples.cbegin() + 3, sampleAt(0, 2.0));
              s.samples.insert(s.samples.cbegin() + 30, sampleAt(29, 28.25));
          }},
-        {"a sample moved up past others",
+        {"a sample moved up past others", none,
          [](model::Section &s) { s.changeSample(5, [](model::Sample &e) { e.DistAboveBase = 30.2; }); }},
-        {"a sample moved down past others",
+        {"a sample moved down past others", none,
          [](model::Section &s) { s.changeSample(35, [](model::Sample &e) { e.DistAboveBase = 0.2; }); }},
-        {"a sample moved out of every interval",
+        {"a sample moved out of every interval", none,
          [](model::Section &s) { s.changeSample(12, [](model::Sample &e) { e.Interval_num = 0; }); }},
-        {"a sample deleted", [](model::Section &s) { s.samples.erase(s.samples.cbegin() + 17); }},
-        {"an interval holding a sample deleted", [](model::Section &s) { model::deleteInterval(s, 8); }},
-        {"a thickness changed below samples",
+        {"a sample deleted", none, [](model::Section &s) { s.samples.erase(s.samples.cbegin() + 17); }},
+        {"an interval holding a sample deleted", none,
+         [](model::Section &s) { model::deleteInterval(s, 8); }},
+        {"an interval holding two samples deleted",
+         [](model::Section &s) { s.samples.insert(s.samples.cbegin() + 8, sampleAt(8, 7.75)); },
+         [](model::Section &s) { model::deleteInterval(s, 8); }},
+        {"an interval inserted below samples", none,
          [](model::Section &s) {
              model::IntervalValues v;
              v.thickness = 2;
              v.type = 0;
-             toolkit::SeededRandom random(1);
-             model::updateInterval(s, 10, v, random);
+             toolkit::SeededRandom random(2);
+             model::addInterval(s, s.intervalAt(10), model::AddPlace::Below, 10, v, random);
+         }},
+        {"a thickness changed below samples", none, [](model::Section &s) { changeThickness(s, 10, 2); }},
+        {"a thickness changed below a sample with no height",
+         [](model::Section &s) { s.changeSample(30, [](model::Sample &e) { e.DistAboveBase = qQNaN(); }); },
+         [](model::Section &s) { changeThickness(s, 10, 2); }},
+        {"a sample in no interval deleted, those above it lifted",
+         [](model::Section &s) { s.changeSample(5, [](model::Sample &e) { e.Interval_num = 0; }); },
+         [](model::Section &s) {
+             changeThickness(s, 10, 2);
+             s.samples.erase(s.samples.cbegin() + 4);
+         }},
+        {"the top interval gone, with a sample low in the list in it",
+         [](model::Section &s) {
+             s.changeSample(3, [n = s.nIntervals()](model::Sample &e) { e.Interval_num = n; });
+         },
+         [](model::Section &s) { s.intervals.pop_back(); }},
+        {"every sample lifted, then one below the top deleted", none,
+         [](model::Section &s) {
+             s.samples.changePlaces([](size_t) { return true; },
+                                    [](double &height, qint64 &, size_t) {
+                                        height += 0.25;
+                                        return true;
+                                    });
+             s.samples.erase(s.samples.cend() - 3);
+         }},
+        {"the samples from the 30th up lifted, then one added just above the 30th", none,
+         [](model::Section &s) {
+             s.samples.changePlaces([](size_t at) { return at >= 29; },
+                                    [](double &height, qint64 &, size_t) {
+                                        height += 0.25;
+                                        return true;
+                                    });
+             s.samples.insert(s.samples.cbegin() + 30, sampleAt(30, 29.9));
+         }},
+        {"every sample lifted, one of them back in its interval",
+         [](model::Section &s) { s.changeSample(30, [](model::Sample &e) { e.Interval_num = 0; }); },
+         [](model::Section &s) {
+             s.samples.changePlaces([](size_t) { return true; },
+                                    [](double &height, qint64 &interval, size_t at) {
+                                        interval = qint64(at) + 1;
+                                        height += 0.25;
+                                        return true;
+                                    });
          }},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.edit);
-        model::Section s = sampleInEveryInterval();
-        const model::SampleOrder *kept = plot::keptSampleOrder(s, model::keptTops(s)->tops).get();
-        const double *heights = kept->heights.data();
-        const qint64 *numbers = kept->numbers.data();
-        c.make(s);
-        const auto after = plot::keptSampleOrder(s, model::keptTops(s)->tops);
-        expectSame(*after, freshOrder(s));
-        EXPECT_EQ(after.get(), kept);
-        EXPECT_EQ(after->heights.data(), heights);
-        EXPECT_EQ(after->numbers.data(), numbers);
+    for (const int samples : {40, 400}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.edit) + ", " + std::to_string(samples) + " samples");
+            model::Section s = sampleInEveryInterval(samples);
+            c.before(s);
+            const model::SampleOrder *kept = plot::keptSampleOrder(s, model::keptTops(s)->tops).get();
+            const double *heights = kept->heights.data();
+            const qint64 *numbers = kept->numbers.data();
+            c.make(s);
+            const auto after = plot::keptSampleOrder(s, model::keptTops(s)->tops);
+            expectSame(*after, freshOrder(s));
+            EXPECT_EQ(after.get(), kept);
+            EXPECT_EQ(after->heights.data(), heights);
+            EXPECT_EQ(after->numbers.data(), numbers);
+        }
     }
 }
 
-TEST(SampleOrder, EqualsAFreshSortAfterEveryEdit)
+namespace {
+
+// 400 edits at random of a section of 40 intervals and 200 samples, the
+// samples listed at random or by height; after
+// each, the order kept is the one a fresh sort gives.
+void editAtRandom(bool listedByHeight)
 {
     std::mt19937 gen(11);
     auto pick = [&gen](int count) { return std::uniform_int_distribution<int>(0, count - 1)(gen); };
@@ -127,14 +198,22 @@ TEST(SampleOrder, EqualsAFreshSortAfterEveryEdit)
         iv.velocity = 1000;
         s.intervals.push_back(iv);
     }
+    std::vector<model::Sample> samples;
     for (int j = 0; j < 200; ++j) {
         model::Sample smp;
         smp.Interval_num = 1 + pick(40);
         smp.distWithinInverval = 0.25 * pick(4);
         smp.DistAboveBase = (*model::keptThicknessTops(s))[size_t(smp.Interval_num - 1)]
             + smp.distWithinInverval;
-        s.samples.push_back(smp);
+        samples.push_back(smp);
     }
+    // Listed by height, most samples follow each other in the list as in
+    // the order, and an edit's samples are followed in long runs.
+    if (listedByHeight)
+        std::stable_sort(samples.begin(), samples.end(), [](const model::Sample &a, const model::Sample &b) {
+            return a.DistAboveBase < b.DistAboveBase;
+        });
+    s.samples = samples;
     s.hasVelocity = true;
     for (int step = 0; step < 400; ++step) {
         SCOPED_TRACE("step " + std::to_string(step));
@@ -215,5 +294,15 @@ TEST(SampleOrder, EqualsAFreshSortAfterEveryEdit)
             expectSame(*held, before);
         if (testing::Test::HasFailure())
             return;
+    }
+}
+
+} // namespace
+
+TEST(SampleOrder, EqualsAFreshSortAfterEveryEdit)
+{
+    for (const bool listedByHeight : {false, true}) {
+        SCOPED_TRACE(listedByHeight ? "samples listed by height" : "samples listed at random");
+        editAtRandom(listedByHeight);
     }
 }
