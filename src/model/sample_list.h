@@ -86,6 +86,12 @@ public:
         return ascending_;
     }
 
+    /// ascendingCount where it is known without a look at the samples.
+    std::optional<size_type> knownAscendingCount() const
+    {
+        return ascendingAt_ == revision() ? std::optional<size_type>(ascending_) : std::nullopt;
+    }
+
     quint64 revision() const { return records_.revision(); }
     std::optional<Change> changeSince(quint64 since, JournalReader reader) const
     {

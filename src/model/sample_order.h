@@ -20,9 +20,23 @@ struct SampleOrder {
     // The highest sample number in each block of kBlock heights.
     std::vector<qint64> blockHighest;
 
+    /// Where the samples' own order is already their order by height (each
+    /// one can be drawn and none lies lower than the one before it, as in a
+    /// section logged from its base up), entry k is sample k + 1 and the
+    /// arrays above stay empty: the heights are those the order was made
+    /// from (plot::orderedHeights). An edit that keeps it so then costs a
+    /// look at the samples it changed, not a pass over every one.
+    bool samplesOwnOrder = false;
+    size_t ownCount = 0; // the samples, when samplesOwnOrder
+
+    size_t size() const { return samplesOwnOrder ? ownCount : numbers.size(); }
+    qint64 numberAt(size_t k) const { return samplesOwnOrder ? qint64(k) + 1 : numbers[k]; }
+
     /// The highest sample number among heights first..last - 1 (first < last).
     qint64 highestIn(size_t first, size_t last) const
     {
+        if (samplesOwnOrder)
+            return qint64(last);
         qint64 best = 0;
         while (first < last && first % kBlock != 0)
             best = std::max(best, numbers[first++]);

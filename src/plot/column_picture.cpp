@@ -435,7 +435,7 @@ struct Builder {
         // the canvas must not hide it.
         const double H = view.H;
         const std::shared_ptr<const model::SampleOrder> order = keptSampleOrder(s, tops());
-        const std::vector<double> &h = order->heights;
+        const std::span<const double> h = orderedHeights(s, *order);
         const auto yOf = [&](double v) { return heightToY(v, H, scale, pic.scrollY); };
         const auto rowOf = [&](double v) { return std::floor(yOf(v)); };
         // Rows rise with the heights: those in view lie between the ones

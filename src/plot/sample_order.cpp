@@ -84,6 +84,125 @@ std::shared_ptr<model::SampleOrder> sorted(const Placing &p)
     return orderOf(placed);
 }
 
+// Whether samples lo..hi - 1 can each be drawn and none lies lower than the
+// one before it: there the samples' own order is their order by height
+// (equal heights keep their numbers' order, as sorted() does). Looked at in
+// pieces without a test that leaves the loop, which the processor then runs
+// several samples at a time. Where the samples' intervals are known to
+// ascend (the first `ascending` samples), only the two ends' intervals are
+// read, and heights that ascend are finite where the ends are (a NaN stands
+// in no order).
+bool ownOrderHolds(const Placing &p, size_t lo, size_t hi, size_t ascending = 0)
+{
+    if (lo >= hi)
+        return true;
+    constexpr size_t piece = 4096;
+    constexpr double largest = std::numeric_limits<double>::max();
+    const double *h = p.heights.data();
+    const qint64 *v = p.intervals.data();
+    const qint64 n = p.nIntervals;
+    if (hi <= ascending) {
+        if (!(p.placeable(lo) && p.placeable(hi - 1)))
+            return false;
+        for (size_t start = lo + 1; start < hi; start += piece) {
+            const size_t end = std::min(hi, start + piece);
+            bool holds = true;
+            for (size_t i = start; i < end; ++i)
+                holds &= h[i - 1] <= h[i];
+            if (!holds)
+                return false;
+        }
+        return true;
+    }
+    for (size_t start = lo; start < hi; start += piece) {
+        const size_t end = std::min(hi, start + piece);
+        bool holds = true;
+        for (size_t i = start; i < end; ++i)
+            holds &= (v[i] >= 1) & (v[i] <= n) & (std::fabs(h[i]) <= largest);
+        for (size_t i = std::max(start, lo + 1); i < end; ++i)
+            holds &= h[i - 1] <= h[i];
+        if (!holds)
+            return false;
+    }
+    return true;
+}
+
+// The samples' own order, for `samples` samples (reusing `kept` when it is
+// one and nothing else holds it).
+std::shared_ptr<const model::SampleOrder> samplesOwnOrder(std::shared_ptr<const model::SampleOrder> kept,
+                                                          size_t samples)
+{
+    std::shared_ptr<model::SampleOrder> own;
+    if (kept && kept->samplesOwnOrder && kept.use_count() == 1)
+        own = std::const_pointer_cast<model::SampleOrder>(std::move(kept));
+    else
+        own = std::make_shared<model::SampleOrder>();
+    own->samplesOwnOrder = true;
+    own->ownCount = samples;
+    return own;
+}
+
+// The samples' own order where it is their order by height, otherwise the
+// samples sorted.
+std::shared_ptr<const model::SampleOrder> ownOrSorted(const Placing &p)
+{
+    const size_t m = p.heights.size();
+    if (ownOrderHolds(p, 0, m))
+        return samplesOwnOrder(nullptr, m);
+    return sorted(p);
+}
+
+// Whether the samples' own order, their order by height before change `c`,
+// still is: the samples the change reached are looked at, with their
+// neighbours; those it did not reach kept their heights and their order, and
+// can still be drawn unless the section lost the interval they lie in.
+bool ownOrderKept(const Placing &p, const model::SampleList::Change &c, qint64 intervalsBefore,
+                  const model::SampleList &list)
+{
+    const size_t m = p.heights.size();
+    const size_t lo = c.from > 0 ? c.from - 1 : 0;
+    const size_t hi = std::min(std::max(c.to, c.from) + 1, m);
+    if (!ownOrderHolds(p, lo, hi, list.knownAscendingCount().value_or(0)))
+        return false;
+    if (p.nIntervals >= intervalsBefore || m == 0)
+        return true;
+    // With fewer intervals the highest a sample lies in must still be one.
+    if (list.ascendingCount() == m)
+        return p.intervals[m - 1] <= p.nIntervals;
+    return ownOrderHolds(p, 0, m);
+}
+
+// The order after change `c` of samples whose own order was their order by
+// height and no longer is: the samples the change reached, sorted, merged
+// into the others, which are still in order among themselves.
+std::shared_ptr<const model::SampleOrder> mergedIntoOwnOrder(const Placing &p, const model::SampleList::Change &c)
+{
+    const size_t m = p.heights.size();
+    const size_t from = std::min(c.from, m), to = std::clamp(c.to, from, m);
+    std::vector<Entry> reached;
+    for (size_t i = from; i < to; ++i)
+        if (p.placeable(i))
+            reached.emplace_back(p.heights[i], qint64(i) + 1);
+    std::sort(reached.begin(), reached.end());
+    std::vector<Entry> placed;
+    placed.reserve(m);
+    size_t r = 0;
+    const auto take = [&](size_t i) {
+        if (!p.placeable(i))
+            return;
+        const Entry e{p.heights[i], qint64(i) + 1};
+        for (; r < reached.size() && reached[r] < e; ++r)
+            placed.push_back(reached[r]);
+        placed.push_back(e);
+    };
+    for (size_t i = 0; i < from; ++i)
+        take(i);
+    for (size_t i = to; i < m; ++i)
+        take(i);
+    placed.insert(placed.end(), reached.begin() + std::ptrdiff_t(r), reached.end());
+    return orderOf(placed);
+}
+
 // Whether `order` is still the order sorted() would give: the same samples,
 // their heights ascending and equal heights by number.
 bool stillInOrder(const model::SampleOrder &order, const Placing &p)
@@ -510,6 +629,18 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
     // moved are put in or taken out where they stand in it, and anything
     // else is sorted anew.
     std::shared_ptr<const model::SampleOrder> order;
+    if (cache.order && cache.order->samplesOwnOrder) {
+        // The samples' own order was their order by height: it still is
+        // where the edit left it so, otherwise the samples it reached are
+        // put among the others.
+        if (change && ownOrderKept(placing, *change, cache.nIntervals, s.samples))
+            order = samplesOwnOrder(std::move(cache.order), m);
+        else if (change)
+            order = mergedIntoOwnOrder(placing, *change);
+        else
+            order = ownOrSorted(placing);
+        cache.positionsOf = nullptr;
+    }
     // The kept order to change, copied when something else holds it.
     const auto ownOrder = [&cache] {
         auto own = cache.order.use_count() == 1 ? std::const_pointer_cast<model::SampleOrder>(cache.order)
@@ -518,7 +649,7 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
             cache.positionsOf = own.get(); // the same numbers in the same places
         return own;
     };
-    if (cache.order && change && change->shift == 0 && cache.nIntervals == s.nIntervals()
+    if (!order && cache.order && change && change->shift == 0 && cache.nIntervals == s.nIntervals()
         && change->to - change->from <= kFewReached) {
         // Only the few samples the edit reached, and their neighbours, are
         // looked at: the others kept their heights and, with as many
@@ -550,7 +681,7 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
         order = std::move(same);
     }
     if (!order) {
-        order = sorted(placing);
+        order = ownOrSorted(placing);
         cache.positionsOf = nullptr;
     }
     cache.order = order;
@@ -560,6 +691,15 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
     cache.nIntervals = s.nIntervals();
     cache.twoWayTime = twoWayTime;
     return order;
+}
+
+std::span<const double> orderedHeights(const model::Section &s, const model::SampleOrder &order)
+{
+    if (!order.samplesOwnOrder)
+        return order.heights;
+    const std::vector<double> &heights =
+        model::drawsTwoWayTime(s) ? s.sampleOrderCache.heights : s.samples.heights();
+    return std::span<const double>(heights.data(), std::min(heights.size(), order.ownCount));
 }
 
 } // namespace plot

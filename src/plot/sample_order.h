@@ -7,6 +7,7 @@
 #include "model/tops.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace plot {
@@ -17,5 +18,10 @@ namespace plot {
 /// mode only their count matters); what a call returns stays as it is while
 /// it is held.
 std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &s, const model::Tops &tops);
+
+/// The heights of the entries of `order`, which keptSampleOrder(s, ...) gave
+/// and nothing has changed since: its own, or where it is the samples' own
+/// order, the heights on the axis in use it was made from.
+std::span<const double> orderedHeights(const model::Section &s, const model::SampleOrder &order);
 
 } // namespace plot

@@ -6,11 +6,15 @@
 
 #include "model/column_tops.h"
 #include "model/interval_editing.h"
+#include "plot/column_geometry.h"
 #include "toolkit/random.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,19 +25,60 @@
 
 namespace {
 
-// The order a section that kept nothing gives.
-model::SampleOrder freshOrder(const model::Section &s)
+// What an order says, however it is kept: its entries from the lowest up
+// (height, sample) and the highest sample in runs of its entries spread over it.
+struct Said {
+    std::vector<std::pair<double, qint64>> entries;
+    std::vector<qint64> highest;
+};
+
+Said saidBy(const model::Section &s, const model::SampleOrder &order)
 {
-    model::Section copy = s;
-    copy.sampleOrderCache = {};
-    return *plot::keptSampleOrder(copy, model::keptTops(copy)->tops);
+    Said said;
+    const std::span<const double> heights = plot::orderedHeights(s, order);
+    EXPECT_EQ(heights.size(), order.size());
+    for (size_t k = 0; k < order.size() && k < heights.size(); ++k)
+        said.entries.emplace_back(heights[k], order.numberAt(k));
+    for (size_t first = 0; first < order.size(); first += 37)
+        said.highest.push_back(order.highestIn(first, std::min(order.size(), first + 100)));
+    return said;
 }
 
-void expectSame(const model::SampleOrder &kept, const model::SampleOrder &fresh)
+// The order of the samples as a sort of their heights on the axis in use
+// gives it, made here apart from the program's order.
+Said freshOrder(const model::Section &s)
 {
-    EXPECT_EQ(kept.numbers, fresh.numbers);
-    EXPECT_EQ(kept.heights, fresh.heights);
-    EXPECT_EQ(kept.blockHighest, fresh.blockHighest);
+    const model::Tops &tops = model::keptTops(s)->tops;
+    Said said;
+    for (qint64 j = 1; j <= s.nSamples(); ++j)
+        if (const std::optional<double> v = plot::sampleHeightInUse(s, tops, j); v && std::isfinite(*v))
+            said.entries.emplace_back(*v, j);
+    std::sort(said.entries.begin(), said.entries.end());
+    for (size_t first = 0; first < said.entries.size(); first += 37) {
+        const size_t last = std::min(said.entries.size(), first + 100);
+        qint64 highest = 0;
+        for (size_t k = first; k < last; ++k)
+            highest = std::max(highest, said.entries[k].second);
+        said.highest.push_back(highest);
+    }
+    return said;
+}
+
+void expectSame(const model::Section &s, const model::SampleOrder &kept, const Said &fresh)
+{
+    const Said said = saidBy(s, kept);
+    EXPECT_EQ(said.entries, fresh.entries);
+    EXPECT_EQ(said.highest, fresh.highest);
+}
+
+// An order held is left as it was.
+void expectUnchanged(const model::SampleOrder &held, const model::SampleOrder &before)
+{
+    EXPECT_EQ(held.numbers, before.numbers);
+    EXPECT_EQ(held.heights, before.heights);
+    EXPECT_EQ(held.blockHighest, before.blockHighest);
+    EXPECT_EQ(held.samplesOwnOrder, before.samplesOwnOrder);
+    EXPECT_EQ(held.ownCount, before.ownCount);
 }
 
 // `count` intervals 1 thick, sample j in interval j at height j - 0.5.
@@ -167,13 +212,18 @@ TEST(SampleOrder, AnEditChangesTheKeptOrderInItsOwnMemory)
         for (const auto &c : cases) {
             SCOPED_TRACE(std::string(c.edit) + ", " + std::to_string(samples) + " samples");
             model::Section s = sampleInEveryInterval(samples);
+            // The first two listed the other way round: the samples' own
+            // order is not their order by height, which is kept in arrays.
+            const model::Sample first = s.sampleAt(1);
+            s.samples.erase(s.samples.cbegin());
+            s.samples.insert(s.samples.cbegin() + 1, first);
             c.before(s);
             const model::SampleOrder *kept = plot::keptSampleOrder(s, model::keptTops(s)->tops).get();
             const double *heights = kept->heights.data();
             const qint64 *numbers = kept->numbers.data();
             c.make(s);
             const auto after = plot::keptSampleOrder(s, model::keptTops(s)->tops);
-            expectSame(*after, freshOrder(s));
+            expectSame(s, *after, freshOrder(s));
             EXPECT_EQ(after.get(), kept);
             EXPECT_EQ(after->heights.data(), heights);
             EXPECT_EQ(after->numbers.data(), numbers);
@@ -289,9 +339,9 @@ void editAtRandom(bool listedByHeight)
         default: // nothing changed since the last call
             break;
         }
-        expectSame(*plot::keptSampleOrder(s, model::keptTops(s)->tops), freshOrder(s));
+        expectSame(s, *plot::keptSampleOrder(s, model::keptTops(s)->tops), freshOrder(s));
         if (held)
-            expectSame(*held, before);
+            expectUnchanged(*held, before);
         if (testing::Test::HasFailure())
             return;
     }
@@ -305,4 +355,95 @@ TEST(SampleOrder, EqualsAFreshSortAfterEveryEdit)
         SCOPED_TRACE(listedByHeight ? "samples listed by height" : "samples listed at random");
         editAtRandom(listedByHeight);
     }
+}
+
+// Samples listed from the base up are their own order by height: it stays so,
+// with no array, through the edits that keep it, and when an edit breaks it
+// the order is the one a fresh sort gives.
+TEST(SampleOrder, SamplesListedByHeightAreTheirOwnOrderUntilAnEditBreaksIt)
+{
+    const struct {
+        const char *edit;
+        std::function<void(model::Section &)> make;
+        bool staysOwn;
+    } cases[] = {
+        {"a thickness below half of them", [](model::Section &s) { changeThickness(s, 200, 3); }, true},
+        {"a thickness that brings them below the one under them",
+         [](model::Section &s) {
+             s.changeSample(199, [](model::Sample &e) { e.DistAboveBase = 199.2; });
+             changeThickness(s, 199, 0.1);
+         },
+         false},
+        {"an interval holding a sample deleted", [](model::Section &s) { model::deleteInterval(s, 200); },
+         true},
+        {"an interval inserted below half of them",
+         [](model::Section &s) {
+             model::IntervalValues v;
+             v.thickness = 2;
+             v.type = 0;
+             toolkit::SeededRandom random(1);
+             model::addInterval(s, s.intervalAt(1), model::AddPlace::Below, 200, v, random);
+         },
+         true},
+        {"a sample added in its place",
+         [](model::Section &s) { s.samples.insert(s.samples.cbegin() + 100, sampleAt(101, 100.25)); }, true},
+        {"a sample added last, low down",
+         [](model::Section &s) { s.samples.insert(s.samples.cend(), sampleAt(3, 2.75)); }, false},
+        {"a sample moved low",
+         [](model::Section &s) { s.changeSample(300, [](model::Sample &e) { e.DistAboveBase = 5.25; }); },
+         false},
+        {"a sample taken out of every interval",
+         [](model::Section &s) { s.changeSample(300, [](model::Sample &e) { e.Interval_num = 0; }); }, false},
+        {"the top interval gone, its sample with it left in the list",
+         [](model::Section &s) { s.intervals.pop_back(); }, false},
+        {"the top interval gone, and a sample lower down changed",
+         [](model::Section &s) {
+             s.changeSample(100, [](model::Sample &e) { e.description = QStringLiteral("grey"); });
+             s.intervals.pop_back();
+         },
+         false},
+        {"a sample with no height",
+         [](model::Section &s) { s.changeSample(10, [](model::Sample &e) { e.DistAboveBase = qQNaN(); }); },
+         false},
+        {"the highest samples moved an interval up, the last above the top",
+         [](model::Section &s) {
+             s.samples.changePlaces([](size_t at) { return at >= 390; },
+                                    [](double &height, qint64 &interval, size_t) {
+                                        height += 1;
+                                        interval += 1;
+                                        return true;
+                                    });
+         },
+         false},
+        {"samples at one height, in the order of their numbers",
+         [](model::Section &s) {
+             s.samples.changePlaces([](size_t at) { return at >= 100 && at < 110; },
+                                    [](double &height, qint64 &, size_t) { return height = 100.5, true; });
+         },
+         true},
+    };
+    for (const bool twoWayTime : {false, true})
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.edit) + (twoWayTime ? ", in two-way time" : ""));
+            model::Section s = sampleInEveryInterval(400);
+            if (twoWayTime) {
+                for (qint64 k = 1; k <= s.nIntervals(); ++k)
+                    s.changeInterval(k, [k](model::interval &iv) { iv.thickMS = 2 + double(k % 3); });
+                s.hasVelocity = true;
+                s.myPlot.twoWayTime = true;
+            }
+            ASSERT_TRUE(plot::keptSampleOrder(s, model::keptTops(s)->tops)->samplesOwnOrder);
+            c.make(s);
+            const auto after = plot::keptSampleOrder(s, model::keptTops(s)->tops);
+            // (In two-way time a sample lies where its interval and its
+            // height within it put it: a height above the base moves none.)
+            if (!twoWayTime) {
+                EXPECT_EQ(after->samplesOwnOrder, c.staysOwn);
+            }
+            EXPECT_TRUE(after->heights.empty() || !after->samplesOwnOrder);
+            expectSame(s, *after, freshOrder(s));
+            // The next edit starts from what this one left.
+            changeThickness(s, 50, 1.5);
+            expectSame(s, *plot::keptSampleOrder(s, model::keptTops(s)->tops), freshOrder(s));
+        }
 }
