@@ -175,7 +175,8 @@ bool ownOrderKept(const Placing &p, const model::SampleList::Change &c, qint64 i
 // The order after change `c` of samples whose own order was their order by
 // height and no longer is: the samples the change reached, sorted, merged
 // into the others, which are still in order among themselves.
-std::shared_ptr<const model::SampleOrder> mergedIntoOwnOrder(const Placing &p, const model::SampleList::Change &c)
+std::shared_ptr<const model::SampleOrder> mergedIntoOwnOrder(const Placing &p,
+                                                             const model::SampleList::Change &c)
 {
     const size_t m = p.heights.size();
     const size_t from = std::min(c.from, m), to = std::clamp(c.to, from, m);
@@ -697,8 +698,8 @@ std::span<const double> orderedHeights(const model::Section &s, const model::Sam
 {
     if (!order.samplesOwnOrder)
         return order.heights;
-    const std::vector<double> &heights =
-        model::drawsTwoWayTime(s) ? s.sampleOrderCache.heights : s.samples.heights();
+    const std::vector<double> &heights = model::drawsTwoWayTime(s) ? s.sampleOrderCache.heights
+                                                                   : s.samples.heights();
     return std::span<const double>(heights.data(), std::min(heights.size(), order.ownCount));
 }
 
