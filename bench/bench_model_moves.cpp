@@ -34,7 +34,15 @@
 // - The same after a sample is added in the middle of a million intervals
 //   each holding one: the new sample put in its place in the kept order by a
 //   search, the entries above it moved up, against the order sorted anew.
-//   The same targets.
+//   The same targets. In both the first two samples are listed the other way
+//   round, so that the order is kept in arrays (samples listed by height are
+//   their own order, below).
+// - The samples' order after Update Interval lifts half a million samples of
+//   a million intervals each holding one: listed from the base up, the
+//   samples are their own order by height, and only those the edit reached
+//   are looked at; against the same samples with the first two listed the
+//   other way round, whose order is kept in arrays and changed in place.
+//   Measured 0.35 at a load of 2. Target: at most 0.6.
 //
 // Both ways of each take turns over the rounds, and the medians are compared;
 // a miss makes the program exit 1.
@@ -47,6 +55,7 @@
 #include "model/tops.h"
 #include "plot/sample_order.h"
 #include "support.h"
+#include "toolkit/random.h"
 
 #include <QCoreApplication>
 
@@ -69,6 +78,7 @@ constexpr size_t kEdited = kIntervals / 2; // the height changed, from 0
 constexpr int kRounds = 41;
 constexpr double kKeptFresh = 0.5;
 constexpr double kKeptReused = 1.2;
+constexpr double kOwnOrder = 0.6;
 
 std::vector<double> randomHeights()
 {
@@ -177,6 +187,15 @@ void samplePlaces(benchmark::State &state)
     }
 }
 
+// The first two samples listed the other way round: the samples' own order
+// is no longer their order by height, which is then kept in arrays.
+void listFirstTwoTheOtherWayRound(model::Section &s)
+{
+    const model::Sample first = s.sampleAt(1);
+    s.samples.erase(s.samples.cbegin());
+    s.samples.insert(s.samples.cbegin() + 1, first);
+}
+
 // The samples' order after an edit: kept through the list's journal of
 // moves, or sorted anew (the cache emptied first, untimed). `edit` makes the
 // edit in the section; `sampleEvery`: a sample in every so many intervals;
@@ -188,6 +207,7 @@ void orderAfter(benchmark::State &state, const std::string &what, int sampleEver
     options.sampleEvery = sampleEvery;
     options.sampleFirst = sampleEvery / 2;
     model::Section s = benchsupport::makeSection(int(kIntervals), options);
+    listFirstTwoTheOtherWayRound(s);
     const auto order = [&s] {
         benchmark::DoNotOptimize(plot::keptSampleOrder(s, *model::keptThicknessTops(s)).get());
     };
@@ -250,6 +270,52 @@ void orderAfterAddition(benchmark::State &state)
         s.samples.insert(s.samples.cbegin() + at, smp);
     });
 }
+// The samples' order after Update Interval lifts the half million samples
+// above the middle interval (a million intervals, each holding one), samples
+// listed from the base up, which are their own order by height and are only
+// looked at where the edit reached them, against the same samples with the
+// first two listed the other way round, whose order is kept in arrays and
+// changed in place (the two ways take turns, each section edited after its
+// own order, untimed).
+void ownOrderAfterLift(benchmark::State &state)
+{
+    benchsupport::SectionOptions options;
+    options.sampleEvery = 1;
+    model::Section own = benchsupport::makeSection(int(kIntervals), options), arrays = own;
+    listFirstTwoTheOtherWayRound(arrays);
+    model::Section *last = &own;
+    const auto order = [&last](model::Section &s) {
+        return [&last, &s] {
+            benchmark::DoNotOptimize(plot::keptSampleOrder(s, *model::keptThicknessTops(s)).get());
+            last = &s;
+        };
+    };
+    const auto lift = [&last] {
+        model::Section &s = *last;
+        const qint64 k = s.nIntervals() / 2;
+        model::IntervalValues v;
+        v.thickness = s.intervalAt(k).thickness == 1.5 ? 0.75 : 1.5;
+        v.type = 0;
+        toolkit::SeededRandom random(1);
+        if (!model::updateInterval(s, k, v, random))
+            benchsupport::fail("Update Interval changed nothing");
+        (void)model::keptThicknessTops(s);
+    };
+    order(own)();
+    order(arrays)();
+    if (!plot::keptSampleOrder(own, *model::keptThicknessTops(own))->samplesOwnOrder
+        || plot::keptSampleOrder(arrays, *model::keptThicknessTops(arrays))->samplesOwnOrder)
+        benchsupport::fail("the samples' own order is not where it was meant to be");
+    for (auto _ : state) {
+        const std::vector<double> m = benchsupport::interleavedMedians(kRounds, {order(own), order(arrays)},
+                                                                       lift);
+        state.counters["own_ms"] = m[0] * 1e3;
+        state.counters["arrays_ms"] = m[1] * 1e3;
+        benchsupport::atMost("samples' own order / order in arrays, after a lift of half a million",
+                             m[0] / m[1], kOwnOrder);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -265,6 +331,9 @@ int main(int argc, char **argv)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SampleOrderAdded/kept_over_sorted", orderAfterAddition)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SampleOrderOwn/own_over_arrays", ownOrderAfterLift)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     return benchsupport::runBenchmarks(argc, argv);
