@@ -1,11 +1,13 @@
 // The section window's lists behind another page (sectionlists::
 // layOutRowsOnlyWhileShown), measured alone: a row removed from the middle
 // of a list of a million rows whose page is not in front, with the rows'
-// header letting go of the model while the list is hidden, against the
-// same list laid out throughout, in turns in one run. Qt's row header walks
-// every row on each removal; hidden, nothing is laid out until the page
-// comes back, when the rows are laid out once (printed beside, not a target:
-// a page shown costs that whichever way, and an edit no more).
+// header letting go of the model when rows go from the hidden list, against
+// the same list laid out throughout, in turns in one run. Qt's row header
+// walks every row on each removal; let go, nothing is laid out until the
+// page comes back, when the rows are laid out once: what the page then
+// costs is printed beside (measured 6.8 against 3.0 ms, where the removal
+// saved 3.0 ms; a page shown after edits that removed no row costs the same
+// either way).
 // Target: a removal costs at most 0.1 of one from the list laid out throughout.
 
 #include "section_window/list_models.h"
@@ -13,6 +15,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QHeaderView>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -29,8 +32,14 @@ constexpr double kTarget = 0.1;
 // Rows of numbers, as many as it is told.
 class Rows : public QAbstractTableModel {
 public:
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : rows_; }
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : 4; }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : rows_;
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : 4;
+    }
     QVariant data(const QModelIndex &index, int role) const override
     {
         return role == Qt::DisplayRole ? QVariant(index.row() * 10 + index.column()) : QVariant();
@@ -63,6 +72,9 @@ struct Page {
     {
         (new QVBoxLayout(&widget))->addWidget(view);
         view->setModel(&rows);
+        // As the section window sets its lists up: rows of one fixed height.
+        view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        view->verticalHeader()->hide();
         if (whileShown)
             sectionlists::layOutRowsOnlyWhileShown(view);
         widget.resize(400, 300);
@@ -90,15 +102,24 @@ void summary()
         return [&page] {
             page.widget.show();
             benchsupport::settle();
-            page.widget.hide();
         };
     };
+    // Untimed after each: the page hidden again and a row removed and put back.
+    const auto hideAndRemove = [&] {
+        for (Page *page : {&whileShown, &throughout}) {
+            page->widget.hide();
+            benchsupport::settle();
+            page->rows.removeMiddle();
+            page->rows.insertMiddle();
+        }
+    };
     const std::vector<double> show = benchsupport::interleavedMedians(
-        5, {shown(whileShown), shown(throughout)}, [] { benchsupport::settle(); }, benchsupport::Clock::Cpu);
-    std::printf("a row removed from a hidden list of %d rows: %.4f ms laid out while shown, %.4f ms throughout\n",
-                kRows, removal[0] * 1e3, removal[1] * 1e3);
-    std::printf("the page shown again: %.2f ms laid out while shown, %.2f ms throughout\n", show[0] * 1e3,
-                show[1] * 1e3);
+        5, {shown(whileShown), shown(throughout)}, hideAndRemove, benchsupport::Clock::Cpu);
+    std::printf(
+        "a row removed from a hidden list of %d rows: %.4f ms laid out while shown, %.4f ms throughout\n",
+        kRows, removal[0] * 1e3, removal[1] * 1e3);
+    std::printf("the page shown again after a removal: %.2f ms laid out while shown, %.2f ms throughout\n",
+                show[0] * 1e3, show[1] * 1e3);
     benchsupport::atMost("a row removed from a hidden list, laid out while shown / throughout",
                          removal[0] / removal[1], kTarget);
 }

@@ -352,7 +352,8 @@ void SectionChange::reload(QTableView *view)
 
 namespace {
 
-// Follows the show and hide events of the list view it is installed on.
+// Gives the rows' header of the list view it is installed on the model back
+// before the view is shown.
 class RowsWhileShown : public QObject {
 public:
     using QObject::QObject;
@@ -366,8 +367,6 @@ public:
             // As the table view set it up: the rows' header shares the
             // view's selection.
             rows->setSelectionModel(view->selectionModel());
-        } else if (event->type() == QEvent::Hide && rows->model() == view->model()) {
-            rows->setModel(nullptr);
         }
         return false;
     }
@@ -375,7 +374,18 @@ public:
 
 } // namespace
 
-void layOutRowsOnlyWhileShown(QTableView *view) { view->installEventFilter(new RowsWhileShown(view)); }
+void layOutRowsOnlyWhileShown(QTableView *view)
+{
+    auto *follower = new RowsWhileShown(view);
+    view->installEventFilter(follower);
+    // Connected after the header, so that the header has seen that the rows
+    // are about to go, and lets go of the model before they are gone.
+    QObject::connect(view->model(), &QAbstractItemModel::rowsAboutToBeRemoved, follower, [view] {
+        QHeaderView *rows = view->verticalHeader();
+        if (!view->isVisible() && rows->model() == view->model())
+            rows->setModel(nullptr);
+    });
+}
 
 // ---- number columns ------------------------------------------------------------------------
 

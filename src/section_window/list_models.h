@@ -183,11 +183,13 @@ private:
 // Lays out the view's rows only while it is shown. Qt's header of a table's
 // rows walks every row on each removal of one (Qt 6.4): at a million
 // intervals that costs milliseconds per list and per edit, paid again for
-// each list behind a page the user is not looking at. Hidden, the view's row
-// header lets go of the model; before the view is shown again it takes the
-// model back and lays out the rows anew, all of one height, which costs one
-// pass over them. The view itself, its selection and its columns follow the
-// model throughout.
+// each list behind a page the user is not looking at. When rows are about to
+// go from a hidden view, its row header lets go of the model; before the
+// view is shown again it takes the model back and lays out the rows anew,
+// all of one height, which costs one pass over them. A hidden view whose
+// rows only change or come in keeps its header as it is. The view itself,
+// its selection and its columns follow the model throughout. The view's
+// model must be set.
 void layOutRowsOnlyWhileShown(QTableView *view);
 
 // Widens a number column so that the text of `largest` is shown whole; a
