@@ -174,7 +174,9 @@ bool ownOrderKept(const Placing &p, const model::SampleList::Change &c, qint64 i
 
 // The order after change `c` of samples whose own order was their order by
 // height and no longer is: the samples the change reached, sorted, merged
-// into the others, which are still in order among themselves.
+// into the others, which are still in order among themselves. Written
+// straight into the order's arrays: the first edit that breaks the samples'
+// own order takes their memory, and no more.
 std::shared_ptr<const model::SampleOrder> mergedIntoOwnOrder(const Placing &p,
                                                              const model::SampleList::Change &c)
 {
@@ -185,23 +187,33 @@ std::shared_ptr<const model::SampleOrder> mergedIntoOwnOrder(const Placing &p,
         if (p.placeable(i))
             reached.emplace_back(p.heights[i], qint64(i) + 1);
     std::sort(reached.begin(), reached.end());
-    std::vector<Entry> placed;
-    placed.reserve(m);
+    auto order = std::make_shared<model::SampleOrder>();
+    std::vector<double> &heights = order->heights;
+    std::vector<qint64> &numbers = order->numbers;
+    // Room for samples to come: a page is taken only when it is written.
+    heights.reserve(m + m / 8);
+    numbers.reserve(m + m / 8);
+    const auto put = [&](const Entry &e) {
+        heights.push_back(e.first);
+        numbers.push_back(e.second);
+    };
     size_t r = 0;
     const auto take = [&](size_t i) {
         if (!p.placeable(i))
             return;
         const Entry e{p.heights[i], qint64(i) + 1};
         for (; r < reached.size() && reached[r] < e; ++r)
-            placed.push_back(reached[r]);
-        placed.push_back(e);
+            put(reached[r]);
+        put(e);
     };
     for (size_t i = 0; i < from; ++i)
         take(i);
     for (size_t i = to; i < m; ++i)
         take(i);
-    placed.insert(placed.end(), reached.begin() + std::ptrdiff_t(r), reached.end());
-    return orderOf(placed);
+    for (; r < reached.size(); ++r)
+        put(reached[r]);
+    noteBlockHighest(*order);
+    return order;
 }
 
 // Whether `order` is still the order sorted() would give: the same samples,
