@@ -107,6 +107,16 @@ void changeThickness(model::Section &s, qint64 k, double thickness)
     model::updateInterval(s, k, v, random);
 }
 
+// An interval 2 thick inserted below interval k.
+void insertIntervalBelow(model::Section &s, qint64 k)
+{
+    model::IntervalValues v;
+    v.thickness = 2;
+    v.type = 0;
+    toolkit::SeededRandom random(2);
+    model::addInterval(s, s.intervalAt(k), model::AddPlace::Below, k, v, random);
+}
+
 model::Sample sampleAt(qint64 interval, double height)
 {
     model::Sample smp;
@@ -156,14 +166,7 @@ TEST(SampleOrder, AnEditChangesTheKeptOrderInItsOwnMemory)
         {"an interval holding two samples deleted",
          [](model::Section &s) { s.samples.insert(s.samples.cbegin() + 8, sampleAt(8, 7.75)); },
          [](model::Section &s) { model::deleteInterval(s, 8); }},
-        {"an interval inserted below samples", none,
-         [](model::Section &s) {
-             model::IntervalValues v;
-             v.thickness = 2;
-             v.type = 0;
-             toolkit::SeededRandom random(2);
-             model::addInterval(s, s.intervalAt(10), model::AddPlace::Below, 10, v, random);
-         }},
+        {"an interval inserted below samples", none, [](model::Section &s) { insertIntervalBelow(s, 10); }},
         {"a thickness changed below samples", none, [](model::Section &s) { changeThickness(s, 10, 2); }},
         {"a thickness changed below a sample with no height",
          [](model::Section &s) { s.changeSample(30, [](model::Sample &e) { e.DistAboveBase = qQNaN(); }); },
@@ -376,14 +379,7 @@ TEST(SampleOrder, SamplesListedByHeightAreTheirOwnOrderUntilAnEditBreaksIt)
          false},
         {"an interval holding a sample deleted", [](model::Section &s) { model::deleteInterval(s, 200); },
          true},
-        {"an interval inserted below half of them",
-         [](model::Section &s) {
-             model::IntervalValues v;
-             v.thickness = 2;
-             v.type = 0;
-             toolkit::SeededRandom random(1);
-             model::addInterval(s, s.intervalAt(1), model::AddPlace::Below, 200, v, random);
-         },
+        {"an interval inserted below half of them", [](model::Section &s) { insertIntervalBelow(s, 200); },
          true},
         {"a sample added in its place",
          [](model::Section &s) { s.samples.insert(s.samples.cbegin() + 100, sampleAt(101, 100.25)); }, true},
