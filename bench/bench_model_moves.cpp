@@ -14,9 +14,12 @@
 //   is not already in the processor's caches, as after the user's last edit
 //   (a paint, the lists and other programs ran since): every timed edit here
 //   starts after a walk of memory larger than the last-level cache,
-//   untimed, so that both ways read their data from memory. Measured
-//   0.21-0.25 on an AMD EPYC (family 26) at a load of 13-16. Target: the
-//   places beside the records cost at most 0.5 of the places in them.
+//   untimed, so that both ways read their data from memory. The arrays are
+//   lifted as an interval edit lifts them (the first sample above found by a
+//   search, those from it on moved in one pass); the records are walked.
+//   Measured 0.21-0.25 on an AMD EPYC (family 26) at a load of 13-16 when
+//   the arrays were walked too. Target: the places beside the records cost
+//   at most 0.5 of the places in them.
 // - The samples' order on the column after an interval holding a sample is
 //   deleted (a million intervals, one sample in ten): taken over from the
 //   order before, the samples above only renumbered, as the list's journal of
@@ -167,11 +170,11 @@ void samplePlaces(benchmark::State &state)
         const std::vector<double> m = benchsupport::interleavedMedians(
             kRounds,
             {[&] {
-                 beside.changePlaces([&](size_t at) { return intervals[at] > above; },
-                                     [](double &height, qint64 &, size_t) {
-                                         height += 0.25;
-                                         return true;
-                                     });
+                 // As an interval edit lifts them: the first above found by a
+                 // search among the ascending ones, those from it on lifted.
+                 const auto ascending = intervals.begin() + std::ptrdiff_t(beside.ascendingCount());
+                 const auto first = std::upper_bound(intervals.begin(), ascending, above);
+                 beside.liftAscending(size_t(first - intervals.begin()), beside.size(), 0.25, 0);
              },
              [&] {
                  inRecords.changeSome([&](size_t at) { return recordIntervals[at] > above; },
