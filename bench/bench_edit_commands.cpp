@@ -8,7 +8,11 @@
 // command meets its window's data as a user meets it after working elsewhere:
 // the rounds of the other windows have pushed it out of the processor's
 // caches, and at a million intervals whatever an edit reads beyond what it
-// changes is read from memory.
+// changes is read from memory. Each command is chosen with the details page
+// of its interval or sample in front, as after a choice on the column or in
+// a list, so the lists on the Data page are behind it (a list removing a row
+// while it is shown pays Qt's walk of every row, which bench_list_rows
+// measures).
 //
 // Target: every command costs at most 3x at 100,000 and at 1,000,000
 // intervals (with a sample in every tenth, and in every one) what it costs at
