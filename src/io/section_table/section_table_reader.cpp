@@ -607,9 +607,12 @@ bool TableReader::readRows()
                 pendingShort_.reset(); // it ended the interval rows
                 if (sec_.intervals.capacity() > 2 * sec_.intervals.size() + 1024)
                     sec_.intervals.shrink_to_fit(); // a table of many samples and few intervals
-                // The lines left bound the samples.
+                // The lines left bound the samples; an eighth more is room
+                // for the samples the user adds, so that the first ones do
+                // not move every array of a million (a page of the room is
+                // taken only when it is written).
                 if (const qint64 left = lineBound_ - line_; left > 0)
-                    sec_.samples.reserve(sec_.samples.size() + size_t(left));
+                    sec_.samples.reserve(sec_.samples.size() + size_t(left) + size_t(left) / 8);
             }
             continue;
         }

@@ -246,6 +246,28 @@ TEST(SectionTableReader, ReadsAVersion3TableWithEveryCellForm)
     EXPECT_EQ(s.enteringDataType, 2);
 }
 
+// A table read leaves its samples room for those the user adds: adding one
+// to a section read from a file moves none of the samples' arrays.
+TEST(SectionTableReader, SamplesReadLeaveRoomForSamplesAdded)
+{
+    QStringList rows, samples;
+    for (int i = 1; i <= 400; ++i) {
+        rows << intervalRow(i, 1.0);
+        samples << sampleRow(QStringLiteral("S%1").arg(i), i, 0.5, i - 0.5);
+    }
+    ReadResult r = mustRead(table(rows, samples));
+    model::SampleList &list = r.section.samples;
+    ASSERT_EQ(list.size(), 400u);
+    const double *heights = list.heights().data();
+    const qint64 *intervals = list.intervals().data();
+    const double *within = list.withinIntervals().data();
+    for (int k = 0; k < 40; ++k)
+        list.push_back(list[size_t(k)]);
+    EXPECT_EQ(list.heights().data(), heights);
+    EXPECT_EQ(list.intervals().data(), intervals);
+    EXPECT_EQ(list.withinIntervals().data(), within);
+}
+
 TEST(SectionTableReader, ReadsVersions1And2)
 {
     const ReadResult v1 = mustRead(QString::fromUtf8(testsupport::readFixture("section_v1.txt")));
