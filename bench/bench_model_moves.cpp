@@ -72,6 +72,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -324,20 +325,14 @@ void ownOrderAfterLift(benchmark::State &state)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::RegisterBenchmark("Tops/runs_over_running_sum", topsInRuns)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("SamplePlaces/beside_over_in_records", samplePlaces)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("SampleOrder/kept_over_sorted", orderAfterDeletion)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("SampleOrderAdded/kept_over_sorted", orderAfterAddition)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("SampleOrderOwn/own_over_arrays", ownOrderAfterLift)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
+    const std::pair<const char *, void (*)(benchmark::State &)> measures[] = {
+        {"Tops/runs_over_running_sum", topsInRuns},
+        {"SamplePlaces/beside_over_in_records", samplePlaces},
+        {"SampleOrder/kept_over_sorted", orderAfterDeletion},
+        {"SampleOrderAdded/kept_over_sorted", orderAfterAddition},
+        {"SampleOrderOwn/own_over_arrays", ownOrderAfterLift},
+    };
+    for (const auto &[name, measure] : measures)
+        benchmark::RegisterBenchmark(name, measure)->Iterations(1)->Unit(benchmark::kMillisecond);
     return benchsupport::runBenchmarks(argc, argv);
 }
