@@ -42,18 +42,28 @@ constexpr qint64 preferences = 64 * kMiB;
 } // namespace maxFileSize
 
 /// Opens the file for reading, but only a regular file or a link to one, of
-/// at most maxBytes: a named pipe would wait for a writer, a device would
-/// never end and a larger file would not fit in memory, so none of them is
-/// opened at all. The file is judged again by what was opened, and opened so
-/// that no read waits: a file that would keep a read waiting (/proc/kmsg)
-/// fails that read at once instead of freezing the program. On failure, why,
+/// at most maxBytes, and on Linux none of the kernel's own file systems: a
+/// named pipe would wait for a writer, a device would never end, a larger
+/// file would not fit in memory and a file of the kernel's is made, or used
+/// up, by reading it, so none of them is opened at all. The file is judged
+/// again by what was opened, and opened so that no read waits: a file that
+/// would keep a read waiting fails that read at once instead of freezing the
+/// program. On failure, why,
 /// in the system's words where it has them ("No such file or directory",
-/// "Permission denied", "Is a directory"), else notRegularFile() or
-/// tooLarge(). Every reader of a file the user named opens it here.
+/// "Permission denied", "Is a directory"), else notRegularFile(),
+/// onKernelFileSystem() or tooLarge(). Every reader of a file the user named
+/// opens it here.
 std::optional<QString> openForReading(QFile &file, qint64 maxBytes);
 
-/// The reason openForReading gives for a pipe, a device or a socket.
-QString notRegularFile();
+/// What a file that is not a regular one is.
+enum class NotRegular { Pipe, Device, Socket, Other };
+/// The reason openForReading gives for a pipe, a device or a socket, naming
+/// which: "Is a named pipe, not a regular file".
+QString notRegularFile(NotRegular kind);
+/// The reason openForReading gives for a file on one of the kernel's own file
+/// systems (Linux: proc, sysfs, debugfs and the like), which are regular files
+/// only in name: /proc/kmsg gives up the kernel's messages to its reader.
+QString onKernelFileSystem(const QString &fileSystem);
 
 /// The reason openForReading gives for a file of `size` bytes where at most
 /// `maxBytes` are read: "File too large: 8.0 GB, at most 256 MB can be read".

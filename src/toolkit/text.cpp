@@ -125,24 +125,34 @@ const unsigned char *bytesOf(QByteArrayView bytes)
     return reinterpret_cast<const unsigned char *>(bytes.data());
 }
 
-// Whether the bytes hold one well-formed UTF-8 sequence beyond ASCII. Text
-// written in Windows-1252 almost never does by chance: its letters beyond
-// ASCII stand one byte each among ASCII, and a byte of 0xC2 to 0xF4 is
-// followed by 0x80 to 0xBF only in such runs as "Ã©" that no one writes. So
-// a text that holds one is UTF-8, however many stray bytes a pasted word of
-// Windows-1252 added to it.
+// Whether the bytes hold a well-formed UTF-8 sequence beyond ASCII that
+// Windows-1252 text does not form by chance. Its letters beyond ASCII stand
+// one byte each among ASCII, so a sequence of three or four bytes (a lead of
+// 0xE0 to 0xF4 and two or three of 0x80 to 0xBF) is as good as never one. A
+// pair is: an accented capital or "ß" (0xC6 to 0xDF) before a quote, a dash
+// or a no-break space (0x80 to 0xBF) is a character of UTF-8, "Ø" and a
+// no-break space an Arabic letter. So a pair counts only when it is a
+// character of Latin-1 or an accented letter of Latin Extended-A (U+0080 to
+// U+017F: "Â", "Ã", "Ä" or "Å" before a sign, as "Ã©", which no one writes),
+// or when two pairs stand side by side, as the letters of a Greek or Cyrillic
+// word do and chance pairs do not. A text that holds one such sequence is
+// UTF-8, however many stray bytes a pasted word of Windows-1252 added to it.
 bool holdsUtf8Character(QByteArrayView bytes)
 {
     const unsigned char *p = bytesOf(bytes);
     const qsizetype n = bytes.size();
+    qsizetype pairEnd = -1; // where the last pair outside Latin-1 ended
     for (qsizetype i = 0; i < n;) {
         if (p[i] < 0x80) {
             ++i;
             continue;
         }
         const Utf8Step step = utf8Step(p + i, n - i);
-        if (step.valid)
-            return true;
+        if (step.valid) {
+            if (step.length > 2 || utf8CodePoint(p + i, 2) <= 0x17F || pairEnd == i)
+                return true;
+            pairEnd = i + 2;
+        }
         i += step.length;
     }
     return false;
@@ -200,13 +210,16 @@ QString decodeOutsideText(QByteArrayView bytes, ReplacedBytes *replaced)
     if (replaced)
         *replaced = {};
     // Spreadsheets save "Unicode text" as UTF-16 with a byte-order mark.
-    // The X11 clipboard drops a last NUL byte, leaving an odd count: the byte
-    // before it is read with the NUL that completes it.
+    // The X11 clipboard drops a last NUL byte, leaving an odd count: the last
+    // byte is read with the NUL that completes it, after it in little endian
+    // and before it in big endian, where the NUL of an ASCII character leads.
     const auto utf16 = [bytes](QStringDecoder::Encoding encoding) -> QString {
         QStringDecoder decode(encoding, QStringConverter::Flag::Stateless);
         if (bytes.size() % 2 == 0)
             return decode.decode(bytes.sliced(2));
-        return decode.decode(bytes.sliced(2).toByteArray() + '\0');
+        QByteArray whole = bytes.sliced(2).toByteArray();
+        whole.insert(encoding == QStringDecoder::Utf16BE ? whole.size() - 1 : whole.size(), '\0');
+        return decode.decode(whole);
     };
     if (bytes.startsWith("\xFF\xFE"))
         return utf16(QStringDecoder::Utf16LE);
@@ -221,6 +234,21 @@ QString decodeOutsideText(QByteArrayView bytes, ReplacedBytes *replaced)
     if (!holdsUtf8Character(bytes))
         return decodeWindows1252(bytes);
     return decodeUtf8Replacing(bytes, replaced);
+}
+
+bool mayBeUtf16WithoutMark(QStringView line)
+{
+    const qsizetype n = line.size();
+    if (n < 4)
+        return false;
+    std::array<qsizetype, 2> nul = {0, 0}; // at even and at odd places
+    for (qsizetype i = 0; i < n; ++i)
+        nul[i % 2] += line[i].isNull() ? 1 : 0;
+    // A character beyond Latin-1 has no NUL byte, and a few may stand in the line.
+    const std::array<qsizetype, 2> places = {(n + 1) / 2, n / 2};
+    const auto most = [&](int k) { return 4 * nul[k] >= 3 * places[k]; };
+    const auto few = [&](int k) { return 4 * nul[k] <= places[k]; };
+    return (most(0) && few(1)) || (most(1) && few(0));
 }
 
 QString withoutLineEnds(const QString &text)

@@ -102,6 +102,11 @@ QString listed(const QStringList &items);
 /// text, shown as "\uFFFD"", lower case and without a full stop, to stand in a
 /// sentence; empty when every byte was read.
 QString replacedBytesText(const ReplacedBytes &replaced);
+/// Whether a line that a reader could not read may be UTF-16 saved without
+/// its byte-order mark, and so decoded a byte at a time: nearly every other
+/// character of it is NUL and nearly none of the rest, as the ASCII of such a
+/// text gives. A reader adds this to what it tells of the line.
+bool mayBeUtf16WithoutMark(QStringView line);
 /// The Windows-1252 half of that rule alone, for a reader that must judge a
 /// first line before it has the whole text.
 QString decodeWindows1252(QByteArrayView bytes);

@@ -81,12 +81,12 @@ TEST_F(FileKindsTest, EveryReaderRefusesWhatIsNoReadableRegularFile)
          },
          notRead, false},
         {"Import Lith/FM Types", chosen("FileImportLithologytypes"),
-         [](const QString &, const QString &why) {
-             return QStringLiteral("The file could not be read (%1). Nothing was changed.").arg(why);
+         [notRead](const QString &path, const QString &why) {
+             return notRead(path, why) + QStringLiteral(" Nothing was changed.");
          }},
         {"Parse Column", chosen("FileParseColumn"),
-         [](const QString &, const QString &why) {
-             return QStringLiteral("The file could not be read (%1). Nothing was imported.").arg(why);
+         [notRead](const QString &path, const QString &why) {
+             return notRead(path, why) + QStringLiteral(" Nothing was imported.");
          }},
         {"the preferences file",
          [this](const QString &) {
@@ -160,8 +160,8 @@ protected:
         }
         ASSERT_TRUE(QFileInfo(prefs).exists());
         startUpPrompts.push_back(
-            ExpectMessage{QStringLiteral("The preferences file \"%1\" could not be read (Is not a regular "
-                                         "file), so the built-in defaults are used.")
+            ExpectMessage{QStringLiteral("The preferences file \"%1\" could not be read (Is a named pipe, "
+                                         "not a regular file), so the built-in defaults are used.")
                               .arg(QDir::toNativeSeparators(prefs))});
         AppFixture::SetUp();
     }

@@ -143,10 +143,10 @@ TEST_F(HugeFileTest, EveryReaderRefusesAFileAboveItsSizeBeforeReadingIt)
             {huge, QStringLiteral("\"big.txt\" could not be read: %1.").arg(tooLarge.arg("640 MB"))},
             {huge, QStringLiteral("\"big.txt\" could not be read: %1.").arg(tooLarge.arg("640 MB"))},
             {huge,
-             QStringLiteral("The file could not be read (%1). Nothing was changed.")
+             QStringLiteral("\"big.txt\" could not be read: %1. Nothing was changed.")
                  .arg(tooLarge.arg("256 MB"))},
             {huge,
-             QStringLiteral("The file could not be read (%1). Nothing was imported.")
+             QStringLiteral("\"big.txt\" could not be read: %1. Nothing was imported.")
                  .arg(tooLarge.arg("1 GB"))},
             {huge, preferencesMessage(tooLarge.arg("64 MB"))},
         },
@@ -161,7 +161,7 @@ TEST_F(HugeFileTest, AFileOfAnAllowedSizeThatDoesNotFitInMemoryIsRefused)
             {250 * kMiB, QStringLiteral("\"big.txt\" could not be read: %1.").arg(noMemory)},
             {250 * kMiB, QStringLiteral("\"big.txt\" could not be read: %1.").arg(noMemory)},
             {250 * kMiB,
-             QStringLiteral("The file could not be read (%1). Nothing was changed.").arg(noMemory)},
+             QStringLiteral("\"big.txt\" could not be read: %1. Nothing was changed.").arg(noMemory)},
             {1000 * kMiB, QStringLiteral("\"Parse Column\" could not be finished: %1.").arg(noMemory)},
             {60 * kMiB, preferencesMessage(noMemory)},
         },

@@ -1,7 +1,8 @@
 #pragma once
 // Paths that name no readable regular file, one of each kind a user can pick
-// (a folder, a named pipe, a link to a device, a file without read permission,
-// nothing at all), each with the reason a reader must give for it. Linux only.
+// (a folder, a named pipe, a link to a device, a socket, a link to a file of
+// the kernel's, a file without read permission, nothing at all), each with the
+// reason a reader must give for it. Linux only.
 //
 // A reader that opened the pipe would wait for a writer for ever, and one that
 // read the device would fill the memory: neither fault may hang or starve the
@@ -19,9 +20,12 @@
 #include <fcntl.h>
 #include <sys/fsuid.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -82,9 +86,13 @@ public:
         const QString pipe = dir.filePath(QStringLiteral("pipe.txt"));
         const QString device = dir.filePath(QStringLiteral("zeros.txt"));
         const QString locked = dir.filePath(QStringLiteral("locked.txt"));
+        const QString socket = dir.filePath(QStringLiteral("socket.txt"));
+        const QString kernel = dir.filePath(QStringLiteral("kernel.txt"));
         EXPECT_TRUE(dir.mkpath(sub));
         EXPECT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
         EXPECT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+        makeSocket(socket);
+        EXPECT_TRUE(QFile::link(QStringLiteral("/proc/version"), kernel));
         {
             std::ofstream f(QFile::encodeName(locked).constData());
             f << "No.\tLithology\tType\tRed\tGreen\tBlue\tWidth\n";
@@ -92,8 +100,10 @@ public:
         ::chmod(QFile::encodeName(locked).constData(), 0);
         kinds_ = {
             {"a folder", sub, toolkit::systemErrorText(EISDIR)},
-            {"a named pipe", pipe, toolkit::notRegularFile()},
-            {"a link to /dev/zero", device, toolkit::notRegularFile()},
+            {"a named pipe", pipe, toolkit::notRegularFile(toolkit::NotRegular::Pipe)},
+            {"a link to /dev/zero", device, toolkit::notRegularFile(toolkit::NotRegular::Device)},
+            {"a socket", socket, toolkit::notRegularFile(toolkit::NotRegular::Socket)},
+            {"a link to /proc/version", kernel, toolkit::onKernelFileSystem(QStringLiteral("proc"))},
             {"a file without read permission", locked, toolkit::systemErrorText(EACCES)},
             {"nothing", dir.filePath(QStringLiteral("missing.txt")), toolkit::systemErrorText(ENOENT)},
         };
@@ -148,6 +158,19 @@ public:
     };
 
 private:
+    static void makeSocket(const QString &path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(size_t(name.size()), sizeof address.sun_path);
+        std::copy(name.begin(), name.end(), address.sun_path);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+        ::close(fd); // the socket's file stays
+    }
+
     void playTheWriter()
     {
         // Opening the writing end without waiting succeeds only while a

@@ -36,6 +36,8 @@ TEST(OpenForReading, OpensRegularFilesAndSaysWhyForEverythingElse)
     std::vector<testsupport::UnreadableKind> cases = files.kinds();
     cases.push_back({"a regular file", present, QString()});
     cases.push_back({"a link to a regular file", link, QString()});
+    cases.push_back({"a file of the kernel's", QStringLiteral("/proc/self/status"),
+                     toolkit::onKernelFileSystem(QStringLiteral("proc"))});
     cases.push_back({"a link to nothing", dir.filePath(QStringLiteral("dangling.txt")),
                      toolkit::systemErrorText(ENOENT)});
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("gone.txt")), cases.back().path));
@@ -121,7 +123,7 @@ TEST(OpenForReading, JudgesTheFileItOpenedAndNeverWaitsOnARead)
     for (int i = 0; i < 20000 && std::chrono::steady_clock::now() < until; ++i) {
         QFile file(QFile::decodeName(path));
         if (const auto why = toolkit::openForReading(file, 1000)) {
-            EXPECT_EQ(*why, toolkit::notRegularFile());
+            EXPECT_EQ(*why, toolkit::notRegularFile(toolkit::NotRegular::Pipe));
             ++refused;
             continue;
         }

@@ -47,9 +47,55 @@ TEST(OutsideText, Utf16ByItsMarkElseUtf8ElseWindows1252AndNoByteOrderMark)
                     "a\0\n",
                     5),
          "a\n"},
+        {"UTF-16 big endian short of a NUL byte",
+         QByteArray("\xFE\xFF"
+                    "\0a\0\t\n",
+                    7),
+         "a\t\n"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(toolkit::decodeOutsideText(c.bytes), QString::fromUtf8(c.text)) << c.what;
+}
+
+// In Windows-1252 an accented capital or "ß" before a quote, a dash or a
+// no-break space forms a pair of UTF-8 by chance: such a pair makes no text
+// UTF-8, where a Latin-1 letter, a longer sequence or a word of pairs does.
+TEST(OutsideText, ChancePairsOfWindows1252DoNotMakeATextUtf8)
+{
+    const QString bad = QString(QChar::ReplacementCharacter);
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"\"\u00D8\" and a no-break space",
+         "\xD8\xA0"
+         "5 m gr\xE8s",
+         QString::fromUtf8("\xC3\x98\xC2\xA0"
+                           "5 m gr\xC3\xA8s")},
+        {"\"GR\u00C8\u2019S\"",
+         "GR\xC8\x92S r\xE9"
+         "cif",
+         QString::fromUtf8("GR\xC3\x88\xE2\x80\x99S r\xC3\xA9"
+                           "cif")},
+        {"\"Fu\u00DF\u201C\"",
+         "\x84"
+         "Fu\xDF\x93 \xE0",
+         QString::fromUtf8("\xE2\x80\x9E"
+                           "Fu\xC3\x9F\xE2\x80\x9C \xC3\xA0")},
+        {"a pair beyond Latin Extended-A", "\xC6\x80 \xE9",
+         QString::fromUtf8("\xC3\x86\xE2\x82\xAC \xC3\xA9")},
+        // Evidence of UTF-8 beside the chance pair: the text is UTF-8, the
+        // pair reads as UTF-8 and the stray byte is replaced.
+        {"a Latin-1 letter of UTF-8 too", "\xC3\xA9 GR\xC8\x92S \xE9",
+         QString::fromUtf8("\xC3\xA9 GR\xC8\x92S ") + bad},
+        {"the last letter of Latin Extended-A", "\xC5\xBF \xE9", QString::fromUtf8("\xC5\xBF ") + bad},
+        {"a dash of UTF-8", "\xE2\x80\x93 \xE9", QString::fromUtf8("\xE2\x80\x93 ") + bad},
+        {"a Cyrillic word", "\xD0\x93\xD0\xBB\xD0\xB8\xD0\xBD\xD0\xB0 \xB0",
+         QString::fromUtf8("\xD0\x93\xD0\xBB\xD0\xB8\xD0\xBD\xD0\xB0 ") + bad},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(toolkit::decodeOutsideText(c.bytes), c.text) << c.what;
 }
 
 // A text that holds one character of UTF-8 beyond ASCII is UTF-8, however

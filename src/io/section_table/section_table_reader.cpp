@@ -243,6 +243,16 @@ TableHead readHead(toolkit::LineReader &lines)
     return head;
 }
 
+// Why a line where the header should stand is refused. A text saved as
+// UTF-16 without its byte-order mark reads as characters with NULs between.
+QString notHeaderLine(QStringView line)
+{
+    QString why = QStringLiteral("this is not the header line of a section data table");
+    if (toolkit::mayBeUtf16WithoutMark(line))
+        why += QStringLiteral("; the text may be UTF-16 without its byte-order mark");
+    return why;
+}
+
 // Every version reads its columns up to "Width" or "Grain Size Base".
 size_t intervalRowFields(int version) { return size_t(intervalColumnCount(version == 1 ? 1 : 2)); }
 
@@ -534,7 +544,7 @@ bool TableReader::readHeadLines()
         if (text_.trimmed().isEmpty())
             return refuse(ReadError::NotATable, 0, QStringLiteral("there is nothing in it"));
         return refuse(ReadError::NotATable, lines_.lineNumber(),
-                      QStringLiteral("this is not the header line of a section data table"));
+                      notHeaderLine(toolkit::LineReader(text_).next()));
     }
     result_.version = version_;
     return true;
@@ -1482,7 +1492,7 @@ ReadOutcome readSectionTable(QIODevice &device, const model::Section &current, R
         if (start.hasAll())
             return readSectionTable(start.takeRead(), current, mode);
         return refused(ReadError::NotATable, headerLine,
-                       QStringLiteral("this is not the header line of a section data table"));
+                       notHeaderLine(toolkit::decodeWindows1252(start.line())));
     }
 
     // A table: all of it, from its first byte. The bytes are let go as soon

@@ -183,6 +183,67 @@ TEST(SectionTableDevice, NoTableIsRefusedAfterItsStart)
     }
 }
 
+// UTF-16 that lost a byte: a clipboard drops the NUL that completes the last
+// character, which big endian holds before the character's own byte.
+TEST(SectionTableDevice, UTF16ShortOfOneByteReadsInEitherOrder)
+{
+    const QString text = table({intervalRow(1, 2), intervalRow(2, 3)});
+    ASSERT_TRUE(text.endsWith(u'\n'));
+    const model::Section start = standardSection();
+    const std::string expected = summary(readSectionTable(text.toUtf8(), start, ReadMode::Replace));
+    ASSERT_EQ(expected.rfind("read", 0), 0u);
+    for (const auto encoding : {QStringDecoder::Utf16LE, QStringDecoder::Utf16BE}) {
+        SCOPED_TRACE(encoding == QStringDecoder::Utf16LE ? "little endian" : "big endian");
+        QByteArray bytes = utf16(text, encoding);
+        bytes.remove(encoding == QStringDecoder::Utf16LE ? bytes.size() - 1 : bytes.size() - 2, 1);
+        EXPECT_EQ(summary(readSectionTable(bytes, start, ReadMode::Replace)), expected);
+        QBuffer file;
+        file.setData(bytes);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(summary(readSectionTable(file, start, ReadMode::Replace)), expected);
+    }
+}
+
+// UTF-16 saved without its byte-order mark reads as characters with NULs
+// between: the refusal says what the text may be, short or long, read whole
+// or refused after its start. Other text that is no table gets no such word.
+TEST(SectionTableDevice, UTF16WithoutItsMarkIsNamedAsSuch)
+{
+    const QString text = table({intervalRow(1, 2), intervalRow(2, 3)});
+    const QString longText = text + QString(text.mid(text.indexOf(u'\n') + 1)).repeated(2000);
+    const QString hint = QStringLiteral("; the text may be UTF-16 without its byte-order mark");
+    const auto noMark = [](const QString &t, QStringEncoder::Encoding encoding) {
+        return QStringEncoder(encoding).encode(t);
+    };
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        bool named;
+    } cases[] = {
+        {"little endian", noMark(text, QStringEncoder::Utf16LE), true},
+        {"big endian", noMark(text, QStringEncoder::Utf16BE), true},
+        {"little endian, long", noMark(longText, QStringEncoder::Utf16LE), true},
+        {"big endian, long", noMark(longText, QStringEncoder::Utf16BE), true},
+        {"a name line", noMark(QStringLiteral("Section Name:\tRidge\n") + text, QStringEncoder::Utf16LE),
+         true},
+        {"no header", "Interval\tLithology\n1\t2\n", false},
+        {"binary", QByteArray("\x00\x01\xFF\xFE\r\n\x00", 7), false},
+        {"NUL bytes", QByteArray(64, '\0'), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QBuffer file;
+        file.setData(c.bytes);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const ReadOutcome out = readSectionTable(file, standardSection(), ReadMode::Replace);
+        ASSERT_FALSE(out);
+        EXPECT_EQ(out.failure.error, ReadError::NotATable);
+        EXPECT_EQ(out.failure.line, 1);
+        EXPECT_EQ(out.failure.reason.endsWith(hint), c.named) << out.failure.reason.toStdString();
+        EXPECT_TRUE(out.failure.reason.startsWith(QStringLiteral("this is not the header line")));
+    }
+}
+
 TEST(SectionTableDevice, AFailingDeviceSaysWhy)
 {
     const QByteArray bytes = testsupport::readFixture(QStringLiteral("section_v3.txt"));

@@ -27,20 +27,20 @@ TEST(Clipboard, TextAndPdfDataReplaceEachOther)
 
 // Another program's "Unicode text" is UTF-16 after its byte-order mark; the
 // X11 clipboard drops a last NUL byte, leaving the last character's other
-// byte alone. The text is read whole all the same.
+// byte alone, before which big endian holds the NUL. The text is read whole
+// all the same.
 TEST(Clipboard, UnicodeTextThatLostItsLastNulByteIsReadWhole)
 {
     const QByteArray little("\xFF\xFE"
                             "a\0\t\0\xE9\0\n",
                             9);
     const QByteArray big("\xFE\xFF"
-                         "\0a\0\t\x01",
-                         7);
+                         "\0a\0\t\0\xE9\n",
+                         9);
     for (const QByteArray &bytes : {little, big}) {
         setClipboardData(bytes, QStringLiteral("text/plain"));
         ReplacedBytes replaced;
-        EXPECT_EQ(clipboardText(&replaced),
-                  bytes == little ? QStringLiteral("a\t\u00E9\n") : QStringLiteral("a\t\u0100"));
+        EXPECT_EQ(clipboardText(&replaced), QStringLiteral("a\t\u00E9\n"));
         EXPECT_EQ(replaced.lineCount, 0);
     }
     setClipboardText(QString());

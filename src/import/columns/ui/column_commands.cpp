@@ -59,8 +59,9 @@ bool Window1::FileParseColumn_Action()
     case columns::FileProblem::None:
         break;
     case columns::FileProblem::CannotOpen:
-        toolkit::prompts().message(
-            this, QStringLiteral("The file could not be read (%1). Nothing was imported.").arg(file.why));
+        toolkit::prompts().message(this,
+                                   QStringLiteral("\"%1\" could not be read: %2. Nothing was imported.")
+                                       .arg(QFileInfo(path).fileName(), file.why));
         return false;
     case columns::FileProblem::NotText:
         toolkit::prompts().message(this, QStringLiteral("This file is not a text file. Nothing was imported."));

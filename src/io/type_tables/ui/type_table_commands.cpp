@@ -109,7 +109,8 @@ bool Window1::ReadLithTypesFile(const QString &path,
     };
     const auto notRead = [&](const QString &why) {
         qCWarning(lcIo).noquote() << "Types table" << path << "not read:" << why;
-        return refuse(QStringLiteral("The file could not be read (%1). Nothing was changed.").arg(why));
+        return refuse(QStringLiteral("\"%1\" could not be read: %2. Nothing was changed.")
+                          .arg(QFileInfo(path).fileName(), why));
     };
     QFile file(path);
     if (const auto why = toolkit::openForReading(file, toolkit::maxFileSize::typeTable))

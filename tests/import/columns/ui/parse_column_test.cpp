@@ -156,7 +156,7 @@ TEST_F(ParseColumnTest, CancelAndUnreadableFilesImportNothing)
 
     prompts().script.push_back(ExpectOpenFile{dir.filePath(QStringLiteral("gone.csv"))});
     prompts().script.push_back(
-        ExpectMessage{QStringLiteral("The file could not be read (%1). Nothing was imported.")
+        ExpectMessage{QStringLiteral("\"gone.csv\" could not be read: %1. Nothing was imported.")
                           .arg(toolkit::systemErrorText(ENOENT))});
     EXPECT_FALSE(w->FileParseColumn_Action());
     prompts().script.push_back(ExpectOpenFile{writeFile("picture.png", QByteArray("\x89PNG\r\n\x1A\n\0\0", 10))});

@@ -198,7 +198,7 @@ TEST_F(TypeTableCommandsTest, ImportRefusalsChangeNothing)
     }
     prompts().script.push_back(ExpectOpenFile{dir.filePath("missing.txt")});
     prompts().script.push_back(
-        ExpectMessage{QStringLiteral("The file could not be read (%1). Nothing was changed.")
+        ExpectMessage{QStringLiteral("\"missing.txt\" could not be read: %1. Nothing was changed.")
                           .arg(toolkit::systemErrorText(ENOENT))});
     EXPECT_FALSE(w->FileImportLithologytypes_Action());
 
