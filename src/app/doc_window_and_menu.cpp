@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QPointer>
 
+#include <optional>
+
 namespace DocWindowAndMenu1 {
 
 qint64 mWndID = 0;
@@ -59,6 +61,25 @@ Window1 *MakeNewWindow(const QString &title)
     noteActivated(w);
     w->Canvas1()->update();
     return w;
+}
+
+QPoint staggeredPlace(const QRect &available, const QRect &front, const QSize &frame)
+{
+    constexpr qint64 step = 22;
+    // Along one axis: where the window starts, when it lies wholly in the
+    // area there; a window longer than the area starts where the area does.
+    const auto along = [](qint64 at, qint64 start, qint64 length, qint64 room) -> std::optional<int> {
+        if (length > room)
+            return int(start);
+        if (at >= start && at + length <= start + room)
+            return int(at);
+        return std::nullopt;
+    };
+    const std::optional<int> x = along(qint64(front.x()) + step, available.x(), frame.width(),
+                                       available.width());
+    const std::optional<int> y = along(qint64(front.y()) + step, available.y(), frame.height(),
+                                       available.height());
+    return x && y ? QPoint(*x, *y) : available.topLeft();
 }
 
 void CloseThisWindow(Window1 *w)

@@ -119,6 +119,11 @@ void UnreadCells::add(const QString &field, const QString &text, qint64 row)
     (toolkit::isTooLargeNumber(text) ? tooLarge_ : noNumber_).add(field, text, row);
 }
 
+void UnreadCells::addNoTimeOfDay(const QString &field, const QString &text, qint64 row)
+{
+    noTimeOfDay_.add(field, text, row);
+}
+
 std::optional<double> UnreadCells::read(const QString &field, QStringView text, qint64 row)
 {
     const std::optional<double> value = toolkit::parseReal(text);
@@ -133,6 +138,9 @@ QString UnreadCells::report() const
     if (!noNumber_.empty())
         lines << QStringLiteral("These cells hold no number and were read as empty: %1.")
                      .arg(noNumber_.texts());
+    if (!noTimeOfDay_.empty())
+        lines << QStringLiteral("These cells hold no time of day and were read as empty: %1.")
+                     .arg(noTimeOfDay_.texts());
     if (!tooLarge_.empty())
         lines << QStringLiteral("These cells hold %1 and were read as empty: %2.")
                      .arg(toolkit::kTooLargeNumber, tooLarge_.texts());

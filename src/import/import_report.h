@@ -86,15 +86,19 @@ public:
     /// `field` names the column ("Dip"); `row` is the number the grid shows,
     /// never below the row of the cell added before.
     void add(const QString &field, const QString &text, qint64 row);
+    /// A time-of-day cell that holds no time of day ("25:00", "2948"): told
+    /// apart from the number cells, whatever its text.
+    void addNoTimeOfDay(const QString &field, const QString &text, qint64 row);
     /// A number cell read whole (toolkit::parseReal); none when it is empty
     /// or holds something other than one number, and then a cell that is
     /// not empty is added.
     std::optional<double> read(const QString &field, QStringView text, qint64 row);
-    bool empty() const { return noNumber_.empty() && tooLarge_.empty(); }
+    bool empty() const { return noNumber_.empty() && noTimeOfDay_.empty() && tooLarge_.empty(); }
     /// "These cells hold no number and were read as empty: Dip "12°" (row 4)
     /// and ...", the first kTextsNamed pairs named and the other cells
     /// counted ("and 44 more cells in 7 rows"), and a line alike for the
-    /// cells that hold a number too large to use; empty when none.
+    /// cells that hold no time of day and for those that hold a number too
+    /// large to use; empty when none.
     QString report() const;
 
 private:
@@ -111,7 +115,7 @@ private:
         void add(const QString &field, const QString &text, qint64 row);
         QString texts() const; // "Dip "12°" (row 4), ... and 2 more cells in 1 row"
     };
-    Cells noNumber_, tooLarge_;
+    Cells noNumber_, noTimeOfDay_, tooLarge_;
 };
 
 template <typename Name>

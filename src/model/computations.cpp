@@ -198,13 +198,20 @@ QString convertUnits(Section &s, const QString &from, const QString &to)
     if (const auto beyond = firstLengthBeyond(s, factor)) {
         // A velocity is named in its own unit: "1e+308 m/s", not "1e+308 m".
         const QString per = beyond->perSecond ? QStringLiteral("/s") : QString();
-        return QStringLiteral("The data cannot be converted from %1 to %2: %3, %4 %5, would be too large a "
-                              "number in %6. Nothing was changed.")
-            .arg(from, to, beyond->what, toolkit::decimalText(beyond->value), from + per, to + per);
+        return QStringLiteral(
+                   "The data cannot be converted from %1 to %2: %3, %4 %5, %6. Nothing was changed.")
+            .arg(from, to, beyond->what, toolkit::decimalText(beyond->value), from + per,
+                 tooLargeIn(to, beyond->perSecond));
     }
     s.intervals.changeEach([factor](interval &iv) { return rescaleLengths(iv, factor), true; });
     s.samples.changeEach([factor](Sample &sample) { return rescaleLengths(sample, factor), true; });
     return {};
+}
+
+QString tooLargeIn(const QString &unit, bool perSecond)
+{
+    return QStringLiteral("would be too large a number in %1%2")
+        .arg(unit, perSecond ? QStringLiteral("/s") : QString());
 }
 
 void rescaleLengths(interval &iv, double factor)

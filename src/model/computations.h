@@ -52,6 +52,10 @@ bool hasTwoWayTime(double thickness);
 /// or sample (numbered from 1) and the value; it is empty when the section
 /// was converted. The caller stores the new unit.
 QString convertUnits(Section &s, const QString &from, const QString &to);
+/// How a length or velocity that a unit cannot hold is told, wherever it
+/// is met: "would be too large a number in ft/s" for `unit` "ft" and
+/// `perSecond`.
+QString tooLargeIn(const QString &unit, bool perSecond = false);
 /// The same rescaling for one interval or sample, by a factor.
 void rescaleLengths(interval &iv, double factor);
 void rescaleLengths(Sample &sample, double factor);

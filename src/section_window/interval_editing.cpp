@@ -205,7 +205,13 @@ bool Window1::ModifyDeleteSelectedInterval_Action()
         ClearSampleDetails();
     intervalToDisplay = 0;
     refreshIntervalsListBox(RowChange::Removed, k, 1);
-    ClearIntervalDetails();
+    // Nothing of the deleted interval stays on the page (its formation,
+    // velocity, contact and grain sizes included); a new interval being
+    // entered keeps what it took over.
+    if (addingInterval)
+        ClearIntervalDetails();
+    else
+        ClearWholeIntervalPage();
     Canvas1()->update();
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QStyle>
 #include <QTableView>
 
@@ -367,8 +368,22 @@ public:
             // As the table view set it up: the rows' header shares the
             // view's selection.
             rows->setSelectionModel(view->selectionModel());
+            // Each setModel left the header a selection model of its own
+            // (one for no model, one for the rows), which it never deletes:
+            // without this every hide and show would leave two behind.
+            deleteSelectionModelsMadeBy(rows);
         }
         return false;
+    }
+
+private:
+    static void deleteSelectionModelsMadeBy(QHeaderView *rows)
+    {
+        const QList<QItemSelectionModel *> made = rows->findChildren<QItemSelectionModel *>(
+            Qt::FindDirectChildrenOnly);
+        for (QItemSelectionModel *m : made)
+            if (m != rows->selectionModel())
+                delete m;
     }
 };
 

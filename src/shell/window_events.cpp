@@ -48,22 +48,19 @@ QList<WindowMenuItem *> windowEntries()
 }
 
 // Staggered placement: a new window stands a little below and to the right of
-// the section window in front, and starts again at the top left of the screen
-// once that would push it too far down or right.
+// the section window in front, wholly on the screen.
 void placeStaggered(Window1 *w)
 {
-    constexpr int step = 22;
-    constexpr int keepVisible = 120;
     Window1 *previous = DocWindowAndMenu1::getFrontWindow();
     if (!previous || previous == w)
         return;
-    QPoint at = previous->pos() + QPoint(step, step);
-    if (QScreen *screen = previous->screen()) {
-        const QRect available = screen->availableGeometry();
-        if (at.x() > available.right() - keepVisible || at.y() > available.bottom() - keepVisible)
-            at = available.topLeft();
-    }
-    w->move(at);
+    QScreen *screen = previous->screen();
+    if (!screen)
+        return;
+    // The new window is not shown yet and has no frame of its own: it will
+    // get one as large as the window in front has.
+    const QSize frame = w->size() + previous->frameGeometry().size() - previous->size();
+    w->move(DocWindowAndMenu1::staggeredPlace(screen->availableGeometry(), previous->frameGeometry(), frame));
 }
 
 } // namespace

@@ -559,6 +559,44 @@ TEST_F(IntervalWindowTest, DeletesWithAndWithoutSamples)
     EXPECT_EQ(w->nIntervals(), 1);
 }
 
+// After a deletion the details page shows nothing of the deleted interval,
+// as when no interval is chosen: Update Interval then says there is nothing
+// to update.
+TEST_F(IntervalWindowTest, DeletingEmptiesTheWholeDetailsPage)
+{
+    knownSection();
+    w->section.hasVelocity = true;
+    w->section.changeInterval(2, [](model::interval &iv) {
+        iv.velocity = 2000;
+        iv.baseBoundary = 1;
+        iv.GS_top = 2;
+        iv.GS_base = 3;
+    });
+    selectInList(1);
+    w->TabPanel1()->setValue(1);
+    ASSERT_EQ(w->TextFieldVelocity()->text(), QStringLiteral("2000"));
+    ASSERT_EQ(w->TextFieldName()->text(), QStringLiteral("F3"));
+    ASSERT_EQ(w->ComboBoxBasalContact()->currentIndex(), 1);
+
+    prompts().script.push_back(ExpectConfirm{{}, toolkit::ConfirmAnswer::Action});
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyDeleteSelectedInterval")));
+    ASSERT_EQ(w->nIntervals(), 2);
+    EXPECT_EQ(w->GroupBox3()->title(), QStringLiteral("Interval details"));
+    for (QLineEdit *field : {w->TextFieldVelocity(), w->TextFieldName(), w->TextFieldThick()})
+        EXPECT_TRUE(field->text().isEmpty()) << field->objectName().toStdString();
+    EXPECT_TRUE(w->ComboBoxBasalContact()->currentText().isEmpty());
+    EXPECT_EQ(w->PopupMenuGSTop()->currentIndex(), -1);
+    EXPECT_EQ(w->PopupMenuGSbase()->currentIndex(), -1);
+    EXPECT_EQ(w->PushButtonUpDateInt()->text(), QStringLiteral("Update Interval"));
+
+    const QString before = w->writeDataTable();
+    prompts().script.push_back(ExpectMessage{QStringLiteral(
+        "No interval is selected, so there is nothing to update. Select the interval in the list or "
+        "on the column, then press Update Interval again.")});
+    w->PushButtonUpDateInt()->click();
+    EXPECT_EQ(w->writeDataTable(), before);
+}
+
 TEST_F(IntervalWindowTest, ListRowsAndPageFieldsOfAKnownSection)
 {
     model::Section &s = w->section;

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -540,4 +542,38 @@ TEST_F(ListModelsTest, ListsEditedBehindAnotherPageShowTheSectionWhenTheyComeBac
         EXPECT_TRUE(view->viewport()->rect().intersects(selected)) << selected.y();
         EXPECT_EQ(view->rowAt(selected.center().y()), list.selected);
     }
+}
+
+// Each time a hidden list loses rows its row header lets go of the model and
+// takes it back when shown; the header's own selection models must not pile
+// up on the way.
+TEST_F(ListModelsTest, HidingAndShowingTheListsLeavesNoSelectionModelsBehind)
+{
+    for (int i = 1; i <= 60; ++i) {
+        model::interval iv;
+        iv.thickness = i;
+        w->section.intervals.push_back(iv);
+    }
+    w->FillIntervalsListBox();
+    QHeaderView *header = w->ListboxIntervals()->verticalHeader();
+    const auto selectionModels = [header] {
+        return header->findChildren<QItemSelectionModel *>(Qt::FindDirectChildrenOnly).size();
+    };
+    const qsizetype before = selectionModels();
+    for (int cycle = 0; cycle < 50; ++cycle) {
+        showInterval(1);
+        w->TabPanel1()->setValue(1); // the list hidden
+        prompts().script.push_back(ExpectConfirm{{}, toolkit::ConfirmAnswer::Action});
+        ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("ModifyDeleteSelectedInterval")));
+        ASSERT_EQ(header->model(), nullptr) << "the hidden list's header let go of its rows";
+        w->TabPanel1()->setValue(0); // and shown again
+        processEvents();
+        ASSERT_EQ(header->model(), w->ListboxIntervals()->model());
+    }
+    EXPECT_EQ(w->nIntervals(), 10);
+    EXPECT_LE(selectionModels(), std::max<qsizetype>(before, 1));
+    // The header still follows the view's selection.
+    EXPECT_EQ(header->selectionModel(), w->ListboxIntervals()->selectionModel());
+    showInterval(4);
+    EXPECT_TRUE(header->selectionModel()->isRowSelected(3));
 }

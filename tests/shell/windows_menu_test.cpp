@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 
 using testsupport::AppFixture;
 using namespace shelltest;
@@ -26,7 +27,8 @@ TEST_F(WindowsMenuTest, EntriesFollowNewCloseAndActivation)
     Window1 *second = frontWindow();
     activate(second);
     EXPECT_EQ(windowEntries(), (QStringList{QStringLiteral("Untitled 0"), QStringLiteral("*Untitled 1")}));
-    EXPECT_EQ(second->pos(), first->pos() + QPoint(22, 22)) << "staggered placement";
+    // (The test screen is narrower than a window: only the step down shows.)
+    EXPECT_EQ(second->pos().y(), first->pos().y() + 22) << "staggered placement";
 
     mainMenuBar().dispatch(QStringLiteral("FileNew"));
     activate(first);
@@ -163,4 +165,68 @@ TEST_F(WindowsMenuTest, AboutTwiceGivesOneFixedSizeWindow)
     ASSERT_NE(AboutWindow::existing(), nullptr);
     EXPECT_EQ(AboutWindow::existing()->Label2()->text(), QStringLiteral("v. 2.6.8  (64-bit)"));
     App::setResourceFolder(QString());
+}
+
+// A new window comes a step below and right of the one in front, and lies
+// wholly on the screen's available area: where the step would take it off,
+// the cascade starts again at the area's top left.
+TEST(StaggeredPlace, ANewWindowLiesWhollyOnTheAvailableArea)
+{
+    const QRect screen(0, 0, 1600, 1000);
+    const QSize frame(880, 720);
+    const struct {
+        const char *what;
+        QRect available, front;
+        QPoint expected;
+    } cases[] = {
+        {"a step down and right", screen, {{0, 0}, frame}, {22, 22}},
+        {"the bottom edge just on the area", screen, {{100, 258}, frame}, {122, 280}},
+        {"one pixel below the area", screen, {{100, 259}, frame}, {0, 0}},
+        {"one pixel right of the area", screen, {{699, 100}, frame}, {0, 0}},
+        {"the window in front partly off the left", screen, {{-30, 100}, frame}, {0, 0}},
+        {"a second screen under a panel", {1600, 30, 1280, 994}, {{1700, 40}, frame}, {1722, 62}},
+        {"the second screen's bottom", {1600, 30, 1280, 994}, {{1700, 290}, frame}, {1600, 30}},
+        {"a window larger than the area", {0, 0, 800, 600}, {{0, 0}, frame}, {0, 0}},
+        {"a window wider than the area", {0, 0, 800, 800}, {{0, 0}, frame}, {0, 22}},
+        {"... and its bottom edge below", {0, 0, 800, 800}, {{0, 60}, frame}, {0, 0}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DocWindowAndMenu1::staggeredPlace(c.available, c.front, frame), c.expected) << c.what;
+
+    // File > New again and again on a 1600 x 1000 screen: every window whole
+    // on it; the fourteenth would reach below and starts the cascade again.
+    QRect front({0, 0}, frame);
+    for (int n = 2; n <= 14; ++n) {
+        front.moveTopLeft(DocWindowAndMenu1::staggeredPlace(screen, front, frame));
+        EXPECT_TRUE(screen.contains(front)) << "window " << n << " at " << front.y();
+        EXPECT_EQ(front.topLeft(), n < 14 ? QPoint(22, 22) * (n - 1) : QPoint(0, 0)) << "window " << n;
+    }
+}
+
+// Through the real windows: File > New again and again puts each window on
+// the screen, a step below the one in front, until the cascade starts again
+// at the top. (The test screen is narrower than a window: that one stands at
+// the left edge.)
+TEST_F(WindowsMenuTest, FileNewPlacesEveryWindowOnTheScreen)
+{
+    const QRect available = frontWindow()->screen()->availableGeometry();
+    bool startedAgain = false;
+    for (int n = 2; n <= 14; ++n) {
+        SCOPED_TRACE(n);
+        const QRect before = frontWindow()->frameGeometry();
+        ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("FileNew")));
+        processEvents();
+        const QRect frame = frontWindow()->frameGeometry();
+        if (frame.width() <= available.width())
+            EXPECT_TRUE(frame.left() >= available.left() && frame.right() <= available.right()) << frame.x();
+        else
+            EXPECT_EQ(frame.left(), available.left());
+        ASSERT_LE(frame.height(), available.height());
+        EXPECT_TRUE(frame.top() >= available.top() && frame.bottom() <= available.bottom()) << frame.y();
+        if (frame.topLeft() == available.topLeft())
+            startedAgain = true;
+        else
+            EXPECT_EQ(frame.y(), before.y() + 22);
+    }
+    EXPECT_TRUE(startedAgain);
 }

@@ -324,7 +324,7 @@ private:
             return std::nullopt;
         const std::optional<int> seconds = toolkit::secondsOfDayFromText(text);
         if (!seconds)
-            result_.unreadCells.add(time, cell.toString(), grid_.lineNumber(r));
+            result_.unreadCells.addNoTimeOfDay(time, cell.toString(), grid_.lineNumber(r));
         return seconds;
     }
 

@@ -384,7 +384,8 @@ private:
 
 } // namespace
 
-WellImport importWell(model::Section &s, const WellSheet &sheet, double now, toolkit::Random &random)
+WellImport importWell(model::Section &s, const WellSheet &sheet, double now, toolkit::Random &random,
+                      const std::function<void()> &beforeChange)
 {
     WellImport result;
     if (!sheet.columns.complete()) {
@@ -402,6 +403,8 @@ WellImport importWell(model::Section &s, const WellSheet &sheet, double now, too
     const auto rows = wellRows(s, sheet, *numbers, factor, result);
     if (!rows)
         return result;
+    if (beforeChange)
+        beforeChange();
     model::takeIncomingUnit(s, sheet.unit);
 
     if (sheet.columns.velocity < 0)

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -87,7 +88,12 @@ struct WellImport {
 /// and read back with the section's intervals (a thickness, height or two-way
 /// time out of range at the velocities a read would give): the message names
 /// the row. The samples keep their intervals.
-WellImport importWell(model::Section &s, const WellSheet &sheet, double now, toolkit::Random &random);
+///
+/// `beforeChange`, when given, is called once every check has passed and
+/// just before the section begins to change (never for rows refused), so
+/// that a window tells its lists only of a change that is made.
+WellImport importWell(model::Section &s, const WellSheet &sheet, double now, toolkit::Random &random,
+                      const std::function<void()> &beforeChange = {});
 
 /// What the user is told after an import that passed over rows or read
 /// cells as empty: how many and which, in one text; empty when every row

@@ -404,12 +404,13 @@ private:
         return QStringLiteral("the thickness %1 is too large for a two-way time")
             .arg(quotedCell(fields_[intervalcol::Thickness]));
     }
-    // A value that the conversion into the section's unit took out of range.
-    bool finite(double v, int column, const char *what)
+    // A value that the conversion into the section's unit took out of range,
+    // told in the words the palette uses for a conversion of the section.
+    bool finite(double v, int column, const char *what, bool perSecond = false)
     {
         if (std::isfinite(v))
             return true;
-        failCell(column, what, "is out of range");
+        failCell(column, what, model::tooLargeIn(sec_.units, perSecond));
         failure_.dependsOnMode = true;
         return false;
     }
@@ -889,7 +890,7 @@ bool TableReader::readFormationAndVelocity(model::interval &iv)
         if (!optionalReal(intervalcol::SonicVelocity, "sonic velocity", iv.velocity))
             return false;
         iv.velocity *= factor_;
-        if (!finite(iv.velocity, intervalcol::SonicVelocity, "sonic velocity"))
+        if (!finite(iv.velocity, intervalcol::SonicVelocity, "sonic velocity", true))
             return false;
         if (iv.velocity > 0) {
             sec_.hasVelocity = true;

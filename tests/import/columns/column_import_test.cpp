@@ -586,7 +586,7 @@ TEST(ColumnImport, ElevationAndTimeOfDayComeFromTheirColumnsAndReadBack)
                                         "1\t7\t4\t2019\t1600.5\t09:05:03\n"
                                         "1\t7\t4\t2019\t#VALUE!\t#VALUE!\n"
                                         "1\t7\t4\t2019\t -12 \t 9:05 \n"
-                                        "1\t7\t4\t2019\t\t\n"
+                                        "1\t7\t4\t2019\t\t2948\n"
                                         "1\t7\t4\t2019\t1,5\t25:00\n"
                                         "1\t31\t2\t2019\t3\t18:30:00\n");
     model::Section s = standardSection();
@@ -617,8 +617,10 @@ TEST(ColumnImport, ElevationAndTimeOfDayComeFromTheirColumnsAndReadBack)
     }
     EXPECT_EQ(importReport(r).toStdString(),
               "1 row was given the date of the import because the day, month and year name no date (row 7).\n"
-              "These cells hold no number and were read as empty: Elevation \"#VALUE!\" (row 3), Time "
-              "\"#VALUE!\" (row 3), Elevation \"1,5\" (row 6) and Time \"25:00\" (row 6).");
+              "These cells hold no number and were read as empty: Elevation \"#VALUE!\" (row 3) and "
+              "Elevation \"1,5\" (row 6).\n"
+              "These cells hold no time of day and were read as empty: Time \"#VALUE!\" (row 3), Time "
+              "\"2948\" (row 5) and Time \"25:00\" (row 6).");
 
     // What the import stored, the table writes and reads back.
     const QString table = sectiontable::writeDataTable(s);

@@ -985,6 +985,16 @@ TEST(SectionTableEnds, FailuresThatDependOnTheModeSaySo)
     ReadOutcome out = readSectionTable(QStringView(huge), cm, ReadMode::Append);
     ASSERT_FALSE(out);
     EXPECT_TRUE(out.failure.dependsOnMode);
+    // In the words of the palette's conversion, a velocity in its own unit.
+    EXPECT_EQ(out.failure.reason,
+              QStringLiteral("the thickness \"1e+307\" would be too large a number in cm"));
+    model::Section ft = oldSection();
+    ft.units = QStringLiteral("ft");
+    out = readSectionTable(QStringView(table({intervalRow(1, 1, {{28, QStringLiteral("1e308")}})})), ft,
+                           ReadMode::Append);
+    ASSERT_FALSE(out);
+    EXPECT_EQ(out.failure.reason,
+              QStringLiteral("the sonic velocity \"1e308\" would be too large a number in ft/s"));
 
     model::Section tall = oldSection();
     tall.intervals.change(0, [](auto &e) { e.thickness = 1e308; });

@@ -573,13 +573,15 @@ void BoreholeWindow::PushButton1_Action()
                      PopupMenu5()->currentIndex(), PopupMenu6()->currentIndex()};
 
     Window1 *target = w;
-    // The lists are told before the section changes (a refusal changes
-    // nothing, and the change ends in a reset of rows as they were).
-    sectionlists::SectionChange change(*target);
-    change.reload(target->ListboxIntervals());
-    change.reload(target->ListboxSamples());
-    const welldata::WellImport result =
-        welldata::importWell(target->section, sheet, toolkit::nowSeconds(), toolkit::randomSource());
+    // The lists are told before the section changes, and only when it will:
+    // a refusal leaves them, and their selections, as they were.
+    std::optional<sectionlists::SectionChange> change;
+    const welldata::WellImport result = welldata::importWell(target->section, sheet, toolkit::nowSeconds(),
+                                                             toolkit::randomSource(), [&change, target] {
+                                                                 change.emplace(*target);
+                                                                 change->reload(target->ListboxIntervals());
+                                                                 change->reload(target->ListboxSamples());
+                                                             });
     if (!result.added) {
         busy.reset();
         qCWarning(lcImport).noquote() << "Well data refused:" << result.error;

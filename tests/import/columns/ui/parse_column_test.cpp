@@ -303,15 +303,15 @@ TEST_F(ParseColumnTest, ElevationAndTimeColumnsReachTheSavedRows)
     const QString path = writeFile("times.csv",
                                    "Lith,Thick,Elev,Time\n"
                                    "shale,2,1602.5,14:30:05\n"
-                                   "Sandstone,1,#VALUE!,#VALUE!\n");
+                                   "Sandstone,1,#VALUE!,2948\n");
     EXPECT_TRUE(parseColumn(path, [this](ParseTextFileWindow *d) {
         d->PopupMenu2()->setCurrentIndex(1);
         d->PopupMenu3()->setCurrentIndex(2);
         d->PopupMenu8()->setCurrentIndex(3);  // Elevation
         d->PopupMenu13()->setCurrentIndex(4); // Time
         prompts().script.push_back(ExpectMessage{QStringLiteral(
-            "These cells hold no number and were read as empty: Elevation \"#VALUE!\" (row 3) and Time "
-            "\"#VALUE!\" (row 3).")});
+            "These cells hold no number and were read as empty: Elevation \"#VALUE!\" (row 3).\n"
+            "These cells hold no time of day and were read as empty: Time \"2948\" (row 3).")});
         d->PushButton1()->click();
     }));
     ASSERT_EQ(w->section.nIntervals(), 2);

@@ -335,6 +335,76 @@ TEST_F(WellDataSheetTest, TopsOutOfOrderAreRefusedAndTheSheetStaysOpen)
     EXPECT_TRUE(w->section.colorByLithology);
 }
 
+// A refusal, whichever check makes it, leaves the window's lists as they
+// were: not read anew, the interval chosen still chosen.
+TEST_F(WellDataSheetTest, ARefusalKeepsTheListsAndTheirSelection)
+{
+    for (int i = 1; i <= 5; ++i) {
+        model::interval iv = model::newIntervalDatedAt(toolkit::nowSeconds());
+        iv.thickness = i;
+        w->section.intervals.push_back(iv);
+    }
+    w->FillIntervalsListBox();
+    w->TabPanel1()->setValue(0);
+    toolkit::setRowSelected(w->ListboxIntervals(), 2, true);
+    ASSERT_EQ(w->intervalToDisplay, 3);
+
+    const struct {
+        const char *what;
+        const char *rows;
+        std::initializer_list<int> columns;
+        const char *elevation;
+        QString refusal;
+    } cases[] = {
+        // OK waits for both columns; its handler, run anyway, refuses.
+        {"nothing assigned",
+         "Dakota\t0\nMowry\t120\n",
+         {-1, -1},
+         "",
+         QStringLiteral("Choose the columns that hold the formation and the top under \"Assign Columns\".")},
+        {"a field that is no number",
+         "Dakota\t0\nMowry\t120\n",
+         {0, 1},
+         "1000,5",
+         QStringLiteral("The field \"Elevation:\" holds \"1000,5\", which is not a number. Write a number "
+                        "with a decimal point, such as 1250.5. Nothing was added.")},
+        {"tops out of order",
+         "Dakota\t0\nMowry\t300\nMancos\t120\n",
+         {0, 1},
+         "",
+         QStringLiteral("The top in row 3 (\"Mancos\", top 120) does not lie below the top in row 2 "
+                        "(\"Mowry\", top 300). The tops must run down the well: depths growing from row "
+                        "to row. Nothing was added.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        BoreholeWindow *sheet = openSheet();
+        ASSERT_NE(sheet, nullptr);
+        paste(sheet, QString::fromLatin1(c.rows));
+        assign(sheet, c.columns);
+        sheet->TextField4()->setText(QString::fromLatin1(c.elevation));
+        int resets = 0;
+        QObject listening;
+        for (QTableView *list : {w->ListboxIntervals(), w->ListboxSamples()})
+            QObject::connect(list->model(), &QAbstractItemModel::modelAboutToBeReset, &listening,
+                             [&resets] { ++resets; });
+        prompts().script.emplace_back(std::in_place_type<ExpectMessage>, c.refusal);
+        if (sheet->PushButton1()->isEnabled())
+            QTest::mouseClick(sheet->PushButton1(), Qt::LeftButton);
+        else
+            sheet->PushButton1_Action();
+        processEvents();
+        EXPECT_TRUE(prompts().script.empty()) << "refused";
+        EXPECT_EQ(BoreholeWindow::existing(), sheet);
+        EXPECT_EQ(w->nIntervals(), 5);
+        EXPECT_EQ(resets, 0);
+        EXPECT_EQ(toolkit::selectedRows(w->ListboxIntervals()), std::vector<int>{2});
+        EXPECT_EQ(w->intervalToDisplay, 3);
+        sheet->close();
+        processEvents();
+    }
+}
+
 // Chosen in another window while a sheet is open over the first, the command
 // opens that window's own sheet (it used to bring the first window's forward,
 // so the well went into the first window); chosen again in the first window,

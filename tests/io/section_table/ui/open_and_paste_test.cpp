@@ -135,7 +135,7 @@ TEST_F(OpenAndPasteTest, AReadThatFailsOnlyInTheLastAnswersModeAsksFirst)
 {
     const QString text = tabletest::table({tabletest::intervalRow(1, 1e307)});
     const QString path = writeFile(QStringLiteral("huge.txt"), text);
-    const QString why = QStringLiteral("line 2: the thickness \"1e+307\" is out of range");
+    const QString why = QStringLiteral("line 2: the thickness \"1e+307\" would be too large a number in cm");
     for (bool fromFile : {true, false}) {
         SCOPED_TRACE(fromFile ? "file" : "paste");
         const auto read = [&] {
