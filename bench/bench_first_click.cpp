@@ -41,7 +41,7 @@
 namespace {
 
 constexpr double kScale = 12; // about 50 one-unit intervals on the canvas
-constexpr int kRounds = 11;
+constexpr int kRounds = 21;
 
 // The window closed after an edit asks whether to save: it is not saved.
 // Nothing else may ask anything.
