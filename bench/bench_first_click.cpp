@@ -43,8 +43,11 @@ namespace {
 constexpr double kScale = 12; // about 50 one-unit intervals on the canvas
 constexpr int kRounds = 21;
 
-// The window closed after an edit asks whether to save: it is not saved.
-// Nothing else may ask anything.
+// A question (whether to save an edited window that closes) is answered
+// with its alternate: nothing is saved. Nothing else may ask anything.
+class Answering;
+Answering *g_prompts = nullptr;
+
 class Answering : public toolkit::Prompts {
 public:
     int unexpected = 0;
@@ -55,8 +58,7 @@ public:
     }
     toolkit::ConfirmAnswer confirm(QWidget *, const toolkit::ConfirmRequest &request) override
     {
-        std::fprintf(stderr, "confirm: %s [%s|%s]\n", qPrintable(request.message),
-                     qPrintable(request.actionButton), qPrintable(request.alternateButton));
+        std::fprintf(stderr, "answered: %s\n", qPrintable(request.message));
         return toolkit::ConfirmAnswer::Alternate;
     }
     QString openFile(QWidget *, const QString &) override { return ++unexpected, QString(); }
@@ -174,6 +176,11 @@ void summary()
             }
         }
         const char *view = fitted ? "fitted" : "scrolled";
+        if (g_prompts->unexpected > 0) {
+            benchsupport::fail(std::string("the program asked something unexpected in the ") + view
+                               + " view");
+            continue;
+        }
         if (!clicked) {
             benchsupport::fail(std::string("a click in the ") + view + " view selected no new interval");
             continue;
@@ -203,7 +210,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     App app(argc, argv);
-    toolkit::setPrompts(std::make_unique<Answering>());
+    auto answering = std::make_unique<Answering>();
+    g_prompts = answering.get();
+    toolkit::setPrompts(std::move(answering));
     app.startUp({});
     return benchsupport::runSummary(summary);
 }
