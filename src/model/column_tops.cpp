@@ -110,7 +110,6 @@ void sumFrom(KeptTops &kept, size_t from, size_t to)
     }
     kept.firstDescent = descent;
     kept.ascending = descent == KeptTops::kNoDescent;
-    forgetLowestBases(kept);
 }
 
 // The kept tops brought up to the intervals after `change`, from `old`
@@ -155,8 +154,6 @@ std::shared_ptr<KeptTops> updated(const Section &s, const std::shared_ptr<const 
 }
 
 } // namespace
-
-void forgetLowestBases(KeptTops &kept) { kept.lowestBaseFromKept_ = false; }
 
 namespace {
 
@@ -220,19 +217,6 @@ LengthSummary KeptTops::lengths() const
         start += run.count;
     }
     return all;
-}
-
-const std::vector<double> &KeptTops::lowestBaseFrom() const
-{
-    if (lowestBaseFromKept_)
-        return lowestBaseFrom_;
-    const size_t n = heights.size();
-    std::vector<double> &lowest = lowestBaseFrom_;
-    lowest.assign(n + 2, std::numeric_limits<double>::infinity());
-    for (size_t i = n; i >= 1; --i)
-        lowest[i] = std::min(tops[i] - heights[i - 1], lowest[i + 1]);
-    lowestBaseFromKept_ = true;
-    return lowest;
 }
 
 std::shared_ptr<const KeptTops> keptTops(const Section &s)

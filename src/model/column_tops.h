@@ -59,17 +59,6 @@ struct KeptTops {
     double total() const { return tops.back(); }
     /// The lengths of all the intervals.
     LengthSummary lengths() const;
-    /// Element n: the lowest base (top less height in use, as a hit test
-    /// takes it) of intervals n up to the last; element 0 is unused and the
-    /// element after the last is +infinity. Finds the highest interval whose
-    /// base lies below a height without walking the intervals. Worked out at
-    /// the first call after a change: only a hit test needs it, an edit does not.
-    const std::vector<double> &lowestBaseFrom() const;
-
-private:
-    mutable std::vector<double> lowestBaseFrom_;
-    mutable bool lowestBaseFromKept_ = false;
-    friend void forgetLowestBases(KeptTops &kept);
 };
 
 /// The tops of the section's column on the axis in use, equal bit for bit to

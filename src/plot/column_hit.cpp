@@ -5,6 +5,8 @@
 #include "toolkit/numbers.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace plot {
 
@@ -21,7 +23,8 @@ qint64 intervalAt(const model::Section &s, const model::KeptTops &kept, double v
 {
     const model::Tops &tops = kept.tops;
     const qint64 n = std::min<qint64>(s.nIntervals(), qint64(tops.size()) - 1);
-    if (!kept.ascending || qint64(kept.lowestBaseFrom().size()) != n + 2) {
+    const double total = tops[size_t(n)];
+    if (kept.negativeHeights > 0 || !std::isfinite(total) || qint64(kept.heights.size()) != n) {
         qint64 hit = 0;
         for (qint64 i = 1; i <= n; ++i) {
             const double c = tops[size_t(i)];
@@ -31,17 +34,36 @@ qint64 intervalAt(const model::Section &s, const model::KeptTops &kept, double v
         }
         return hit;
     }
-    // The intervals whose top reaches v are those from the first such one
-    // up (the tops ascend). The highest interval whose base lies below v is
-    // the last one from which the lowest base is still below v; it is the
-    // hit when its top reaches v, and no interval is hit otherwise.
-    const auto reaching = std::lower_bound(tops.begin() + 1, tops.begin() + n + 1, v);
-    const qint64 first = reaching - tops.begin();
-    const auto &lowest = kept.lowestBaseFrom();
-    const auto above = std::partition_point(lowest.begin() + 1, lowest.begin() + n + 1,
-                                            [v](double base) { return base < v; });
-    const qint64 last = (above - lowest.begin()) - 1;
-    return last >= first && last >= 1 ? last : 0;
+    // Every height is finite and not below 0: the tops ascend, and all lie
+    // between 0 and the total. The intervals whose top reaches v are those
+    // from the first such one up. Every interval below that one has its base
+    // below v as well (a base is never above its top), so the hit is the
+    // highest interval from that one up whose base lies below v, and none if
+    // there is no such interval.
+    //
+    // An interval's base (its top less its height) is the top of the one
+    // below it but for rounding, which the way the tops are summed bounds
+    // by a few units in the last place of the total: far less than
+    // `margin`. An interval whose lower neighbour's top reaches v + margin
+    // therefore has its base at or above v and is no hit. What is left to
+    // look at are the intervals whose lower neighbour's top lies within the
+    // margin of v: one or two, a few more where intervals of no height meet
+    // there, and the lower ones of an interval so thick that its base is
+    // rounded far from its neighbour's top (when the total is 10^20 the
+    // margin is about 10^8). Both ends are found by binary search, so that a
+    // click walks only these, not the whole column.
+    const auto topsEnd = tops.begin() + n + 1;
+    const qint64 first = std::lower_bound(tops.begin() + 1, topsEnd, v) - tops.begin();
+    if (first > n)
+        return 0;
+    const double margin = total * 0x1p-40 + std::numeric_limits<double>::min();
+    // Intervals above `last` have their lower neighbour's top at or above v + margin.
+    const qint64 last = std::min<qint64>(n,
+                                         std::lower_bound(tops.begin(), topsEnd, v + margin) - tops.begin());
+    for (qint64 i = last; i >= first; --i)
+        if (tops[size_t(i)] - kept.heights[size_t(i - 1)] < v)
+            return i;
+    return 0;
 }
 
 qint64 sampleAt(const model::Section &s, const model::Tops &tops, double v, double scaleFactor)

@@ -19,8 +19,11 @@ enum class Band { Samples, Intervals, Right };
 Band bandAt(int x, int W, double leftSide);
 
 /// The highest-numbered interval whose span (top - height, top] holds v, 0 for
-/// none; the tops are the section's kept ones (model::keptTops). Found by
-/// binary search while no top lies below the one before it.
+/// none; the tops are the section's kept ones (model::keptTops). While no
+/// height is below 0 or infinite it is found by binary search over the tops
+/// and a look at the few intervals around v, with nothing made over the whole
+/// column: the first click after opening or after an edit costs no more than
+/// the next. Otherwise every interval is looked at.
 qint64 intervalAt(const model::Section &s, const model::KeptTops &kept, double v);
 /// The highest-numbered sample within 5 pixels of v (lower edge excluded), 0
 /// for none; samples are placed as the paint places them.

@@ -9,6 +9,7 @@
 #include "model/computations.h"
 #include "model/interval_editing.h"
 #include "model/vocabularies.h"
+#include "plot/column_hit.h"
 #include "toolkit/random.h"
 
 #include <algorithm>
@@ -243,6 +244,39 @@ void expectLengthsOfAll(const model::KeptTops &kept, const std::vector<double> &
     ASSERT_EQ(runs.slowestAt, all.slowestAt);
 }
 
+// A click finds, from the tops kept through the edits, the interval that
+// the plain rule names: the highest whose span (top - height, top] holds the
+// height clicked. Heights probed: at, just below and just above the top and
+// the base of some intervals (the first, the last, a few picked), and beyond
+// both ends of the column.
+void expectHitsAsTheRuleNames(const model::Section &s, const model::KeptTops &kept, unsigned seed)
+{
+    const qint64 n = s.nIntervals();
+    const auto top = [&](qint64 i) { return kept.tops[size_t(i)]; };
+    const auto height = [&](qint64 i) { return model::heightInUse(s, s.intervalAt(i)); };
+    std::vector<qint64> probed;
+    for (qint64 i = 1; i <= std::min<qint64>(n, 3); ++i)
+        probed.insert(probed.end(), {i, n + 1 - i});
+    std::mt19937 gen(seed);
+    for (int k = 0; k < 12 && n > 0; ++k)
+        probed.push_back(std::uniform_int_distribution<qint64>(1, n)(gen));
+    std::vector<double> heights = {-1.0, HUGE_VAL, -HUGE_VAL, std::nan("")};
+    if (n > 0)
+        heights.push_back(top(n) + 1);
+    for (qint64 i : probed) {
+        for (double edge : {top(i), top(i) - height(i)})
+            heights.insert(heights.end(),
+                           {edge, std::nextafter(edge, -HUGE_VAL), std::nextafter(edge, HUGE_VAL)});
+    }
+    for (double v : heights) {
+        qint64 rule = 0;
+        for (qint64 i = 1; i <= n; ++i)
+            if (top(i) - height(i) < v && v <= top(i))
+                rule = i;
+        ASSERT_EQ(plot::intervalAt(s, kept, v), rule) << "at " << v;
+    }
+}
+
 } // namespace
 
 TEST(KeptTops, EqualAFreshSumAfterEveryChange)
@@ -268,11 +302,7 @@ TEST(KeptTops, EqualAFreshSumAfterEveryChange)
             const std::shared_ptr<const model::KeptTops> kept = model::keptTops(s);
             ASSERT_TRUE(sameBits(kept->tops.toVector(), fresh));
             ASSERT_EQ(kept->ascending, std::is_sorted(fresh.begin(), fresh.end()));
-            std::vector<double> lowest(fresh.size() + 1, HUGE_VAL);
-            for (size_t i = fresh.size() - 1; i >= 1; --i)
-                lowest[i] = std::min(fresh[i] - model::heightInUse(s, std::as_const(s).intervals[i - 1]),
-                                     lowest[i + 1]);
-            ASSERT_TRUE(sameBits(kept->lowestBaseFrom(), lowest));
+            expectHitsAsTheRuleNames(s, *kept, seed + unsigned(step));
             std::vector<double> sizes, velocities;
             for (const model::interval &iv : std::as_const(s).intervals) {
                 sizes.push_back(std::abs(iv.thickness));

@@ -137,3 +137,63 @@ TEST(ColumnHit, SearchedHitIsTheOneTheRuleNames)
         }
     }
 }
+
+// Columns where the quick search could go wrong, each clicked at the top and
+// the base of every interval, a hair either side of them, and beyond both
+// ends: the hit is the one the plain rule names every time.
+TEST(ColumnHit, HitsInAwkwardColumnsAreTheOnesTheRuleNames)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char *what;
+        std::vector<double> heights; // thicknesses, or two-way times
+        bool twoWayTime = false;
+    };
+    std::vector<Case> cases = {
+        {"intervals of no thickness at the base, together in the middle and at the top",
+         {0, 0, 2, 0, 0, 0, 3, 1, 0}},
+        {"an interval so thick that its base is rounded far below its neighbour's top",
+         {1, 0.5, 1e20, 0.1, 1e-5}},
+        {"two-way time", {40, 10, 0, 10, 2.5}, true},
+        {"heights too small for a normal number", {1e-310, 0, 2e-310, 5e-324, 1e-320}},
+        {"a negative thickness", {2, -1, 3, 0.5}},
+        {"an infinite thickness", {1, inf, 1}},
+        {"a thickness that is no number", {1, std::nan(""), 1}},
+    };
+    // Tops summed in several runs, where the rounding of each run differs.
+    Case runs{"three thousand inexact thicknesses, some of none", {}};
+    for (int i = 0; i < 3000; ++i)
+        runs.heights.push_back(i % 500 == 7 ? 0.0 : 0.1 * (1 + i % 37));
+    cases.push_back(runs);
+    Case tiny{"two thousand tiny intervals on a thick one", {1e6}};
+    tiny.heights.resize(2100, 1e-9);
+    cases.push_back(tiny);
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        model::Section s;
+        s.hasVelocity = c.twoWayTime;
+        s.myPlot.twoWayTime = c.twoWayTime;
+        for (double h : c.heights) {
+            model::interval iv;
+            (c.twoWayTime ? iv.thickMS : iv.thickness) = h;
+            iv.velocity = 1000;
+            s.intervals.push_back(iv);
+        }
+        const auto kept = model::keptTops(s);
+        const qint64 n = s.nIntervals();
+        const auto top = [&](qint64 i) { return kept->tops[size_t(i)]; };
+        const auto height = [&](qint64 i) { return model::heightInUse(s, s.intervalAt(i)); };
+        std::vector<double> probes = {0, -1, inf, -inf, std::nan(""), kept->total() + 1};
+        for (qint64 i = 1; i <= n; ++i)
+            for (double edge : {top(i), top(i) - height(i), (top(i) + top(i - 1)) / 2})
+                probes.insert(probes.end(), {edge, std::nextafter(edge, -inf), std::nextafter(edge, inf)});
+        for (double v : probes) {
+            qint64 rule = 0;
+            for (qint64 i = 1; i <= n; ++i)
+                if (top(i) - height(i) < v && v <= top(i))
+                    rule = i;
+            ASSERT_EQ(intervalAt(s, *kept, v), rule) << "at " << v;
+        }
+    }
+}

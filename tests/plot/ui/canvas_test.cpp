@@ -6,6 +6,7 @@
 #include "app/doc_window_and_menu.h"
 #include "inspector/inspector_palette.h"
 #include "model/column_tops.h"
+#include "model/computations.h"
 #include "model/vocabularies.h"
 #include "plot/column_geometry.h"
 #include "plot/column_picture.h"
@@ -575,6 +576,100 @@ TEST_F(CanvasTest, ViewingUsesTheKeptTopsAndAnEditRenewsThem)
     paint();
     EXPECT_NE(model::keptTops(w->section), kept);
     EXPECT_EQ(model::keptTops(w->section)->total(), 202);
+}
+
+// Wherever the column is clicked, in any view, in two-way time and after
+// Update Interval, Delete Selected Interval and Add Interval, the interval
+// selected is the one the plain rule names for the height under the mouse:
+// the highest whose span (top - height, top] holds it, from a fresh sum.
+TEST_F(CanvasTest, ClicksSelectTheIntervalUnderTheMouseInEveryViewAndAfterEdits)
+{
+    model::Section &s = w->section;
+    s.intervals.clear();
+    for (int i = 0; i < 2500; ++i) { // tops in several runs, some intervals of no thickness
+        model::interval iv;
+        iv.thickness = i % 400 == 3 ? 0.0 : 0.1 * (1 + i % 7);
+        iv.thickMS = 2 * iv.thickness;
+        iv.velocity = 1000;
+        iv.type = 1 + i % 4;
+        iv.day = 1;
+        iv.month = 1;
+        iv.year = 2024;
+        s.intervals.push_back(iv);
+    }
+    w->FillIntervalsListBox();
+    struct View {
+        const char *what;
+        bool fitted;
+        double scale;
+        int scroll;
+    };
+    const View views[] = {{"fitted", true, 1, 0},
+                          {"at the base, scale 40", false, 40, 100},
+                          {"half way up, scale 15", false, 15, 50},
+                          {"at the top, scale 300", false, 300, 0}};
+    const auto clickEverywhere = [&](const char *after) {
+        for (bool twoWayTime : {true, false}) {
+            s.hasVelocity = twoWayTime;
+            s.myPlot.twoWayTime = twoWayTime;
+            const std::vector<double> tops = model::cumulativeTops(s);
+            for (const View &view : views) {
+                SCOPED_TRACE(std::string(after) + ", " + view.what + (twoWayTime ? ", two-way time" : ""));
+                if (view.fitted) {
+                    w->fitToScreen = true;
+                    paint();
+                } else {
+                    unfitted(view.scale, view.scroll);
+                }
+                for (int y = -2; y <= H() + 2; y += 5) {
+                    const double v = plot::yToHeight(y, H(), w->scaleFactor, w->scrollY);
+                    int rule = 0;
+                    for (qint64 i = 1; i <= s.nIntervals(); ++i)
+                        if (tops[size_t(i)] - model::heightInUse(s, s.intervalAt(i)) < v
+                            && v <= tops[size_t(i)])
+                            rule = int(i);
+                    click(kIntervalX, y);
+                    ASSERT_EQ(selected(w->ListboxIntervals()),
+                              rule ? std::vector<int>{rule - 1} : std::vector<int>{})
+                        << "row " << y << ", height " << v;
+                }
+            }
+        }
+    };
+    // Selects the interval at the middle of the fitted column, out of the add mode a miss begins.
+    const auto selectMiddle = [&] {
+        if (w->addingInterval)
+            w->PushButtonCancel_Action();
+        w->fitToScreen = true;
+        paint();
+        click(kIntervalX, H() / 2);
+        return w->intervalToDisplay;
+    };
+
+    clickEverywhere("as opened");
+
+    const qint64 updated = selectMiddle();
+    w->TextFieldThick()->setText(QStringLiteral("3.5"));
+    w->PushButtonUpDateInt_Action();
+    ASSERT_EQ(s.intervalAt(updated).thickness, 3.5);
+    clickEverywhere("after Update Interval");
+
+    selectMiddle();
+    prompts().script.push_back(testsupport::ExpectConfirm{QString(), toolkit::ConfirmAnswer::Action});
+    ASSERT_TRUE(w->ModifyDeleteSelectedInterval_Action());
+    ASSERT_EQ(s.nIntervals(), 2499);
+    clickEverywhere("after Delete Selected Interval");
+
+    selectMiddle();
+    w->AddInsetInterval(QStringLiteral("i"));
+    w->PopupMenuLith()->setCurrentIndex(0);
+    w->PopupMenuLith_Change();
+    w->PopupMenuGSTop()->setCurrentIndex(5);
+    w->PopupMenuGSbase()->setCurrentIndex(6);
+    w->TextFieldThick()->setText(QStringLiteral("0.7"));
+    w->PushButtonUpDateInt_Action();
+    ASSERT_EQ(s.nIntervals(), 2500);
+    clickEverywhere("after Add Interval");
 }
 
 TEST_F(CanvasTest, TheReadoutGoesWithTheMouseAndFollowsAnOpenedFile)
