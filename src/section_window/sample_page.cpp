@@ -287,6 +287,7 @@ void Window1::PushButtonUpDateSample_Action()
     page.description = TextArea2()->toPlainText();
     page.Type = ComboBoxSampleTypes()->currentText();
     page.elevation = TextFieldElevSamp()->text();
+    page.updating = addingSample ? 0 : sampleToDisplay;
 
     // With nothing selected and nothing being added there is nothing to store;
     // otherwise every field is checked before anything is stored.

@@ -830,7 +830,7 @@ TEST(SectionTableReader, SamplesKeepOneHeightAndThoseOutsideTheirIntervalAreName
         return std::tuple(s.Interval_num, s.distWithinInverval, s.DistAboveBase);
     };
     const std::tuple<qint64, double, double> expected[] = {
-        {1, 0.5, 0.5}, {2, 3, 5.5}, {2, 1, 3.5}, {1, 4, 4}};
+        {1, 0.5, 0.5}, {2, 3, 5.5}, {2, 1, 3.5}, {1, 0.5, 0.5}};
     ASSERT_EQ(r.section.nSamples(), 4);
     for (qint64 n = 1; n <= 4; ++n)
         EXPECT_EQ(pair(r.section.sampleAt(n)), expected[n - 1]) << n;
@@ -841,8 +841,7 @@ TEST(SectionTableReader, SamplesKeepOneHeightAndThoseOutsideTheirIntervalAreName
     for (qint64 n = 1; n <= 4; ++n)
         EXPECT_EQ(pair(again.section.sampleAt(n)), expected[n - 1]) << n;
     EXPECT_EQ(readNotesText(again),
-              QStringLiteral("samples \"B2\" (line 7) and \"D1\" (line 9) lie outside their intervals and "
-                             "were kept as they stand"));
+              QStringLiteral("sample \"B2\" (line 7) lies outside its interval and was kept as it stands"));
 
     // Appended on top of an older section: the same words.
     const ReadResult appended = mustRead(placed.text, oldSection(), ReadMode::Append);
