@@ -28,6 +28,7 @@
 #include <limits>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 using testsupport::AppFixture;
 using testsupport::ExpectConfirm;
@@ -784,6 +785,91 @@ TEST_F(SamplePageTest, HeightsWorkedOutOnThePageCarryNoNoiseOfTheSums)
     const model::Sample added = w->section.sampleAt(w->sampleToDisplay);
     EXPECT_EQ(added.distWithinInverval, 0.15);
     EXPECT_EQ(added.DistAboveBase, 9.9);
+}
+
+// The height the user types is stored as typed, and the other one is worked
+// out without the noise of the sum or difference: 0.2 over a base of 9.75
+// is 9.95 and 0.2 again, not 0.199999999999999. Bases from the small to the
+// very large, one left off by summing (0.3 + 8.15 is 8.450000000000001).
+struct TypedHeightBase {
+    const char *name;
+    std::vector<const char *> thicknesses; // the last holds the samples
+    const char *base;                      // the decimal the base stands for
+};
+const TypedHeightBase kTypedHeightBases[] = {
+    {"9.75", {"9.75", "2"}, "9.75"},       {"a sum of 8.450000000000001", {"0.3", "8.15", "2"}, "8.45"},
+    {"2500.3", {"2500.3", "2"}, "2500.3"}, {"99,999.9", {"99999.9", "2"}, "99999.9"},
+    {"1e6", {"1000000", "2"}, "1000000"},
+};
+// Heights within the interval, typed, in thousandths.
+const int kTypedWithinMillis[] = {200, 300, 50, 1, 1230, 1999};
+
+// base + within as the decimal text a person would write.
+QString decimalSum(const char *base, int withinMillis)
+{
+    const qint64 millis = qRound64(toolkit::parseReal(QString::fromLatin1(base)).value() * 1000)
+        + withinMillis;
+    return toolkit::decimalText(*toolkit::parseReal(QString::number(double(millis) / 1000, 'f', 3)));
+}
+
+TEST_F(SamplePageTest, ATypedHeightIsStoredAsTypedAndTheOtherCarriesNoNoise)
+{
+    for (const TypedHeightBase &b : kTypedHeightBases) {
+        SCOPED_TRACE(b.name);
+        w->section.intervals.clear();
+        w->section.samples = {};
+        for (const char *t : b.thicknesses) {
+            model::interval iv;
+            iv.thickness = *toolkit::parseReal(QString::fromLatin1(t));
+            iv.GS_base = iv.GS_top = -1; // nothing for a read to tell
+            w->section.intervals.push_back(iv);
+        }
+        model::CoordinateSamplesIntervals(w->section);
+        w->FillIntervalsListBox();
+        w->FillSamplesListBox();
+        const qint64 k = qint64(b.thicknesses.size());
+        for (int millis : kTypedWithinMillis) {
+            const QString within = toolkit::decimalText(millis / 1000.0);
+            const QString above = decimalSum(b.base, millis);
+            SCOPED_TRACE(within.toStdString() + " / " + above.toStdString());
+
+            // Typed into "Interval:".
+            w->intervalToDisplay = k;
+            ASSERT_TRUE(w->ModifyAddSample_Action());
+            typeWithinHeight(within);
+            EXPECT_EQ(sectionHeight(), above);
+            w->PushButtonUpDateSample()->click();
+            const model::Sample byWithin = w->section.sampleAt(w->sampleToDisplay);
+            EXPECT_EQ(byWithin.distWithinInverval, *toolkit::parseReal(within));
+            EXPECT_EQ(byWithin.DistAboveBase, *toolkit::parseReal(above));
+            EXPECT_EQ(withinHeight(), within);
+            EXPECT_EQ(sectionHeight(), above);
+
+            // Typed into "Section:".
+            w->intervalToDisplay = 1;
+            ASSERT_TRUE(w->ModifyAddSample_Action());
+            typeSectionHeightAndLeave(above);
+            EXPECT_EQ(w->PopupMenuInterval()->currentIndex(), k);
+            EXPECT_EQ(withinHeight(), within);
+            w->PushButtonUpDateSample()->click();
+            const model::Sample bySection = w->section.sampleAt(w->sampleToDisplay);
+            EXPECT_EQ(bySection.Interval_num, k);
+            EXPECT_EQ(bySection.distWithinInverval, *toolkit::parseReal(within));
+            EXPECT_EQ(bySection.DistAboveBase, *toolkit::parseReal(above));
+        }
+        // Saved and opened again, every pair is as it was, and nothing is told.
+        const auto read = sectiontable::readSectionTable(sectiontable::formatDataTable(w->section),
+                                                         model::Section(), sectiontable::ReadMode::Replace);
+        ASSERT_TRUE(read);
+        for (qint64 n = 1; n <= w->nSamples(); ++n) {
+            const model::Sample &was = w->section.sampleAt(n);
+            const model::Sample &back = read.result->section.sampleAt(n);
+            EXPECT_EQ(std::pair(back.distWithinInverval, back.DistAboveBase),
+                      std::pair(was.distWithinInverval, was.DistAboveBase))
+                << n;
+        }
+        EXPECT_EQ(sectiontable::readNotesText(*read.result), QString());
+    }
 }
 
 TEST_F(SamplePageTest, HeightsIgnoreTwoWayTime)
