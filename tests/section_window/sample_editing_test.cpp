@@ -36,8 +36,13 @@ using testsupport::ExpectMessage;
 
 namespace {
 
-const QString kTooThick =
-    QStringLiteral("The distance entered is greater than the interval thickness so nothing was changed.");
+// What the user is told of a height within past the interval's thickness.
+QString pastThickness(const char *height, const char *thickness)
+{
+    return QStringLiteral("The distance entered (%1) is greater than the interval thickness (%2), so the "
+                          "sample was placed at the base of the interval.")
+        .arg(QLatin1String(height), QLatin1String(thickness));
+}
 const QString kAdvice = QStringLiteral("\n\nIf you did not intend to make this change then click the Restore Button.");
 const QString kAdjustedToHeight =
     QStringLiteral("The interval number and distance from the base of the interval have been adjusted to your "
@@ -313,9 +318,14 @@ TEST_F(SamplePageTest, AddBySectionHeightThenByHeightWithinAnInterval)
     EXPECT_FALSE(restoreShown()) << "no Restore while adding";
     typeWithinHeight(QStringLiteral("1.5"));
     EXPECT_EQ(sectionHeight(), QStringLiteral("6.5"));
-    // One message per rejected keystroke: "4" is accepted, "45" is not.
-    prompts().script.push_back(ExpectMessage{kTooThick});
+    // A height past the thickness is judged by the button, once the number
+    // is whole: "4" fits, "45" does not. The sample goes to the interval's
+    // base, which the user sees before the next press stores it.
     typeWithinHeight(QStringLiteral("45"));
+    EXPECT_EQ(sectionHeight(), QStringLiteral("9")) << "the last height that fitted";
+    prompts().script.push_back(ExpectMessage{pastThickness("45", "4")});
+    w->PushButtonUpDateSample()->click();
+    EXPECT_EQ(w->nSamples(), 4);
     EXPECT_EQ(withinHeight(), QStringLiteral("0"));
     EXPECT_EQ(sectionHeight(), QStringLiteral("5"));
     typeWithinHeight(QStringLiteral("4"));
@@ -416,7 +426,10 @@ TEST_F(SamplePageTest, CommitWithoutAnIntervalIsRefusedAndTheAddGoesOn)
     for (qint64 i = 1; i <= 3; ++i)
         EXPECT_FALSE(idsIn(i).contains(QStringLiteral("X")));
 
+    // Interval 1 is 2 thick: the sample goes to its base, and the user is told.
+    prompts().script.push_back(ExpectMessage{pastThickness("99", "2")});
     chooseInterval(1);
+    EXPECT_EQ(withinHeight(), QStringLiteral("0"));
     typeWithinHeight(QStringLiteral("0.5"));
     w->PushButtonUpDateSample()->click();
     EXPECT_EQ(w->nSamples(), 4);
@@ -502,6 +515,53 @@ TEST_F(SamplePageTest, UpdateRefusesWhatTheSectionCouldNotReadBack)
     w->PushButtonUpDateSample()->click();
     EXPECT_EQ(w->section.sampleAt(2).latitude, -90.0);
     EXPECT_EQ(w->section.sampleAt(2).time, QStringLiteral("23:59:59"));
+}
+
+// A file may hold a sample below the section or past its interval's top:
+// it is kept where it is, and an update that leaves it there (a note
+// changed) is stored. Only moving a sample there is refused.
+TEST_F(SamplePageTest, ASampleKeptOutsideItsIntervalOrTheSectionCanBeEdited)
+{
+    w->section.samples = {storedSample("K1", 1, -1, -1, "Rock"), storedSample("K2", 3, 15, 10, "Rock")};
+    w->FillSamplesListBox();
+    for (int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        const model::Sample before = w->section.sampleAt(row + 1);
+        chooseSampleRow(row);
+        w->TabPanel1()->setValue(2);
+        w->TextArea2()->setPlainText(QStringLiteral("looked at again"));
+        w->PushButtonUpDateSample()->click();
+        EXPECT_TRUE(prompts().messagesShown.isEmpty()) << prompts().messagesShown.value(0).toStdString();
+        const model::Sample &after = w->section.sampleAt(row + 1);
+        EXPECT_EQ(after.description, QStringLiteral("looked at again"));
+        EXPECT_EQ(std::tuple(after.Interval_num, after.DistAboveBase, after.distWithinInverval),
+                  std::tuple(before.Interval_num, before.DistAboveBase, before.distWithinInverval));
+    }
+
+    // Moved to another place outside the section, it is refused as any sample is.
+    chooseSampleRow(0);
+    w->TabPanel1()->setValue(2);
+    w->TextFieldDistFromSectionBase()->setText(QStringLiteral("-2"));
+    prompts().script.push_back(ExpectMessage{QStringLiteral(
+        "Height above the section base: \"-2\" lies outside the section, which reaches from 0 to 9.")});
+    w->PushButtonUpDateSample()->click();
+    EXPECT_TRUE(prompts().script.empty());
+    EXPECT_EQ(w->section.sampleAt(1).DistAboveBase, -1);
+}
+
+// A number too large to use in "Interval:" is named as such, as in every
+// other field, never as a height past the interval's thickness.
+TEST_F(SamplePageTest, AHeightWithinTooLargeToUseIsNamedSo)
+{
+    w->intervalToDisplay = 2;
+    ASSERT_TRUE(w->ModifyAddSample_Action());
+    typeWithinHeight(QStringLiteral("1e400"));
+    EXPECT_TRUE(prompts().messagesShown.isEmpty()) << "nothing judged while the number is typed";
+    prompts().script.push_back(ExpectMessage{
+        QStringLiteral("Height above the interval base: \"1e400\" is a number too large to use.")});
+    w->PushButtonUpDateSample()->click();
+    EXPECT_TRUE(prompts().script.empty());
+    EXPECT_EQ(w->nSamples(), 3);
 }
 
 TEST_F(SamplePageTest, SectionHeightMovesTheSampleAndRestoreBringsItBack)
@@ -603,8 +663,9 @@ TEST_F(SamplePageTest, ChoosingAnotherIntervalForAStoredSample)
     EXPECT_EQ(withinHeight(), QStringLiteral("3.5"));
     EXPECT_EQ(sectionHeight(), QStringLiteral("8.5"));
 
-    // The stored interval again, without a notice: 3.5 is more than its
-    // thickness, so the sample starts again at its base.
+    // The stored interval again: 3.5 is more than its thickness, so the
+    // sample starts again at its base, and the user is told.
+    prompts().script.push_back(ExpectMessage{pastThickness("3.5", "2")});
     chooseInterval(1);
     EXPECT_EQ(withinHeight(), QStringLiteral("0"));
     EXPECT_EQ(sectionHeight(), QStringLiteral("0"));
@@ -620,11 +681,15 @@ TEST_F(SamplePageTest, ChoosingAnotherIntervalForAStoredSample)
     EXPECT_EQ(withinHeight(), QStringLiteral("1"));
     EXPECT_TRUE(w->PushButtonRestore()->isHidden());
 
-    // Editing rules: too great a height is set back first, then reported.
-    prompts().script.push_back(ExpectMessage{kTooThick});
+    // Too great a height gets the same answer as while adding: at the
+    // button, the sample goes to the interval's base and nothing is stored.
     typeWithinHeight(QStringLiteral("3"));
-    EXPECT_EQ(withinHeight(), QStringLiteral("1"));
     EXPECT_EQ(sectionHeight(), QStringLiteral("1"));
+    prompts().script.push_back(ExpectMessage{pastThickness("3", "2")});
+    w->PushButtonUpDateSample()->click();
+    EXPECT_EQ(withinHeight(), QStringLiteral("0"));
+    EXPECT_EQ(sectionHeight(), QStringLiteral("0"));
+    EXPECT_EQ(w->section.sampleAt(1).distWithinInverval, 1);
     typeWithinHeight(QStringLiteral("2"));
     EXPECT_EQ(withinHeight(), QStringLiteral("2"));
     EXPECT_EQ(sectionHeight(), QStringLiteral("2")) << "the section height follows";
@@ -668,8 +733,8 @@ TEST_F(SamplePageTest, EveryEntryOrderStoresOneConsistentPair)
         {"add: the interval, then within", 0, [&] { chooseInterval(2), within("0.5"); }, 2, 0.5, 2.5},
         {"add: within in one interval, then another", 1, [&] { within("1.5"), chooseInterval(3); }, 3, 1.5,
          6.5},
-        {"add: within too high for the interval chosen after", 0, [&] { within("3.5"), chooseInterval(1); },
-         1, 0, 0},
+        {"add: within too high for the interval chosen after", 0,
+         [&] { within("3.5"), noticed(pastThickness("3.5", "2"), [&] { chooseInterval(1); }); }, 1, 0, 0},
         {"add: section height, left", 0, [&] { leave("4.25"); }, 2, 2.25, 4.25},
         {"add: section height left, then another interval", 0, [&] { leave("4.25"), chooseInterval(3); }, 3,
          2.25, 7.25},
