@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 namespace model {
@@ -20,7 +21,11 @@ double intervalBase(const Section &s, const Tops &tops, qint64 k)
 {
     if (!s.hasInterval(k) || size_t(k) >= tops.size())
         return 0.0;
-    return tops[size_t(k)] - s.intervalAt(k).thickness;
+    // The top of the interval below: the same number bit for bit as every
+    // other sum of the tops gives it, where the top of k minus its own
+    // thickness may lose the digits of a small base under a thick interval
+    // (225.10000000000002 - 224.8 is 0.30000000000001137).
+    return tops[size_t(k) - 1];
 }
 
 std::optional<HeightInColumn> locateHeight(const Section &s, double d)
@@ -56,11 +61,70 @@ std::optional<HeightInColumn> locateHeight(const Section &s, const Tops &tops, d
     return std::nullopt;
 }
 
+namespace {
+
+// The powers of ten that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kExactPowers = int(std::size(kExactPowersOfTen)) - 1;
+
+// The decimal exponent of x > 0: floor(log10(x)), set right where log10
+// lands one off next to a power of ten.
+int decimalExponent(double x)
+{
+    int e = int(std::floor(std::log10(x)));
+    if (e >= -1 && e < kExactPowers && x >= kExactPowersOfTen[e + 1])
+        ++e;
+    else if (e >= 0 && e <= kExactPowers && x < kExactPowersOfTen[e])
+        --e;
+    return e;
+}
+
+// The precision a sample's heights are worked out at: that of the largest
+// of the three (the height within is the larger one below a negative base),
+// so that the one worked out never holds more digits than a table writes.
+double largestOf(double base, double above, double within)
+{
+    return std::max({std::abs(base), std::abs(above), std::abs(within)});
+}
+
+} // namespace
+
+double roundedAtPrecisionOf(double value, double larger)
+{
+    larger = std::abs(larger);
+    if (!std::isfinite(value) || value == 0 || !std::isfinite(larger) || larger == 0)
+        return toolkit::decimalRounded(value);
+    // Decimal places kept: those down to the last significant digit of `larger`.
+    const int places = toolkit::kDecimalDigits - 1 - decimalExponent(larger);
+    // The whole number of steps is exact (it stays below 2^53 for a value no
+    // larger than twice `larger`), and one division or product by an exact
+    // power of ten gives the double nearest to the decimal.
+    if (places >= 0 && places <= kExactPowers) {
+        const double step = kExactPowersOfTen[places];
+        return std::round(value * step) / step;
+    }
+    if (places < 0 && -places <= kExactPowers) {
+        const double step = kExactPowersOfTen[-places];
+        return std::round(value / step) * step;
+    }
+    // Heights far below a millimetre's millionth or beyond any section: the
+    // value's own digits.
+    return toolkit::decimalRounded(value);
+}
+
 double heightAboveSectionBase(const Section &s, qint64 k, double within)
 {
     if (!s.hasInterval(k))
         return within;
-    return toolkit::decimalRounded(toolkit::decimalRounded(intervalBase(s, k)) + within);
+    return heightAboveSectionBase(intervalBase(s, k), within);
+}
+
+double heightAboveSectionBase(double base, double within)
+{
+    const double above = base + within;
+    return roundedAtPrecisionOf(above, largestOf(base, above, within));
 }
 
 double heightWithinInterval(const Section &s, qint64 k, double above)
@@ -72,7 +136,8 @@ double heightWithinInterval(const Section &s, qint64 k, double above)
 
 double heightWithinInterval(double base, double above)
 {
-    return toolkit::decimalRounded(above - toolkit::decimalRounded(base));
+    const double within = above - base;
+    return roundedAtPrecisionOf(within, largestOf(base, above, within));
 }
 
 double heightSlack(std::initializer_list<double> sizes)
@@ -88,9 +153,16 @@ bool heightsAgree(double above, double within, double base, double column)
     return std::abs(above - (base + within)) <= heightSlack({above, within, base, column});
 }
 
-double keptHeightWithin(double above, double within, double base, double column)
+SampleHeights sampleHeights(double above, double within, double base, double thickness, double column)
 {
-    return heightsAgree(above, within, base, column) ? within : heightWithinInterval(base, above);
+    using WorkedOut = SampleHeights::WorkedOut;
+    const double withinFromAbove = heightWithinInterval(base, above);
+    if (withinFromAbove == within || heightAboveSectionBase(base, within) == above)
+        return {above, within, WorkedOut::Neither, false};
+    if (!heightsAgree(above, within, base, column) && liesInInterval(within, thickness, base, column)
+        && !liesInInterval(withinFromAbove, thickness, base, column))
+        return {heightAboveSectionBase(base, within), within, WorkedOut::Above, true};
+    return {above, withinFromAbove, WorkedOut::Within, !heightsAgree(above, within, base, column)};
 }
 
 double columnSize(const Section &s) { return keptTops(s)->lengths().total; }
@@ -167,11 +239,22 @@ SamplePageCheck checkSamplePage(const Section &s, const SamplePageEntry &page)
     if (!ok || !within || !above)
         return check;
 
+    // An update that leaves the sample where it is (its interval and both
+    // heights as the page was given them) keeps it there, also where a
+    // file placed it outside its interval or the section: only a move
+    // there is refused, so that a kept sample stays editable.
+    if (s.hasSample(page.updating)) {
+        const Sample &stored = s.sampleAt(page.updating);
+        e.keepsStoredPlace = page.intervalRow == stored.Interval_num
+            && *within == toolkit::decimalRounded(stored.distWithinInverval)
+            && *above == toolkit::decimalRounded(stored.DistAboveBase);
+    }
+
     // A sample outside the column is neither drawn nor found by its height;
     // a rounding of the page's own sum is no reason to refuse it.
     const double top = keptThicknessTops(s)->back();
     const double slack = 1e-9 * std::max(1.0, std::abs(top));
-    if (s.nIntervals() > 0 && (*above < -slack || *above > top + slack)) {
+    if (!e.keepsStoredPlace && s.nIntervals() > 0 && (*above < -slack || *above > top + slack)) {
         error = QStringLiteral("%1: %2 lies outside the section, which reaches from 0 to %3.")
                     .arg(aboveLabel, toolkit::quotedText(page.aboveBase), toolkit::decimalText(top));
         return check;
@@ -253,12 +336,22 @@ CommitOutcome commitSample(Section &s, qint64 &sampleToDisplay, const std::optio
         formerID = s.sampleAt(sampleToDisplay).ID;
     }
 
-    // One truth: the height within the interval follows from the height
-    // above the section base, whatever the page held.
-    const double within = s.hasInterval(entry.Interval_num)
-        ? heightWithinInterval(s, entry.Interval_num, entry.DistAboveBase)
-        : entry.distWithinInverval;
-    s.changeSample(sampleToDisplay, [&entry, within](Sample &target) {
+    // One truth: the page's pair, where one height was worked out from the
+    // other, is stored as it stands; any other pair is made one. A sample
+    // left where it was keeps its heights to the last digit.
+    const bool keepsPlace = !newSample && entry.keepsStoredPlace;
+    double above = entry.DistAboveBase;
+    double within = entry.distWithinInverval;
+    if (keepsPlace) {
+        above = s.sampleAt(sampleToDisplay).DistAboveBase;
+        within = s.sampleAt(sampleToDisplay).distWithinInverval;
+    } else if (s.hasInterval(entry.Interval_num)) {
+        const SampleHeights pair = sampleHeights(above, within, intervalBase(s, entry.Interval_num),
+                                                 s.intervalAt(entry.Interval_num).thickness, columnSize(s));
+        above = pair.above;
+        within = pair.within;
+    }
+    s.changeSample(sampleToDisplay, [&entry, above, within](Sample &target) {
         if (entry.longitude)
             target.longitude = *entry.longitude;
         if (entry.latitude)
@@ -267,7 +360,7 @@ CommitOutcome commitSample(Section &s, qint64 &sampleToDisplay, const std::optio
         target.ID = entry.ID;
         target.distWithinInverval = within;
         target.Interval_num = entry.Interval_num;
-        target.DistAboveBase = entry.DistAboveBase;
+        target.DistAboveBase = above;
         target.day = entry.day;
         target.month = entry.month;
         target.year = entry.year;

@@ -18,8 +18,8 @@ namespace model {
 
 // ---- heights ------------------------------------------------------------------
 
-/// Height of the base of interval k above the section base: the top of k
-/// minus its own thickness. 0 for a number that names no interval.
+/// Height of the base of interval k above the section base: the top of the
+/// interval below (0 for the first). 0 for a number that names no interval.
 double intervalBase(const Section &s, qint64 k);
 /// The same from tops made by cumulativeThicknessTops.
 double intervalBase(const Section &s, const Tops &tops, qint64 k);
@@ -39,17 +39,26 @@ std::optional<HeightInColumn> locateHeight(const Section &s, double d);
 std::optional<HeightInColumn> locateHeight(const Section &s, const Tops &tops, double d);
 
 // A sample's two heights state one fact: its height above the section base
-// (the one truth, which the column draws, the list shows and the samples'
-// order follows) and its height above the base of its interval, worked out
-// from it. Each is taken at decimalText's digits, as the page shows it and
-// the table writes it, so that the noise of summing thicknesses (a base of
-// 9.750000000000002) never reaches either: 10.5 above the section base lies
-// 0.75 above that interval's base.
+// and its height above the base of its interval. The one the user gave is
+// kept as given; the other is worked out from it and rounded at the
+// precision of the largest of the base and the two heights
+// (roundedAtPrecisionOf), so that neither the noise of subtracting
+// (9.95 - 9.75 is 0.19999999999999929) nor that of summing thicknesses (a
+// base of 9.750000000000002) reaches either: 0.2 typed over 9.75 gives 9.95,
+// and 2500.35 over 2500.3 gives 0.05.
+
+/// `value` rounded to the decimal place of the last of the kDecimalDigits
+/// significant digits of `larger` (its absolute precision): with `larger`
+/// 9.95, to 1e-14; with 2500.35, to 1e-11. A `larger` of 0, or one that is
+/// not finite, leaves `value` at its own digits (toolkit::decimalRounded).
+double roundedAtPrecisionOf(double value, double larger);
 
 /// Height above the section base of a point `within` above the base of
 /// interval k (base(k) + within). `within` alone for a number that names no
 /// interval.
 double heightAboveSectionBase(const Section &s, qint64 k, double within);
+/// The same from the height of the interval's base.
+double heightAboveSectionBase(double base, double within);
 /// Height above the base of interval k of a point `above` the section base
 /// (above - base(k)). `above` alone for a number that names no interval.
 double heightWithinInterval(const Section &s, qint64 k, double above);
@@ -66,10 +75,30 @@ double heightSlack(std::initializer_list<double> sizes);
 /// them may have rounded (a base of thicknesses that cancel); 0 leaves it
 /// to the heights.
 bool heightsAgree(double above, double within, double base, double column = 0);
-/// The height within its interval that a sample keeps under one truth: the
-/// one given when it agrees with the height above the section base
-/// (heightsAgree), else the one worked out from that height.
-double keptHeightWithin(double above, double within, double base, double column = 0);
+
+// A sample's pair of heights made one: see sampleHeights.
+struct SampleHeights {
+    double above = 0;  // above the section base
+    double within = 0; // above the base of the sample's interval
+    enum class WorkedOut {
+        Neither, // the pair was one already
+        Within,  // the height within the interval follows the height above the section base
+        Above,   // the height above the section base follows the height within
+    };
+    WorkedOut workedOut = WorkedOut::Neither;
+    bool disagreed = false; // the two were more than the slack apart: two places
+};
+
+/// The one pair that a sample `above` the section base and `within` above
+/// the base of an interval `thickness` thick whose base lies at `base`
+/// keeps (`column` as for heightsAgree). A pair where one height is the
+/// other worked out (the page's, the table's) stays as it is. Otherwise the
+/// height above the section base is kept and the other worked out from it,
+/// unless the two are more than the slack apart and only the height within
+/// places the sample inside its interval: then that is the one kept (a
+/// sample 1 above its interval's base but "9" above the base of a section
+/// 5.5 high holds a slip in its section height).
+SampleHeights sampleHeights(double above, double within, double base, double thickness, double column = 0);
 /// The size of the column that heightsAgree widens its slack by: the sum of
 /// the sizes of the section's thicknesses.
 double columnSize(const Section &s);
@@ -124,6 +153,9 @@ struct SampleEntry {
     QString description;
     QString Type;
     std::optional<double> elevation; // nothing: the field was empty, keep the value
+    // An update that leaves the sample's interval and heights as they were
+    // shown: the stored heights stay to the last digit, wherever they lie.
+    bool keepsStoredPlace = false;
 };
 
 // ---- checking the page --------------------------------------------------------------
@@ -142,6 +174,7 @@ struct SamplePageEntry {
     QString description;
     QString Type;
     QString elevation;
+    qint64 updating = 0; // the stored sample the page shows, 0 while a sample is added
 };
 
 struct SamplePageCheck {
@@ -156,8 +189,8 @@ struct SamplePageCheck {
 /// beyond 90 or a longitude beyond 360, a time that is no time of day (an
 /// empty time is none), a day and month that make no date in the chosen
 /// year, and a height above the section base below 0 or above the section's
-/// top. A day or month left without a row (a damaged file's) stores 0, as
-/// before. The interval choice is checked by commitSample.
+/// top, unless the page updates a sample it leaves where it was. A day or month left without a row (a damaged
+/// file's) stores 0, as before. The interval choice is checked by commitSample.
 SamplePageCheck checkSamplePage(const Section &s, const SamplePageEntry &page);
 
 enum class CommitOutcome {
@@ -171,10 +204,10 @@ enum class CommitOutcome {
 /// would not be stored.
 std::optional<qint64> addedSampleNumber(const Section &s, qint64 sampleToDisplay, const SampleEntry &entry);
 
-/// Commits the page into a sample. A sample in an interval stores the
-/// entry's height above the section base and the height within its interval
-/// worked out from it (heightWithinInterval), one consistent pair; a stored
-/// sample that stays in no interval keeps both heights as entered.
+/// Commits the page into a sample. A sample in an interval stores one
+/// consistent pair of heights (sampleHeights): the page's, where one was
+/// worked out from the other; a stored sample that stays in no interval
+/// keeps both heights as entered, and one left where it was keeps its own.
 /// - newSample set (add mode): the new sample goes in at number
 ///   sampleToDisplay when that names a sample, else at the end, and
 ///   sampleToDisplay becomes its number.

@@ -30,8 +30,9 @@
 
 namespace {
 
-const QString kTooThick =
-    QStringLiteral("The distance entered is greater than the interval thickness so nothing was changed.");
+const QString kPastThickness = QStringLiteral(
+    "The distance entered (%1) is greater than the interval thickness (%2), so the sample was placed at the "
+    "base of the interval.");
 const QString kRestoreAdvice =
     QStringLiteral("\n\nIf you did not intend to make this change then click the Restore Button.");
 const QString kAdjustedToHeight = QStringLiteral(
@@ -99,21 +100,39 @@ bool typedSectionHeightPending(Window1 *w)
     return !field->text().isEmpty() && field->isModified() && sectionHeightDisagrees(w);
 }
 
+// One answer wherever a height within lies past the thickness of the
+// interval chosen (typed, or kept while another interval is chosen): the
+// sample goes to the interval's base, the section height follows, and the
+// user is told both numbers. False when the height fits or is no number.
+bool placeAtBaseWhenPastThickness(Window1 *w, qint64 k)
+{
+    const model::Section &section = w->section;
+    QLineEdit *withinField = w->TextFieldDistFromIntBase();
+    const auto within = toolkit::parseReal(withinField->text());
+    if (!section.hasInterval(k) || !within || !(*within > section.intervalAt(k).thickness))
+        return false;
+    withinField->setText(QStringLiteral("0"));
+    showNumber(w->TextFieldDistFromSectionBase(), model::heightAboveSectionBase(section, k, 0));
+    toolkit::prompts().message(w,
+                               kPastThickness.arg(toolkit::decimalText(*within),
+                                                  toolkit::decimalText(section.intervalAt(k).thickness)));
+    return true;
+}
+
 // The interval k was chosen: the height within it stays when it fits the
-// interval (else it starts again at 0), and the section height follows it.
-// An empty height within places the sample at the interval's base.
+// interval (else it starts again at 0, and the user is told), and the
+// section height follows it. An empty height within places the sample at
+// the interval's base.
 void placeInChosenInterval(Window1 *w, qint64 k)
 {
     const model::Section &section = w->section;
     QLineEdit *withinField = w->TextFieldDistFromIntBase();
-    auto within = toolkit::parseReal(withinField->text());
-    if (within && *within > section.intervalAt(k).thickness) {
-        withinField->setText(QStringLiteral("0"));
-        within = 0;
-    }
+    withinField->setPlaceholderText(thicknessHint(section.intervalAt(k).thickness));
+    if (placeAtBaseWhenPastThickness(w, k))
+        return;
+    const auto within = toolkit::parseReal(withinField->text());
     showNumber(w->TextFieldDistFromSectionBase(),
                model::heightAboveSectionBase(section, k, within.value_or(0)));
-    withinField->setPlaceholderText(thicknessHint(section.intervalAt(k).thickness));
 }
 
 // While a sample is added, a typed section height decides the interval and
@@ -271,6 +290,13 @@ void Window1::PushButtonUpDateSample_Action()
                 return;
         }
     }
+    // A height within typed past the thickness waited for the button, so
+    // that a number is judged once it is whole ("1e4" on the way to
+    // "1e400"): the sample goes to the interval's base, and the user sees
+    // it there before the next press stores it.
+    if (TextFieldDistFromIntBase()->isModified()
+        && placeAtBaseWhenPastThickness(this, PopupMenuInterval()->currentIndex()))
+        return;
     model::SamplePageEntry page;
     page.longitude = TextFieldLongSamp()->text();
     page.latitude = TextFieldLatSamp()->text();
@@ -287,6 +313,7 @@ void Window1::PushButtonUpDateSample_Action()
     page.description = TextArea2()->toPlainText();
     page.Type = ComboBoxSampleTypes()->currentText();
     page.elevation = TextFieldElevSamp()->text();
+    page.updating = addingSample ? 0 : sampleToDisplay;
 
     // With nothing selected and nothing being added there is nothing to store;
     // otherwise every field is checked before anything is stored.
@@ -392,42 +419,22 @@ void Window1::TextFieldDistFromIntBase_TextChange()
         return;
     const double d = *typed;
 
-    if (addingSample) {
-        const qint64 k = PopupMenuInterval()->currentIndex();
-        if (!section.hasInterval(k))
+    qint64 k = PopupMenuInterval()->currentIndex();
+    if (!addingSample) {
+        if (!section.hasSample(sampleToDisplay) || changedText)
             return;
-        const double thickness = std::as_const(section).intervalAt(k).thickness;
-        double within = d;
-        if (d > thickness) {
-            toolkit::prompts().message(this, kTooThick);
-            field->setText(QStringLiteral("0"));
-            // The height set back is checked like a typed one.
-            if (0 > thickness)
-                return;
-            within = 0;
-        }
-        showNumber(TextFieldDistFromSectionBase(), model::heightAboveSectionBase(section, k, within));
-        return;
+        // The bound is the interval the page now places the sample in, the
+        // one the hint names; the stored interval while none is chosen.
+        if (!section.hasInterval(k))
+            k = std::as_const(section).sampleAt(sampleToDisplay).Interval_num;
     }
-
-    if (!section.hasSample(sampleToDisplay) || changedText)
-        return;
-    const model::Sample &s = std::as_const(section).sampleAt(sampleToDisplay);
-    // The bound is the interval the page now places the sample in, the one
-    // the hint names; the stored interval while none is chosen.
-    const qint64 chosen = PopupMenuInterval()->currentIndex();
-    const qint64 k = section.hasInterval(chosen) ? chosen : s.Interval_num;
     if (!section.hasInterval(k))
         return;
-    // The section height follows the height within, as it does while a
-    // sample is added.
-    if (d > std::as_const(section).intervalAt(k).thickness) {
-        field->setText(toolkit::decimalText(s.distWithinInverval));
-        showNumber(TextFieldDistFromSectionBase(),
-                   model::heightAboveSectionBase(section, k, s.distWithinInverval));
-        toolkit::prompts().message(this, kTooThick);
+    // A height past the thickness may still be on its way to another
+    // number: the button judges it. Until then the section height stays
+    // at the last height that fitted.
+    if (d > std::as_const(section).intervalAt(k).thickness)
         return;
-    }
     showNumber(TextFieldDistFromSectionBase(), model::heightAboveSectionBase(section, k, d));
 }
 

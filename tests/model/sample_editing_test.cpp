@@ -207,10 +207,11 @@ TEST_F(SampleCommit, CopiesTheEntryAndKeepsAnEmptyPosition)
     EXPECT_EQ(smp.longitude, 12.5);
     EXPECT_EQ(smp.latitude, 45.25);
     EXPECT_EQ(smp.elevation, 44);
-    // One truth: the height within follows from the height above the
-    // section base (interval 1's base is 0), whatever the entry said.
-    EXPECT_EQ(smp.DistAboveBase, 3);
-    EXPECT_EQ(smp.distWithinInverval, 3);
+    // One truth: a pair that disagrees is made one as a table's is. The
+    // height within (1) alone places the sample in interval 1, 2 thick, so
+    // the height above the section base (3) follows it.
+    EXPECT_EQ(smp.DistAboveBase, 1);
+    EXPECT_EQ(smp.distWithinInverval, 1);
     EXPECT_EQ(smp.year, 2024);
     EXPECT_EQ(smp.description, QStringLiteral("two\nlines"));
     // Committing the same page again links the ID once; an elevation typed is stored.

@@ -28,6 +28,7 @@
 #include <limits>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 using testsupport::AppFixture;
 using testsupport::ExpectConfirm;
@@ -35,8 +36,13 @@ using testsupport::ExpectMessage;
 
 namespace {
 
-const QString kTooThick =
-    QStringLiteral("The distance entered is greater than the interval thickness so nothing was changed.");
+// What the user is told of a height within past the interval's thickness.
+QString pastThickness(const char *height, const char *thickness)
+{
+    return QStringLiteral("The distance entered (%1) is greater than the interval thickness (%2), so the "
+                          "sample was placed at the base of the interval.")
+        .arg(QLatin1String(height), QLatin1String(thickness));
+}
 const QString kAdvice = QStringLiteral("\n\nIf you did not intend to make this change then click the Restore Button.");
 const QString kAdjustedToHeight =
     QStringLiteral("The interval number and distance from the base of the interval have been adjusted to your "
@@ -312,9 +318,14 @@ TEST_F(SamplePageTest, AddBySectionHeightThenByHeightWithinAnInterval)
     EXPECT_FALSE(restoreShown()) << "no Restore while adding";
     typeWithinHeight(QStringLiteral("1.5"));
     EXPECT_EQ(sectionHeight(), QStringLiteral("6.5"));
-    // One message per rejected keystroke: "4" is accepted, "45" is not.
-    prompts().script.push_back(ExpectMessage{kTooThick});
+    // A height past the thickness is judged by the button, once the number
+    // is whole: "4" fits, "45" does not. The sample goes to the interval's
+    // base, which the user sees before the next press stores it.
     typeWithinHeight(QStringLiteral("45"));
+    EXPECT_EQ(sectionHeight(), QStringLiteral("9")) << "the last height that fitted";
+    prompts().script.push_back(ExpectMessage{pastThickness("45", "4")});
+    w->PushButtonUpDateSample()->click();
+    EXPECT_EQ(w->nSamples(), 4);
     EXPECT_EQ(withinHeight(), QStringLiteral("0"));
     EXPECT_EQ(sectionHeight(), QStringLiteral("5"));
     typeWithinHeight(QStringLiteral("4"));
@@ -415,7 +426,10 @@ TEST_F(SamplePageTest, CommitWithoutAnIntervalIsRefusedAndTheAddGoesOn)
     for (qint64 i = 1; i <= 3; ++i)
         EXPECT_FALSE(idsIn(i).contains(QStringLiteral("X")));
 
+    // Interval 1 is 2 thick: the sample goes to its base, and the user is told.
+    prompts().script.push_back(ExpectMessage{pastThickness("99", "2")});
     chooseInterval(1);
+    EXPECT_EQ(withinHeight(), QStringLiteral("0"));
     typeWithinHeight(QStringLiteral("0.5"));
     w->PushButtonUpDateSample()->click();
     EXPECT_EQ(w->nSamples(), 4);
@@ -501,6 +515,53 @@ TEST_F(SamplePageTest, UpdateRefusesWhatTheSectionCouldNotReadBack)
     w->PushButtonUpDateSample()->click();
     EXPECT_EQ(w->section.sampleAt(2).latitude, -90.0);
     EXPECT_EQ(w->section.sampleAt(2).time, QStringLiteral("23:59:59"));
+}
+
+// A file may hold a sample below the section or past its interval's top:
+// it is kept where it is, and an update that leaves it there (a note
+// changed) is stored. Only moving a sample there is refused.
+TEST_F(SamplePageTest, ASampleKeptOutsideItsIntervalOrTheSectionCanBeEdited)
+{
+    w->section.samples = {storedSample("K1", 1, -1, -1, "Rock"), storedSample("K2", 3, 15, 10, "Rock")};
+    w->FillSamplesListBox();
+    for (int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        const model::Sample before = w->section.sampleAt(row + 1);
+        chooseSampleRow(row);
+        w->TabPanel1()->setValue(2);
+        w->TextArea2()->setPlainText(QStringLiteral("looked at again"));
+        w->PushButtonUpDateSample()->click();
+        EXPECT_TRUE(prompts().messagesShown.isEmpty()) << prompts().messagesShown.value(0).toStdString();
+        const model::Sample &after = w->section.sampleAt(row + 1);
+        EXPECT_EQ(after.description, QStringLiteral("looked at again"));
+        EXPECT_EQ(std::tuple(after.Interval_num, after.DistAboveBase, after.distWithinInverval),
+                  std::tuple(before.Interval_num, before.DistAboveBase, before.distWithinInverval));
+    }
+
+    // Moved to another place outside the section, it is refused as any sample is.
+    chooseSampleRow(0);
+    w->TabPanel1()->setValue(2);
+    w->TextFieldDistFromSectionBase()->setText(QStringLiteral("-2"));
+    prompts().script.push_back(ExpectMessage{QStringLiteral(
+        "Height above the section base: \"-2\" lies outside the section, which reaches from 0 to 9.")});
+    w->PushButtonUpDateSample()->click();
+    EXPECT_TRUE(prompts().script.empty());
+    EXPECT_EQ(w->section.sampleAt(1).DistAboveBase, -1);
+}
+
+// A number too large to use in "Interval:" is named as such, as in every
+// other field, never as a height past the interval's thickness.
+TEST_F(SamplePageTest, AHeightWithinTooLargeToUseIsNamedSo)
+{
+    w->intervalToDisplay = 2;
+    ASSERT_TRUE(w->ModifyAddSample_Action());
+    typeWithinHeight(QStringLiteral("1e400"));
+    EXPECT_TRUE(prompts().messagesShown.isEmpty()) << "nothing judged while the number is typed";
+    prompts().script.push_back(ExpectMessage{
+        QStringLiteral("Height above the interval base: \"1e400\" is a number too large to use.")});
+    w->PushButtonUpDateSample()->click();
+    EXPECT_TRUE(prompts().script.empty());
+    EXPECT_EQ(w->nSamples(), 3);
 }
 
 TEST_F(SamplePageTest, SectionHeightMovesTheSampleAndRestoreBringsItBack)
@@ -602,8 +663,9 @@ TEST_F(SamplePageTest, ChoosingAnotherIntervalForAStoredSample)
     EXPECT_EQ(withinHeight(), QStringLiteral("3.5"));
     EXPECT_EQ(sectionHeight(), QStringLiteral("8.5"));
 
-    // The stored interval again, without a notice: 3.5 is more than its
-    // thickness, so the sample starts again at its base.
+    // The stored interval again: 3.5 is more than its thickness, so the
+    // sample starts again at its base, and the user is told.
+    prompts().script.push_back(ExpectMessage{pastThickness("3.5", "2")});
     chooseInterval(1);
     EXPECT_EQ(withinHeight(), QStringLiteral("0"));
     EXPECT_EQ(sectionHeight(), QStringLiteral("0"));
@@ -619,11 +681,15 @@ TEST_F(SamplePageTest, ChoosingAnotherIntervalForAStoredSample)
     EXPECT_EQ(withinHeight(), QStringLiteral("1"));
     EXPECT_TRUE(w->PushButtonRestore()->isHidden());
 
-    // Editing rules: too great a height is set back first, then reported.
-    prompts().script.push_back(ExpectMessage{kTooThick});
+    // Too great a height gets the same answer as while adding: at the
+    // button, the sample goes to the interval's base and nothing is stored.
     typeWithinHeight(QStringLiteral("3"));
-    EXPECT_EQ(withinHeight(), QStringLiteral("1"));
     EXPECT_EQ(sectionHeight(), QStringLiteral("1"));
+    prompts().script.push_back(ExpectMessage{pastThickness("3", "2")});
+    w->PushButtonUpDateSample()->click();
+    EXPECT_EQ(withinHeight(), QStringLiteral("0"));
+    EXPECT_EQ(sectionHeight(), QStringLiteral("0"));
+    EXPECT_EQ(w->section.sampleAt(1).distWithinInverval, 1);
     typeWithinHeight(QStringLiteral("2"));
     EXPECT_EQ(withinHeight(), QStringLiteral("2"));
     EXPECT_EQ(sectionHeight(), QStringLiteral("2")) << "the section height follows";
@@ -667,8 +733,8 @@ TEST_F(SamplePageTest, EveryEntryOrderStoresOneConsistentPair)
         {"add: the interval, then within", 0, [&] { chooseInterval(2), within("0.5"); }, 2, 0.5, 2.5},
         {"add: within in one interval, then another", 1, [&] { within("1.5"), chooseInterval(3); }, 3, 1.5,
          6.5},
-        {"add: within too high for the interval chosen after", 0, [&] { within("3.5"), chooseInterval(1); },
-         1, 0, 0},
+        {"add: within too high for the interval chosen after", 0,
+         [&] { within("3.5"), noticed(pastThickness("3.5", "2"), [&] { chooseInterval(1); }); }, 1, 0, 0},
         {"add: section height, left", 0, [&] { leave("4.25"); }, 2, 2.25, 4.25},
         {"add: section height left, then another interval", 0, [&] { leave("4.25"), chooseInterval(3); }, 3,
          2.25, 7.25},
@@ -784,6 +850,91 @@ TEST_F(SamplePageTest, HeightsWorkedOutOnThePageCarryNoNoiseOfTheSums)
     const model::Sample added = w->section.sampleAt(w->sampleToDisplay);
     EXPECT_EQ(added.distWithinInverval, 0.15);
     EXPECT_EQ(added.DistAboveBase, 9.9);
+}
+
+// The height the user types is stored as typed, and the other one is worked
+// out without the noise of the sum or difference: 0.2 over a base of 9.75
+// is 9.95 and 0.2 again, not 0.199999999999999. Bases from the small to the
+// very large, one left off by summing (0.3 + 8.15 is 8.450000000000001).
+struct TypedHeightBase {
+    const char *name;
+    std::vector<const char *> thicknesses; // the last holds the samples
+    const char *base;                      // the decimal the base stands for
+};
+const TypedHeightBase kTypedHeightBases[] = {
+    {"9.75", {"9.75", "2"}, "9.75"},       {"a sum of 8.450000000000001", {"0.3", "8.15", "2"}, "8.45"},
+    {"2500.3", {"2500.3", "2"}, "2500.3"}, {"99,999.9", {"99999.9", "2"}, "99999.9"},
+    {"1e6", {"1000000", "2"}, "1000000"},
+};
+// Heights within the interval, typed, in thousandths.
+const int kTypedWithinMillis[] = {200, 300, 50, 1, 1230, 1999};
+
+// base + within as the decimal text a person would write.
+QString decimalSum(const char *base, int withinMillis)
+{
+    const qint64 millis = qRound64(toolkit::parseReal(QString::fromLatin1(base)).value() * 1000)
+        + withinMillis;
+    return toolkit::decimalText(*toolkit::parseReal(QString::number(double(millis) / 1000, 'f', 3)));
+}
+
+TEST_F(SamplePageTest, ATypedHeightIsStoredAsTypedAndTheOtherCarriesNoNoise)
+{
+    for (const TypedHeightBase &b : kTypedHeightBases) {
+        SCOPED_TRACE(b.name);
+        w->section.intervals.clear();
+        w->section.samples = {};
+        for (const char *t : b.thicknesses) {
+            model::interval iv;
+            iv.thickness = *toolkit::parseReal(QString::fromLatin1(t));
+            iv.GS_base = iv.GS_top = -1; // nothing for a read to tell
+            w->section.intervals.push_back(iv);
+        }
+        model::CoordinateSamplesIntervals(w->section);
+        w->FillIntervalsListBox();
+        w->FillSamplesListBox();
+        const qint64 k = qint64(b.thicknesses.size());
+        for (int millis : kTypedWithinMillis) {
+            const QString within = toolkit::decimalText(millis / 1000.0);
+            const QString above = decimalSum(b.base, millis);
+            SCOPED_TRACE(within.toStdString() + " / " + above.toStdString());
+
+            // Typed into "Interval:".
+            w->intervalToDisplay = k;
+            ASSERT_TRUE(w->ModifyAddSample_Action());
+            typeWithinHeight(within);
+            EXPECT_EQ(sectionHeight(), above);
+            w->PushButtonUpDateSample()->click();
+            const model::Sample byWithin = w->section.sampleAt(w->sampleToDisplay);
+            EXPECT_EQ(byWithin.distWithinInverval, *toolkit::parseReal(within));
+            EXPECT_EQ(byWithin.DistAboveBase, *toolkit::parseReal(above));
+            EXPECT_EQ(withinHeight(), within);
+            EXPECT_EQ(sectionHeight(), above);
+
+            // Typed into "Section:".
+            w->intervalToDisplay = 1;
+            ASSERT_TRUE(w->ModifyAddSample_Action());
+            typeSectionHeightAndLeave(above);
+            EXPECT_EQ(w->PopupMenuInterval()->currentIndex(), k);
+            EXPECT_EQ(withinHeight(), within);
+            w->PushButtonUpDateSample()->click();
+            const model::Sample bySection = w->section.sampleAt(w->sampleToDisplay);
+            EXPECT_EQ(bySection.Interval_num, k);
+            EXPECT_EQ(bySection.distWithinInverval, *toolkit::parseReal(within));
+            EXPECT_EQ(bySection.DistAboveBase, *toolkit::parseReal(above));
+        }
+        // Saved and opened again, every pair is as it was, and nothing is told.
+        const auto read = sectiontable::readSectionTable(sectiontable::formatDataTable(w->section),
+                                                         model::Section(), sectiontable::ReadMode::Replace);
+        ASSERT_TRUE(read);
+        for (qint64 n = 1; n <= w->nSamples(); ++n) {
+            const model::Sample &was = w->section.sampleAt(n);
+            const model::Sample &back = read.result->section.sampleAt(n);
+            EXPECT_EQ(std::pair(back.distWithinInverval, back.DistAboveBase),
+                      std::pair(was.distWithinInverval, was.DistAboveBase))
+                << n;
+        }
+        EXPECT_EQ(sectiontable::readNotesText(*read.result), QString());
+    }
 }
 
 TEST_F(SamplePageTest, HeightsIgnoreTwoWayTime)

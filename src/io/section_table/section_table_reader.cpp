@@ -1017,20 +1017,35 @@ bool TableReader::readSampleRow()
     return true;
 }
 
-// A sample's height above the section base is its one truth, as the column
-// draws it and the list shows it: a height above the interval base that says
-// otherwise is worked out again from it. A sample outside its interval is
-// kept where it is (the interval stays editable). Both are named.
+// A sample's two heights are made one pair (model::sampleHeights): the
+// height above the section base, as the column draws it and the list shows
+// it, is kept unless only the height within places the sample in its
+// interval. A pair more than the slack apart is named, and so is a sample
+// outside its interval, which is kept where it is (the interval stays
+// editable).
 bool TableReader::placeSample(model::Sample &s)
 {
     const model::interval &iv = std::as_const(sec_).intervalAt(s.Interval_num);
-    const double base = iv.top - iv.thickness;
-    if (!model::heightsAgree(s.DistAboveBase, s.distWithinInverval, base, columnSize_)) {
-        s.distWithinInverval = model::heightWithinInterval(base, s.DistAboveBase);
-        if (!finite(s.distWithinInverval, samplecol::HtAboveSectionBase, "height above the section base"))
-            return false;
-        result_.heightsWorkedOut.add(s.ID, line_);
-    }
+    // The top of the interval below, as model::intervalBase takes it: the
+    // top the reading began on for the first interval it read.
+    const double base = s.Interval_num - 1 > intervalsBefore_
+        ? std::as_const(sec_).intervalAt(s.Interval_num - 1).top
+        : oldHeight_;
+    const model::SampleHeights pair = model::sampleHeights(s.DistAboveBase, s.distWithinInverval, base,
+                                                           iv.thickness, columnSize_);
+    s.DistAboveBase = pair.above;
+    s.distWithinInverval = pair.within;
+    // A height worked out from a huge one may overflow: named by the cell it came from.
+    if (pair.workedOut == model::SampleHeights::WorkedOut::Within
+        && !finite(s.distWithinInverval, samplecol::HtAboveSectionBase, "height above the section base"))
+        return false;
+    if (pair.workedOut == model::SampleHeights::WorkedOut::Above
+        && !finite(s.DistAboveBase, samplecol::HtAboveIntBase, "height above the interval base"))
+        return false;
+    if (pair.disagreed)
+        (pair.workedOut == model::SampleHeights::WorkedOut::Above ? result_.sectionHeightsWorkedOut
+                                                                  : result_.heightsWorkedOut)
+            .add(s.ID, line_);
     if (!model::liesInInterval(s.distWithinInverval, iv.thickness, base, columnSize_))
         result_.outsideInterval.add(s.ID, line_);
     return true;
@@ -1249,6 +1264,19 @@ QString heightsWorkedOutText(const NamedSamples &samples)
               .arg(namedSamplesText(samples));
 }
 
+QString sectionHeightsWorkedOutText(const NamedSamples &samples)
+{
+    return samples.count == 1
+        ? QStringLiteral("%1 gave two heights that disagree: its height above the section base was worked "
+                         "out again from its height above the interval base, which alone places it in its "
+                         "interval")
+              .arg(namedSamplesText(samples))
+        : QStringLiteral("%1 gave two heights that disagree: their heights above the section base were "
+                         "worked out again from their heights above the interval base, which alone place "
+                         "them in their intervals")
+              .arg(namedSamplesText(samples));
+}
+
 QString outsideIntervalText(const NamedSamples &samples)
 {
     return samples.count == 1 ? QStringLiteral("%1 lies outside its interval and was kept as it stands")
@@ -1270,6 +1298,8 @@ QString readNotesText(const ReadResult &result)
         notes << unknownGrainSizesText(result.unknownGrainSizes, result.moreGrainSizeLines.count);
     if (result.heightsWorkedOut.count > 0)
         notes << heightsWorkedOutText(result.heightsWorkedOut);
+    if (result.sectionHeightsWorkedOut.count > 0)
+        notes << sectionHeightsWorkedOutText(result.sectionHeightsWorkedOut);
     if (result.outsideInterval.count > 0)
         notes << outsideIntervalText(result.outsideInterval);
     if (const QString unread = unreadLinesText(result.unread); !unread.isEmpty())

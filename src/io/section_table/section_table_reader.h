@@ -93,10 +93,14 @@ struct ReadResult {
                                                      // (version 1: after "Width")
     std::vector<UnknownGrainSize> unknownGrainSizes; // in the order the texts first appear
     LineList moreGrainSizeLines; // the lines of the texts past those a message names, each once
-    // A sample's height above the section base is its one truth: rows whose
-    // height above the interval base said otherwise, which was worked out
-    // again from it (model::heightWithinInterval).
+    // Rows whose two heights disagreed (model::sampleHeights): the height
+    // above the interval base was worked out again from the height above
+    // the section base.
     NamedSamples heightsWorkedOut;
+    // Rows whose height above the section base disagreed and placed them
+    // outside their interval where the height above the interval base
+    // placed them in it: the section height was worked out again from it.
+    NamedSamples sectionHeightsWorkedOut;
     NamedSamples outsideInterval; // samples outside their interval, kept there
     // Lines whose bytes could not be read as text: set by the readers of
     // bytes and devices; a reader of text already decoded leaves it empty

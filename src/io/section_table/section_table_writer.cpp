@@ -11,7 +11,9 @@
 #include "toolkit/text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 namespace sectiontable {
 
@@ -248,13 +250,12 @@ void appendIntervalRow(QByteArray &out, const model::Section &s, const toolkit::
 }
 
 // `within`: the sample's height within its interval as one truth keeps it.
-void appendSampleRow(QByteArray &out, const model::Sample &smp, double within)
+void appendSampleRow(QByteArray &out, const model::Sample &smp, double within, double above)
 {
     toolkit::appendCleanField(out, smp.ID);
     out.append(kTab);
     toolkit::appendInteger(out, smp.Interval_num);
-    for (double v : {within, smp.DistAboveBase, smp.longitude, smp.latitude, smp.hz_error, smp.elevation,
-                     smp.vt_error}) {
+    for (double v : {within, above, smp.longitude, smp.latitude, smp.hz_error, smp.elevation, smp.vt_error}) {
         out.append(kTab);
         toolkit::appendDecimal(out, v);
     }
@@ -325,10 +326,24 @@ bool formatInto(const model::Section &s, TableOutput &output)
     // shows: the sum of the thicknesses as the column beside it writes them,
     // which is what a reader of the table adds up, so that a table read and
     // written again gives the same text. Summed in runs as every top is.
+    // The bases of the intervals and the size of the column, as a reader
+    // sums them from the thicknesses written, place the samples below.
     model::Tops::Running top;
+    std::vector<double> bases;
+    double column = 0;
+    if (s.nSamples() > 0)
+        bases.reserve(size_t(s.nIntervals()) + 1);
+    bases.push_back(0);
     for (qint64 n = 1; n <= s.nIntervals(); ++n) {
         const model::interval &iv = s.intervalAt(n);
-        appendIntervalRow(out, s, dates, n, iv, top.add(toolkit::decimalRounded(iv.thickness)));
+        const double thickness = toolkit::decimalRounded(iv.thickness);
+        const double base = top.top();
+        const double ivTop = top.add(thickness);
+        if (s.nSamples() > 0) {
+            bases.push_back(base);
+            column += std::abs(thickness);
+        }
+        appendIntervalRow(out, s, dates, n, iv, ivTop);
         if (!output.lineDone())
             return false;
     }
@@ -337,17 +352,20 @@ bool formatInto(const model::Section &s, TableOutput &output)
         out.append(kLf);
         out.append(sampleHeaderText().toUtf8());
         out.append(kLf);
-        // A sample's height above the section base is its one truth: a
-        // height within its interval that an edit of huge thicknesses left
-        // off is written as worked out from it, as a read would take it.
-        const std::shared_ptr<const model::Tops> tops = model::keptThicknessTops(s);
-        const double column = model::columnSize(s);
+        // A sample's two heights are written as one pair, the one a read
+        // makes of the digits written (an edit of huge thicknesses may have
+        // left them apart), so that what is read is written again unchanged.
         for (const model::Sample &smp : s.samples) {
-            double within = smp.distWithinInverval;
-            if (s.hasInterval(smp.Interval_num))
-                within = model::keptHeightWithin(smp.DistAboveBase, within,
-                                                 model::intervalBase(s, *tops, smp.Interval_num), column);
-            appendSampleRow(out, smp, within);
+            double within = toolkit::decimalRounded(smp.distWithinInverval);
+            double above = toolkit::decimalRounded(smp.DistAboveBase);
+            if (s.hasInterval(smp.Interval_num)) {
+                const model::SampleHeights pair = model::sampleHeights(
+                    above, within, bases[size_t(smp.Interval_num)],
+                    toolkit::decimalRounded(s.intervalAt(smp.Interval_num).thickness), column);
+                within = pair.within;
+                above = pair.above;
+            }
+            appendSampleRow(out, smp, within, above);
             if (!output.lineDone())
                 return false;
         }

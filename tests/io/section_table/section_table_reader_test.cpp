@@ -10,6 +10,7 @@
 #include "model/tops.h"
 #include "model/vocabularies.h"
 #include "support/test_support.h"
+#include "toolkit/numbers.h"
 #include "toolkit/open_file.h"
 
 #include <QDateTime>
@@ -17,6 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -830,7 +833,7 @@ TEST(SectionTableReader, SamplesKeepOneHeightAndThoseOutsideTheirIntervalAreName
         return std::tuple(s.Interval_num, s.distWithinInverval, s.DistAboveBase);
     };
     const std::tuple<qint64, double, double> expected[] = {
-        {1, 0.5, 0.5}, {2, 3, 5.5}, {2, 1, 3.5}, {1, 4, 4}};
+        {1, 0.5, 0.5}, {2, 3, 5.5}, {2, 1, 3.5}, {1, 0.5, 0.5}};
     ASSERT_EQ(r.section.nSamples(), 4);
     for (qint64 n = 1; n <= 4; ++n)
         EXPECT_EQ(pair(r.section.sampleAt(n)), expected[n - 1]) << n;
@@ -841,8 +844,7 @@ TEST(SectionTableReader, SamplesKeepOneHeightAndThoseOutsideTheirIntervalAreName
     for (qint64 n = 1; n <= 4; ++n)
         EXPECT_EQ(pair(again.section.sampleAt(n)), expected[n - 1]) << n;
     EXPECT_EQ(readNotesText(again),
-              QStringLiteral("samples \"B2\" (line 7) and \"D1\" (line 9) lie outside their intervals and "
-                             "were kept as they stand"));
+              QStringLiteral("sample \"B2\" (line 7) lies outside its interval and was kept as it stands"));
 
     // Appended on top of an older section: the same words.
     const ReadResult appended = mustRead(placed.text, oldSection(), ReadMode::Append);
@@ -862,6 +864,63 @@ TEST(SectionTableReader, SamplesKeepOneHeightAndThoseOutsideTheirIntervalAreName
         readNotesText(mustRead(table({intervalRow(1, 2)}, samples))),
         QStringLiteral("samples \"s1\" (line 5), \"s2\" (line 6), \"s3\" (line 7), \"s4\" (line 8), "
                        "\"s5\" (line 9) and 2 more lie outside their intervals and were kept as they stand"));
+}
+
+// A pair that disagrees is made one with the height kept as written and the
+// other worked out without the noise of the sum or difference, over bases
+// from the small to the very large (0.3 + 8.15 sums to 8.450000000000001).
+TEST(SectionTableReader, AHeightWorkedOutCarriesNoNoise)
+{
+    const struct {
+        QStringList thicknesses; // the last, 2 thick, holds the samples
+        const char *base;
+    } bases[] = {
+        {{"9.75", "2"}, "9.75"},       {{"0.3", "8.15", "2"}, "8.45"}, {{"2500.3", "2"}, "2500.3"},
+        {{"99999.9", "2"}, "99999.9"}, {{"1000000", "2"}, "1000000"},
+    };
+    for (const auto &b : bases) {
+        SCOPED_TRACE(b.base);
+        QStringList rows;
+        for (const QString &t : b.thicknesses)
+            rows << intervalRow(int(rows.size()) + 1, 0, {{2, t}});
+        const int k = int(rows.size());
+        QStringList samples;
+        std::vector<std::pair<double, double>> expected; // within, above
+        for (int millis : {200, 300, 50, 1, 1230, 1999}) {
+            const QString within = toolkit::decimalText(millis / 1000.0);
+            const qint64 aboveMillis = qRound64(*toolkit::parseReal(QString::fromLatin1(b.base)) * 1000)
+                + millis;
+            const QString above = QString::number(double(aboveMillis) / 1000, 'f', 3);
+            const QString wrongAbove = QString::number(double(aboveMillis) / 1000 + 100, 'f', 3);
+            // The height within says 5, outside the interval: worked out from the section height.
+            samples << sampleRow(QStringLiteral("s"), k, 0, 0, {{2, QStringLiteral("5")}, {3, above}});
+            // The section height says 100 more, outside the interval: worked out from the height within.
+            samples << sampleRow(QStringLiteral("w"), k, 0, 0, {{2, within}, {3, wrongAbove}});
+            for (int i = 0; i < 2; ++i)
+                expected.emplace_back(*toolkit::parseReal(within), *toolkit::parseReal(above));
+        }
+        const ReadResult r = mustRead(table(rows, samples));
+        model::Section written = r.section;
+        const ReadResult again = mustRead(writeDataTable(written));
+        for (qint64 n = 1; n <= r.section.nSamples(); ++n) {
+            const auto pair = [n](const ReadResult &read) {
+                return std::pair(read.section.sampleAt(n).distWithinInverval,
+                                 read.section.sampleAt(n).DistAboveBase);
+            };
+            EXPECT_EQ(pair(r), expected[size_t(n - 1)]) << n;
+            EXPECT_EQ(pair(again), expected[size_t(n - 1)]) << n;
+        }
+        EXPECT_EQ(readNotesText(again), QString());
+    }
+
+    // Two heights closer than what summing may round are one place all the
+    // same: they are written as one pair, the section height's.
+    ReadResult close = mustRead(table(
+        {intervalRow(1, 2)}, {sampleRow(QStringLiteral("S7"), 1, 0, 0, {{2, "1"}, {3, "1.0000000001"}})}));
+    EXPECT_EQ(readNotesText(close), QString());
+    EXPECT_EQ(close.section.sampleAt(1).distWithinInverval, 1.0000000001);
+    EXPECT_TRUE(
+        writeDataTable(close.section).contains(QStringLiteral("S7\t1\t1.0000000001\t1.0000000001\t")));
 }
 
 // A sample may well be called "Sample ID": the header is told by the lack of

@@ -303,14 +303,16 @@ void expectCarried(const model::Section &s, const model::Section &r)
         const model::Sample &b = r.sampleAt(n);
         EXPECT_EQ(b.ID, toolkit::asTabField(a.ID));
         EXPECT_EQ(b.Interval_num, a.Interval_num);
-        // One truth: a height within that disagrees with the height above
-        // the section base is written as worked out from it.
-        const double within = s.hasInterval(a.Interval_num)
-            ? model::keptHeightWithin(a.DistAboveBase, a.distWithinInverval,
-                                      model::intervalBase(s, a.Interval_num), model::columnSize(s))
-            : a.distWithinInverval;
-        EXPECT_EQ(b.distWithinInverval, carried(within));
-        EXPECT_EQ(b.DistAboveBase, carried(a.DistAboveBase));
+        // One truth: the two heights are written as the one pair a read makes of them.
+        const double writtenAbove = toolkit::decimalRounded(a.DistAboveBase);
+        const double writtenWithin = toolkit::decimalRounded(a.distWithinInverval);
+        model::SampleHeights pair{writtenAbove, writtenWithin};
+        if (s.hasInterval(a.Interval_num))
+            pair = model::sampleHeights(writtenAbove, writtenWithin,
+                                        a.Interval_num > 1 ? r.intervalAt(a.Interval_num - 1).top : 0.0,
+                                        r.intervalAt(a.Interval_num).thickness, model::columnSize(r));
+        EXPECT_EQ(b.distWithinInverval, carried(pair.within));
+        EXPECT_EQ(b.DistAboveBase, carried(pair.above));
         EXPECT_EQ(b.longitude, carried(a.longitude));
         EXPECT_EQ(b.latitude, carried(a.latitude));
         EXPECT_EQ(b.hz_error, carried(a.hz_error));

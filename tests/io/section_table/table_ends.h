@@ -200,7 +200,8 @@ inline std::vector<TableEnd> tablesWithNotes()
         + intervalRow(5, 1, {{25, QStringLiteral("F5")}}, 29) + u'\n';
 
     // Samples whose two heights disagree keep the height above the section
-    // base; samples outside their interval are kept where they are. Interval
+    // base, unless only the height within places them in their interval
+    // (D1); samples outside their interval are kept where they are. Interval
     // 1 is 2.5 thick, interval 2 (base 2.5) 2 thick.
     const QString placed = h + intervalRow(1, 2.5) + u'\n' + intervalRow(2, 2) + u'\n' + u'\n' + sh
         + sampleRow(QStringLiteral("A1"), 1, 1e308, 0.5) + u'\n' + sampleRow(QStringLiteral("B2"), 2, 3, 5.5)
@@ -227,13 +228,15 @@ inline std::vector<TableEnd> tablesWithNotes()
               cut),
         reads("version-1 rows of 22 to 29 fields", version1, 5,
               QStringLiteral("lines 3 and 5 have cells after their last column, which were not read")),
-        reads(
-            "samples outside their interval or with two heights", placed, 2,
-            QStringLiteral("samples \"A1\" (line 6) and \"D1\" (line 9) gave two heights that disagree: "
-                           "their heights above the interval base were worked out again from their heights "
-                           "above the section base; samples \"B2\" (line 7) and \"D1\" (line 9) lie outside "
-                           "their intervals and were kept as they stand"),
-            {}, {QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("C2"), QStringLiteral("D1")}),
+        reads("samples outside their interval or with two heights", placed, 2,
+              QStringLiteral(
+                  "sample \"A1\" (line 6) gave two heights that disagree: its height above the "
+                  "interval base was worked out again from its height above the section base; sample "
+                  "\"D1\" (line 9) gave two heights that disagree: its height above the section base "
+                  "was worked out again from its height above the interval base, which alone places "
+                  "it in its interval; sample \"B2\" (line 7) lies outside its interval and was kept "
+                  "as it stands"),
+              {}, {QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("C2"), QStringLiteral("D1")}),
     };
 }
 
