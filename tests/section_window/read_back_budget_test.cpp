@@ -50,6 +50,7 @@ protected:
             smp.ID = QStringLiteral("S%1").arg(k);
             smp.Interval_num = k;
             smp.distWithinInverval = 1;
+            smp.DistAboveBase = 2 * (k - 1) + 1;
             w->section.samples.push_back(smp);
         }
         model::CoordinateSamplesIntervals(w->section);
@@ -190,4 +191,32 @@ TEST_F(ReadBackBudgetTest, AnAppendOrPasteTheSavedTableWouldNotReadBackIsRefused
     processEvents();
     EXPECT_EQ(w->writeDataTable(), before);
     EXPECT_EQ(w->windowTitle(), title);
+}
+
+// A file File > Open took is measured by its own text, as its reading
+// counted it, and that size is kept: a file near the limit may still grow
+// by what reads back, and the first edit's check walks nothing.
+TEST_F(ReadBackBudgetTest, AFileOpenedKeepsTheSizeItsReadingCounted)
+{
+    const QString text = w->writeDataTable();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("opened.txt"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    }
+    w->appendFile = false;
+    prompts().script.push_back(ExpectOpenFile{path});
+    prompts().script.push_back(ExpectConfirm{
+        QStringLiteral(
+            "You have already entered some data. Do you want to append the new data or replace the old "
+            "data?"),
+        toolkit::ConfirmAnswer::Alternate});
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("FileOpen")));
+    ASSERT_EQ(w->nIntervals(), 3);
+    // Its bytes are counted, as the file holds them (the header's "±" is two).
+    model::TableSize counted = sectiontable::countedTableSize(text);
+    counted.chars = text.toUtf8().size();
+    EXPECT_EQ(model::keptTableSize(w->section), counted);
 }

@@ -1168,7 +1168,12 @@ ReadOutcome readCounted(QStringView text, const model::TableSize &counted, const
     if (auto failure = tooLargeToRead(counted, current, mode))
         return ReadOutcome{std::nullopt, std::move(*failure)};
     TableReader reader(text, current, mode);
-    return reader.run();
+    ReadOutcome out = reader.run();
+    if (out) {
+        const bool append = mode == ReadMode::Append && (current.nIntervals() > 0 || current.nSamples() > 0);
+        out.result->tableSize = append ? counted + model::tableSize(current) : counted;
+    }
+    return out;
 }
 
 } // namespace

@@ -98,6 +98,11 @@ struct ReadResult {
     // again from it (model::heightWithinInterval).
     NamedSamples heightsWorkedOut;
     NamedSamples outsideInterval; // samples outside their interval, kept there
+    // What the reading was charged for (model/table_budget.h): the table's
+    // size as counted, with, on append, the section's it stands on. The
+    // window keeps it as the section's size (keepTableSize), so that the
+    // file read is measured by its own text, not an estimate.
+    std::optional<model::TableSize> tableSize;
     // Lines whose bytes could not be read as text: set by the readers of
     // bytes and devices; a reader of text already decoded leaves it empty
     // for its caller, which decoded it, to fill.

@@ -113,9 +113,13 @@ void Window1::commitRead(sectiontable::ReadResult &&read, sectiontable::ReadMode
     change.reload(ListboxIntervals());
     change.reload(ListboxSamples());
     section = std::move(read.section);
-    // What its saved table holds is worked out while the user waits for the
-    // reading, so that the first edit's check of it costs no walk.
-    model::tableSize(section);
+    // The size of its saved table is the size the reading counted, so that
+    // a file File > Open took may grow by what still reads back, and the
+    // first edit's check of it costs no walk.
+    if (read.tableSize)
+        model::keepTableSize(section, *read.tableSize);
+    else
+        model::tableSize(section);
 
     if (mode == sectiontable::ReadMode::Replace) {
         // Nothing selected or being added may point into the old section,
