@@ -1048,6 +1048,16 @@ namespace {
 // LF, or in a text without one, at CR; every line the reading will see is
 // counted, whatever ends it (LF, CRLF or a lone CR, mixed too), so that mixed
 // ends cannot hide lines from the budget.
+// The first `c` in `text` from `from` on, or npos: through memchr or Qt's
+// search of UTF-16, which look at many characters at a time (a table of a
+// million rows is counted before it is read, in a fraction of its reading).
+inline size_t findChar(std::string_view text, char c, size_t from = 0) { return text.find(c, from); }
+inline size_t findChar(std::u16string_view text, char16_t c, size_t from = 0)
+{
+    const qsizetype at = QStringView(text.data(), qsizetype(text.size())).indexOf(QChar(c), qsizetype(from));
+    return at < 0 ? std::u16string_view::npos : size_t(at);
+}
+
 template <typename Char>
 model::TableSize countTable(std::basic_string_view<Char> text)
 {
@@ -1055,9 +1065,11 @@ model::TableSize countTable(std::basic_string_view<Char> text)
     const auto npos = View::npos;
     model::TableSize size;
     size.chars = qint64(text.size());
-    const qint64 feeds = qint64(std::count(text.begin(), text.end(), Char('\n')));
+    qint64 feeds = 0;
+    for (size_t at = findChar(text, Char('\n')); at != npos; at = findChar(text, Char('\n'), at + 1))
+        ++feeds;
     qint64 all = 1 + feeds;
-    for (size_t at = text.find(Char('\r')); at != npos; at = text.find(Char('\r'), at + 1)) {
+    for (size_t at = findChar(text, Char('\r')); at != npos; at = findChar(text, Char('\r'), at + 1)) {
         if (at + 1 == text.size() || text[at + 1] != Char('\n'))
             ++all;
     }
@@ -1071,15 +1083,18 @@ model::TableSize countTable(std::basic_string_view<Char> text)
     };
     // The IDs of one interval line's "Samples" cell.
     const auto sampleIds = [&](View line) -> qint64 {
+        // The fields before it are short: a look at each character costs
+        // less than a search for each TAB.
         size_t from = 0;
-        for (int k = 0; k < intervalcol::Samples; ++k) {
-            const size_t tab = line.find(Char('\t'), from);
-            if (tab == npos)
-                return 0;
-            from = tab + 1;
-        }
-        const size_t next = line.find(Char('\t'), from);
-        View cell = line.substr(from, next == npos ? npos : next - from);
+        int tabs = 0;
+        for (; from < line.size() && tabs < intervalcol::Samples; ++from)
+            tabs += line[from] == Char('\t');
+        if (tabs < intervalcol::Samples)
+            return 0;
+        size_t next = from;
+        while (next < line.size() && line[next] != Char('\t'))
+            ++next;
+        View cell = line.substr(from, next - from);
         if (!cell.empty() && cell.back() == Char('\r'))
             cell.remove_suffix(1);
         // (The header line's cell is the column's name.)
@@ -1096,17 +1111,18 @@ model::TableSize countTable(std::basic_string_view<Char> text)
     };
     qint64 before = 0; // the lines up to the one that starts at `at`
     for (size_t at = 0; at <= text.size(); ++before) {
-        const size_t lineEnd = std::min(text.find(end, at), text.size());
+        const size_t lineEnd = std::min(findChar(text, end, at), text.size());
         const View line = text.substr(at, lineEnd - at);
         // Only a line that starts with an "s" of any case may be the header.
         if (!line.empty() && (line[0] == Char('s') || line[0] == Char('S'))) {
             // Its first two fields, split as the reading splits a line.
-            const size_t tab = line.find(Char('\t'));
+            const size_t tab = findChar(line, Char('\t'));
             const View first = line.substr(0, tab == npos ? npos : tab);
             View second;
             if (tab != npos) {
                 second = line.substr(tab + 1);
-                second = second.substr(0, std::min(second.find(Char('\t')), second.find(Char('\r'))));
+                second = second.substr(0,
+                                       std::min(findChar(second, Char('\t')), findChar(second, Char('\r'))));
             }
             if (first.size() < 64 && second.size() < 64 && isSampleHeader(toView(first), toView(second))) {
                 size.intervalLines = before;
