@@ -4,8 +4,9 @@
 // strings copied out of its cells, and for every row the records of the
 // model. So its peak is held to a figure for each byte of the file and one
 // for each line of its text (toolkit::maxFileSize::kSectionTablePeakPerByte
-// and kSectionTablePeakPerLine), and the reader refuses, before it builds a
-// row, a table whose bytes and lines would take more than the memory a
+// and per line of intervals and of samples, and one for each sample ID of
+// a "Samples" cell), and the reader refuses, before it builds a row, a
+// table whose bytes, lines and IDs would take more than the memory a
 // reading may take (kReadMemory); the largest file File > Open takes is set
 // from the figure per byte.
 //
@@ -25,6 +26,7 @@
 #include "io/section_table/section_table_reader.h"
 #include "io/section_table/section_table_writer.h"
 #include "io/section_table/table_format.h"
+#include "model/table_budget.h"
 #include "model/vocabularies.h"
 #include "support.h"
 #include "toolkit/open_file.h"
@@ -51,8 +53,9 @@ constexpr int kSavedIntervals = 100000;
 // the built-in lithology list (which the program holds from its start), File
 // > Open's opening and reading of the file. Prints the peak of resident
 // memory the reading added, in bytes, whether the table was taken or not.
-int peakOfOpenChild(const char *path)
+int peakOfOpenChild(const char *path, const char *readBudget)
 {
+    model::setReadingBudget(QByteArray(readBudget).toLongLong());
     model::Section start;
     model::StandardDataTypes(start);
     QString lithClass, group;
@@ -108,6 +111,13 @@ QByteArray ownTextsSampleRow(qint64 k)
     return t + "\t0\t0\t0\t_\t_\t0\t0\t0\t1\t1\t1\t" + t + '\t' + t + '\t' + t + '\n';
 }
 
+// An interval row of the shortest fields whose "Samples" cell is `cell`.
+QByteArray manyIdsIntervalRow(const QByteArray &cell)
+{
+    return "1\tM\t1\t1\t_\t_\t_\t_\t_\t_\t\t0\t\t1\t1\t1\t_\t" + cell
+        + "\t_\t_\t000000000\t1\t_\t_\t_\t_\t000000000\t_\t_\n";
+}
+
 // Rows from `row(k)`, k = 0, 1, ..., appended until the text holds kFileBytes.
 void fill(QByteArray &text, const std::function<QByteArray(qint64)> &row)
 {
@@ -136,7 +146,13 @@ struct Table {
     const char *what;
     std::function<QByteArray()> make;
     bool isTable = true; // the reader takes it
+    // Read with this memory a reading may take (0: kReadMemory), so that it
+    // is refused by its count: its peak is then held to kRefusalPerByte for
+    // each byte of the file, as a count costs its bytes, not their reading.
+    qint64 readBudget = 0;
 };
+
+constexpr double kRefusalPerByte = 1.25;
 
 const Table kTables[] = {
     {"a header, then NUL bytes (one line of 32 MB)", [] { return header() + QByteArray(kFileBytes, '\0'); },
@@ -214,37 +230,79 @@ const Table kTables[] = {
      }},
     {"100,000 intervals, each with a sample, saved by Save Data",
      [] { return savedSection(kSavedIntervals); }},
+    {"an interval row whose \"Samples\" cell holds millions of short IDs",
+     [] {
+         QByteArray cell;
+         for (qint64 k = 0; cell.size() < kFileBytes; ++k)
+             cell += (k > 0 ? "; " : "") + QByteArray::number(k % 10);
+         return header() + manyIdsIntervalRow(cell);
+     }},
+    {"interval rows, each with 100 short sample IDs",
+     [] {
+         QByteArray cell;
+         for (int k = 0; k < 100; ++k)
+             cell += (k > 0 ? "; " : "") + QByteArray::number(k % 10);
+         const QByteArray row = manyIdsIntervalRow(cell);
+         QByteArray t = header();
+         fill(t, [&](qint64) { return row; });
+         return t;
+     }},
+    {"a table refused by its count (interval rows, each with short texts of its own)",
+     [] {
+         QByteArray t = header();
+         fill(t, ownTextsIntervalRow);
+         return t;
+     },
+     false, qint64(64) << 20},
 };
 
 // Lines as the reader bounds its rows: one more than the line feeds, those
-// up to the sample header of interval rows, the rest of sample rows.
+// up to the sample header of interval rows, the rest of sample rows; and the
+// sample IDs of the interval rows' "Samples" cells (the 18th field), split
+// at "; ".
 struct Lines {
     qint64 intervals = 0;
     qint64 samples = 0;
+    qint64 ids = 0;
 };
 Lines linesOf(const QByteArray &text)
 {
     const qint64 all = text.count('\n') + 1;
     const qsizetype header = text.indexOf('\n' + sampleHeader());
-    const qint64 intervals = header < 0 ? all : QByteArrayView(text).first(header).count('\n') + 1;
-    return {intervals, all - intervals};
+    const QByteArrayView intervalText = header < 0 ? QByteArrayView(text)
+                                                   : QByteArrayView(text).first(header);
+    const qint64 intervals = header < 0 ? all : intervalText.count('\n') + 1;
+    qint64 ids = 0;
+    for (qsizetype at = 0; at < intervalText.size();) {
+        qsizetype end = intervalText.indexOf('\n', at);
+        if (end < 0)
+            end = intervalText.size();
+        const QList<QByteArray> fields = intervalText.sliced(at, end - at).toByteArray().split('\t');
+        if (fields.size() > 17 && !fields[17].isEmpty() && fields[17] != "_" && fields[17] != "Sample(s)")
+            ids += fields[17].count("; ") + 1;
+        at = end + 1;
+    }
+    return {intervals, all - intervals, ids};
 }
 
-// What the figures allow a table of `bytes` and `lines` to take.
-double allowed(double bytes, double intervalLines, double sampleLines)
+// What the figures allow a table of `bytes`, `lines` and sample IDs to take.
+double allowed(double bytes, double intervalLines, double sampleLines, double ids)
 {
     return double(limits::kSectionTablePeakPerByte) * bytes
         + double(limits::kSectionTablePeakPerIntervalLine) * intervalLines
-        + double(limits::kSectionTablePeakPerSampleLine) * sampleLines;
+        + double(limits::kSectionTablePeakPerSampleLine) * sampleLines
+        + double(limits::kSectionTablePeakPerSampleId) * ids;
 }
 
 void printSummary()
 {
     std::printf(
         "File > Open takes a section data table of at most %lld MiB; a reading may take %lld MiB, "
-        "held to %lld bytes a byte of the file, %lld a line of intervals and %lld a line of samples\n",
+        "held to %lld bytes a byte of the file, %lld a line of intervals, %lld a line of samples and %lld "
+        "a sample ID\n",
         limits::sectionTable >> 20, limits::kReadMemory >> 20, limits::kSectionTablePeakPerByte,
-        limits::kSectionTablePeakPerIntervalLine, limits::kSectionTablePeakPerSampleLine);
+        limits::kSectionTablePeakPerIntervalLine, limits::kSectionTablePeakPerSampleLine,
+        limits::kSectionTablePeakPerSampleId);
     QTemporaryDir dir;
     if (!dir.isValid()) {
         benchsupport::fail("the peak memory of a reading: no temporary folder");
@@ -266,7 +324,8 @@ void printSummary()
             }
         }
         QProcess child;
-        child.start(QStringLiteral("/proc/self/exe"), {QString::fromLatin1(kPeakChild), path});
+        child.start(QStringLiteral("/proc/self/exe"),
+                    {QString::fromLatin1(kPeakChild), path, QString::number(table.readBudget)});
         child.waitForFinished(-1);
         const QByteArray figure = child.readAllStandardOutput().trimmed();
         const QByteArray outcome = child.readAllStandardError().trimmed();
@@ -277,16 +336,26 @@ void printSummary()
             benchsupport::fail(std::string("the peak memory of a reading of ") + table.what);
             continue;
         }
-        const double held = allowed(double(size), double(lines.intervals), double(lines.samples));
-        std::printf("%s: %.1f MB in %lld + %lld lines, %s, peak %.1f MB (%.2f a byte, %.0f a line; "
-                    "allowed %.1f MB)\n",
-                    table.what, double(size) / 1e6, lines.intervals, lines.samples, outcome.constData(),
-                    peak / 1e6, peak / double(size), peak / double(lines.intervals + lines.samples),
-                    held / 1e6);
+        const double held = allowed(double(size), double(lines.intervals), double(lines.samples),
+                                    double(lines.ids));
+        std::printf(
+            "%s: %.1f MB in %lld + %lld lines, %lld sample IDs, %s, peak %.1f MB (%.2f a byte, %.0f a line; "
+            "allowed %.1f MB)\n",
+            table.what, double(size) / 1e6, lines.intervals, lines.samples, lines.ids, outcome.constData(),
+            peak / 1e6, peak / double(size), peak / double(lines.intervals + lines.samples), held / 1e6);
         if (table.isTable != outcome.startsWith("taken"))
             benchsupport::fail(std::string("the reading of ") + table.what
                                + (table.isTable ? " was refused" : " was taken"));
-        benchsupport::atMost(std::string("peak memory of a reading / what its bytes and lines allow, ")
+        if (table.readBudget > 0) {
+            if (!outcome.contains("too many rows"))
+                benchsupport::fail(std::string("the reading of ") + table.what
+                                   + " was not refused by its count");
+            benchsupport::atMost(std::string("peak memory of a refusal by count / its bytes times ")
+                                     + std::to_string(kRefusalPerByte) + ", " + table.what,
+                                 peak / (kRefusalPerByte * double(size)), 1.0);
+            continue;
+        }
+        benchsupport::atMost(std::string("peak memory of a reading / what its bytes, lines and IDs allow, ")
                                  + table.what,
                              peak / held, 1.0);
     }
@@ -297,7 +366,8 @@ void printSummary()
     const Lines lines = linesOf(saved);
     const double scale = 1000000.0 / kSavedIntervals;
     const double size = double(saved.size()) * scale;
-    const double held = allowed(size, double(lines.intervals) * scale, double(lines.samples) * scale);
+    const double held = allowed(size, double(lines.intervals) * scale, double(lines.samples) * scale,
+                                double(lines.ids) * scale);
     std::printf("a million intervals, each with a sample, saved by Save Data: about %.0f MB in %.0f lines, "
                 "allowed %.0f MB to read\n",
                 size / 1e6, double(lines.intervals + lines.samples) * scale, held / 1e6);
@@ -311,7 +381,7 @@ void printSummary()
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], kPeakChild) == 0)
-        return peakOfOpenChild(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], kPeakChild) == 0)
+        return peakOfOpenChild(argv[2], argv[3]);
     return benchsupport::runBenchmarks(argc, argv, printSummary);
 }

@@ -3,6 +3,7 @@
 #include "model/computations.h"
 #include "model/length_limits.h"
 #include "model/page_fields.h"
+#include "model/table_budget.h"
 #include "model/type_editing.h"
 #include "toolkit/dates.h"
 #include "toolkit/numbers.h"
@@ -328,6 +329,29 @@ IntervalPageCheck checkIntervalPage(const Section &s, const IntervalPageEntry &p
     v.name = page.name;
     v.contact = page.contact;
     v.notes = page.notes;
+
+    // The row as Save Data will write it, in place of the one it updates:
+    // the section must still be one that File > Open reads back.
+    interval row = edited > 0 && s.hasInterval(edited) ? s.intervalAt(edited) : interval{};
+    TableSize after = tableSize(s);
+    if (edited > 0 && s.hasInterval(edited))
+        after -= intervalRowSize(s, row);
+    row.type = v.type;
+    row.GS_base = v.GS_base;
+    row.GS_top = v.GS_top;
+    row.baseBoundary = -1;
+    row.name = v.name;
+    row.notes = v.notes;
+    after += intervalRowSize(s, row);
+    after.chars += v.contact.size();
+    if (const auto tooLarge = tooLargeToReadBack(after,
+                                                 edited > 0
+                                                     ? QStringLiteral("The interval was not changed.")
+                                                     : QStringLiteral("The interval was not added."))) {
+        error = *tooLarge;
+        return check;
+    }
+    check.tableSize = after;
     check.values = std::move(v);
     return check;
 }
@@ -559,12 +583,22 @@ qint64 deleteInterval(Section &s, const IntervalDeletion &deletion) noexcept
 {
     const qint64 k = deletion.k;
     const double t = s.intervalAt(k).thickness;
+    // The saved table loses the row and its samples' rows: a size kept
+    // stays kept, so that the next check needs no walk.
+    std::optional<TableSize> size = keptTableSize(s);
+    if (size) {
+        *size -= intervalRowSize(s, s.intervalAt(k));
+        for (const size_t i : deletion.own)
+            *size -= sampleRowSize(s.samples.record(i));
+    }
     // The samples above move down with the intervals; the interval's own go.
     liftSamplesFrom(s, k + 1, -t, -1);
     // Downward, so that a removal never moves a sample still to be removed.
     for (auto it = deletion.own.rbegin(); it != deletion.own.rend(); ++it)
         s.samples.erase(s.samples.cbegin() + std::ptrdiff_t(*it));
     s.intervals.erase(s.intervals.cbegin() + (k - 1));
+    if (size)
+        keepTableSize(s, *size);
     return qint64(deletion.own.size());
 }
 

@@ -111,6 +111,9 @@ struct IntervalValues {
 struct IntervalPageCheck {
     std::optional<IntervalValues> values;
     QString error; // what the user is told when values is empty
+    // The section's table once the values are stored (table_budget.h):
+    // kept with keepTableSize after the commit.
+    TableSize tableSize;
 };
 
 /// Reads every field before anything is stored, for interval `edited` (0 for
@@ -121,8 +124,10 @@ struct IntervalPageCheck {
 /// or velocity, a thickness that would take the section's total out of range,
 /// a velocity that gives no finite two-way time, a date that does not exist,
 /// a time that is no time of day, a lithology that names no type, and a
-/// thickness that would leave a sample of interval `edited` above its top. Whatever
-/// is accepted, the section table keeps and reads back.
+/// thickness that would leave a sample of interval `edited` above its top, and
+/// a row that would make the section's table larger than File > Open reads
+/// (tooLargeToReadBack). Whatever is accepted, the section table keeps and
+/// reads back.
 IntervalPageCheck checkIntervalPage(const Section &s, const IntervalPageEntry &page, qint64 edited);
 
 // ---- storing -----------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "model/column_tops.h"
 #include "model/computations.h"
 #include "model/page_fields.h"
+#include "model/table_budget.h"
 #include "toolkit/numbers.h"
 #include "toolkit/text.h"
 
@@ -387,6 +388,33 @@ CommitOutcome commitSample(Section &s, qint64 &sampleToDisplay, const std::optio
     return CommitOutcome::Committed;
 }
 
+TableSize tableSizeWithSample(const Section &s, qint64 edited, const SampleEntry &entry)
+{
+    TableSize after = tableSize(s);
+    if (s.hasSample(edited))
+        after -= sampleRowSize(s.samples.record(size_t(edited - 1)));
+    Sample row;
+    row.ID = entry.ID;
+    row.time = entry.time;
+    row.description = entry.description;
+    row.Type = entry.Type;
+    after += sampleRowSize(row);
+    // A first sample brings the sample header; an ID joins its interval's
+    // list unless the list holds it (as commitSample links it; an old ID
+    // that leaves a list is still counted: the size is never understated).
+    if (s.nSamples() == 0)
+        after.sampleLines += 2;
+    if (s.hasInterval(entry.Interval_num)) {
+        const QStringList &ids = s.intervalAt(entry.Interval_num).Samples;
+        if (std::none_of(ids.begin(), ids.end(),
+                         [&](const QString &id) { return toolkit::sameText(id, entry.ID); })) {
+            after.sampleIds += 1;
+            after.chars += entry.ID.size() + 2;
+        }
+    }
+    return after;
+}
+
 DeleteQuestion sampleDeletionQuestion(const Section &s, qint64 n)
 {
     DeleteQuestion q;
@@ -408,8 +436,22 @@ bool deleteSample(Section &s, qint64 n)
     if (!s.hasSample(n))
         return false;
     const Sample gone = s.sampleAt(n);
+    // The saved table loses the row, and the ID where it leaves its
+    // interval's list: a size kept stays kept.
+    std::optional<TableSize> size = keptTableSize(s);
+    const qsizetype idsBefore = s.hasInterval(gone.Interval_num)
+        ? s.intervalAt(gone.Interval_num).Samples.size()
+        : 0;
     s.samples.erase(s.samples.cbegin() + (n - 1));
     unlinkSampleId(s, gone.Interval_num, gone.ID, 0);
+    if (size) {
+        *size -= sampleRowSize(gone);
+        if (s.hasInterval(gone.Interval_num) && s.intervalAt(gone.Interval_num).Samples.size() < idsBefore) {
+            size->sampleIds -= 1;
+            size->chars -= gone.ID.size() + 2;
+        }
+        keepTableSize(s, *size);
+    }
     return true;
 }
 

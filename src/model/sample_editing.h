@@ -221,6 +221,12 @@ std::optional<qint64> addedSampleNumber(const Section &s, qint64 sampleToDisplay
 CommitOutcome commitSample(Section &s, qint64 &sampleToDisplay, const std::optional<Sample> &newSample,
                            const SampleEntry &entry);
 
+/// The section's table (table_budget.h) once `entry` is committed into
+/// sample `edited` (1-based), or as a new sample when `edited` names none:
+/// its row in place of the old one, and its ID in its interval's list. For
+/// the check before the commit (tooLargeToReadBack) and keepTableSize after it.
+TableSize tableSizeWithSample(const Section &s, qint64 edited, const SampleEntry &entry);
+
 // What the user is asked before a record goes: the question and the line
 // under it.
 struct DeleteQuestion {

@@ -58,6 +58,9 @@ public:
         return sample;
     }
     const Sample at(size_type i) const { return (void)records_.at(i), (*this)[i]; }
+    /// Sample i + 1 without its place (its heights and interval are 0 here):
+    /// its texts and the rest, read without a copy.
+    const Sample &record(size_type i) const { return records_[i]; }
     const Sample front() const { return (*this)[0]; }
     const Sample back() const { return (*this)[size() - 1]; }
     const_iterator begin() const { return {this, 0}; }

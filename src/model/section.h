@@ -7,6 +7,7 @@
 #include "model/interval_list.h"
 #include "model/records.h"
 #include "model/sample_list.h"
+#include "model/table_size.h"
 
 #include <memory>
 #include <utility>
@@ -53,6 +54,14 @@ struct SampleOrderCache {
     // was (a lift of many samples does).
     std::vector<qint64> positions;
     const SampleOrder *positionsOf = nullptr;
+};
+
+// What model::tableSize (table_budget.h) worked out last, and for which
+// revisions of the lists: the table that Save Data writes of the section.
+struct TableSizeCache {
+    quint64 intervalsRevision = 0; // 0 is never one
+    quint64 samplesRevision = 0;
+    TableSize size;
 };
 
 class Section {
@@ -129,6 +138,8 @@ public:
     mutable TopsCache topsCache;
     mutable ThicknessTopsCache thicknessTopsCache;
     mutable SampleOrderCache sampleOrderCache;
+    // Kept by tableSize and keepTableSize.
+    mutable TableSizeCache tableSizeCache;
 };
 
 /// The formation type of an interval, or -1 for none. An interval whose

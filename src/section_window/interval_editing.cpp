@@ -3,6 +3,7 @@
 // page is read, the core called and the views refreshed.
 
 #include "model/interval_editing.h"
+#include "model/table_budget.h"
 #include "section_window/column_canvas.h"
 #include "section_window/page_controls.h"
 #include "section_window/window1.h"
@@ -147,6 +148,10 @@ void Window1::PushButtonUpDateInt_Action()
                                         toolkit::randomSource())
                       .value_or(0);
     }
+
+    // What the stored row adds to the saved table is known: the next check
+    // needs no walk of the section.
+    model::keepTableSize(section, check.tableSize);
 
     // A contact typed anew joins the list at once and stays shown.
     rebuildBasalContactPopup();

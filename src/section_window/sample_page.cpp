@@ -5,6 +5,7 @@
 
 #include "model/interval_editing.h"
 #include "model/sample_editing.h"
+#include "model/table_budget.h"
 #include "section_window/column_canvas.h"
 #include "section_window/list_models.h"
 #include "section_window/page_controls.h"
@@ -326,6 +327,16 @@ void Window1::PushButtonUpDateSample_Action()
     }
 
     const std::optional<model::Sample> newSample = addingSample ? tempSample : std::nullopt;
+    // The section must stay one that File > Open reads back once saved.
+    const model::TableSize tableSize = model::tableSizeWithSample(section, newSample ? 0 : sampleToDisplay,
+                                                                  *check.values);
+    if (const auto tooLarge = model::tooLargeToReadBack(
+            tableSize,
+            newSample ? QStringLiteral("The sample was not added.")
+                      : QStringLiteral("The sample was not changed."))) {
+        toolkit::prompts().message(this, *tooLarge);
+        return;
+    }
     // A row announced ends with the change, also where nothing was stored.
     sectionlists::SectionChange sectionChange(*this);
     if (newSample) {
@@ -342,6 +353,7 @@ void Window1::PushButtonUpDateSample_Action()
     case model::CommitOutcome::Committed:
         break;
     }
+    model::keepTableSize(section, tableSize);
     if (addingSample)
         tempSample = std::as_const(section).sampleAt(sampleToDisplay);
     // The page shows what was stored: the pair of heights as one truth

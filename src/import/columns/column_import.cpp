@@ -4,6 +4,7 @@
 #include "model/computations.h"
 #include "model/interval_editing.h"
 #include "model/length_limits.h"
+#include "model/table_budget.h"
 #include "model/tops.h"
 #include "model/type_editing.h"
 #include "model/vocabularies.h"
@@ -596,6 +597,18 @@ PreparedImport prepareImport(model::Section &s, const PreviewTable &grid, const 
     IntervalMaker maker(tables, grid, settings, result);
     for (const RowLength &row : rows)
         block.push_back(maker.make(row));
+    // What the block adds to the saved table: the section must still be
+    // one that File > Open reads back.
+    model::TableSize after = model::tableSize(s);
+    for (const model::interval &iv : block)
+        after += model::intervalRowSize(tables, iv);
+    if (const auto tooLarge = model::tooLargeToReadBack(after, QStringLiteral("Nothing was imported."))) {
+        PreparedImport refused;
+        refused.result.error = *tooLarge;
+        refused.result.topsMode = result.topsMode;
+        return refused;
+    }
+    prepared.tableSize = after;
     prepared.atBase = orderBlock(s, block, settings.topToBottom, result.topsMode);
     result.imported = qint64(block.size());
     result.contactsAdded = qint64(tables.baseBoundaryTypes.size() - contactsBefore);
@@ -622,6 +635,7 @@ void commitImport(model::Section &s, PreparedImport &prepared) noexcept
             return true;
         });
     }
+    model::keepTableSize(s, prepared.tableSize);
 }
 
 namespace {

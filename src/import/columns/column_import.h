@@ -146,7 +146,9 @@ struct ImportResult {
 /// anything changes the block is held to the section table reader's limits: a
 /// thickness or top that is out of range once converted, or that takes the
 /// section's total thickness or a two-way time out of range, refuses the
-/// whole import (error, naming the row) and the section is left as it was.
+/// whole import (error, naming the row) and the section is left as it was;
+/// so does a block that would make the section's table larger than File >
+/// Open reads back (model::tooLargeToReadBack).
 /// Strong: when it throws (std::bad_alloc) the section is as it was.
 ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::vector<bool> &checked,
                         const ImportSettings &settings);
@@ -164,6 +166,7 @@ struct PreparedImport {
     toolkit::HugePageVector<model::interval> block;
     bool atBase = false;                     // the block goes under the old intervals
     std::optional<std::vector<double>> tops; // the tops to store, in thickness mode
+    model::TableSize tableSize;              // the section's table with the block (table_budget.h)
 };
 PreparedImport prepareImport(model::Section &s, const PreviewTable &grid, const std::vector<bool> &checked,
                              const ImportSettings &settings);

@@ -3,6 +3,7 @@
 #include "model/computations.h"
 #include "model/interval_editing.h"
 #include "model/length_limits.h"
+#include "model/table_budget.h"
 #include "model/type_editing.h"
 #include "model/vocabularies.h"
 #include "toolkit/numbers.h"
@@ -403,6 +404,27 @@ WellImport importWell(model::Section &s, const WellSheet &sheet, double now, too
     const auto rows = wellRows(s, sheet, *numbers, factor, result);
     if (!rows)
         return result;
+    // What the rows add to the saved table: the section must still be one
+    // that File > Open reads back.
+    model::TableSize after = model::tableSize(s);
+    {
+        model::interval row;
+        row.type = -1;
+        row.GS_top = row.GS_base = -1;
+        row.method = QStringLiteral("well data");
+        // A row without a lithology takes the section's first type.
+        const qsizetype firstType = s.lithType.empty() ? 0 : s.lithType.front().name.size();
+        for (const RowLengths &r : *rows) {
+            row.name = gridCell(sheet.grid, r.gridRow, sheet.columns.formation);
+            after += model::intervalRowSize(s, row);
+            const qsizetype lithology = gridCell(sheet.grid, r.gridRow, sheet.columns.lithology).size();
+            after.chars += lithology > 0 ? lithology : firstType;
+        }
+    }
+    if (const auto tooLarge = model::tooLargeToReadBack(after, QStringLiteral("Nothing was added."))) {
+        result.error = *tooLarge;
+        return result;
+    }
     if (beforeChange)
         beforeChange();
     model::takeIncomingUnit(s, sheet.unit);
@@ -426,6 +448,7 @@ WellImport importWell(model::Section &s, const WellSheet &sheet, double now, too
     });
     model::extrapolateVelocities(s);
     s.colorByLithology = false;
+    model::keepTableSize(s, after);
     return result;
 }
 

@@ -87,7 +87,9 @@ struct WellImport {
 /// message, and so is a row whose numbers the section table could not write
 /// and read back with the section's intervals (a thickness, height or two-way
 /// time out of range at the velocities a read would give): the message names
-/// the row. The samples keep their intervals.
+/// the row; so are rows that would make the section's table larger than File
+/// > Open reads back (model::tooLargeToReadBack). The samples keep their
+/// intervals.
 ///
 /// `beforeChange`, when given, is called once every check has passed and
 /// just before the section begins to change (never for rows refused), so

@@ -4,6 +4,7 @@
 #include "model/computations.h"
 #include "model/latlon_utm.h"
 #include "model/sample_editing.h"
+#include "model/table_budget.h"
 #include "model/tops.h"
 #include "model/vocabularies.h"
 #include "toolkit/dates.h"
@@ -21,6 +22,8 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -1062,107 +1065,173 @@ void NamedSamples::add(const QString &id, qint64 line)
 
 namespace {
 
-qint64 g_readMemory = 0; // 0: toolkit::maxFileSize::kReadMemory
-
-// The lines of a table's interval rows and of its sample rows: those up to
-// its sample header (the first line whose fields isSampleHeader takes, as
-// the reading takes it) and those after it. Lines end as the reading bounds
-// its rows: at LF, or in a text without one, at CR. The search for the
-// header stops once the interval lines alone cost more than `enough`.
-struct TableLines {
-    qint64 intervals = 0;
-    qint64 samples = 0;
-};
-TableLines tableLines(QStringView text, qint64 enough)
+// The size of a table as its reading is charged for it, counted before a
+// row is built: its characters (for bytes not yet decoded, its bytes, which
+// are at least as many), its lines up to its sample header (the first line
+// whose fields isSampleHeader takes, as the reading takes it) and those after
+// it, and the sample IDs of its interval rows' "Samples" cells, as the
+// reading splits them at "; ". Lines end as the reading bounds its rows: at
+// LF, or in a text without one, at CR; every line the reading will see is
+// counted, whatever ends it (LF, CRLF or a lone CR, mixed too), so that mixed
+// ends cannot hide lines from the budget.
+// The first `c` in `text` from `from` on, or npos: through memchr or Qt's
+// search of UTF-16, which look at many characters at a time (a table of a
+// million rows is counted before it is read, in a fraction of its reading).
+inline size_t findChar(std::string_view text, char c, size_t from = 0) { return text.find(c, from); }
+inline size_t findChar(std::u16string_view text, char16_t c, size_t from = 0)
 {
-    namespace limits = toolkit::maxFileSize;
-    const char16_t end = text.contains(u'\n') ? u'\n' : u'\r';
-    // Every line the reading will see, whatever ends it (LF, CRLF or a lone
-    // CR, mixed too), so that mixed ends cannot hide lines from the budget.
-    qint64 all = 1;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')))
+    const qsizetype at = QStringView(text.data(), qsizetype(text.size())).indexOf(QChar(c), qsizetype(from));
+    return at < 0 ? std::u16string_view::npos : size_t(at);
+}
+
+template <typename Char>
+model::TableSize countTable(std::basic_string_view<Char> text)
+{
+    using View = std::basic_string_view<Char>;
+    const auto npos = View::npos;
+    model::TableSize size;
+    size.chars = qint64(text.size());
+    qint64 feeds = 0;
+    for (size_t at = findChar(text, Char('\n')); at != npos; at = findChar(text, Char('\n'), at + 1))
+        ++feeds;
+    qint64 all = 1 + feeds;
+    for (size_t at = findChar(text, Char('\r')); at != npos; at = findChar(text, Char('\r'), at + 1)) {
+        if (at + 1 == text.size() || text[at + 1] != Char('\n'))
             ++all;
     }
-    qint64 before = 1; // the lines up to the one after `at`
-    for (qsizetype at = text.indexOf(end); at >= 0; at = text.indexOf(end, at + 1), ++before) {
-        if (before * limits::kSectionTablePeakPerIntervalLine > enough)
-            break;
+    const Char end = feeds > 0 ? Char('\n') : Char('\r');
+    const auto toView = [](View v) {
+        QString out;
+        out.reserve(qsizetype(v.size()));
+        for (Char c : v)
+            out.append(QChar(char16_t(static_cast<std::make_unsigned_t<Char>>(c))));
+        return out;
+    };
+    // The IDs of one interval line's "Samples" cell.
+    const auto sampleIds = [&](View line) -> qint64 {
+        // The fields before it are short: a look at each character costs
+        // less than a search for each TAB.
+        size_t from = 0;
+        int tabs = 0;
+        for (; from < line.size() && tabs < intervalcol::Samples; ++from)
+            tabs += line[from] == Char('\t');
+        if (tabs < intervalcol::Samples)
+            return 0;
+        size_t next = from;
+        while (next < line.size() && line[next] != Char('\t'))
+            ++next;
+        View cell = line.substr(from, next - from);
+        if (!cell.empty() && cell.back() == Char('\r'))
+            cell.remove_suffix(1);
+        // (The header line's cell is the column's name.)
+        static constexpr char kName[] = "Sample(s)";
+        const bool name = cell.size() == sizeof kName - 1 && std::equal(cell.begin(), cell.end(), kName);
+        if (cell.empty() || (cell.size() == 1 && cell[0] == Char('_')) || name)
+            return 0;
+        qint64 ids = 1;
+        const Char separator[2] = {Char(';'), Char(' ')};
+        for (size_t at = cell.find(View(separator, 2)); at != npos;
+             at = cell.find(View(separator, 2), at + 2))
+            ++ids;
+        return ids;
+    };
+    qint64 before = 0; // the lines up to the one that starts at `at`
+    for (size_t at = 0; at <= text.size(); ++before) {
+        const size_t lineEnd = std::min(findChar(text, end, at), text.size());
+        const View line = text.substr(at, lineEnd - at);
         // Only a line that starts with an "s" of any case may be the header.
-        const QStringView rest = text.sliced(at + 1);
-        if (rest.isEmpty() || QChar::toCaseFolded(rest.front().unicode()) != u's')
-            continue;
-        // Its first two fields, split as the reading splits a line.
-        QStringView fields[2];
-        qsizetype start = 0;
-        for (QStringView &f : fields) {
-            qsizetype i = start;
-            while (i < rest.size() && rest[i] != u'\t' && rest[i] != u'\n' && rest[i] != u'\r')
-                ++i;
-            f = rest.sliced(start, i - start);
-            if (i == rest.size() || rest[i] != u'\t')
-                break;
-            start = i + 1;
+        if (!line.empty() && (line[0] == Char('s') || line[0] == Char('S'))) {
+            // Its first two fields, split as the reading splits a line.
+            const size_t tab = findChar(line, Char('\t'));
+            const View first = line.substr(0, tab == npos ? npos : tab);
+            View second;
+            if (tab != npos) {
+                second = line.substr(tab + 1);
+                second = second.substr(0,
+                                       std::min(findChar(second, Char('\t')), findChar(second, Char('\r'))));
+            }
+            if (first.size() < 64 && second.size() < 64 && isSampleHeader(toView(first), toView(second))) {
+                size.intervalLines = before;
+                size.sampleLines = all - before;
+                return size;
+            }
         }
-        if (isSampleHeader(fields[0], fields[1]))
-            return {before, all - before};
+        size.sampleIds += sampleIds(line);
+        if (lineEnd == text.size())
+            break;
+        at = lineEnd + 1;
     }
-    return {all, 0};
+    size.intervalLines = all;
+    return size;
+}
+
+model::TableSize countTable(QStringView text)
+{
+    return countTable(std::u16string_view(text.utf16(), size_t(text.size())));
+}
+
+model::TableSize countTable(QByteArrayView bytes)
+{
+    return countTable(std::string_view(bytes.data(), size_t(bytes.size())));
 }
 
 // The refusal of a table that would take more memory to read than a reading
-// may take, by the figures per byte and per line; none when it fits.
-std::optional<ReadFailure> tooLargeToRead(QStringView text, const model::Section &current, ReadMode mode)
+// may take, by the figures per character, line and sample ID, or that is
+// larger than File > Open reads; none when it fits. An append is charged
+// for the section it stands on as well: what it makes must read back.
+std::optional<ReadFailure> tooLargeToRead(const model::TableSize &incoming, const model::Section &current,
+                                          ReadMode mode)
 {
-    namespace limits = toolkit::maxFileSize;
-    const qint64 budget = readMemory();
-    const qint64 bytes = qint64(text.size()) * limits::kSectionTablePeakPerByte;
-    // An append copies the section's records, and keeps them all along.
-    const qint64 copied = mode == ReadMode::Append
-        ? current.nIntervals() * limits::kSectionTablePeakPerIntervalLine
-            + current.nSamples() * limits::kSectionTablePeakPerSampleLine
-        : 0;
-    const TableLines lines = tableLines(text, budget - bytes - copied);
-    const qint64 rows = lines.intervals * limits::kSectionTablePeakPerIntervalLine
-        + lines.samples * limits::kSectionTablePeakPerSampleLine;
-    if (bytes + copied + rows <= budget)
+    const bool append = mode == ReadMode::Append && (current.nIntervals() > 0 || current.nSamples() > 0);
+    const model::TableSize whole = append ? incoming + model::tableSize(current) : incoming;
+    if (model::fitsReading(whole))
         return std::nullopt;
-    const QLocale c = QLocale::c();
-    const auto size = [&c](qint64 n, int decimals) {
-        return c.formattedDataSize(n, decimals, QLocale::DataSizeTraditionalFormat);
-    };
-    QString what = QStringLiteral("%1 lines in %2 of text")
-                       .arg(lines.intervals + lines.samples)
-                       .arg(size(text.size(), 1));
-    if (copied > 0)
-        what += QStringLiteral(", beside the section's %1 intervals and %2 samples")
-                    .arg(current.nIntervals())
-                    .arg(current.nSamples());
+    QString what = model::readingText(incoming);
+    if (append) {
+        what = model::readingText(whole);
+        const qsizetype in = what.indexOf(QStringLiteral(" of text"));
+        what.insert(in + 8,
+                    QStringLiteral(", beside the section's %1 intervals and %2 samples")
+                        .arg(current.nIntervals())
+                        .arg(current.nSamples()));
+    }
     ReadFailure failure;
     failure.error = ReadError::TooLarge;
-    failure.reason = QStringLiteral(
-                         "too many rows for the memory a reading may take: %1 would take up to %2, "
-                         "at most %3")
-                         .arg(what, size(bytes + copied + rows, 1), size(budget, 0));
-    // Replaced, the section's rows are not copied: that reading may fit.
-    failure.dependsOnMode = copied > 0 && bytes + rows <= budget;
+    failure.reason = QStringLiteral("too many rows for the memory a reading may take: %1").arg(what);
+    // Replaced, the section's rows are not kept: that reading may fit.
+    failure.dependsOnMode = append && model::fitsReading(incoming);
     return failure;
+}
+
+// A table counted before its rows are read: refused when too large.
+ReadOutcome readCounted(QStringView text, const model::TableSize &counted, const model::Section &current,
+                        ReadMode mode)
+{
+    if (auto failure = tooLargeToRead(counted, current, mode))
+        return ReadOutcome{std::nullopt, std::move(*failure)};
+    TableReader reader(text, current, mode);
+    ReadOutcome out = reader.run();
+    if (out) {
+        const bool append = mode == ReadMode::Append && (current.nIntervals() > 0 || current.nSamples() > 0);
+        out.result->tableSize = append ? counted + model::tableSize(current) : counted;
+    }
+    return out;
 }
 
 } // namespace
 
-qint64 readMemory() { return g_readMemory > 0 ? g_readMemory : toolkit::maxFileSize::kReadMemory; }
+model::TableSize countedTableSize(QStringView text) { return countTable(text); }
 
-void setReadMemory(qint64 bytes) { g_readMemory = bytes; }
+qint64 readMemory() { return model::readingBudget(); }
+
+void setReadMemory(qint64 bytes) { model::setReadingBudget(bytes); }
 
 ReadOutcome readSectionTable(QStringView text, const model::Section &current, ReadMode mode)
 {
     // A text that is no table is refused as such; a table too large to read
     // before a row of it is built.
-    if (readTableHead(text).version >= 1) {
-        if (auto failure = tooLargeToRead(text, current, mode))
-            return ReadOutcome{std::nullopt, std::move(*failure)};
-    }
+    if (readTableHead(text).version >= 1)
+        return readCounted(text, countTable(text), current, mode);
     TableReader reader(text, current, mode);
     return reader.run();
 }
@@ -1177,21 +1246,58 @@ namespace {
 
 // A table read from bytes names the lines whose bytes it could not decode.
 ReadOutcome readDecoded(const QString &text, toolkit::ReplacedBytes replaced, const model::Section &current,
-                        ReadMode mode)
+                        ReadMode mode, const std::optional<model::TableSize> &counted = std::nullopt)
 {
-    ReadOutcome outcome = readSectionTable(QStringView(text), current, mode);
+    ReadOutcome outcome = counted ? readCounted(QStringView(text), *counted, current, mode)
+                                  : readSectionTable(QStringView(text), current, mode);
     if (outcome)
         outcome.result->replacedBytes = std::move(replaced);
     return outcome;
+}
+
+bool startsWithUtf16Mark(QByteArrayView bytes)
+{
+    return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+}
+
+// Whether bytes of a table in one of the 8-bit encodings (UTF-8,
+// Windows-1252) hold a header: its lines up to it are decoded alone.
+bool holdsHeader(QByteArrayView bytes)
+{
+    qsizetype end = 0;
+    for (int line = 0; line < 2 && end >= 0; ++line) {
+        const qsizetype lf = bytes.indexOf('\n', end ? end + 1 : 0);
+        const qsizetype cr = bytes.indexOf('\r', end ? end + 1 : 0);
+        end = lf < 0 ? cr : cr < 0 ? lf : std::min(lf, cr);
+        if (end >= 0 && end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n')
+            ++end;
+    }
+    const QByteArrayView head = end < 0 ? bytes : bytes.first(end);
+    return readTableHead(toolkit::decodeOutsideText(head)).version >= 1;
+}
+
+// Bytes that hold a table: counted, and refused when too large, before they
+// are decoded; else decoded and read.
+ReadOutcome readBytes(const QByteArray &bytes, const model::Section &current, ReadMode mode)
+{
+    // UTF-16 keeps each line end in two bytes: such a text is counted once
+    // decoded.
+    std::optional<model::TableSize> counted;
+    if (!startsWithUtf16Mark(bytes) && holdsHeader(bytes)) {
+        counted = countTable(QByteArrayView(bytes));
+        if (auto failure = tooLargeToRead(*counted, current, mode))
+            return ReadOutcome{std::nullopt, std::move(*failure)};
+    }
+    toolkit::ReplacedBytes replaced;
+    const QString text = toolkit::decodeOutsideText(bytes, &replaced);
+    return readDecoded(text, std::move(replaced), current, mode, counted);
 }
 
 } // namespace
 
 ReadOutcome readSectionTable(const QByteArray &bytes, const model::Section &current, ReadMode mode)
 {
-    toolkit::ReplacedBytes replaced;
-    const QString text = toolkit::decodeOutsideText(bytes, &replaced);
-    return readDecoded(text, std::move(replaced), current, mode);
+    return readBytes(bytes, current, mode);
 }
 
 QString unreadLinesText(const UnreadLines &unread)
@@ -1526,10 +1632,12 @@ ReadOutcome readSectionTable(QIODevice &device, const model::Section &current, R
                        notHeaderLine(toolkit::decodeWindows1252(start.line())));
     }
 
-    // A table: all of it, from its first byte. The bytes are let go as soon
-    // as they are decoded.
+    // A table: all of it, from its first byte, counted before it is decoded
+    // (a table too large to read is refused at the cost of its bytes). The
+    // bytes are let go as soon as they are decoded.
     QString text;
     toolkit::ReplacedBytes replaced;
+    model::TableSize counted;
     {
         QByteArray bytes;
         if (device.isSequential()) {
@@ -1541,9 +1649,12 @@ ReadOutcome readSectionTable(QIODevice &device, const model::Section &current, R
         }
         if (!readToEnd(device, bytes))
             return cannotRead();
+        counted = countTable(QByteArrayView(bytes));
+        if (auto failure = tooLargeToRead(counted, current, mode))
+            return ReadOutcome{std::nullopt, std::move(*failure)};
         text = toolkit::decodeOutsideText(bytes, &replaced);
     }
-    return readDecoded(text, std::move(replaced), current, mode);
+    return readDecoded(text, std::move(replaced), current, mode, counted);
 }
 
 QString readFailureMessage(const QString &fileName, const ReadFailure &failure)

@@ -102,6 +102,11 @@ struct ReadResult {
     // placed them in it: the section height was worked out again from it.
     NamedSamples sectionHeightsWorkedOut;
     NamedSamples outsideInterval; // samples outside their interval, kept there
+    // What the reading was charged for (model/table_budget.h): the table's
+    // size as counted, with, on append, the section's it stands on. The
+    // window keeps it as the section's size (keepTableSize), so that the
+    // file read is measured by its own text, not an estimate.
+    std::optional<model::TableSize> tableSize;
     // Lines whose bytes could not be read as text: set by the readers of
     // bytes and devices; a reader of text already decoded leaves it empty
     // for its caller, which decoded it, to fill.
@@ -145,10 +150,17 @@ TableHead readTableHead(QStringView text);
 qint64 readMemory();
 void setReadMemory(qint64 bytes);
 
-/// Reads a table into a copy of `current`. A table whose bytes and lines
-/// (with, on append, the rows of `current` it copies) the figures per byte
-/// and per line of toolkit::maxFileSize put above readMemory() is refused
-/// (TooLarge) before a row is built. Replace empties the intervals and
+/// What a reading charges a table for (model/table_budget.h): its
+/// characters, its lines of intervals and of samples, and the sample IDs of
+/// its "Samples" cells, counted without building a row.
+model::TableSize countedTableSize(QStringView text);
+
+/// Reads a table into a copy of `current`. A table whose size
+/// (countedTableSize; with, on append, the size of `current`, to which the
+/// rows are added) File > Open would not take (model::fitsReading: by the
+/// figures of toolkit::maxFileSize within readMemory()) is refused
+/// (TooLarge) before a row is built; a file's bytes are counted before they
+/// are decoded. Replace empties the intervals and
 /// samples of the copy (its lithology types give way to the table's at its
 /// first interval row), takes the table's unit and has velocities only when
 /// the table brings one above 0; Append

@@ -5,6 +5,7 @@
 #include "io/section_table/section_table_reader.h"
 #include "io/section_table/section_table_writer.h"
 #include "model/computations.h"
+#include "model/table_budget.h"
 #include "model/vocabularies.h"
 #include "support/time_zone_guard.h"
 #include "toolkit/dates.h"
@@ -906,4 +907,47 @@ TEST(ColumnImport, NamesTheRowsThatJoinSeveralLines)
         EXPECT_TRUE(importReport(r).split(u'\n').contains(QString::fromLatin1(c.told)))
             << importReport(r).toStdString();
     }
+}
+
+// The import holds the section it would make to what File > Open reads back
+// of its saved table: a block that would take it past is refused whole, the
+// section as it was; one that fits keeps the size of what it made, so that
+// the next check needs no walk of the section.
+TEST(ColumnImportBudget, ABlockTheSavedTableWouldNotReadBackIsRefused)
+{
+    model::Section s = standardSection();
+    s.intervals = {intervalOf(1, "old")};
+    const model::Section before = s;
+    const QString beforeText = sectiontable::formatDataTable(s);
+    // Room for the section and two of the three units.
+    const Grid grid = gridOf(kUnits);
+    model::Section twoMore = s;
+    ASSERT_EQ(importRows(twoMore,
+                         gridOf(QStringLiteral("Unit,Lith,Thick\nA,Sandstone,1\nB,Limestone,2\n")).table,
+                         std::vector<bool>(3, true), unitSettings(true))
+                  .imported,
+              2);
+    model::setReadingBudget(model::readingCost(model::tableSize(twoMore)));
+    const ImportResult refused = importRows(s, grid.table, grid.checked, unitSettings(true));
+    model::setReadingBudget(0);
+    EXPECT_TRUE(refused.error.startsWith(QStringLiteral("The section would be too large to open again once "
+                                                        "saved: 6 lines in ")))
+        << refused.error.toStdString();
+    EXPECT_TRUE(refused.error.endsWith(QStringLiteral(". Nothing was imported.")));
+    EXPECT_EQ(refused.imported, 0);
+    EXPECT_EQ(sectiontable::formatDataTable(s), beforeText);
+    EXPECT_EQ(s.lithType.size(), before.lithType.size());
+    EXPECT_EQ(s.intervals.revision(), before.intervals.revision());
+
+    ASSERT_EQ(importRows(s, grid.table, grid.checked, unitSettings(true)).imported, 3);
+    const model::TableSize kept = model::tableSize(s);
+    s.tableSizeCache = {};
+    EXPECT_EQ(kept, model::tableSize(s));
+    // What it made, saved, is read back within what that size allows.
+    model::setReadingBudget(model::readingCost(kept));
+    const sectiontable::ReadOutcome again = sectiontable::readSectionTable(
+        QStringView(sectiontable::formatDataTable(s)), standardSection(), sectiontable::ReadMode::Replace);
+    model::setReadingBudget(0);
+    ASSERT_TRUE(again) << again.failure.reason.toStdString();
+    EXPECT_EQ(again.result->section.nIntervals(), s.nIntervals());
 }

@@ -9,6 +9,7 @@
 #include "io/section_table/section_table_writer.h"
 #include "model/computations.h"
 #include "model/interval_editing.h"
+#include "model/table_budget.h"
 #include "model/vocabularies.h"
 #include "support/time_zone_guard.h"
 #include "toolkit/dates.h"
@@ -608,4 +609,44 @@ TEST_F(WellImportTest, WhatTheTableCannotReadBackIsRefusedWholeAndWhatIsTakenRea
             EXPECT_EQ(back.result->section.nIntervals(), s.nIntervals());
         }
     }
+}
+
+// The well rows are held to what File > Open reads back of the section's
+// saved table: rows that would take it past are refused, nothing added (not
+// even a type or the sheet's unit); rows that fit keep the size they made.
+TEST_F(WellImportTest, RowsTheSavedTableWouldNotReadBackAreRefused)
+{
+    model::Section s = standardSection();
+    const WellSheet sheet = twoColumnSheet(grid({"Dakota\t0", "Mowry\t120", "Mancos\t300"}));
+    model::Section fits = s;
+    ASSERT_EQ(welldata::importWell(fits, sheet, now, random).added, 3);
+    const model::TableSize made = model::tableSize(fits);
+    const QString beforeText = sectiontable::formatDataTable(s);
+    const size_t formations = s.FmType.size();
+
+    model::setReadingBudget(model::readingCost(made) - 1);
+    const welldata::WellImport refused = welldata::importWell(s, sheet, now, random);
+    model::setReadingBudget(0);
+    EXPECT_FALSE(refused.added);
+    EXPECT_TRUE(
+        refused.error.startsWith(QStringLiteral("The section would be too large to open again once saved: ")))
+        << refused.error.toStdString();
+    EXPECT_TRUE(refused.error.endsWith(QStringLiteral(". Nothing was added.")));
+    EXPECT_EQ(sectiontable::formatDataTable(s), beforeText);
+    EXPECT_EQ(s.FmType.size(), formations);
+
+    model::setReadingBudget(model::readingCost(made));
+    const welldata::WellImport taken = welldata::importWell(s, sheet, now, random);
+    model::setReadingBudget(0);
+    ASSERT_EQ(taken.added, 3) << taken.error.toStdString();
+    const model::TableSize kept = model::tableSize(s);
+    s.tableSizeCache = {};
+    EXPECT_EQ(kept, model::tableSize(s));
+    // What it made, saved, is read back within what that size allows.
+    model::setReadingBudget(model::readingCost(kept));
+    const sectiontable::ReadOutcome again = sectiontable::readSectionTable(
+        QStringView(sectiontable::formatDataTable(s)), standardSection(), sectiontable::ReadMode::Replace);
+    model::setReadingBudget(0);
+    ASSERT_TRUE(again) << again.failure.reason.toStdString();
+    EXPECT_EQ(again.result->section.nIntervals(), s.nIntervals());
 }

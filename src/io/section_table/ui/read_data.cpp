@@ -3,6 +3,7 @@
 
 #include "app/doc_window_and_menu.h"
 #include "io/section_table/section_table_reader.h"
+#include "model/table_budget.h"
 #include "section_window/column_canvas.h"
 #include "section_window/list_models.h"
 #include "section_window/window1.h"
@@ -112,6 +113,13 @@ void Window1::commitRead(sectiontable::ReadResult &&read, sectiontable::ReadMode
     change.reload(ListboxIntervals());
     change.reload(ListboxSamples());
     section = std::move(read.section);
+    // The size of its saved table is the size the reading counted, so that
+    // a file File > Open took may grow by what still reads back, and the
+    // first edit's check of it costs no walk.
+    if (read.tableSize)
+        model::keepTableSize(section, *read.tableSize);
+    else
+        model::tableSize(section);
 
     if (mode == sectiontable::ReadMode::Replace) {
         // Nothing selected or being added may point into the old section,

@@ -1,0 +1,70 @@
+#pragma once
+// What a section may hold so that File > Open reads back the table that Save
+// Data writes of it. A reading is charged, before it builds a row, for its
+// text and its lines (toolkit::maxFileSize): a table that would take more
+// than a reading may take is refused. Every path that grows a section (an
+// append or paste, the column import, the well data, the interval and sample
+// pages) holds the section it would make to the same figures before it
+// commits, so that nothing is kept that its saved file would not give back.
+//
+// A section's size is worked out from its records once and kept under the
+// revisions of its lists: a page edit adds what its row adds, and a path that
+// changes the lists without saying what it added has the size worked out
+// again at the next check.
+
+#include "model/section.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace model {
+
+/// The memory a reading of such a table takes at its peak, by the figures of
+/// toolkit::maxFileSize (per character, per line of intervals and of samples,
+/// per sample ID).
+qint64 readingCost(const TableSize &size);
+
+/// The memory a reading may take: toolkit::maxFileSize::kReadMemory, or the
+/// figure a test set with setReadingBudget (0 sets kReadMemory again).
+qint64 readingBudget();
+void setReadingBudget(qint64 bytes);
+
+/// Whether File > Open takes a table of this size: its text within the
+/// largest file it reads and its readingCost within readingBudget().
+bool fitsReading(const TableSize &size);
+
+/// What the table holds and what its reading would take, for a refusal:
+/// "1350002 lines and 1350000 sample IDs in 450.3 MB of text would take up
+/// to 4.1 GB, at most 4 GB".
+QString readingText(const TableSize &size);
+
+/// The characters Save Data writes for one interval row (its texts as they
+/// stand, and a figure for its numbers, dates, colours and TABs), with its
+/// sample IDs; one line of intervals.
+TableSize intervalRowSize(const Section &s, const interval &iv);
+/// The same for a sample row; one line of samples.
+TableSize sampleRowSize(const Sample &sample);
+
+/// The table that Save Data writes of the section, as tableSize counts it:
+/// the rows' sizes with the header lines. Worked out from the records when
+/// the lists changed since it was last kept (a walk of every row), else the
+/// size kept.
+TableSize tableSize(const Section &s);
+
+/// The size tableSize would give without a walk: the one kept, while the
+/// lists stand as they did when it was kept; else none.
+std::optional<TableSize> keptTableSize(const Section &s) noexcept;
+
+/// Keeps `size` as the section's table size as its lists stand now: for a
+/// path that changed them and knows what its rows added or took away, so
+/// that the next check needs no walk. Allocates nothing.
+void keepTableSize(const Section &s, TableSize size) noexcept;
+
+/// The refusal of a change that would leave the section with a table of
+/// `after`, when File > Open would not take it: "The section would be too
+/// large to open again once saved: ... <done>"; none when it fits.
+std::optional<QString> tooLargeToReadBack(const TableSize &after, const QString &done);
+
+} // namespace model
