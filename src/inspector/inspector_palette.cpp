@@ -11,6 +11,7 @@
 #include "shell/main_menu_bar.h"
 #include "shell/shared_windows.h"
 #include "toolkit/numbers.h"
+#include "toolkit/out_of_memory.h"
 #include "toolkit/text.h"
 #include "toolkit/ui/anchored_layout.h"
 #include "toolkit/ui/modal_sheets.h"
@@ -732,6 +733,8 @@ void InspectorPalette::PushButtonNew_Action()
     type.kolor = named->colour;
     type.width = model::kFallbackTypeWidth;
     const model::TypeTable table = model::colouringTable(t->section);
+    // From here a failure would leave the lists and pop-ups behind the table.
+    const toolkit::ChangeBegun change;
     theLithology = model::addType(t->section, table, type);
     refreshPopup(theLithology);
     if (table == model::TypeTable::Lithology)
@@ -767,6 +770,7 @@ void InspectorPalette::PushButtonRename_Action()
         return;
     Window1 *t = command.target();
     const model::TypeTable table = model::colouringTable(t->section);
+    const toolkit::ChangeBegun change;
     const std::optional<model::RenameOutcome> outcome =
         model::renameOrMergeType(t->section, table, chosen, named->name);
     if (!outcome)
@@ -816,6 +820,7 @@ void InspectorPalette::BevelButtonDelete_Action()
                                   QStringLiteral("This action cannot be undone."))
         || !command.alive())
         return;
+    const toolkit::ChangeBegun change;
     const std::optional<model::TypeIndexMap> map = model::deleteType(t->section, table, chosen);
     if (!map)
         return;

@@ -31,6 +31,17 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define BV_POOL_POISONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BV_POOL_POISONS 1
+#endif
+#endif
+#ifdef BV_POOL_POISONS
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace model {
 
 /// A number no list has had before, whichever list asks.
@@ -111,6 +122,10 @@ private:
 /// in a list threaded through the places themselves. So a removal can be
 /// made once its room is settled, and unwinding from a failed allocation
 /// never fails again while it gives elements back.
+///
+/// Under AddressSanitizer every place that holds no element (freed, or not
+/// yet taken) is poisoned, so that a read of a destroyed element is caught
+/// as a use after free would be, though its memory stays the pool's.
 template <typename T>
 class ElementPool {
     static_assert(sizeof(T) >= sizeof(T *) && alignof(T) >= alignof(T *),
@@ -152,6 +167,20 @@ public:
         p->~T();
         giveBack(p);
     }
+
+    // Marks places as holding no element, or as taken, for AddressSanitizer.
+    static void poison([[maybe_unused]] T *room, [[maybe_unused]] std::size_t count) noexcept
+    {
+#ifdef BV_POOL_POISONS
+        ASAN_POISON_MEMORY_REGION(room, count * sizeof(T));
+#endif
+    }
+    static void unpoison([[maybe_unused]] T *room, [[maybe_unused]] std::size_t count) noexcept
+    {
+#ifdef BV_POOL_POISONS
+        ASAN_UNPOISON_MEMORY_REGION(room, count * sizeof(T));
+#endif
+    }
     /// Makes room for `count` more elements, so that making that many
     /// allocates nothing (when making the elements themselves does not).
     /// Throws std::bad_alloc with the pool as it was.
@@ -163,6 +192,7 @@ public:
         const std::size_t size = std::max(nextBlockSize(), count - freeCount_ - inLast);
         blocks_.reserve(blocks_.size() + 1);
         T *room = toolkit::HugePageAllocator<T>().allocate(size);
+        poison(room, size);
         // What is left of the last block is used first, in its order.
         for (std::size_t k = inLast; k > 0; --k)
             giveBack(blocks_.back().room + used_ + k - 1);
@@ -173,8 +203,10 @@ public:
     /// destroys them after, without giving their places back).
     void releaseAll() noexcept
     {
-        for (const Block &block : blocks_)
+        for (const Block &block : blocks_) {
+            unpoison(block.room, block.size); // the memory may serve others next
             toolkit::HugePageAllocator<T>().deallocate(block.room, block.size);
+        }
         blocks_.clear();
         free_ = nullptr;
         freeCount_ = 0;
@@ -205,7 +237,9 @@ private:
     // The place holds the link to the free place given back before it.
     void giveBack(T *room) noexcept
     {
+        unpoison(room, 1);
         ::new (static_cast<void *>(room)) T *(free_);
+        poison(room, 1);
         free_ = room;
         ++freeCount_;
     }
@@ -214,6 +248,7 @@ private:
     {
         if (free_) {
             T *room = free_;
+            unpoison(room, 1);
             free_ = *std::launder(reinterpret_cast<T **>(room));
             --freeCount_;
             return room;
@@ -221,10 +256,14 @@ private:
         if (blocks_.empty() || used_ == blocks_.back().size) {
             const std::size_t size = nextBlockSize();
             blocks_.reserve(blocks_.size() + 1);
-            blocks_.push_back({toolkit::HugePageAllocator<T>().allocate(size), size});
+            T *room = toolkit::HugePageAllocator<T>().allocate(size);
+            poison(room, size);
+            blocks_.push_back({room, size});
             used_ = 0;
         }
-        return blocks_.back().room + used_++;
+        T *room = blocks_.back().room + used_++;
+        unpoison(room, 1);
+        return room;
     }
 
     std::vector<Block> blocks_;

@@ -9,6 +9,8 @@ namespace model {
 
 qint64 addLithologyType(Section &s, Lithology lithology)
 {
+    // Both grow, or neither.
+    s.filterIntervals.reserve(s.lithType.size() + 1);
     s.lithType.push_back(std::move(lithology));
     s.filterIntervals.resize(s.lithType.size(), true);
     s.filterIntervals.back() = true;

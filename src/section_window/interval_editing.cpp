@@ -10,6 +10,7 @@
 
 #include "section_window/list_models.h"
 #include "toolkit/dates.h"
+#include "toolkit/out_of_memory.h"
 #include "toolkit/random.h"
 #include "toolkit/ui/busy_cursor.h"
 #include "toolkit/ui/prompts.h"
@@ -176,13 +177,15 @@ bool Window1::ModifyDeleteSelectedInterval_Action()
         return false;
     }
     // The question names the interval, so that the user sees which one goes.
-    const model::DeleteQuestion question = model::intervalDeletionQuestion(section, k);
+    const model::DeleteQuestion question = toolkit::prepare(
+        [&] { return model::intervalDeletionQuestion(section, k); });
     if (!toolkit::confirmDeletion(this, question.message, question.explanation))
         return false;
 
     // What the deletion takes is settled first: until the section begins to
     // change, a failure to find room for it is reported and changes nothing.
-    const std::optional<model::IntervalDeletion> deletion = model::intervalDeletion(section, k);
+    const std::optional<model::IntervalDeletion> deletion = toolkit::prepare(
+        [&] { return model::intervalDeletion(section, k); });
     if (!deletion)
         return false;
     // The lists are told which rows go before they go. The interval's own

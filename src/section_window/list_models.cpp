@@ -306,11 +306,9 @@ void announceReload(QTableView *view)
 
 } // namespace
 
-SectionChange::SectionChange(Window1 &w)
+SectionChange::SectionChange(Window1 &)
     : exceptions_(std::uncaught_exceptions())
-{
-    w.sectionChangeBegun = true;
-}
+{}
 
 SectionChange::~SectionChange()
 {

@@ -13,6 +13,7 @@
 // (apply); one that was not announced ends in a reset.
 
 #include "model/section.h"
+#include "toolkit/out_of_memory.h"
 
 #include <QAbstractListModel>
 #include <QAbstractTableModel>
@@ -151,14 +152,14 @@ private:
 RecordListModel *recordListModel(const QTableView *view);
 
 // One change of a window's section, as the window's lists and its commands
-// see it. Made before the section changes, it marks the section as changing
-// (Window1::sectionChangeBegun: from then on a failed allocation ends the
-// program rather than be reported over a half-changed section). What the
+// see it. Made before the section changes, it marks a change as begun
+// (toolkit::ChangeBegun: from then on a failed allocation ends the program
+// rather than be reported over a half-changed section). What the
 // change will do to a list's rows is announced through it, before the
 // section changes; when it goes, every announcement not yet ended by the
 // list's refresh is ended (in a reset where the rows do not follow), also on
-// an early return. Unwinding from a throw it leaves the lists alone: the
-// program then ends.
+// an early return. Unwound by a throw it leaves the lists alone and ends the
+// program.
 class SectionChange {
 public:
     explicit SectionChange(Window1 &w);
@@ -176,6 +177,7 @@ public:
 private:
     void remember(QTableView *view);
 
+    toolkit::ChangeBegun begun_;          // goes last, after the lists were told
     std::array<QTableView *, 2> views_{}; // allocating nothing to remember
     int exceptions_;
 };

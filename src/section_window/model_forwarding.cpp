@@ -8,6 +8,7 @@
 #include "section_window/column_canvas.h"
 #include "section_window/list_models.h"
 #include "section_window/window1.h"
+#include "toolkit/out_of_memory.h"
 #include "toolkit/ui/busy_cursor.h"
 
 #include <QLineEdit>
@@ -43,6 +44,9 @@ QString Window1::convertUnits(const QString &oldUnit, const QString &newUnit)
 {
     // Every length of the section and both lists: seconds for a large one.
     const toolkit::BusyCursor busy;
+    // The lists and pages follow the section's lengths: a failure on the
+    // way would leave them apart.
+    const toolkit::ChangeBegun change;
     if (QString refused = model::convertUnits(section, oldUnit, newUnit); !refused.isEmpty())
         return refused;
     // Every length the window holds outside the section follows: the
@@ -83,6 +87,7 @@ QString Window1::convertUnits(const QString &oldUnit, const QString &newUnit)
 
 void Window1::extrapolateVelocities()
 {
+    const toolkit::ChangeBegun change;
     model::extrapolateVelocities(section);
 }
 

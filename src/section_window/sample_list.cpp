@@ -5,6 +5,7 @@
 #include "section_window/column_canvas.h"
 #include "section_window/list_models.h"
 #include "section_window/window1.h"
+#include "toolkit/out_of_memory.h"
 #include "toolkit/ui/listbox_model.h"
 #include "toolkit/ui/prompts.h"
 #include "toolkit/ui/tab_panel.h"
@@ -84,7 +85,8 @@ bool Window1::ModifyDeleteSelectedSample_Action()
         return false;
     }
 
-    const model::DeleteQuestion question = model::sampleDeletionQuestion(section, sampleToDisplay);
+    const model::DeleteQuestion question = toolkit::prepare(
+        [&] { return model::sampleDeletionQuestion(section, sampleToDisplay); });
     if (!toolkit::confirmDeletion(this, question.message, question.explanation))
         return false;
 

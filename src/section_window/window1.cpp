@@ -35,16 +35,13 @@ bool Window1::handleMenuCommand(const QString &itemName)
         return false;
     // A file the user picked may be small enough to be read and still not fit
     // in the memory left: the command ends with a message, and every other
-    // window lives on. That holds only while the section is as it was: every
-    // command settles what it needs (reads into a scratch section, collects
-    // and makes room) before it begins to change the section, and a failure
-    // after that ends the program, as the section is then half changed.
-    sectionChangeBegun = false;
+    // window lives on. That holds only for the program's own preparation,
+    // made before the section begins to change (toolkit::prepare): a
+    // failure inside Qt's code, or once a change has begun, is never caught
+    // here, as what it left behind cannot be known.
     try {
         return (*it)();
-    } catch (const std::bad_alloc &) {
-        if (sectionChangeBegun)
-            toolkit::endOutOfMemory();
+    } catch (const toolkit::NotFinished &) {
         const QAction *item = mainMenuBar().item(itemName);
         const QString caption = item ? MainMenuBar::caption(item) : itemName;
         qCWarning(lcApp).noquote() << "Command" << itemName << "ended: out of memory";

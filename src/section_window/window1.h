@@ -39,6 +39,7 @@ struct ReadResult;
 }
 namespace typetables {
 struct RenameQuestion;
+struct PreparedTypes;
 }
 namespace toolkit {
 class AnchoredLayout;
@@ -230,13 +231,10 @@ public:
     // Commands bound by menu item name; each returns true when it handled it.
     QHash<QString, std::function<bool()>> menuHandlers;
     void AddMenuHandlers();
-    // Runs a command. An allocation that fails before the command began to
-    // change the section is reported and survived (the section is as it
-    // was); one that fails after ends the program (toolkit::endOutOfMemory).
+    // Runs a command. An allocation that fails in the command's own
+    // preparation (toolkit::prepare), before it changed anything, is
+    // reported and survived; any other failure ends the program.
     bool handleMenuCommand(const QString &itemName);
-    // Set by sectionlists::SectionChange when a change of the section
-    // begins; cleared as each menu command starts.
-    bool sectionChangeBegun = false;
     void Event_EnableMenuItems();
     void Event_Open();
     void Event_Close();
@@ -333,14 +331,17 @@ public:
     void rebuildBasalContactPopup();
     void CoordinateSamplesIntervals();
     QString writeLithTypes() const;
-    // A table that would change the lithology name of intervals is applied
-    // only when `approve` says yes to the question naming the changes. On
-    // false, `refusal` (when given) gets the message that says why, empty when
-    // the question was declined; on true, `notice` (when given) what the
+    // Reads the types table at `path` and makes it ready to replace the
+    // section's types (typetables::commitTypeTable), changing nothing. A
+    // table that would change the lithology name of intervals is taken only
+    // when `approve` says yes to the question naming the changes. On
+    // nullopt, `refusal` (when given) gets the message that says why, empty
+    // when the question was declined; else `notice` (when given) what the
     // read changed, empty if nothing.
-    bool ReadLithTypesFile(const QString &path,
-                           const std::function<bool(const typetables::RenameQuestion &)> &approve,
-                           QString *refusal = nullptr, QString *notice = nullptr);
+    std::optional<typetables::PreparedTypes>
+    ReadLithTypesFile(const QString &path,
+                      const std::function<bool(const typetables::RenameQuestion &)> &approve,
+                      QString *refusal = nullptr, QString *notice = nullptr);
     QString writeSedLogFile();
     void parseColumn();
     QString writeFMTypes() const;

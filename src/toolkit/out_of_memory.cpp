@@ -7,18 +7,29 @@ namespace toolkit {
 
 namespace {
 
-OutOfMemoryEnd testEnd = nullptr;
+int changesBegun = 0; // guards alive; the program's windows share one thread
 
 } // namespace
 
 void endOutOfMemory()
 {
-    if (testEnd)
-        testEnd();
     std::fputs("Out of memory while a section was being changed: the program ends.\n", stderr);
     std::abort();
 }
 
-void setOutOfMemoryEnd(OutOfMemoryEnd end) { testEnd = end; }
+bool changeBegun() { return changesBegun > 0; }
+
+ChangeBegun::ChangeBegun() noexcept
+    : exceptions_(std::uncaught_exceptions())
+{
+    ++changesBegun;
+}
+
+ChangeBegun::~ChangeBegun()
+{
+    if (std::uncaught_exceptions() > exceptions_)
+        endOutOfMemory();
+    --changesBegun;
+}
 
 } // namespace toolkit

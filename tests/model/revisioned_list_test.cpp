@@ -255,3 +255,28 @@ TEST(RevisionedList, ListsOfManyLargeBlocksKeepTheirElements)
     }
     EXPECT_EQ(g_alive, 0);
 }
+
+// Under AddressSanitizer a place that holds no element is poisoned: a read
+// of an element through a pointer kept past its removal is caught, though
+// its memory stays the list's.
+TEST(RevisionedList, PlacesWithoutAnElementArePoisonedUnderTheSanitizer)
+{
+#ifndef BV_POOL_POISONS
+    GTEST_SKIP() << "AddressSanitizer is not on";
+#else
+    model::RevisionedList<QString> list(4, QStringLiteral("bed"));
+    const QString *second = &list[1];
+    const QString *third = &list[2];
+    list.erase(list.begin() + 1);
+    EXPECT_TRUE(__asan_address_is_poisoned(second));
+    EXPECT_FALSE(__asan_address_is_poisoned(third));
+    // A place given out again holds an element.
+    list.push_back(QStringLiteral("again"));
+    EXPECT_EQ(&list.back(), second);
+    EXPECT_FALSE(__asan_address_is_poisoned(second));
+    EXPECT_EQ(list.back(), QStringLiteral("again"));
+    // Room not yet taken is poisoned too.
+    const model::RevisionedList<QString> one(1, QStringLiteral("bed"));
+    EXPECT_TRUE(__asan_address_is_poisoned(&one[0] + 1));
+#endif
+}

@@ -1,8 +1,12 @@
 // Commands run out of memory at each of their allocations in turn, through
 // the real window: after each, the section is as it was before the command
 // (and the user was told), or the program ended; there is no third outcome.
+// An allocation fails through operator new and through malloc alike (Qt's
+// text and lists), see failing_new.h.
 
 #include "import/columns/ui/parse_text_file_window.h"
+#include "io/type_tables/type_tables.h"
+#include "plot/ui/plot_scale_window.h"
 #include "section_window/list_models.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
@@ -11,23 +15,61 @@
 #include "support/test_support.h"
 #include "support/ui_support.h"
 #include "toolkit/out_of_memory.h"
+#include "toolkit/ui/clipboard.h"
 #include "toolkit/ui/listbox_model.h"
 #include "toolkit/ui/tab_panel.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <new>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using testsupport::FailingAllocation;
 using testsupport::sectionSnapshot;
 
 namespace {
+
+model::Lithology type(const char *name, int width)
+{
+    model::Lithology t;
+    t.name = QString::fromLatin1(name);
+    t.width = width;
+    t.kolor = model::makeColor(width, 2 * width, 3 * width, 0);
+    return t;
+}
+
+// The section with samples, its beds of three lithologies (a fourth type
+// unused) and of three formations, one bed of none.
+model::Section typedSection()
+{
+    model::Section s = testsupport::sectionWithSamples();
+    s.lithType = {type("Sandstone", 10), type("Shale", 20), type("Limestone", 30), type("Marl", 40)};
+    s.filterIntervals = {true, false, true, false};
+    s.FmType = {type("Alpha", 50), type("Beta", 60), type("Gamma", 70)};
+    const int lithology[] = {0, 1, 2, 0, 1};
+    const char *formation[] = {"Alpha", "Beta", "Alpha", "", "Gamma"};
+    const int formationType[] = {0, 1, 0, 0, 2};
+    for (int i = 0; i < 5; ++i)
+        s.changeInterval(i + 1, [&](model::interval &iv) {
+            iv.type = lithology[i];
+            iv.name = QString::fromLatin1(formation[i]);
+            iv.FMType = formationType[i];
+        });
+    return s;
+}
 
 // Answers every question, takes the file given and records the messages, so
 // that a failure anywhere in a command, a prompt included, is answered.
@@ -42,9 +84,6 @@ public:
     QString openFile(QWidget *, const QString &) override { return path; }
 };
 
-// The program's end, as the tests see it.
-struct RunEnded {};
-
 class OutOfMemoryTest : public testsupport::AppFixture {
 protected:
     void SetUp() override
@@ -54,14 +93,8 @@ protected:
         answers = answering.get();
         prompts_ = answering.get();
         toolkit::setPrompts(std::move(answering));
-        toolkit::setOutOfMemoryEnd([] { throw RunEnded{}; });
         w = frontWindow();
         ASSERT_NE(w, nullptr);
-    }
-    void TearDown() override
-    {
-        toolkit::setOutOfMemoryEnd(nullptr);
-        AppFixture::TearDown();
     }
 
     // The window shows `s`, interval 3 selected.
@@ -75,77 +108,175 @@ protected:
         toolkit::setRowSelected(w->ListboxIntervals(), 2, true);
     }
 
-    // What came of a run with an allocation failing.
-    struct Armed {
-        bool reached = false; // the failing allocation came
-        bool ended = false;   // the run ended there
+    // What came of a command run with an allocation failing.
+    enum class Outcome : char {
+        Completed = 'c', // the failing allocation never came, or was taken in its stride; `done` held
+        Told = 't',      // the user was told and the section and its lists are as they were
+        Ended = 'e',     // the program ended: the failure left the command, or crashed in Qt's code
+        Wrong = 'w',     // anything else: a half-changed section carried on, a wrong result
     };
-    // Runs `command` with allocation k failing (FailingAllocation): whether
-    // it did its work.
-    bool runFailing(std::size_t k, Armed &armed, const std::function<bool()> &command)
+    struct Run {
+        Outcome outcome = Outcome::Wrong;
+        bool reached = false;     // the failing allocation came
+        bool changeEnded = false; // it came inside a change, which ends the program there
+        QString told;             // the messages shown
+    };
+
+    // Runs `command` with its k-th allocation failing (FailingAllocation,
+    // operator new and malloc alike). An allocation inside a change is let
+    // through and counted as the end of the program (toolkit::ChangeBegun
+    // ends it; see AFailureAfterTheChangeBeganEndsTheRun); one that leaves
+    // the command ends it too, as no code above a command catches it. A
+    // command that completes is checked by `done`.
+    Run runFailing(std::size_t k, const std::function<bool()> &command, const std::function<bool()> &done)
     {
-        FailingAllocation failing(k, &w->sectionChangeBegun);
-        bool did = false;
-        try {
-            did = command();
-        } catch (const RunEnded &) {
-            armed.ended = true;
+        const QString before = sectionSnapshot(w->section);
+        answers->messagesShown.clear();
+        bool did = false, left = false;
+        Run run;
+        {
+            FailingAllocation failing(k, &toolkit::changeBegun);
+            try {
+                did = command();
+            } catch (const std::bad_alloc &) {
+                left = true;
+            }
+            run.reached = failing.reached();
+            run.changeEnded = failing.endedRun();
         }
-        armed.reached = failing.reached();
-        armed.ended = armed.ended || failing.endedRun();
-        return did;
+        if (left || run.changeEnded)
+            run.outcome = Outcome::Ended;
+        else if (did || !run.reached)
+            run.outcome = done() ? Outcome::Completed : Outcome::Wrong;
+        else if (sectionSnapshot(w->section) == before && answers->messagesShown.size() == 1
+                 && w->ListboxIntervals()->model()->rowCount() == w->nIntervals()
+                 && w->ListboxSamples()->model()->rowCount() == w->nSamples())
+            run.outcome = Outcome::Told;
+        run.told = answers->messagesShown.join(u'\n');
+        if (run.outcome == Outcome::Wrong)
+            run.told += QStringLiteral("\n(the command %1)")
+                            .arg(did ? QStringLiteral("did its work") : QStringLiteral("did nothing"));
+        return run;
     }
 
-    // Runs a command (through `run`, which arms runFailing) with its k-th
+    // Runs a command (through `run`, which calls runFailing) with its k-th
     // allocation failing, for k = 1, 2, ... until a run needs fewer, each
-    // time from the same section. A failure before the section began to
-    // change is told and leaves the section as it was; one after ends the
-    // run. A run that completes is checked by `done`.
-    void everyFailure(const std::function<bool(std::size_t, Armed &)> &run, const std::function<void()> &done)
+    // time from the same section (`start`, shown by show()), and hands each
+    // run to `seen`.
+    //
+    // The runs are made in a child process of the test, one after the other
+    // while they leave the program as it could go on (told, completed, or a
+    // failure inside a change let through). A run that ends the program
+    // (the failure left the command, through Qt's code) ends the child, and
+    // so does a failure that crashes in Qt's code, which does not always
+    // check what malloc gives it: the next run starts in a new child.
+    void sweep(const std::function<Run(std::size_t)> &run, const model::Section &start,
+               const std::function<bool(std::size_t, const Run &)> &seen)
     {
-        const model::Section start = testsupport::sectionWithSamples();
-        std::size_t told = 0, ended = 0;
-        for (std::size_t k = 1;; ++k) {
-            SCOPED_TRACE(testing::Message() << "allocation " << k << " fails");
-            show(start);
-            const QString before = sectionSnapshot(w->section);
-            answers->messagesShown.clear();
-            Armed armed;
-            const bool did = run(k, armed);
-            answers->script.clear();
-            processEvents();
-            if (!armed.reached) {
-                done();
-                break;
+        std::size_t k = 1;
+        for (bool more = true; more;) {
+            // The child has no thread but its own: Qt's pool (a paint
+            // shares its fills with it) starts anew there.
+            QThreadPool::globalInstance()->waitForDone();
+            std::fflush(nullptr);
+            int pipeEnds[2];
+            ASSERT_EQ(pipe(pipeEnds), 0);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                close(pipeEnds[0]);
+                // Qt's words on exceptions through its loop, and the test's
+                // own on what the child meets: what counts comes through the pipe.
+                const int quiet = open("/dev/null", O_WRONLY);
+                dup2(quiet, STDERR_FILENO);
+                dup2(quiet, STDOUT_FILENO);
+                for (std::size_t j = k;; ++j) {
+                    show(start);
+                    const Run r = run(j);
+                    answers->script.clear();
+                    processEvents();
+                    const QByteArray told = r.told.toUtf8();
+                    const quint32 size = quint32(told.size());
+                    const char head[3] = {char(r.outcome), r.reached ? 'r' : '-', r.changeEnded ? 'c' : '-'};
+                    if (write(pipeEnds[1], head, 3) != 3 || write(pipeEnds[1], &size, 4) != 4
+                        || write(pipeEnds[1], told.constData(), size) != ssize_t(size))
+                        _exit(1);
+                    if (!r.reached || (r.outcome == Outcome::Ended && !r.changeEnded))
+                        _exit(0);
+                }
             }
-            if (armed.ended) {
-                ++ended;
-                continue;
+            close(pipeEnds[1]);
+            const auto readAll = [fd = pipeEnds[0]](void *to, std::size_t n) {
+                auto *p = static_cast<char *>(to);
+                while (n > 0) {
+                    const ssize_t got = read(fd, p, n);
+                    if (got <= 0)
+                        return false;
+                    p += got, n -= std::size_t(got);
+                }
+                return true;
+            };
+            for (;; ++k) {
+                char head[3];
+                quint32 size = 0;
+                Run r;
+                if (!readAll(head, 3) || !readAll(&size, 4)) {
+                    // The child died in run k: a crash is an end too.
+                    r.outcome = Outcome::Ended;
+                    r.reached = true;
+                    more = seen(k, r);
+                    ++k;
+                    break;
+                }
+                QByteArray told(qsizetype(size), Qt::Uninitialized);
+                if (size > 0 && !readAll(told.data(), size))
+                    told.clear();
+                r.outcome = Outcome(head[0]);
+                r.reached = head[1] == 'r';
+                r.changeEnded = head[2] == 'c';
+                r.told = QString::fromUtf8(told);
+                more = seen(k, r) && r.reached && k < 100000u;
+                if (!more || (r.outcome == Outcome::Ended && !r.changeEnded)) {
+                    ++k;
+                    break;
+                }
             }
-            ASSERT_LT(k, 100000u);
-            // A failure some code took in its stride (a nothrow request with
-            // a way around it) is no failure of the command.
-            if (did) {
-                done();
-                continue;
-            }
-            ++told;
-            const QString after = sectionSnapshot(w->section);
-            EXPECT_TRUE(after == before) << qPrintable(answers->messagesShown.join(QLatin1Char('\n')));
-            EXPECT_EQ(answers->messagesShown.size(), 1);
+            close(pipeEnds[0]);
+            int status = 0;
+            if (!more)
+                kill(child, SIGKILL);
+            waitpid(child, &status, 0);
         }
-        // Both outcomes came: the command can fail before it changes anything.
+    }
+
+    // sweep, where a failure before the section began to change is told
+    // and leaves the section and its lists as they were, and one after
+    // ends the program. Both outcomes must come: the command can fail
+    // before it changes anything.
+    void everyFailure(const std::function<Run(std::size_t)> &run,
+                      const model::Section &start = testsupport::sectionWithSamples())
+    {
+        std::size_t told = 0, ended = 0;
+        sweep(run, start, [&](std::size_t k, const Run &r) {
+            SCOPED_TRACE(testing::Message() << "allocation " << k << " fails");
+            EXPECT_NE(r.outcome, Outcome::Wrong) << qPrintable(r.told);
+            told += r.reached && r.outcome == Outcome::Told;
+            ended += r.outcome == Outcome::Ended;
+            return !HasFailure();
+        });
         EXPECT_GT(told, 0u);
         EXPECT_GT(ended, 0u);
     }
-    void everyFailure(const char *item, const std::function<void()> &done)
+    void everyFailure(const char *item, const std::function<bool()> &done,
+                      const model::Section &start = testsupport::sectionWithSamples())
     {
         const QString name = QString::fromLatin1(item);
         everyFailure(
-            [&](std::size_t k, Armed &armed) {
-                return runFailing(k, armed, [&] { return mainMenuBar().dispatch(name); });
+            [&](std::size_t k) {
+                return runFailing(
+                    k, [&] { return mainMenuBar().dispatch(name); }, done);
             },
-            done);
+            start);
     }
 
     AnsweringPrompts *answers = nullptr;
@@ -157,20 +288,18 @@ protected:
 TEST_F(OutOfMemoryTest, DeleteSelectedIntervalWithSamples)
 {
     everyFailure("ModifyDeleteSelectedInterval", [this] {
-        EXPECT_EQ(w->nIntervals(), 4);
-        EXPECT_EQ(w->nSamples(), 4);
-        EXPECT_EQ(w->ListboxSamples()->model()->rowCount(), 4);
+        return w->nIntervals() == 4 && w->nSamples() == 4 && w->ListboxSamples()->model()->rowCount() == 4;
     });
 }
 
 TEST_F(OutOfMemoryTest, FileOpen)
 {
     answers->path = testsupport::fixturePath(QStringLiteral("section_v3.txt"));
-    everyFailure("FileOpen", [this] { EXPECT_GT(w->nIntervals(), 5); });
+    everyFailure("FileOpen", [this] { return w->nIntervals() > 5; });
 }
 
-// The catch reports only what left the section as it was: a failure after a
-// change began ends the program.
+// A change left by an exception ends the program there, whichever catch
+// would have carried on after it.
 TEST_F(OutOfMemoryTest, AFailureAfterTheChangeBeganEndsTheRun)
 {
     show(testsupport::sectionWithSamples());
@@ -178,10 +307,20 @@ TEST_F(OutOfMemoryTest, AFailureAfterTheChangeBeganEndsTheRun)
         const sectionlists::SectionChange change(*w);
         throw std::bad_alloc();
     });
-    EXPECT_THROW(w->handleMenuCommand(QStringLiteral("EditFindAgain")), RunEnded);
-    w->menuHandlers.insert(QStringLiteral("EditFindAgain"), []() -> bool { throw std::bad_alloc(); });
+    EXPECT_DEATH(w->handleMenuCommand(QStringLiteral("EditFindAgain")),
+                 "Out of memory while a section was being changed: the program ends");
+    EXPECT_FALSE(toolkit::changeBegun());
+    // The command's own preparation failing is told, and a change that has
+    // ended is no longer marked as begun.
+    w->menuHandlers.insert(QStringLiteral("EditFindAgain"), []() -> bool {
+        {
+            const toolkit::ChangeBegun ended;
+        }
+        return toolkit::prepare([]() -> bool { throw std::bad_alloc(); });
+    });
     EXPECT_FALSE(w->handleMenuCommand(QStringLiteral("EditFindAgain")));
     EXPECT_EQ(answers->messagesShown.size(), 1);
+    EXPECT_FALSE(toolkit::changeBegun());
 }
 
 // The import's OK, failing at each allocation: the dialog stays over a
@@ -198,27 +337,162 @@ TEST_F(OutOfMemoryTest, ColumnImport)
                "B\tSandstone\t1.5\tSharp\n"
                "C\tTuffite\t0.5\t\n");
     file.close();
-    everyFailure(
-        [&](std::size_t k, Armed &armed) {
-            bool did = false;
-            answers->script.push_back(
-                testsupport::answerDialog<ParseTextFileWindow>([&](ParseTextFileWindow *d) {
-                    d->PopupMenu2()->setCurrentIndex(2);
-                    d->PopupMenu3()->setCurrentIndex(3);
-                    d->PopupMenu14()->setCurrentIndex(4);
-                    did = runFailing(k, armed, [d] {
-                        d->PushButton1()->click();
-                        return !d->isVisible();
-                    });
-                    if (d->isVisible())
-                        d->reject();
-                }));
-            EXPECT_TRUE(w->FileParseColumn_Action());
-            return did;
+    everyFailure([&](std::size_t k) {
+        Run run;
+        answers->script.push_back(testsupport::answerDialog<ParseTextFileWindow>([&](ParseTextFileWindow *d) {
+            d->PopupMenu2()->setCurrentIndex(2);
+            d->PopupMenu3()->setCurrentIndex(3);
+            d->PopupMenu14()->setCurrentIndex(4);
+            run = runFailing(
+                k,
+                [d] {
+                    d->PushButton1()->click();
+                    return !d->isVisible();
+                },
+                [this] {
+                    return w->nIntervals() == 8 && w->ListboxIntervals()->model()->rowCount() == 8
+                        && w->section.sampleInterval(1) == 4; // under the old intervals
+                });
+            d->reject();
+        }));
+        EXPECT_TRUE(w->FileParseColumn_Action());
+        return run;
+    });
+}
+
+// Import Lithology Types, a lithology table in another order (the beds are
+// renamed, the user agrees) and a formation table that lacks a formation of
+// the section (it is made with a random colour), and Paste Lithologies,
+// which drops the unused type, updates one and adds one: failing at each
+// allocation, the section is as it was or whole, never half changed.
+TEST_F(OutOfMemoryTest, TypeTables)
+{
+    const model::Section start = typedSection();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto tableFile = [&](const QString &name, const QString &text) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+        return path;
+    };
+    const std::vector<model::Lithology> lithologies = {type("Limestone", 31), type("Sandstone", 11),
+                                                       type("Shale", 21)};
+    const std::vector<model::Lithology> formations = {type("Gamma", 71), type("Alpha", 51)};
+    const QString lithologyPath = tableFile(
+        QStringLiteral("lithologies.txt"),
+        typetables::writeTypeTable(lithologies, typetables::TableKind::Lithology));
+    const QString formationPath = tableFile(
+        QStringLiteral("formations.txt"),
+        typetables::writeTypeTable(formations, typetables::TableKind::Formation));
+
+    // The intervals as the data table writes them, their formation types,
+    // the type tables' names and the lithologies' filter flags; the list's rows.
+    // Formations the table lacks are given random colours, which only the
+    // expected section's are taken for.
+    const auto sameSection = [this](const model::Section &expected) {
+        model::Section s = w->section;
+        for (size_t i = 0; i < s.FmType.size() && i < expected.FmType.size(); ++i)
+            s.FmType[i].kolor = expected.FmType[i].kolor;
+        const auto names = [](const std::vector<model::Lithology> &types) {
+            QStringList n;
+            for (const model::Lithology &t : types)
+                n << t.name;
+            return n;
+        };
+        bool same = sectiontable::formatDataTable(s) == sectiontable::formatDataTable(expected)
+            && s.filterIntervals == expected.filterIntervals && names(s.lithType) == names(expected.lithType)
+            && names(s.FmType) == names(expected.FmType)
+            && w->ListboxIntervals()->model()->rowCount() == w->nIntervals();
+        for (qint64 n = 1; same && n <= s.nIntervals(); ++n)
+            same = s.intervalAt(n).FMType == expected.intervalAt(n).FMType;
+        return same;
+    };
+
+    {
+        SCOPED_TRACE("lithology table");
+        model::Section expected = start;
+        typetables::TypeTable table{typetables::TableKind::Lithology, lithologies};
+        ASSERT_TRUE(typetables::applyTypeTable(expected, table));
+        answers->path = lithologyPath;
+        everyFailure(
+            "FileImportLithologytypes", [&] { return sameSection(expected); }, start);
+    }
+    {
+        SCOPED_TRACE("formation table");
+        model::Section expected = start;
+        typetables::TypeTable table{typetables::TableKind::Formation, formations};
+        ASSERT_TRUE(typetables::applyTypeTable(expected, table));
+        ASSERT_EQ(expected.FmType.size(), 3u); // Beta made
+        answers->path = formationPath;
+        everyFailure(
+            "FileImportLithologytypes", [&] { return sameSection(expected); }, start);
+    }
+    {
+        SCOPED_TRACE("pasted lithologies");
+        const QString pasted = typetables::writeTypeTable({type("Shale", 22), type("Chert", 5)},
+                                                          typetables::TableKind::Lithology);
+        model::Section expected = start;
+        const auto read = typetables::readPastedLithologies(pasted);
+        ASSERT_TRUE(read);
+        typetables::mergePastedLithologies(expected, *read);
+        ASSERT_EQ(expected.lithType.size(), 4u); // Marl gone, Chert added
+        toolkit::setClipboardText(pasted);
+        everyFailure(
+            "EditPasteLithologies", [&] { return sameSection(expected); }, start);
+    }
+}
+
+// A failure in one window's change while another window's command waits
+// for its sheet (Set Plot Scale in window a, Update Interval clicked in
+// window b): the waiting command never reports it as its own and carries
+// on; a failure inside b's change ends the program there.
+TEST_F(OutOfMemoryTest, AnotherWindowsChangeUnderASheet)
+{
+    Window1 *b = w;
+    mainMenuBar().dispatch(QStringLiteral("FileNew"));
+    processEvents();
+    Window1 *a = frontWindow();
+    ASSERT_NE(b, a);
+    // Beds measured on a day the page's pop-ups offer.
+    model::Section start = testsupport::sectionWithSamples();
+    for (qint64 n = 1; n <= start.nIntervals(); ++n)
+        start.changeInterval(n, [](model::interval &iv) { iv.day = 15, iv.month = 6, iv.year = 2020; });
+
+    // Set Plot Scale in a; its sheet clicks Update Interval in b.
+    const auto setPlotScale = [&] {
+        b->intervalToDisplay = 3;
+        b->FillIntervalDetails();
+        b->TextFieldThick()->setText(QStringLiteral("2"));
+        answers->messagesShown.clear();
+        answers->script.push_back(testsupport::answerDialog<PlotScaleWindow>([&](PlotScaleWindow *d) {
+            b->PushButtonUpDateInt()->click();
+            d->reject();
+        }));
+    };
+    std::size_t changesEnded = 0;
+    sweep(
+        [&](std::size_t k) {
+            setPlotScale();
+            return runFailing(
+                k,
+                [&] {
+                    return a->handleMenuCommand(QStringLiteral("SectionSetPlotScale"))
+                        && std::as_const(b->section).intervalAt(3).thickness == 2.0;
+                },
+                [&] { return std::as_const(b->section).intervalAt(3).thickness == 2.0; });
         },
-        [this] {
-            EXPECT_EQ(w->nIntervals(), 8);
-            EXPECT_EQ(w->ListboxIntervals()->model()->rowCount(), 8);
-            EXPECT_EQ(w->section.sampleInterval(1), 4); // under the old intervals
+        start,
+        [&](std::size_t k, const Run &r) {
+            SCOPED_TRACE(testing::Message() << "allocation " << k << " fails");
+            // b may refuse its change, telling why (a page field read as
+            // empty when Qt could not copy its text); a never reports the
+            // failure as its own.
+            EXPECT_NE(r.outcome, Outcome::Wrong) << qPrintable(r.told);
+            EXPECT_FALSE(r.told.contains(QStringLiteral("could not be finished"))) << qPrintable(r.told);
+            changesEnded += r.changeEnded;
+            return !HasFailure();
         });
+    EXPECT_GT(changesEnded, 0u);
 }

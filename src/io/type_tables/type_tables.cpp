@@ -135,14 +135,14 @@ QString clampedWidthsClause(const std::vector<ClampedWidth> &clamped)
 // "the table lacks 2 formations of the section, which were given random
 // colours: ...": the types applyTypeTable appended after the table's own,
 // naming at most five; empty when it made none.
-QString madeFormationsClause(const TypeTable &table, const model::Section &applied)
+QString madeFormationsClause(const TypeTable &table, const std::vector<model::Lithology> &applied)
 {
-    if (table.kind != TableKind::Formation || applied.FmType.size() <= table.types.size())
+    if (table.kind != TableKind::Formation || applied.size() <= table.types.size())
         return QString();
     const size_t first = table.types.size();
-    const size_t made = applied.FmType.size() - first;
+    const size_t made = applied.size() - first;
     const QString named = importreport::namedFew(
-        made, [&](size_t i) { return toolkit::quotedText(applied.FmType[first + i].name); });
+        made, [&](size_t i) { return toolkit::quotedText(applied[first + i].name); });
     return made == 1
         ? QStringLiteral("the table lacks 1 formation of the section, which was given a random colour: %1")
               .arg(named)
@@ -164,6 +164,11 @@ QString importedButText(TableKind kind, const QStringList &clauses)
 } // namespace
 
 QString importNoticeText(const TypeTable &table, const model::Section &applied)
+{
+    return importNoticeText(table, table.kind == TableKind::Formation ? applied.FmType : applied.lithType);
+}
+
+QString importNoticeText(const TypeTable &table, const std::vector<model::Lithology> &applied)
 {
     QStringList clauses;
     for (const QString &clause :
@@ -261,27 +266,33 @@ std::optional<RenameQuestion> renameQuestion(const std::vector<NameChange> &chan
     return q;
 }
 
-bool applyTypeTable(model::Section &s, const TypeTable &table, const ComponentSource &component)
+std::optional<PreparedTypes> prepareTypeTable(const model::Section &s, const TypeTable &table,
+                                              const ComponentSource &component)
 {
     if (!tableCoversIntervals(s, table))
-        return false;
-    if (table.kind == TableKind::Lithology) {
-        s.lithType = table.types;
-        return true;
-    }
+        return std::nullopt;
+    PreparedTypes prepared;
+    prepared.kind = table.kind;
+    prepared.types = table.types;
+    if (table.kind == TableKind::Lithology)
+        return prepared;
 
-    s.FmType = table.types;
     // The first type of each name is the one intervals of that name take.
+    std::vector<model::Lithology> &types = prepared.types;
     QHash<QString, qint64> firstOfName;
-    for (qint64 i = qint64(s.FmType.size()) - 1; i >= 0; --i)
-        firstOfName.insert(toolkit::nameKey(s.FmType[size_t(i)].name), i);
-    s.intervals.changeEach([&](model::interval &iv) {
-        if (iv.name.isEmpty())
-            return false; // no formation: none is looked for or made
-        const auto found = firstOfName.constFind(toolkit::nameKey(iv.name));
+    for (qint64 i = qint64(types.size()) - 1; i >= 0; --i)
+        firstOfName.insert(toolkit::nameKey(types[size_t(i)].name), i);
+    prepared.formationOf.reserve(size_t(s.nIntervals()));
+    for (const model::interval &iv : s.intervals) {
+        if (iv.name.isEmpty()) {
+            prepared.formationOf.push_back(-1); // no formation: none is looked for or made
+            continue;
+        }
+        const QString key = toolkit::nameKey(iv.name);
+        const auto found = firstOfName.constFind(key);
         if (found != firstOfName.constEnd()) {
-            iv.FMType = *found;
-            return true;
+            prepared.formationOf.push_back(*found);
+            continue;
         }
         model::Lithology made;
         made.name = iv.name;
@@ -290,11 +301,35 @@ bool applyTypeTable(model::Section &s, const TypeTable &table, const ComponentSo
         const int g = component();
         const int b = component();
         made.kolor = model::makeColor(r, g, b, 0);
-        s.FmType.push_back(std::move(made));
-        iv.FMType = qint64(s.FmType.size()) - 1;
-        firstOfName.insert(toolkit::nameKey(iv.name), iv.FMType);
-        return true;
-    });
+        types.push_back(std::move(made));
+        const qint64 index = qint64(types.size()) - 1;
+        prepared.formationOf.push_back(index);
+        firstOfName.insert(key, index);
+    }
+    return prepared;
+}
+
+void commitTypeTable(model::Section &s, PreparedTypes &prepared) noexcept
+{
+    if (prepared.kind == TableKind::Lithology) {
+        s.lithType.swap(prepared.types);
+        return;
+    }
+    s.FmType.swap(prepared.types);
+    const std::vector<qint64> &formationOf = prepared.formationOf;
+    s.intervals.changeSome([&](std::size_t i) { return formationOf[size_t(i)] >= 0; },
+                           [&](model::interval &iv, std::size_t i) noexcept {
+                               iv.FMType = formationOf[size_t(i)];
+                               return true;
+                           });
+}
+
+bool applyTypeTable(model::Section &s, const TypeTable &table, const ComponentSource &component)
+{
+    std::optional<PreparedTypes> prepared = prepareTypeTable(s, table, component);
+    if (!prepared)
+        return false;
+    commitTypeTable(s, *prepared);
     return true;
 }
 
@@ -331,27 +366,62 @@ std::optional<std::vector<model::Lithology>> readPastedLithologies(const QString
     return pasted;
 }
 
-model::TypeIndexMap mergePastedLithologies(model::Section &s, std::vector<model::Lithology> pasted)
+PreparedLithologies preparePastedLithologies(const model::Section &s, std::vector<model::Lithology> pasted)
 {
-    // Each interval keeps its lithology under its new index.
-    model::TypeIndexMap map = model::dropUnusedLithologyTypes(s);
+    // The lithology types no interval uses go; each interval keeps its
+    // lithology under its new index.
+    const qint64 count = s.nLithologyTypes();
+    std::vector<qint64> uses(size_t(count), 0);
+    for (const model::interval &iv : s.intervals)
+        if (model::hasType(s, model::TypeTable::Lithology, iv.type))
+            ++uses[size_t(iv.type)];
+    PreparedLithologies prepared;
+    prepared.map.assign(size_t(count), -1);
+    for (qint64 i = 0; i < count; ++i) {
+        if (uses[size_t(i)] == 0)
+            continue;
+        prepared.map[size_t(i)] = qint64(prepared.types.size());
+        prepared.types.push_back(s.lithType[size_t(i)]);
+        prepared.shown.push_back(size_t(i) < s.filterIntervals.size() ? bool(s.filterIntervals[size_t(i)])
+                                                                      : true);
+    }
 
     QHash<QString, size_t> byName;
-    for (size_t i = s.lithType.size(); i-- > 0;)
-        byName.insert(toolkit::nameKey(s.lithType[i].name), i);
+    for (size_t i = prepared.types.size(); i-- > 0;)
+        byName.insert(toolkit::nameKey(prepared.types[i].name), i);
     for (model::Lithology &p : pasted) {
-        const auto found = byName.constFind(toolkit::nameKey(p.name));
+        const QString key = toolkit::nameKey(p.name);
+        const auto found = byName.constFind(key);
         if (found != byName.constEnd()) {
-            model::Lithology &t = s.lithType[*found];
+            model::Lithology &t = prepared.types[*found];
             t.type = p.type;
             t.width = p.width;
             t.kolor = p.kolor;
         } else {
-            byName.insert(toolkit::nameKey(p.name), s.lithType.size());
-            model::addLithologyType(s, std::move(p));
+            byName.insert(key, prepared.types.size());
+            prepared.types.push_back(std::move(p));
+            prepared.shown.push_back(true); // a new type is shown
         }
     }
-    return map;
+    return prepared;
+}
+
+void commitLithologies(model::Section &s, PreparedLithologies &prepared) noexcept
+{
+    const model::TypeIndexMap &map = prepared.map;
+    s.intervals.changeEach([&map](model::interval &iv) noexcept {
+        model::remapInterval(iv, model::TypeTable::Lithology, map);
+        return true;
+    });
+    s.lithType.swap(prepared.types);
+    s.filterIntervals.swap(prepared.shown);
+}
+
+model::TypeIndexMap mergePastedLithologies(model::Section &s, std::vector<model::Lithology> pasted)
+{
+    PreparedLithologies prepared = preparePastedLithologies(s, std::move(pasted));
+    commitLithologies(s, prepared);
+    return std::move(prepared.map);
 }
 
 } // namespace typetables

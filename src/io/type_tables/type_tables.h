@@ -71,6 +71,8 @@ std::optional<TypeTable> readTypeTableFile(QByteArrayView bytes);
 /// (each list naming at most five, the rest counted); empty when the table
 /// was taken as it stands.
 QString importNoticeText(const TypeTable &table, const model::Section &applied);
+/// The same from the table of types it put in place (PreparedTypes::types).
+QString importNoticeText(const TypeTable &table, const std::vector<model::Lithology> &applied);
 
 // Source of the colour components of formation types made for names missing
 // from an imported table: each call gives a whole number from 0 to 254. The
@@ -117,6 +119,19 @@ std::optional<RenameQuestion> renameQuestion(const std::vector<NameChange> &chan
 bool applyTypeTable(model::Section &s, const TypeTable &table,
                     const ComponentSource &component = randomComponent);
 
+/// applyTypeTable in two steps: everything it needs is made first, without
+/// changing the section (nullopt for a table that does not cover the
+/// intervals), and then put in place allocating nothing, so that running
+/// out of memory can only come before the section changes.
+struct PreparedTypes {
+    TableKind kind = TableKind::Lithology;
+    std::vector<model::Lithology> types; // the section's table to be
+    std::vector<qint64> formationOf;     // a formation table: each interval's type (-1: kept)
+};
+std::optional<PreparedTypes> prepareTypeTable(const model::Section &s, const TypeTable &table,
+                                              const ComponentSource &component = randomComponent);
+void commitTypeTable(model::Section &s, PreparedTypes &prepared) noexcept;
+
 /// Reads a lithology types table pasted as text. Lines end at LF, CRLF or CR.
 /// The first line must be the lithology header and must be followed by a line
 /// end; every row ended by a line end must have seven fields; a last row
@@ -130,5 +145,16 @@ std::optional<std::vector<model::Lithology>> readPastedLithologies(const QString
 /// updates the type of the same name (class, width, colour) or appends the
 /// pasted type, row by row. Returns where each old type went (-1: dropped).
 model::TypeIndexMap mergePastedLithologies(model::Section &s, std::vector<model::Lithology> pasted);
+
+/// mergePastedLithologies in two steps, as prepareTypeTable: the new table,
+/// its filter flags and the index map are made apart, then put in place
+/// allocating nothing.
+struct PreparedLithologies {
+    std::vector<model::Lithology> types;
+    std::vector<bool> shown; // the filter flag of each type
+    model::TypeIndexMap map;
+};
+PreparedLithologies preparePastedLithologies(const model::Section &s, std::vector<model::Lithology> pasted);
+void commitLithologies(model::Section &s, PreparedLithologies &prepared) noexcept;
 
 } // namespace typetables

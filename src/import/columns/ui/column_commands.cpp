@@ -10,6 +10,7 @@
 #include "section_window/window1.h"
 #include "toolkit/dates.h"
 #include "toolkit/logging.h"
+#include "toolkit/out_of_memory.h"
 #include "toolkit/ui/busy_cursor.h"
 #include "toolkit/ui/prompts.h"
 
@@ -53,7 +54,8 @@ bool Window1::FileParseColumn_Action()
     if (path.isEmpty())
         return false;
     std::optional<toolkit::BusyCursor> busy(std::in_place);
-    const columns::ColumnFileText file = columns::readTextFile(path);
+    // A file of an allowed size may still not fit in the memory left.
+    const columns::ColumnFileText file = toolkit::prepare([&] { return columns::readTextFile(path); });
     busy.reset();
     switch (file.problem) {
     case columns::FileProblem::None:

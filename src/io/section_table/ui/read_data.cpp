@@ -10,6 +10,7 @@
 #include "shell/main_menu_bar.h"
 #include "toolkit/logging.h"
 #include "toolkit/open_file.h"
+#include "toolkit/out_of_memory.h"
 #include "toolkit/text.h"
 #include "toolkit/ui/busy_cursor.h"
 #include "toolkit/ui/prompts.h"
@@ -202,18 +203,20 @@ bool Window1::ReadData(const QString &path)
     // The wait lasts until the window shows what was read, lists and all.
     std::optional<toolkit::BusyCursor> busy(std::in_place);
     sectiontable::ReadResult &read = *outcome.result;
-    const bool recovery = isRecoveryFile(fileName);
-    QString title = read.sectionName.value_or(section.projectTitle);
-    if (!append) {
-        if (!recovery) {
-            title = fileName;
-            read.section.savedState = true;
+    const QString notes = toolkit::prepare([&] {
+        const bool recovery = isRecoveryFile(fileName);
+        QString title = read.sectionName.value_or(section.projectTitle);
+        if (!append) {
+            if (!recovery) {
+                title = fileName;
+                read.section.savedState = true;
+            }
+        } else if (!recovery) {
+            title += QLatin1Char('+') + fileName;
         }
-    } else if (!recovery) {
-        title += QLatin1Char('+') + fileName;
-    }
-    read.section.projectTitle = title;
-    const QString notes = sectiontable::readNotesText(read);
+        read.section.projectTitle = title;
+        return sectiontable::readNotesText(read);
+    });
     commitRead(std::move(read), mode, fileName);
     toolkit::rememberFileFolder(path);
     busy.reset();

@@ -6,6 +6,7 @@
 #include "section_window/window1.h"
 #include "toolkit/logging.h"
 #include "toolkit/open_file.h"
+#include "toolkit/out_of_memory.h"
 #include "toolkit/save_file.h"
 #include "toolkit/text.h"
 #include "toolkit/ui/clipboard.h"
@@ -98,14 +99,15 @@ std::optional<typetables::TypeTable> readTableFile(QFile &file, QString &why)
 
 } // namespace
 
-bool Window1::ReadLithTypesFile(const QString &path,
-                                const std::function<bool(const typetables::RenameQuestion &)> &approve,
-                                QString *refusal, QString *notice)
+std::optional<typetables::PreparedTypes>
+Window1::ReadLithTypesFile(const QString &path,
+                           const std::function<bool(const typetables::RenameQuestion &)> &approve,
+                           QString *refusal, QString *notice)
 {
-    const auto refuse = [&](const QString &message) {
+    const auto refuse = [&](const QString &message) -> std::optional<typetables::PreparedTypes> {
         if (refusal)
             *refusal = message;
-        return false;
+        return std::nullopt;
     };
     const auto notRead = [&](const QString &why) {
         qCWarning(lcIo).noquote() << "Types table" << path << "not read:" << why;
@@ -129,19 +131,25 @@ bool Window1::ReadLithTypesFile(const QString &path,
     // Intervals keep their place in the table: ask before the names they
     // show change, and change nothing when the user declines.
     if (typetables::tableCoversIntervals(section, *table)) {
-        const auto question = typetables::renameQuestion(typetables::lithologyNameChanges(section, *table));
+        const auto question = toolkit::prepare(
+            [&] { return typetables::renameQuestion(typetables::lithologyNameChanges(section, *table)); });
         if (question && !approve(*question))
             return refuse(QString());
     }
-    if (!typetables::applyTypeTable(section, *table)) {
+    // Everything the table needs is made before the section changes.
+    auto prepared = toolkit::prepare([&] {
+        auto made = typetables::prepareTypeTable(section, *table);
+        if (made && notice)
+            *notice = typetables::importNoticeText(*table, made->types);
+        return made;
+    });
+    if (!prepared) {
         qCWarning(lcIo).noquote() << "Types table" << path
                                   << "refused: it has no type for a lithology the intervals use";
         return refuse(QStringLiteral("The file has fewer lithology types than the section's intervals use. "
                                      "Nothing was changed."));
     }
-    if (notice)
-        *notice = typetables::importNoticeText(*table, section);
-    return true;
+    return prepared;
 }
 
 bool Window1::FileImportLithologytypes_Action()
@@ -160,21 +168,26 @@ bool Window1::FileImportLithologytypes_Action()
     };
     QString refusal;
     QString notice;
-    if (!ReadLithTypesFile(path, approve, &refusal, &notice)) {
+    std::optional<typetables::PreparedTypes> prepared = ReadLithTypesFile(path, approve, &refusal, &notice);
+    if (!prepared) {
         if (!refusal.isEmpty()) // empty: the user declined the renaming
             toolkit::prompts().message(this, refusal);
         return false;
     }
+    {
+        sectionlists::SectionChange change(*this);
+        typetables::commitTypeTable(section, *prepared);
+        // Intervals keep their place in the table, so the names the list
+        // shows for them change with it. The interval on the page, or one
+        // being added, keeps what was chosen for it, grain sizes included,
+        // until it is stored. The rows stay.
+        refreshIntervalsListBox(RowChange::Changed, 1, nIntervals());
+        rebuildLithPopupKeepingEntry(nullptr);
+        Q_EMIT typeTablesChanged();
+        if (nIntervals() >= 1)
+            Canvas1()->update();
+    }
     toolkit::rememberFileFolder(path);
-    // Intervals keep their place in the table, so the names the list shows
-    // for them change with it. The interval on the page, or one being added,
-    // keeps what was chosen for it, grain sizes included, until it is stored.
-    // The rows stay.
-    refreshIntervalsListBox(RowChange::Changed, 1, nIntervals());
-    rebuildLithPopupKeepingEntry(nullptr);
-    Q_EMIT typeTablesChanged();
-    if (nIntervals() >= 1)
-        Canvas1()->update();
     if (!notice.isEmpty())
         toolkit::prompts().message(this, notice);
     return true;
@@ -183,19 +196,26 @@ bool Window1::FileImportLithologytypes_Action()
 bool Window1::EditPasteLithologies_Action()
 {
     const QString text = toolkit::clipboardText();
-    auto pasted = typetables::readPastedLithologies(text);
+    auto pasted = toolkit::prepare([&] { return typetables::readPastedLithologies(text); });
     if (!pasted) {
         qCWarning(lcIo) << "Pasted lithology types refused: not a lithology types table";
         toolkit::prompts().message(this, QStringLiteral("The text on the clipboard does not have the "
                                                         "correct format for a lithology type file."));
         return false;
     }
-    const model::TypeIndexMap map = typetables::mergePastedLithologies(section, std::move(*pasted));
-    // A lithology chosen for an interval not yet stored stays the same lithology.
-    if (tempInterval)
-        model::remapInterval(*tempInterval, model::TypeTable::Lithology, map);
-    rebuildLithPopupKeepingEntry(&map);
-    Canvas1()->update();
-    Q_EMIT typeTablesChanged();
+    // The merged table and where each type goes are made before the section
+    // changes.
+    typetables::PreparedLithologies prepared = toolkit::prepare(
+        [&] { return typetables::preparePastedLithologies(section, std::move(*pasted)); });
+    {
+        sectionlists::SectionChange change(*this);
+        typetables::commitLithologies(section, prepared);
+        // A lithology chosen for an interval not yet stored stays the same lithology.
+        if (tempInterval)
+            model::remapInterval(*tempInterval, model::TypeTable::Lithology, prepared.map);
+        rebuildLithPopupKeepingEntry(&prepared.map);
+        Canvas1()->update();
+        Q_EMIT typeTablesChanged();
+    }
     return true;
 }
