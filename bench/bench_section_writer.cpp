@@ -8,15 +8,22 @@
 // time per row at 1,000 (target: at most 1.3). In chunks the large save
 // needs no more memory than the small one, so neither pays for fresh pages;
 // the machine's cost of them (a run of the same rounds) is printed beside.
-// BM_WriteVersusRead: Save Data's writing of 1,000,000 intervals over
-// reading the same text back (target: at most 1.5).
+// BM_WriteVersusCopy: Save Data's writing of 1,000,000 intervals to a file
+// over writing the same bytes, made beforehand, to it in the same chunks
+// through the same file writes (target: at most 20). The writer makes every
+// number's shortest decimal text and every field's text, the copy only moves
+// bytes into the file: on an 8-core virtual machine at load 10-20 the writer
+// took 14-16 times the copy (1.3 s against 0.09 s for 270 MB), so 20 leaves
+// room for the machine and fails a writer that grows a third slower.
 // BM_DecimalShortestFirst: the decimal text of the numbers of 1,000,000 rows
 // (toolkit::decimalChars, which starts from the shortest digits that read
 // back as the value) over the same text found by rounding to 15 digits for
 // every number (target: at most 1, it must never cost; it saves about a tenth).
 // Each ratio is of the medians (the scaling: the bests) of rounds that take
-// turns in one run, so that a change in the machine's load falls on both
-// sides alike; a miss fails the benchmark and the program exits 1.
+// turns in one run, each side timed by the CPU time of the thread that runs
+// it (user and system, its page faults included), so that other work holding
+// the machine's cores stays out of the figures; a miss fails the benchmark
+// and the program exits 1.
 
 #include "io/section_table/section_table_writer.h"
 #include "model/vocabularies.h"
@@ -103,7 +110,8 @@ void BM_WriterScaling(benchmark::State &state)
                      benchmark::DoNotOptimize(saveInChunks(small));
              },
              [&] { benchmark::DoNotOptimize(saveInChunks(large)); },
-             [] { benchsupport::firstWrite(benchsupport::kPageCostBytes); }});
+             [] { benchsupport::firstWrite(benchsupport::kPageCostBytes); }},
+            {}, benchsupport::Clock::ThreadCpu);
         const double perRowSmall = m[0] / smallRepeats / kSmall;
         const double perRowLarge = m[1] / kLarge;
         state.counters["ns_per_row_1k"] = perRowSmall * 1e9;
@@ -210,7 +218,8 @@ void BM_DecimalShortestFirst(benchmark::State &state)
     for (auto _ : state) {
         const std::vector<double> m = benchsupport::interleavedMedians(
             kRounds,
-            {[&] { textOfAll(toolkit::decimalChars); }, [&] { textOfAll(toolkit::decimalCharsByRounding); }});
+            {[&] { textOfAll(toolkit::decimalChars); }, [&] { textOfAll(toolkit::decimalCharsByRounding); }},
+            {}, benchsupport::Clock::ThreadCpu);
         state.counters["shortest_first_ms"] = m[0] * 1e3;
         state.counters["rounding_ms"] = m[1] * 1e3;
         ratio = m[0] / m[1];
