@@ -15,7 +15,9 @@
 // first write of fresh memory, timed in the same rounds) is printed beside
 // the ratios, with the memory each piece of work takes per line.
 // Both ratios are compared before the Google Benchmark runs, from the best of
-// rounds of the three taken in turn in one run; a miss also fails the
+// rounds of the three taken in turn in one run, each timed by the CPU time of
+// the thread that runs it (user and system, its page faults included), so
+// that other work holding the machine's cores stays out of the figures; a miss also fails the
 // benchmark that times the work (SkipWithError), and the program exits
 // 1. The load average is printed before and after: other work on the
 // machine moves the figures.
@@ -116,8 +118,8 @@ const Ratios &ratios()
         out.importBytes = benchsupport::freshBytesOf(import);
         release();
         const std::vector<double> best = benchsupport::interleavedBests(
-            7, {split, fill, import, [] { benchsupport::firstWrite(benchsupport::kPageCostBytes); }},
-            release);
+            7, {split, fill, import, [] { benchsupport::firstWrite(benchsupport::kPageCostBytes); }}, release,
+            benchsupport::Clock::ThreadCpu);
         out.splitMs = 1e3 * best[0];
         out.fillMs = 1e3 * best[1];
         out.importMs = 1e3 * best[2];

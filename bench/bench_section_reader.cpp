@@ -7,7 +7,9 @@
 // exit 1): read / split at 1,000,000 intervals (at most 4), time per row at
 // 1,000,000 / at 1,000 (at most 1.3), peak memory of a read of the file in a
 // fresh process and memory kept by the section, per interval (each at most 2
-// KB). Times are medians of rounds that take turns, given cold (fresh pages
+// KB). Times are CPU times of the thread that reads (user and system, its
+// page faults included), so that other work holding the machine's cores
+// stays out of them: medians of rounds that take turns, given cold (fresh pages
 // from the system for every read) and warm (memory the process holds), each
 // with the baseline and both sizes under the same rule (what a read made is
 // freed after its timing, and the page faults of each read are printed).
@@ -21,8 +23,8 @@
 // makes on entry (LatLon_UTM::ll2utm, toolkit::clearUpperVectorState) is
 // timed alone: the projection of 1,000,000 positions, each after a name
 // lookup in a QHash as a row makes, through ll2utm and through the same
-// projection without the clearing, in turns; the clearing must never cost
-// (with / without at most 1.1).
+// projection without the clearing, in turns, by the thread's CPU time; the
+// clearing must never cost (with / without at most 1.1).
 
 #include "io/section_table/section_table_reader.h"
 #include "model/latlon_utm.h"
@@ -162,7 +164,8 @@ void printVectorStateSummary()
     names.insert(QStringLiteral("Sandstone"), 0);
     names.insert(QStringLiteral("Shale"), 1);
     const std::vector<double> m = benchsupport::interleavedMedians(
-        15, {[&] { projectAfterLookups(names, true); }, [&] { projectAfterLookups(names, false); }});
+        15, {[&] { projectAfterLookups(names, true); }, [&] { projectAfterLookups(names, false); }}, {},
+        benchsupport::Clock::ThreadCpu);
     std::printf("projection of 1000000 positions after name lookups: with the vector state cleared "
                 "%.1f ms, without %.1f ms, ratio %.2f (target <= 1.1) %s\n",
                 m[0] * 1e3, m[1] * 1e3, m[0] / m[1],
@@ -243,7 +246,8 @@ void printSummary()
                 malloc_trim(0);
         };
         between();
-        const std::vector<double> m = benchsupport::interleavedMedians(reps, runs, between);
+        const std::vector<double> m = benchsupport::interleavedMedians(reps, runs, between,
+                                                                       benchsupport::Clock::ThreadCpu);
         const double split = m[0], readLarge = m[1];
         double readSmall = 0;
         for (int k = 0; k < smallRuns; ++k)

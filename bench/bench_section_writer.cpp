@@ -8,17 +8,23 @@
 // time per row at 1,000 (target: at most 1.3). In chunks the large save
 // needs no more memory than the small one, so neither pays for fresh pages;
 // the machine's cost of them (a run of the same rounds) is printed beside.
-// BM_WriteVersusRead: Save Data's writing of 1,000,000 intervals over
-// reading the same text back (target: at most 1.5).
+// BM_WriteVersusCopy: Save Data's writing of 1,000,000 intervals to a file
+// over writing the same bytes, made beforehand, to it in the same chunks
+// through the same file writes (target: at most 20). The writer makes every
+// number's shortest decimal text and every field's text, the copy only moves
+// bytes into the file: on an 8-core virtual machine at load 10-20 the writer
+// took 14-16 times the copy (1.3 s against 0.09 s for 270 MB), so 20 leaves
+// room for the machine and fails a writer that grows a third slower.
 // BM_DecimalShortestFirst: the decimal text of the numbers of 1,000,000 rows
 // (toolkit::decimalChars, which starts from the shortest digits that read
 // back as the value) over the same text found by rounding to 15 digits for
 // every number (target: at most 1, it must never cost; it saves about a tenth).
 // Each ratio is of the medians (the scaling: the bests) of rounds that take
-// turns in one run, so that a change in the machine's load falls on both
-// sides alike; a miss fails the benchmark and the program exits 1.
+// turns in one run, each side timed by the CPU time of the thread that runs
+// it (user and system, its page faults included), so that other work holding
+// the machine's cores stays out of the figures; a miss fails the benchmark
+// and the program exits 1.
 
-#include "io/section_table/section_table_reader.h"
 #include "io/section_table/section_table_writer.h"
 #include "model/vocabularies.h"
 #include "support.h"
@@ -26,6 +32,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
+#include <QTemporaryFile>
+
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -35,6 +45,7 @@ constexpr int kSmall = 1000;
 constexpr int kLarge = 1000000;
 constexpr int kRounds = 5;
 constexpr int kScalingRounds = 9;
+constexpr double kWriteOverCopyTarget = 20;
 
 // A section whose rows carry what field work gives: positions, dates, notes
 // of a few lines, sample IDs, contacts, grain sizes, formations, velocities.
@@ -99,7 +110,8 @@ void BM_WriterScaling(benchmark::State &state)
                      benchmark::DoNotOptimize(saveInChunks(small));
              },
              [&] { benchmark::DoNotOptimize(saveInChunks(large)); },
-             [] { benchsupport::firstWrite(benchsupport::kPageCostBytes); }});
+             [] { benchsupport::firstWrite(benchsupport::kPageCostBytes); }},
+            {}, benchsupport::Clock::ThreadCpu);
         const double perRowSmall = m[0] / smallRepeats / kSmall;
         const double perRowLarge = m[1] / kLarge;
         state.counters["ns_per_row_1k"] = perRowSmall * 1e9;
@@ -113,39 +125,79 @@ void BM_WriterScaling(benchmark::State &state)
 }
 BENCHMARK(BM_WriterScaling)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_WriteVersusRead(benchmark::State &state)
+// Writes chunks to a file as Save Data does (unbuffered, each chunk whole),
+// here to a plain file that is emptied before every run.
+class ChunkFile {
+public:
+    ChunkFile()
+    {
+        file_.open();
+        file_.close();
+        plain_.setFileName(file_.fileName());
+    }
+    bool start() { return plain_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered); }
+    bool write(QByteArrayView chunk)
+    {
+        for (qsizetype done = 0; done < chunk.size();) {
+            const qint64 n = plain_.write(chunk.data() + done, chunk.size() - done);
+            if (n <= 0)
+                return false;
+            done += qsizetype(n);
+        }
+        return true;
+    }
+    qint64 finish()
+    {
+        const qint64 size = plain_.size();
+        plain_.close();
+        return size;
+    }
+
+private:
+    QTemporaryFile file_;
+    QFile plain_;
+};
+
+void BM_WriteVersusCopy(benchmark::State &state)
 {
     model::Section &s = section(kLarge);
-    model::Section window;
-    model::StandardDataTypes(window);
+    // The same bytes, made beforehand: the baseline writes them in the
+    // writer's chunk size through the same file writes, so the two differ
+    // only in the making of the text.
     const QByteArray text = sectiontable::writeDataTableUtf8(s);
-    double write = 0, read = 0;
+    ChunkFile file;
+    double write = 0, copy = 0;
+    qint64 written = -1, copied = -1;
     for (auto _ : state) {
-        // What the read made is freed after its timing: freeing is not reading.
-        std::optional<sectiontable::ReadOutcome> outcome;
-        bool readBack = true;
         const std::vector<double> m = benchsupport::interleavedMedians(
             kRounds,
-            {[&] { benchmark::DoNotOptimize(saveInChunks(s)); },
+            {[&] {
+                 file.start();
+                 sectiontable::writeDataTableChunks(s,
+                                                    [&](QByteArrayView chunk) { return file.write(chunk); });
+                 written = file.finish();
+             },
              [&] {
-                 outcome = sectiontable::readSectionTable(text, window, sectiontable::ReadMode::Replace);
+                 file.start();
+                 for (qsizetype at = 0; at < text.size(); at += sectiontable::kChunkBytes)
+                     file.write(QByteArrayView(text).sliced(
+                         at, std::min(sectiontable::kChunkBytes, text.size() - at)));
+                 copied = file.finish();
              }},
-            [&] {
-                if (outcome && !*outcome)
-                    readBack = false;
-                outcome.reset();
-            });
-        if (!readBack) {
-            state.SkipWithError("the reader rejected the written table");
-            return;
-        }
+            {}, benchsupport::Clock::ThreadCpu);
         write = m[0];
-        read = m[1];
+        copy = m[1];
     }
-    benchsupport::meetsTarget(state, "write", write, "read", read, 1.5,
-                              "writing takes more than 1.5x the time of reading the same text");
+    if (written != text.size() || copied != text.size()) {
+        state.SkipWithError("the file did not take every byte of the table");
+        return;
+    }
+    state.counters["bytes"] = double(text.size());
+    benchsupport::meetsTarget(state, "write", write, "copy", copy, kWriteOverCopyTarget,
+                              "making the table's text takes more than its target over writing the "
+                              "same bytes");
 }
-BENCHMARK(BM_WriteVersusRead)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteVersusCopy)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_DecimalShortestFirst(benchmark::State &state)
 {
@@ -166,7 +218,8 @@ void BM_DecimalShortestFirst(benchmark::State &state)
     for (auto _ : state) {
         const std::vector<double> m = benchsupport::interleavedMedians(
             kRounds,
-            {[&] { textOfAll(toolkit::decimalChars); }, [&] { textOfAll(toolkit::decimalCharsByRounding); }});
+            {[&] { textOfAll(toolkit::decimalChars); }, [&] { textOfAll(toolkit::decimalCharsByRounding); }},
+            {}, benchsupport::Clock::ThreadCpu);
         state.counters["shortest_first_ms"] = m[0] * 1e3;
         state.counters["rounding_ms"] = m[1] * 1e3;
         ratio = m[0] / m[1];

@@ -3,13 +3,14 @@
 // section: each row looks its names up among the types made so far, so a
 // lookup that grows with the types makes the import grow with the square of
 // the rows. Targets:
-// - 50,000 rows in under a second;
+// - 50,000 rows in under a second of CPU time;
 // - 100,000 rows in at most 2.6 times the time of 50,000: the import grows
 //   with its rows, not their square.
-// The two sizes are timed in turn, round after round, so that other work on
-// the machine falls on both alike; the best round of each is compared, as
-// the best keeps that other work out of the figure. A miss fails the
-// benchmark and the program exits 1.
+// The two sizes are timed in turn, round after round, each by the CPU time
+// of the thread that imports (user and system, its page faults included), so
+// that other work holding the machine's cores stays out of the figure; the
+// best round of each is compared. A miss fails the benchmark and the program
+// exits 1.
 
 #include "import/well_data/well_import.h"
 #include "model/vocabularies.h"
@@ -78,8 +79,10 @@ const Figures &figures()
     static const Figures f = [] {
         importInto(sheetOf(kSmall)); // first use of the code and the allocator
         const std::vector<double> best = benchsupport::interleavedBests(
-            kRounds, {[] { benchmark::DoNotOptimize(importInto(sheetOf(kSmall))); },
-                      [] { benchmark::DoNotOptimize(importInto(sheetOf(kLarge))); }});
+            kRounds,
+            {[] { benchmark::DoNotOptimize(importInto(sheetOf(kSmall))); },
+             [] { benchmark::DoNotOptimize(importInto(sheetOf(kLarge))); }},
+            {}, benchsupport::Clock::ThreadCpu);
         return Figures{best[0], best[1]};
     }();
     return f;
@@ -88,13 +91,14 @@ const Figures &figures()
 void printSummary()
 {
     const Figures &f = figures();
-    std::printf("well import, a formation and a lithology of its own per row, best of %d rounds in "
-                "turn: %d rows %.3f s (target < %.1f s: %s); %d rows %.3f s, ratio %.2f (target <= %.1f: "
-                "%s)\n",
-                kRounds, kSmall, f.smallSeconds, kSmallTargetSeconds,
-                benchsupport::verdict(f.smallSeconds, kSmallTargetSeconds, "50,000 rows, seconds"), kLarge,
-                f.largeSeconds, f.growth(), kGrowthTarget,
-                benchsupport::verdict(f.growth(), kGrowthTarget, "100,000 rows / 50,000 rows"));
+    std::printf(
+        "well import, a formation and a lithology of its own per row, CPU time, best of %d "
+        "rounds in turn: %d rows %.3f s (target < %.1f s: %s); %d rows %.3f s, ratio %.2f (target <= %.1f: "
+        "%s)\n",
+        kRounds, kSmall, f.smallSeconds, kSmallTargetSeconds,
+        benchsupport::verdict(f.smallSeconds, kSmallTargetSeconds, "50,000 rows, seconds"), kLarge,
+        f.largeSeconds, f.growth(), kGrowthTarget,
+        benchsupport::verdict(f.growth(), kGrowthTarget, "100,000 rows / 50,000 rows"));
     std::fflush(stdout);
 }
 

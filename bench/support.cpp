@@ -5,7 +5,6 @@
 #include "model/vocabularies.h"
 #include "section_window/window1.h"
 #include "toolkit/huge_pages.h"
-#include "toolkit/text.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -224,16 +223,24 @@ QString spreadsheetText(int lines, int columns)
 
 qsizetype splitFields(QStringView text, QChar separator)
 {
-    toolkit::LineReader lines(text);
     std::vector<QStringView> fields;
     fields.reserve(64);
     qsizetype total = 0;
-    while (!lines.atEnd()) {
-        const QStringView line = lines.next();
+    const char16_t *const data = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && data[end] != u'\n' && data[end] != u'\r')
+            ++end;
         fields.clear();
-        for (QStringView f : line.tokenize(separator))
+        for (QStringView f : text.sliced(start, end - start).tokenize(separator))
             fields.push_back(f);
         total += qsizetype(fields.size());
+        // CRLF is one line end.
+        start = end + 1;
+        if (end + 1 < n && data[end] == u'\r' && data[end + 1] == u'\n')
+            ++start;
     }
     return total;
 }
@@ -262,6 +269,13 @@ double cpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 double median(std::vector<double> seconds)
 {
     if (seconds.empty())
@@ -275,9 +289,15 @@ std::vector<std::vector<double>> interleavedRounds(int rounds, const std::vector
                                                    const std::function<void()> &afterEach, Clock clock)
 {
     const auto now = [clock] {
-        return clock == Clock::Cpu
-            ? cpuSeconds()
-            : std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        switch (clock) {
+        case Clock::Cpu:
+            return cpuSeconds();
+        case Clock::ThreadCpu:
+            return threadCpuSeconds();
+        case Clock::Wall:
+            break;
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     };
     std::vector<std::vector<double>> times(runs.size());
     for (int r = 0; r < rounds; ++r) {
@@ -302,10 +322,10 @@ std::vector<double> interleavedMedians(int rounds, const std::vector<std::functi
 }
 
 std::vector<double> interleavedBests(int rounds, const std::vector<std::function<void()>> &runs,
-                                     const std::function<void()> &afterEach)
+                                     const std::function<void()> &afterEach, Clock clock)
 {
     std::vector<double> out;
-    for (const std::vector<double> &t : interleavedRounds(rounds, runs, afterEach))
+    for (const std::vector<double> &t : interleavedRounds(rounds, runs, afterEach, clock))
         out.push_back(*std::min_element(t.begin(), t.end()));
     return out;
 }

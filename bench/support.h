@@ -101,7 +101,9 @@ QString sectionTableText(int n);
 QString spreadsheetText(int lines, int columns);
 
 // The baseline of the readers: every line of the text split into its fields,
-// views only, nothing converted or kept. Returns the number of fields.
+// views only, nothing converted or kept. Returns the number of fields. Its
+// lines end at LF, CRLF or CR, found here and not by the program's own line
+// reader, so that the baseline never moves with the code it measures.
 qsizetype splitFields(QStringView text, QChar separator);
 
 // ---- windows ------------------------------------------------------------------------
@@ -115,6 +117,10 @@ Window1 *shownWindow(const QString &title, const std::function<void(model::Secti
 
 // CPU time of the whole process.
 double cpuSeconds();
+// CPU time of the calling thread: user and system, the kernel's work for it
+// (its page faults) included. Work that runs on the thread that times it
+// counts alone, whatever else holds the machine's cores.
+double threadCpuSeconds();
 double median(std::vector<double> seconds);
 // The best wall-clock time of `rounds` runs of `work`, in seconds: the best
 // keeps other load on the machine out of the figure.
@@ -125,7 +131,9 @@ double bestSeconds(int rounds, const std::function<void()> &work);
 // core, so that its wall time measures the wait more than the work (a paint of
 // 1 ms read 4 ms at load 26); its CPU time counts the work alone, the kernel's
 // work for it (its page faults) included.
-enum class Clock { Wall, Cpu };
+// ThreadCpu: the CPU seconds of the thread that runs the rounds
+// (threadCpuSeconds), for work that runs on it alone.
+enum class Clock { Wall, Cpu, ThreadCpu };
 // Seconds of every run of each function over `rounds` rounds. Every round
 // runs each function once in turn, so that a change in the machine's load
 // while the figures are taken falls on all of them alike. `afterEach`, when
@@ -139,7 +147,7 @@ std::vector<double> interleavedMedians(int rounds, const std::vector<std::functi
                                        const std::function<void()> &afterEach = {},
                                        Clock clock = Clock::Wall);
 std::vector<double> interleavedBests(int rounds, const std::vector<std::function<void()>> &runs,
-                                     const std::function<void()> &afterEach = {});
+                                     const std::function<void()> &afterEach = {}, Clock clock = Clock::Wall);
 
 // ---- fresh memory ---------------------------------------------------------------------
 //

@@ -184,19 +184,43 @@ public:
     /// Makes room for `count` more elements, so that making that many
     /// allocates nothing (when making the elements themselves does not).
     /// Throws std::bad_alloc with the pool as it was.
+    ///
+    /// The room comes in blocks of the usual sizes, as making the elements
+    /// one by one would take it: one block for a whole import would be an
+    /// allocation beyond the largest that the C library keeps for reuse, so
+    /// that every import of that size would take its memory fresh from the
+    /// system (a well of 100,000 formations took a third longer).
     void reserve(std::size_t count)
     {
         const std::size_t inLast = blocks_.empty() ? 0 : blocks_.back().size - used_;
         if (freeCount_ + inLast >= count)
             return;
-        const std::size_t size = std::max(nextBlockSize(), count - freeCount_ - inLast);
-        blocks_.reserve(blocks_.size() + 1);
-        T *room = toolkit::HugePageAllocator<T>().allocate(size);
-        poison(room, size);
-        // What is left of the last block is used first, in its order.
+        std::size_t wanted = count - freeCount_ - inLast;
+        std::vector<Block> added;
+        added.reserve(wanted / kBlock + 1);
+        blocks_.reserve(blocks_.size() + added.capacity());
+        try {
+            for (std::size_t k = blocks_.size(); wanted > 0; ++k) {
+                const std::size_t size = blockSize(k);
+                added.push_back({toolkit::HugePageAllocator<T>().allocate(size), size});
+                poison(added.back().room, size);
+                wanted -= std::min(wanted, size);
+            }
+        } catch (...) {
+            for (const Block &block : added) {
+                unpoison(block.room, block.size);
+                toolkit::HugePageAllocator<T>().deallocate(block.room, block.size);
+            }
+            throw;
+        }
+        // Filled in order: what is left of the last block, then the new
+        // blocks; all but the last of them are handed out as free places.
+        for (std::size_t b = added.size() - 1; b-- > 0;)
+            for (std::size_t k = added[b].size; k > 0; --k)
+                giveBack(added[b].room + k - 1);
         for (std::size_t k = inLast; k > 0; --k)
             giveBack(blocks_.back().room + used_ + k - 1);
-        blocks_.push_back({room, size});
+        blocks_.insert(blocks_.end(), added.begin(), added.end());
         used_ = 0;
     }
     /// Forgets every block; the caller has destroyed every element (or
@@ -232,7 +256,8 @@ private:
         std::size_t size;
     };
 
-    std::size_t nextBlockSize() const { return blocks_.size() < kSmallBlocks ? kBlock : kLargeBlock; }
+    static std::size_t blockSize(std::size_t index) { return index < kSmallBlocks ? kBlock : kLargeBlock; }
+    std::size_t nextBlockSize() const { return blockSize(blocks_.size()); }
 
     // The place holds the link to the free place given back before it.
     void giveBack(T *room) noexcept

@@ -115,6 +115,25 @@ TEST(OutOfMemory, InsertingIntervalsIsWholeOrNothing)
         });
 }
 
+TEST(OutOfMemory, InsertingManyIntervalsIsWholeOrNothing)
+{
+    // Enough for the list to make its room in several blocks: a failure of
+    // any of them gives back those made before it.
+    constexpr qint64 n = 40000;
+    everyFailure(
+        [](model::Section &s) {
+            std::vector<model::interval> block(n);
+            for (model::interval &iv : block)
+                iv.thickness = 0.5;
+            ASSERT_EQ(model::insertIntervalsAtBase(s, block), n);
+        },
+        [](const model::Section &s) {
+            ASSERT_EQ(s.nIntervals(), n + 5);
+            EXPECT_EQ(s.sampleInterval(1), n + 1);
+            EXPECT_DOUBLE_EQ(s.intervalAt(n).thickness, 0.5);
+        });
+}
+
 TEST(OutOfMemory, ColumnImportIsWholeOrNothing)
 {
     // New types, a new contact, grain sizes and notes, from the top down

@@ -280,3 +280,35 @@ TEST(RevisionedList, PlacesWithoutAnElementArePoisonedUnderTheSanitizer)
     EXPECT_TRUE(__asan_address_is_poisoned(&one[0] + 1));
 #endif
 }
+
+TEST(RevisionedList, RoomMadeAheadForManyHoldsThemSideBySide)
+{
+    // Room for more than the places an erase freed and the rest of the last
+    // block hold: made ahead in several of the pool's blocks, then filled.
+    constexpr int n = 300000;
+    {
+        List list;
+        std::vector<int> model;
+        for (int i = 0; i < 3000; ++i) {
+            list.push_back(Counted(i));
+            model.push_back(i);
+        }
+        list.erase(list.cbegin() + 10, list.cbegin() + 20);
+        model.erase(model.begin() + 10, model.begin() + 20);
+        std::vector<Counted> block;
+        for (int i = 0; i < n; ++i)
+            block.emplace_back(-i);
+        list.insert(list.cbegin() + 5, block.begin(), block.end());
+        for (int i = 0; i < n; ++i)
+            model.insert(model.begin() + 5 + i, -i);
+        ASSERT_EQ(valuesOf(list), model);
+        EXPECT_EQ(g_alive, int(model.size()) + n);
+        // Made one after the other, they lie one after the other within each
+        // block: the run breaks only where a block ends.
+        int breaks = 0;
+        for (int i = 1; i < n; ++i)
+            breaks += &list[size_t(5 + i)] != &list[size_t(5 + i - 1)] + 1;
+        EXPECT_LT(breaks, 20);
+    }
+    EXPECT_EQ(g_alive, 0);
+}

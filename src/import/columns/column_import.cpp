@@ -1,5 +1,6 @@
 #include "import/columns/column_import.h"
 
+#include "import/columns/containing_index.h"
 #include "import/columns/lithology_lookup.h"
 #include "model/computations.h"
 #include "model/interval_editing.h"
@@ -59,15 +60,6 @@ std::vector<qint64> notesColumns(const QString &text)
     return columns;
 }
 
-qint64 typeContaining(const model::Section &s, const QString &name)
-{
-    for (size_t i = 0; i < s.lithType.size(); ++i) {
-        if (s.lithType[i].name.contains(name, Qt::CaseInsensitive))
-            return qint64(i);
-    }
-    return -1;
-}
-
 namespace {
 
 // The local moment of a date at a time of day (seconds after midnight),
@@ -106,7 +98,7 @@ QString asName(const QString &text)
 
 // The index of the lithology type a row's lithology cell names (empty when
 // no column is assigned), found by name or added.
-qint64 lithologyTypeOf(model::Section &s, const QString &text, qint64 &typesAdded)
+qint64 lithologyTypeOf(model::Section &s, TypeFinder &types, const QString &text, qint64 &typesAdded)
 {
     LithologyMatch match;
     if (!text.isEmpty())
@@ -117,7 +109,7 @@ qint64 lithologyTypeOf(model::Section &s, const QString &text, qint64 &typesAdde
         typesAdded += s.nLithologyTypes() - before;
         return unspecified;
     }
-    const qint64 found = typeContaining(s, match.name);
+    const qint64 found = types.typeContaining(s, match.name);
     if (found >= 0)
         return found;
     model::Lithology type;
@@ -395,7 +387,7 @@ private:
         const QString lithology = a_.lithology > 0 ? asName(grid_.cell(r, a_.lithology)) : QString();
         auto known = typeByText_.find(lithology);
         if (known == typeByText_.end()) {
-            const qint64 type = lithologyTypeOf(s_, lithology, result_.typesAdded);
+            const qint64 type = lithologyTypeOf(s_, types_, lithology, result_.typesAdded);
             // A text taken as a type of another name is told, once per text.
             qint64 joined = -1;
             if (!lithology.isEmpty() && !toolkit::sameText(lithology, s_.lithType[size_t(type)].name)) {
@@ -478,6 +470,7 @@ private:
     // Not QHash: a QHash insertion that runs out of memory ends the
     // program (it inserts under noexcept), where an import is to be refused.
     std::unordered_map<QString, KnownType> typeByText_;
+    TypeFinder types_; // for a text not met before
     std::unordered_map<QString, size_t> unknownGrainSizeAt_;
     std::map<std::array<qint64, 4>, std::optional<double>> momentByDate_;
 };

@@ -180,8 +180,4 @@ void commitImport(model::Section &s, PreparedImport &prepared) noexcept;
 /// Empty when every row was taken as it was.
 QString importReport(const ImportResult &result);
 
-/// The first lithology type whose name holds `name` (letter case ignored,
-/// anywhere in it: "Sandstone" holds "sand"); -1 when none does.
-qint64 typeContaining(const model::Section &s, const QString &name);
-
 } // namespace columns

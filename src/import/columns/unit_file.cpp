@@ -1,6 +1,7 @@
 #include "import/columns/unit_file.h"
 
 #include "import/columns/column_import.h"
+#include "import/columns/containing_index.h"
 #include "model/interval_editing.h"
 #include "model/type_editing.h"
 #include "model/vocabularies.h"
@@ -62,11 +63,12 @@ qint64 insertUnits(model::Section &s, const std::vector<UnitLine> &units, double
 {
     const toolkit::DateParts date = toolkit::localDateParts(now).value_or(toolkit::DateParts{});
     // Types are found or added in the file's order, as the lines come.
+    TypeFinder types;
     std::vector<model::interval> block;
     block.reserve(units.size());
     for (const UnitLine &unit : units) {
         const UnitGuess guess = guessUnitLithology(unit.name);
-        qint64 type = typeContaining(s, guess.name);
+        qint64 type = types.typeContaining(s, guess.name);
         if (type < 0) {
             model::Lithology added;
             added.name = guess.name;

@@ -6,6 +6,7 @@
 #include "model/table_budget.h"
 #include "model/type_editing.h"
 #include "model/vocabularies.h"
+#include "toolkit/huge_pages.h"
 #include "toolkit/numbers.h"
 #include "toolkit/random.h"
 #include "toolkit/text.h"
@@ -431,7 +432,12 @@ WellImport importWell(model::Section &s, const WellSheet &sheet, double now, too
 
     if (sheet.columns.velocity < 0)
         s.hasVelocity = false;
-    std::vector<model::interval> block; // from the base upward: the last well row first
+    // From the base upward: the last well row first. On huge pages, as the
+    // section's own large arrays: a well of 100,000 rows makes 34 MB of
+    // intervals here, more than the C library keeps for reuse, so every
+    // import takes that memory fresh from the system, in 4 KiB pages it
+    // would cost 8,000 page faults.
+    toolkit::HugePageVector<model::interval> block;
     block.reserve(rows->size());
     WellIntervalMaker maker(s, sheet, *numbers, now, random, rows->size());
     // Types are added in the order of the rows.
