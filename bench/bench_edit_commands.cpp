@@ -376,7 +376,13 @@ std::map<std::string, std::map<std::string, double>> g_median;
 void reopen(Window1 *w, const Shape &shape)
 {
     sectiontable::ReadResult read;
-    read.section = g_asMade.at(shape.name);
+    model::Section &s = read.section = g_asMade.at(shape.name);
+    // As a reading leaves it: room for the samples the user adds, and
+    // nothing kept between paints, shared with the copy's source.
+    s.samples.reserve(s.samples.size() + s.samples.size() / 8);
+    s.topsCache = {};
+    s.thicknessTopsCache = {};
+    s.sampleOrderCache = {};
     w->commitRead(std::move(read), sectiontable::ReadMode::Replace, QString());
     benchsupport::settle();
 }
