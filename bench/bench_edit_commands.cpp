@@ -46,6 +46,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -385,6 +387,10 @@ void reopen(Window1 *w, const Shape &shape)
     s.sampleOrderCache = {};
     w->commitRead(std::move(read), sectiontable::ReadMode::Replace, QString());
     benchsupport::settle();
+    // What the rounds before freed is given back to the system, so that the
+    // memory a command takes is fresh, as in a program that has just read
+    // its file: every page it writes first costs a fault.
+    malloc_trim(0);
 }
 
 // The first Add Sample in a section just opened, low in the column: the

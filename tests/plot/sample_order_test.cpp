@@ -217,12 +217,12 @@ TEST(SampleOrder, AnEditChangesTheKeptOrderInItsOwnMemory)
         for (const auto &c : cases) {
             SCOPED_TRACE(std::string(c.edit) + ", " + std::to_string(samples) + " samples");
             model::Section s = sampleInEveryInterval(samples);
-            // Each two listed the other way round: the samples' own order is
-            // far from their order by height, which is kept in arrays.
-            std::vector<model::Sample> swapped(s.samples.cbegin(), s.samples.cend());
-            for (size_t k = 0; k + 1 < swapped.size(); k += 2)
-                std::swap(swapped[k], swapped[k + 1]);
-            s.samples = swapped;
+            // The highest listed first, every other one below it: the
+            // samples' own order is far from their order by height, which is
+            // kept in arrays.
+            const model::Sample highest = s.sampleAt(s.nSamples());
+            s.samples.erase(s.samples.cend() - 1);
+            s.samples.insert(s.samples.cbegin(), highest);
             c.before(s);
             const model::SampleOrder *kept = plot::keptSampleOrder(s, model::keptTops(s)->tops).get();
             ASSERT_FALSE(kept->samplesOwnOrder);
