@@ -7,6 +7,7 @@
 #include "model/column_tops.h"
 #include "model/interval_editing.h"
 #include "plot/column_geometry.h"
+#include "plot/column_picture.h"
 #include "toolkit/random.h"
 
 #include <algorithm>
@@ -485,4 +486,35 @@ TEST(SampleOrder, SamplesListedByHeightAreTheirOwnOrderButForThoseAnEditPutsOutO
             changeThickness(s, 50, 1.5);
             expectSame(s, *plot::keptSampleOrder(s, model::keptTops(s)->tops), freshOrder(s));
         }
+}
+
+// Samples listed from the base up, about six to a pixel row of the fitted
+// column, and one added last, low down, on the row of others: the column
+// draws it in place of the one on top there before, as the highest numbered
+// of its row, and the other rows as they were.
+TEST(SampleOrder, TheSampleSetApartIsDrawnOnTopOfItsPixelRow)
+{
+    model::Section s = sampleInEveryInterval(4000);
+    const plot::ColumnView view; // fitted to the canvas
+    const plot::RandomInt none = [](qint64, qint64) { return qint64(0); };
+    const plot::ColumnPicture before = plot::buildColumn(s, view, none);
+    ASSERT_TRUE(before.drawn);
+    s.samples.insert(s.samples.cend(), sampleAt(100, 99.75));
+    const plot::ColumnPicture after = plot::buildColumn(s, view, none);
+    ASSERT_EQ(plot::keptSampleOrder(s, model::keptTops(s)->tops)->apart, std::vector<qint64>{4001});
+
+    // Sample j lies at j - 0.5, the one added at 99.75.
+    const auto rowOf = [&](double v) {
+        return std::floor(plot::heightToY(v, view.H, after.scaleFactor, after.scrollY));
+    };
+    std::vector<qint64> expected;
+    for (const qint64 j : before.rowSamples)
+        if (rowOf(double(j) - 0.5) != rowOf(99.75))
+            expected.push_back(j);
+    expected.push_back(4001);
+    std::vector<qint64> drawn = after.rowSamples;
+    std::sort(drawn.begin(), drawn.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(drawn, expected);
+    EXPECT_EQ(before.scaleFactor, after.scaleFactor);
 }
