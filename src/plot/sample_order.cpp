@@ -673,13 +673,22 @@ std::shared_ptr<const model::SampleOrder> ownOrderAfter(std::shared_ptr<const mo
         ++above;
     double lowest = below > 0 ? p.heights[below - 1] : -std::numeric_limits<double>::infinity();
     const double highest = above < m ? p.heights[above] : std::numeric_limits<double>::infinity();
+    // Each sample in its place after the one before is kept in the own
+    // order; the others are set apart. Pieces whose samples all are (an
+    // edit that lifts many puts few out of place) are looked at as a whole,
+    // as ownOrderHolds does, one by one only where one is not.
     std::vector<qint64> setApart;
-    if (lo < hi
-        && !(ownOrderHolds(p, lo, hi, list.knownAscendingCount().value_or(0)) && lowest <= p.heights[lo]
-             && p.heights[hi - 1] <= highest)) {
-        // Each sample in its place after the one before is kept in the own
-        // order; the others are set apart.
-        for (size_t i = lo; i < hi; ++i) {
+    const size_t ascending = list.knownAscendingCount().value_or(0);
+    constexpr size_t piece = 4096;
+    for (size_t start = lo; start < hi;) {
+        const size_t end = std::min(hi, start + piece);
+        if (lowest <= p.heights[start] && p.heights[end - 1] <= highest
+            && ownOrderHolds(p, start, end, ascending)) {
+            lowest = p.heights[end - 1];
+            start = end;
+            continue;
+        }
+        for (size_t i = start; i < end; ++i) {
             const double v = p.heights[i];
             if (p.placeable(i) && lowest <= v && v <= highest) {
                 lowest = v;
@@ -689,6 +698,7 @@ std::shared_ptr<const model::SampleOrder> ownOrderAfter(std::shared_ptr<const mo
             if (p.placeable(i))
                 fresh.emplace_back(v, qint64(i) + 1);
         }
+        start = end;
     }
     own->apart.insert(std::lower_bound(own->apart.begin(), own->apart.end(), qint64(lo) + 1),
                       setApart.begin(), setApart.end());
