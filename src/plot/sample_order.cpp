@@ -592,10 +592,8 @@ std::shared_ptr<const model::SampleOrder> merged(const model::SampleOrder &own, 
 // at with their neighbours in the own order; each that stands out of place
 // there, or cannot be drawn, is set apart. The samples the change did not
 // reach kept their heights and their order, and can still be drawn unless
-// the section lost the interval they lie in. Null, `kept` left as it was,
-// where the samples that can no longer be drawn are not known without a
-// look at every one. With too many samples set apart, the order is merged
-// into arrays.
+// the section lost the interval they lie in. With too many samples set
+// apart, the order is merged into arrays.
 std::shared_ptr<const model::SampleOrder> ownOrderAfter(std::shared_ptr<const model::SampleOrder> &kept,
                                                         const Placing &p, const model::SampleList::Change &c,
                                                         qint64 intervalsBefore, const model::SampleList &list)
@@ -604,13 +602,15 @@ std::shared_ptr<const model::SampleOrder> ownOrderAfter(std::shared_ptr<const mo
     // The samples looked at again, lo..hi - 1 (places now).
     size_t lo = std::min(c.from, m), hi = std::clamp(c.to, lo, m);
     if (p.nIntervals < intervalsBefore && m > 0) {
-        // With fewer intervals, samples whose intervals ascend lose those
-        // that lie above the top: the last ones.
-        if (list.ascendingCount() != m)
-            return nullptr;
-        size_t gone = m;
-        while (gone > 0 && p.intervals[gone - 1] > p.nIntervals)
-            --gone;
+        // With fewer intervals, the samples that lie above the top can no
+        // longer be drawn: among the first ones, whose intervals ascend, the
+        // last of them, found by a search; the others (those added since the
+        // list was read, say) are all looked at again.
+        const size_t ascending = list.ascendingCount();
+        const size_t gone = size_t(std::partition_point(p.intervals.begin(),
+                                                        p.intervals.begin() + std::ptrdiff_t(ascending),
+                                                        [&](qint64 v) { return v <= p.nIntervals; })
+                                   - p.intervals.begin());
         if (gone < m) {
             lo = std::min(lo, gone);
             hi = m;
