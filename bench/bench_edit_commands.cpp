@@ -14,6 +14,12 @@
 // while it is shown pays Qt's walk of every row, which bench_list_rows
 // measures).
 //
+// The rounds of Add Sample above follow one another, so that all but the
+// first meet a samples' order the one before left. FirstAddSample times the
+// first Add Sample in a section just opened, at 1,000,000 intervals each
+// holding a sample against 100 with 10 samples: each round opens its section
+// afresh, untimed, then times the command and its paint.
+//
 // Target: every command costs at most 3x at 100,000 and at 1,000,000
 // intervals (with a sample in every tenth, and in every one) what it costs at
 // 100 with 10 samples. An edit must cost what it changes, not what
@@ -22,6 +28,7 @@
 
 #include "app/app.h"
 #include "app/doc_window_and_menu.h"
+#include "io/section_table/section_table_reader.h"
 #include "section_window/column_canvas.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
@@ -38,6 +45,8 @@
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <cstdio>
 #include <map>
@@ -101,6 +110,14 @@ public:
 std::map<const Window1 *, PaintCount *> g_paints;
 int paintsOf(const Window1 *w) { return g_paints.at(w)->paints; }
 
+// The shapes in which the first Add Sample after opening is timed: 100
+// intervals with 10 samples, and 1,000,000 each holding a sample.
+bool opensAfresh(const Shape &shape) { return &shape == &kShapes.front() || shape.sampleEvery == 1; }
+
+// The section of a shape as first made, before any command ran in it (only
+// for the shapes opened afresh).
+std::map<std::string, model::Section> g_asMade;
+
 // One shown window per shape, made once: the commands leave the section as
 // large as they found it. Each sample is listed in its interval.
 Window1 *windowOf(const Shape &shape)
@@ -122,6 +139,8 @@ Window1 *windowOf(const Shape &shape)
         QStringLiteral("%1 intervals, a sample in every %2").arg(n).arg(shape.sampleEvery),
         [n, &o](model::Section &s) { benchsupport::fillSection(s, n, o); });
     made[shape.name] = w;
+    if (opensAfresh(shape))
+        g_asMade[shape.name] = w->section;
     auto *count = new PaintCount;
     count->setParent(w);
     w->Canvas1()->installEventFilter(count);
@@ -353,6 +372,79 @@ Window1 *front(const Shape &shape)
 // Median CPU seconds of each command in each shape.
 std::map<std::string, std::map<std::string, double>> g_median;
 
+// The window's section replaced by its shape's as first made, as when its
+// file is opened: nothing of the section is kept from before, and the column
+// has painted it once.
+void reopen(Window1 *w, const Shape &shape)
+{
+    sectiontable::ReadResult read;
+    model::Section &s = read.section = g_asMade.at(shape.name);
+    // As a reading leaves it: room for the samples the user adds, and
+    // nothing kept between paints, shared with the copy's source.
+    s.samples.reserve(s.samples.size() + s.samples.size() / 8);
+    s.topsCache = {};
+    s.thicknessTopsCache = {};
+    s.sampleOrderCache = {};
+    w->commitRead(std::move(read), sectiontable::ReadMode::Replace, QString());
+    benchsupport::settle();
+    // What the rounds before freed is given back to the system, so that the
+    // memory a command takes is fresh, as in a program that has just read
+    // its file: every page it writes first costs a fault.
+    malloc_trim(0);
+}
+
+// The first Add Sample in a section just opened, low in the column: the
+// sample goes last in the list, below samples listed from the base up, so
+// that they are no longer their order by height. At 1,000,000 intervals each
+// holding a sample against 100 with 10 samples; each round opens the section
+// afresh (not timed) and times the command and its paint.
+void runFirstAddSample(benchmark::State &state)
+{
+    struct Size {
+        const Shape &shape;
+        std::vector<double> rounds;
+    };
+    std::vector<Size> sizes;
+    for (const Shape &shape : kShapes)
+        if (opensAfresh(shape)) {
+            windowOf(shape);
+            sizes.push_back({shape, {}});
+        }
+    const int unexpected = g_prompts->unexpected;
+    for (auto _ : state) {
+        double all = 0;
+        for (Size &size : sizes) {
+            Window1 *w = front(size.shape);
+            reopen(w, size.shape);
+            showInterval(w, w->nIntervals() / 10 + 3);
+            const qint64 samples = w->nSamples();
+            const double t = timed(w, [w] { addSampleThroughPage(w); });
+            expect(w->nSamples() == samples + 1, "the first Add Sample added no sample");
+            size.rounds.push_back(t);
+            all += t;
+        }
+        state.SetIterationTime(all);
+    }
+    // The windows are left as the other commands found them.
+    for (Size &size : sizes)
+        reopen(front(size.shape), size.shape);
+    if (g_wrong)
+        return state.SkipWithError(g_wrong);
+    if (g_prompts->unexpected != unexpected)
+        return state.SkipWithError("the command asked something unexpected");
+    const double small = benchsupport::median(sizes.front().rounds);
+    for (const Size &size : sizes) {
+        const double m = benchsupport::median(size.rounds);
+        const std::string &name = size.shape.name;
+        g_median["FirstAddSample"][name] = m;
+        state.counters["median_ms_" + name] = m * 1000.0;
+        if (&size != &sizes.front())
+            benchsupport::meetsTarget(state, "ratio_" + name, m / small, kTarget,
+                                      "the first Add Sample after opening costs more than 3x its cost at 100",
+                                      "FirstAddSample at " + name + " / at 100");
+    }
+}
+
 void run(benchmark::State &state, const Command &command)
 {
     struct Size {
@@ -421,6 +513,10 @@ int main(int argc, char **argv)
             // library would first run a single round, whose median is that
             // round, and a failed target ends the benchmark there.
             ->Iterations(kRounds);
+    benchmark::RegisterBenchmark("FirstAddSample", runFirstAddSample)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(kRounds);
     benchsupport::printLoadAverage("start");
     benchsupport::runSelected();
     benchmark::Shutdown();
@@ -428,9 +524,13 @@ int main(int argc, char **argv)
     std::printf(
         "\nCPU time per command, median of the rounds, and against 100 intervals (target <= %.0fx):\n",
         kTarget);
-    for (const Command &command : kCommands) {
-        const auto &m = g_median[command.name];
-        std::printf("  %-28s", command.name);
+    std::vector<std::string> names;
+    for (const Command &command : kCommands)
+        names.emplace_back(command.name);
+    names.emplace_back("FirstAddSample");
+    for (const std::string &name : names) {
+        const auto &m = g_median[name];
+        std::printf("  %-28s", name.c_str());
         for (const Shape &shape : kShapes) {
             const auto it = m.find(shape.name);
             if (it == m.end()) {

@@ -37,14 +37,14 @@
 // - The same after a sample is added in the middle of a million intervals
 //   each holding one: the new sample put in its place in the kept order by a
 //   search, the entries above it moved up, against the order sorted anew.
-//   The same targets. In both the first two samples are listed the other way
-//   round, so that the order is kept in arrays (samples listed by height are
-//   their own order, below).
+//   The same targets. In both the highest sample is listed first, so that
+//   the order is kept in arrays (samples listed by height are their own
+//   order, below, and so are those with a few out of place).
 // - The samples' order after Update Interval lifts half a million samples of
 //   a million intervals each holding one: listed from the base up, the
 //   samples are their own order by height, and only those the edit reached
-//   are looked at; against the same samples with the first two listed the
-//   other way round, whose order is kept in arrays and changed in place.
+//   are looked at; against the same samples with the highest listed first,
+//   whose order is kept in arrays and changed in place.
 //   Measured 0.35 at a load of 2. Target: at most 0.6.
 //
 // Both ways of each take turns over the rounds, and the medians are compared;
@@ -191,13 +191,14 @@ void samplePlaces(benchmark::State &state)
     }
 }
 
-// The first two samples listed the other way round: the samples' own order
-// is no longer their order by height, which is then kept in arrays.
-void listFirstTwoTheOtherWayRound(model::Section &s)
+// The highest sample listed first: every other one lies below it, so that
+// the samples' own order is far from their order by height, which is then
+// kept in arrays.
+void listHighestFirst(model::Section &s)
 {
-    const model::Sample first = s.sampleAt(1);
-    s.samples.erase(s.samples.cbegin());
-    s.samples.insert(s.samples.cbegin() + 1, first);
+    const model::Sample highest = s.sampleAt(s.nSamples());
+    s.samples.erase(s.samples.cend() - 1);
+    s.samples.insert(s.samples.cbegin(), highest);
 }
 
 // The samples' order after an edit: kept through the list's journal of
@@ -211,11 +212,13 @@ void orderAfter(benchmark::State &state, const std::string &what, int sampleEver
     options.sampleEvery = sampleEvery;
     options.sampleFirst = sampleEvery / 2;
     model::Section s = benchsupport::makeSection(int(kIntervals), options);
-    listFirstTwoTheOtherWayRound(s);
+    listHighestFirst(s);
     const auto order = [&s] {
         benchmark::DoNotOptimize(plot::keptSampleOrder(s, *model::keptThicknessTops(s)).get());
     };
     order();
+    if (plot::keptSampleOrder(s, *model::keptThicknessTops(s))->samplesOwnOrder)
+        benchsupport::fail("the samples' order is not kept in arrays");
     // After each timed order, untimed: the edit is made, the tops are summed
     // again, and before a sort the kept order is dropped. The two ways take
     // turns, the kept one first.
@@ -278,7 +281,7 @@ void orderAfterAddition(benchmark::State &state)
 // above the middle interval (a million intervals, each holding one), samples
 // listed from the base up, which are their own order by height and are only
 // looked at where the edit reached them, against the same samples with the
-// first two listed the other way round, whose order is kept in arrays and
+// highest listed first, whose order is kept in arrays and
 // changed in place (the two ways take turns, each section edited after its
 // own order, untimed).
 void ownOrderAfterLift(benchmark::State &state)
@@ -286,7 +289,7 @@ void ownOrderAfterLift(benchmark::State &state)
     benchsupport::SectionOptions options;
     options.sampleEvery = 1;
     model::Section own = benchsupport::makeSection(int(kIntervals), options), arrays = own;
-    listFirstTwoTheOtherWayRound(arrays);
+    listHighestFirst(arrays);
     model::Section *last = &own;
     const auto order = [&last](model::Section &s) {
         return [&last, &s] {

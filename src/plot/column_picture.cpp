@@ -84,7 +84,14 @@ qint64 runEnd(const Heights &t, qint64 from, qint64 end, qint64 guess, const InR
             hi = q;
         }
     }
-    return std::partition_point(t.begin() + lo, t.begin() + hi, inRow) - t.begin();
+    while (lo < hi) {
+        const qint64 mid = lo + (hi - lo) / 2;
+        if (inRow(t[size_t(mid)]))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
 }
 
 struct Builder {
@@ -435,32 +442,70 @@ struct Builder {
         // the canvas must not hide it.
         const double H = view.H;
         const std::shared_ptr<const model::SampleOrder> order = keptSampleOrder(s, tops());
-        const std::span<const double> h = orderedHeights(s, *order);
         const auto yOf = [&](double v) { return heightToY(v, H, scale, pic.scrollY); };
         const auto rowOf = [&](double v) { return std::floor(yOf(v)); };
-        // Rows rise with the heights: those in view lie between the ones
-        // below the canvas and the ones above it.
-        const auto first = std::partition_point(h.begin(), h.end(), [&](double v) {
-            return !onView(yOf(v) - kDiamondHalf, yOf(v) + kDiamondHalf) && yOf(v) > 0;
-        });
-        const auto last = std::partition_point(
-            first, h.end(), [&](double v) { return onView(yOf(v) - kDiamondHalf, yOf(v) + kDiamondHalf); });
-
-        std::vector<qint64> drawn;
-        const qint64 lastAt = last - h.begin();
-        qint64 lastRunLength = 1;
-        for (auto it = first; it != last;) {
-            const double row = rowOf(*it);
-            // Rows fall as heights rise, so the run ends where the row changes;
-            // looked for near where the run before ended.
-            const qint64 at = it - h.begin();
-            const qint64 endAt = runEnd(h, at + 1, lastAt, lastRunLength,
-                                        [&](double v) { return rowOf(v) >= row; });
-            lastRunLength = std::max<qint64>(1, endAt - at);
-            const auto end = h.begin() + endAt;
-            drawn.push_back(order->highestIn(size_t(it - h.begin()), size_t(end - h.begin())));
-            it = end;
+        // The first entry of `h` from `from` on for which `past` holds (it
+        // holds for every one after it too).
+        const auto firstWhere = [](const OrderedRun &h, size_t from, const auto &past) {
+            size_t lo = from, hi = h.size();
+            while (lo < hi) {
+                const size_t mid = lo + (hi - lo) / 2;
+                if (past(h[mid]))
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            return lo;
+        };
+        // Each row's highest sample, from the lowest row up (the rows'
+        // numbers falling), of one run of the order.
+        const auto rowsOf = [&](const OrderedRun &h) {
+            // Rows rise with the heights: those in view lie between the ones
+            // below the canvas and the ones above it.
+            const size_t first = firstWhere(h, 0, [&](double v) {
+                return onView(yOf(v) - kDiamondHalf, yOf(v) + kDiamondHalf) || yOf(v) <= 0;
+            });
+            const size_t last = firstWhere(
+                h, first, [&](double v) { return !onView(yOf(v) - kDiamondHalf, yOf(v) + kDiamondHalf); });
+            std::vector<std::pair<double, qint64>> rows;
+            qint64 lastRunLength = 1;
+            for (size_t at = first; at != last;) {
+                const double row = rowOf(h[at]);
+                // Rows fall as heights rise, so the run ends where the row
+                // changes; looked for near where the run before ended.
+                const size_t end = size_t(runEnd(h, qint64(at) + 1, qint64(last), lastRunLength,
+                                                 [&](double v) { return rowOf(v) >= row; }));
+                lastRunLength = std::max<qint64>(1, qint64(end - at));
+                rows.emplace_back(row, h.highestIn(at, end));
+                at = end;
+            }
+            return rows;
+        };
+        // The runs' rows merged: a row two of them share draws the higher
+        // numbered sample.
+        std::vector<std::pair<double, qint64>> rows;
+        for (const OrderedRun &run : orderedRuns(s, *order)) {
+            const std::vector<std::pair<double, qint64>> more = rowsOf(run);
+            std::vector<std::pair<double, qint64>> both;
+            both.reserve(rows.size() + more.size());
+            size_t a = 0, b = 0;
+            while (a < rows.size() || b < more.size()) {
+                if (b == more.size() || (a < rows.size() && rows[a].first > more[b].first))
+                    both.push_back(rows[a++]);
+                else if (a == rows.size() || more[b].first > rows[a].first)
+                    both.push_back(more[b++]);
+                else {
+                    both.emplace_back(rows[a].first, std::max(rows[a].second, more[b].second));
+                    ++a;
+                    ++b;
+                }
+            }
+            rows = std::move(both);
         }
+        std::vector<qint64> drawn;
+        drawn.reserve(rows.size());
+        for (const auto &row : rows)
+            drawn.push_back(row.second);
         return drawn;
     }
 

@@ -127,93 +127,62 @@ bool ownOrderHolds(const Placing &p, size_t lo, size_t hi, size_t ascending = 0)
     return true;
 }
 
-// The samples' own order, for `samples` samples (reusing `kept` when it is
-// one and nothing else holds it).
-std::shared_ptr<const model::SampleOrder> samplesOwnOrder(std::shared_ptr<const model::SampleOrder> kept,
-                                                          size_t samples)
+// The samples' own order, for `samples` samples, none set apart.
+std::shared_ptr<const model::SampleOrder> samplesOwnOrder(size_t samples)
 {
-    std::shared_ptr<model::SampleOrder> own;
-    if (kept && kept->samplesOwnOrder && kept.use_count() == 1)
-        own = std::const_pointer_cast<model::SampleOrder>(std::move(kept));
-    else
-        own = std::make_shared<model::SampleOrder>();
+    auto own = std::make_shared<model::SampleOrder>();
     own->samplesOwnOrder = true;
     own->ownCount = samples;
     return own;
 }
 
-// The samples' own order where it is their order by height, otherwise the
-// samples sorted.
+// Past this many samples set apart from their own order, the two are
+// merged into arrays: a paint would otherwise search many samples apart,
+// and an edit renumber them. A merge costs a pass over every sample, made
+// once in as many edits as the bound allows.
+size_t apartMost(size_t samples) { return 16 + samples / 64; }
+
+// The samples' own order with those set apart that lie out of place after
+// the one before or cannot be drawn, where they are few; otherwise null.
+std::shared_ptr<const model::SampleOrder> ownButFewApart(const Placing &p)
+{
+    const size_t m = p.heights.size(), most = apartMost(m);
+    auto own = std::make_shared<model::SampleOrder>();
+    std::vector<Entry> apart;
+    double lowest = -std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < m; ++i) {
+        const double v = p.heights[i];
+        if (p.placeable(i) && lowest <= v) {
+            lowest = v;
+            continue;
+        }
+        if (own->apart.size() == most)
+            return nullptr;
+        own->apart.push_back(qint64(i) + 1);
+        if (p.placeable(i))
+            apart.emplace_back(v, qint64(i) + 1);
+    }
+    std::sort(apart.begin(), apart.end());
+    for (const Entry &e : apart) {
+        own->heights.push_back(e.first);
+        own->numbers.push_back(e.second);
+    }
+    noteBlockHighest(*own);
+    own->samplesOwnOrder = true;
+    own->ownCount = m;
+    return own;
+}
+
+// The samples' own order where it is their order by height but for a few
+// set apart, otherwise the samples sorted.
 std::shared_ptr<const model::SampleOrder> ownOrSorted(const Placing &p)
 {
     const size_t m = p.heights.size();
     if (ownOrderHolds(p, 0, m))
-        return samplesOwnOrder(nullptr, m);
+        return samplesOwnOrder(m);
+    if (auto own = ownButFewApart(p))
+        return own;
     return sorted(p);
-}
-
-// Whether the samples' own order, their order by height before change `c`,
-// still is: the samples the change reached are looked at, with their
-// neighbours; those it did not reach kept their heights and their order, and
-// can still be drawn unless the section lost the interval they lie in.
-bool ownOrderKept(const Placing &p, const model::SampleList::Change &c, qint64 intervalsBefore,
-                  const model::SampleList &list)
-{
-    const size_t m = p.heights.size();
-    const size_t lo = c.from > 0 ? c.from - 1 : 0;
-    const size_t hi = std::min(std::max(c.to, c.from) + 1, m);
-    if (!ownOrderHolds(p, lo, hi, list.knownAscendingCount().value_or(0)))
-        return false;
-    if (p.nIntervals >= intervalsBefore || m == 0)
-        return true;
-    // With fewer intervals the highest a sample lies in must still be one.
-    if (list.ascendingCount() == m)
-        return p.intervals[m - 1] <= p.nIntervals;
-    return ownOrderHolds(p, 0, m);
-}
-
-// The order after change `c` of samples whose own order was their order by
-// height and no longer is: the samples the change reached, sorted, merged
-// into the others, which are still in order among themselves. Written
-// straight into the order's arrays: the first edit that breaks the samples'
-// own order takes their memory, and no more.
-std::shared_ptr<const model::SampleOrder> mergedIntoOwnOrder(const Placing &p,
-                                                             const model::SampleList::Change &c)
-{
-    const size_t m = p.heights.size();
-    const size_t from = std::min(c.from, m), to = std::clamp(c.to, from, m);
-    std::vector<Entry> reached;
-    for (size_t i = from; i < to; ++i)
-        if (p.placeable(i))
-            reached.emplace_back(p.heights[i], qint64(i) + 1);
-    std::sort(reached.begin(), reached.end());
-    auto order = std::make_shared<model::SampleOrder>();
-    std::vector<double> &heights = order->heights;
-    std::vector<qint64> &numbers = order->numbers;
-    // Room for samples to come: a page is taken only when it is written.
-    heights.reserve(m + m / 8);
-    numbers.reserve(m + m / 8);
-    const auto put = [&](const Entry &e) {
-        heights.push_back(e.first);
-        numbers.push_back(e.second);
-    };
-    size_t r = 0;
-    const auto take = [&](size_t i) {
-        if (!p.placeable(i))
-            return;
-        const Entry e{p.heights[i], qint64(i) + 1};
-        for (; r < reached.size() && reached[r] < e; ++r)
-            put(reached[r]);
-        put(e);
-    };
-    for (size_t i = 0; i < from; ++i)
-        take(i);
-    for (size_t i = to; i < m; ++i)
-        take(i);
-    for (; r < reached.size(); ++r)
-        put(reached[r]);
-    noteBlockHighest(*order);
-    return order;
 }
 
 // Whether `order` is still the order sorted() would give: the same samples,
@@ -585,6 +554,164 @@ bool updatedInPlace(model::SampleOrder &order, const model::SampleList::Change &
     return true;
 }
 
+// The samples' own order `own` with its samples set apart merged into it, as
+// arrays.
+std::shared_ptr<const model::SampleOrder> merged(const model::SampleOrder &own, const Placing &p)
+{
+    const size_t m = own.ownCount;
+    auto order = std::make_shared<model::SampleOrder>();
+    std::vector<double> &heights = order->heights;
+    std::vector<qint64> &numbers = order->numbers;
+    // Room for samples to come: a page is taken only when it is written.
+    heights.reserve(m + m / 8);
+    numbers.reserve(m + m / 8);
+    size_t r = 0, a = 0;
+    for (size_t i = 0; i < m; ++i) {
+        if (a < own.apart.size() && size_t(own.apart[a] - 1) == i) {
+            ++a;
+            continue;
+        }
+        const double v = p.heights[i];
+        const qint64 j = qint64(i) + 1;
+        for (; r < own.numbers.size() && comesBefore(own.heights[r], own.numbers[r], v, j); ++r) {
+            heights.push_back(own.heights[r]);
+            numbers.push_back(own.numbers[r]);
+        }
+        heights.push_back(v);
+        numbers.push_back(j);
+    }
+    heights.insert(heights.end(), own.heights.begin() + std::ptrdiff_t(r), own.heights.end());
+    numbers.insert(numbers.end(), own.numbers.begin() + std::ptrdiff_t(r), own.numbers.end());
+    noteBlockHighest(*order);
+    return order;
+}
+
+// The samples' own order after change `c`, from `kept`, the own order made
+// before it (taken when nothing else holds it, otherwise copied): the
+// samples set apart are renumbered, and those the change reached are looked
+// at with their neighbours in the own order; each that stands out of place
+// there, or cannot be drawn, is set apart. The samples the change did not
+// reach kept their heights and their order, and can still be drawn unless
+// the section lost the interval they lie in. With too many samples set
+// apart, the order is merged into arrays.
+std::shared_ptr<const model::SampleOrder> ownOrderAfter(std::shared_ptr<const model::SampleOrder> &kept,
+                                                        const Placing &p, const model::SampleList::Change &c,
+                                                        qint64 intervalsBefore, const model::SampleList &list)
+{
+    const size_t m = p.heights.size();
+    // The samples looked at again, lo..hi - 1 (places now).
+    size_t lo = std::min(c.from, m), hi = std::clamp(c.to, lo, m);
+    if (p.nIntervals < intervalsBefore && m > 0) {
+        // With fewer intervals, the samples that lie above the top can no
+        // longer be drawn: among the first ones, whose intervals ascend, the
+        // last of them, found by a search; the others (those added since the
+        // list was read, say) are all looked at again.
+        const size_t ascending = list.ascendingCount();
+        const size_t gone = size_t(std::partition_point(p.intervals.begin(),
+                                                        p.intervals.begin() + std::ptrdiff_t(ascending),
+                                                        [&](qint64 v) { return v <= p.nIntervals; })
+                                   - p.intervals.begin());
+        if (gone < m) {
+            lo = std::min(lo, gone);
+            hi = m;
+        }
+    }
+    std::shared_ptr<model::SampleOrder> own = kept.use_count() == 1
+        ? std::const_pointer_cast<model::SampleOrder>(std::move(kept))
+        : std::make_shared<model::SampleOrder>(*kept);
+
+    // Where sample `number` of before the change stands now (from 1); 0 for
+    // one the change reached, or looked at again.
+    const auto numberNow = [&](qint64 number) -> qint64 {
+        const size_t i = size_t(number - 1);
+        size_t at;
+        if (i < c.from)
+            at = i;
+        else if (std::ptrdiff_t(i) >= std::ptrdiff_t(c.to) - c.shift)
+            at = size_t(std::ptrdiff_t(i) + c.shift);
+        else
+            return 0;
+        return at >= lo && at < hi ? 0 : qint64(at) + 1;
+    };
+    // Renumbered, the samples set apart keep their order, and so do the
+    // entries: those above the change move alike, and stay above those below it.
+    size_t left = 0;
+    for (const qint64 number : own->apart)
+        if (const qint64 now = numberNow(number))
+            own->apart[left++] = now;
+    own->apart.resize(left);
+    std::vector<Entry> fresh;
+    if (p.nIntervals > intervalsBefore) {
+        // Samples set apart in an interval the section gained can be drawn:
+        // those that can be are all put in the entries again.
+        for (const qint64 number : own->apart)
+            if (p.placeable(size_t(number - 1)))
+                fresh.emplace_back(p.heights[size_t(number - 1)], number);
+        own->heights.clear();
+        own->numbers.clear();
+    } else {
+        left = 0;
+        for (size_t k = 0; k < own->numbers.size(); ++k)
+            if (const qint64 now = numberNow(own->numbers[k])) {
+                own->heights[left] = own->heights[k];
+                own->numbers[left++] = now;
+            }
+        own->heights.resize(left);
+        own->numbers.resize(left);
+    }
+
+    // The neighbours of the samples looked at in the own order: the nearest
+    // below and above that are not set apart.
+    const auto isApart = [&](size_t i) {
+        return std::binary_search(own->apart.begin(), own->apart.end(), qint64(i) + 1);
+    };
+    size_t below = lo; // the one below is below - 1
+    while (below > 0 && isApart(below - 1))
+        --below;
+    size_t above = hi;
+    while (above < m && isApart(above))
+        ++above;
+    double lowest = below > 0 ? p.heights[below - 1] : -std::numeric_limits<double>::infinity();
+    const double highest = above < m ? p.heights[above] : std::numeric_limits<double>::infinity();
+    // Each sample in its place after the one before is kept in the own
+    // order; the others are set apart. Pieces whose samples all are (an
+    // edit that lifts many puts few out of place) are looked at as a whole,
+    // as ownOrderHolds does, one by one only where one is not.
+    std::vector<qint64> setApart;
+    const size_t ascending = list.knownAscendingCount().value_or(0);
+    constexpr size_t piece = 4096;
+    for (size_t start = lo; start < hi;) {
+        const size_t end = std::min(hi, start + piece);
+        if (lowest <= p.heights[start] && p.heights[end - 1] <= highest
+            && ownOrderHolds(p, start, end, ascending)) {
+            lowest = p.heights[end - 1];
+            start = end;
+            continue;
+        }
+        for (size_t i = start; i < end; ++i) {
+            const double v = p.heights[i];
+            if (p.placeable(i) && lowest <= v && v <= highest) {
+                lowest = v;
+                continue;
+            }
+            setApart.push_back(qint64(i) + 1);
+            if (p.placeable(i))
+                fresh.emplace_back(v, qint64(i) + 1);
+        }
+        start = end;
+    }
+    own->apart.insert(std::lower_bound(own->apart.begin(), own->apart.end(), qint64(lo) + 1),
+                      setApart.begin(), setApart.end());
+    std::sort(fresh.begin(), fresh.end());
+    insertInOrder(*own, fresh);
+    noteBlockHighest(*own);
+    own->samplesOwnOrder = true;
+    own->ownCount = m;
+    if (own->apart.size() > apartMost(m))
+        return merged(*own, p);
+    return own;
+}
+
 // In height mode the samples' heights are the list's own; in two-way time
 // they are reckoned through their intervals and kept in the section's cache:
 // those `change` reached are reckoned again (every one without a change).
@@ -646,11 +773,9 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
         // The samples' own order was their order by height: it still is
         // where the edit left it so, otherwise the samples it reached are
         // put among the others.
-        if (change && ownOrderKept(placing, *change, cache.nIntervals, s.samples))
-            order = samplesOwnOrder(std::move(cache.order), m);
-        else if (change)
-            order = mergedIntoOwnOrder(placing, *change);
-        else
+        if (change)
+            order = ownOrderAfter(cache.order, placing, *change, cache.nIntervals, s.samples);
+        if (!order)
             order = ownOrSorted(placing);
         cache.positionsOf = nullptr;
     }
@@ -706,13 +831,53 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
     return order;
 }
 
-std::span<const double> orderedHeights(const model::Section &s, const model::SampleOrder &order)
+size_t OrderedRun::indexOf(size_t r) const
 {
-    if (!order.samplesOwnOrder)
-        return order.heights;
-    const std::vector<double> &heights = model::drawsTwoWayTime(s) ? s.sampleOrderCache.heights
-                                                                   : s.samples.heights();
-    return std::span<const double>(heights.data(), std::min(heights.size(), order.ownCount));
+    if (skipped_.empty())
+        return r;
+    // Before the j-th sample skipped (from 0) stand skipped_[j] - 1 - j
+    // entries: the samples skipped below entry r are those before which
+    // stand at most r.
+    size_t lo = 0, hi = skipped_.size();
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (size_t(skipped_[mid] - 1) - mid <= r)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return r + lo;
+}
+
+qint64 OrderedRun::highestIn(size_t first, size_t last) const
+{
+    // The own order's numbers ascend.
+    return numbers_ ? order_->highestIn(first, last) : qint64(indexOf(last - 1)) + 1;
+}
+
+std::vector<OrderedRun> orderedRuns(const model::Section &s, const model::SampleOrder &order)
+{
+    std::vector<OrderedRun> runs;
+    if (order.samplesOwnOrder) {
+        const std::vector<double> &heights = model::drawsTwoWayTime(s) ? s.sampleOrderCache.heights
+                                                                       : s.samples.heights();
+        OrderedRun own;
+        own.heights_ = heights.data();
+        own.skipped_ = order.apart;
+        const size_t count = std::min(heights.size(), order.ownCount);
+        own.size_ = count > order.apart.size() ? count - order.apart.size() : 0;
+        if (own.size_ > 0)
+            runs.push_back(own);
+    }
+    if (!order.numbers.empty()) {
+        OrderedRun arrays;
+        arrays.heights_ = order.heights.data();
+        arrays.numbers_ = order.numbers.data();
+        arrays.order_ = &order;
+        arrays.size_ = order.numbers.size();
+        runs.push_back(arrays);
+    }
+    return runs;
 }
 
 } // namespace plot

@@ -7,11 +7,13 @@
 #include "model/column_tops.h"
 #include "model/interval_editing.h"
 #include "plot/column_geometry.h"
+#include "plot/column_picture.h"
 #include "toolkit/random.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <span>
@@ -26,21 +28,30 @@
 namespace {
 
 // What an order says, however it is kept: its entries from the lowest up
-// (height, sample) and the highest sample in runs of its entries spread over it.
-struct Said {
-    std::vector<std::pair<double, qint64>> entries;
-    std::vector<qint64> highest;
-};
+// (height, sample), its runs merged. Each run's highest sample in runs of
+// its entries spread over it is checked on the way.
+using Said = std::vector<std::pair<double, qint64>>;
 
 Said saidBy(const model::Section &s, const model::SampleOrder &order)
 {
     Said said;
-    const std::span<const double> heights = plot::orderedHeights(s, order);
-    EXPECT_EQ(heights.size(), order.size());
-    for (size_t k = 0; k < order.size() && k < heights.size(); ++k)
-        said.entries.emplace_back(heights[k], order.numberAt(k));
-    for (size_t first = 0; first < order.size(); first += 37)
-        said.highest.push_back(order.highestIn(first, std::min(order.size(), first + 100)));
+    for (const plot::OrderedRun &run : plot::orderedRuns(s, order)) {
+        Said entries;
+        for (size_t k = 0; k < run.size(); ++k)
+            entries.emplace_back(run[k], run.numberAt(k));
+        for (size_t first = 0; first < run.size(); first += 37) {
+            const size_t last = std::min(run.size(), first + 100);
+            qint64 highest = 0;
+            for (size_t k = first; k < last; ++k)
+                highest = std::max(highest, entries[k].second);
+            EXPECT_EQ(run.highestIn(first, last), highest) << "entries " << first << " to " << last;
+        }
+        // Merged as sorted runs: a run out of order leaves the whole out of order.
+        Said both;
+        std::merge(said.begin(), said.end(), entries.begin(), entries.end(), std::back_inserter(both));
+        said = std::move(both);
+    }
+    EXPECT_EQ(said.size(), order.size());
     return said;
 }
 
@@ -52,23 +63,14 @@ Said freshOrder(const model::Section &s)
     Said said;
     for (qint64 j = 1; j <= s.nSamples(); ++j)
         if (const std::optional<double> v = plot::sampleHeightInUse(s, tops, j); v && std::isfinite(*v))
-            said.entries.emplace_back(*v, j);
-    std::sort(said.entries.begin(), said.entries.end());
-    for (size_t first = 0; first < said.entries.size(); first += 37) {
-        const size_t last = std::min(said.entries.size(), first + 100);
-        qint64 highest = 0;
-        for (size_t k = first; k < last; ++k)
-            highest = std::max(highest, said.entries[k].second);
-        said.highest.push_back(highest);
-    }
+            said.emplace_back(*v, j);
+    std::sort(said.begin(), said.end());
     return said;
 }
 
 void expectSame(const model::Section &s, const model::SampleOrder &kept, const Said &fresh)
 {
-    const Said said = saidBy(s, kept);
-    EXPECT_EQ(said.entries, fresh.entries);
-    EXPECT_EQ(said.highest, fresh.highest);
+    EXPECT_EQ(saidBy(s, kept), fresh);
 }
 
 // An order held is left as it was.
@@ -79,6 +81,7 @@ void expectUnchanged(const model::SampleOrder &held, const model::SampleOrder &b
     EXPECT_EQ(held.blockHighest, before.blockHighest);
     EXPECT_EQ(held.samplesOwnOrder, before.samplesOwnOrder);
     EXPECT_EQ(held.ownCount, before.ownCount);
+    EXPECT_EQ(held.apart, before.apart);
 }
 
 // `count` intervals 1 thick, sample j in interval j at height j - 0.5.
@@ -215,13 +218,15 @@ TEST(SampleOrder, AnEditChangesTheKeptOrderInItsOwnMemory)
         for (const auto &c : cases) {
             SCOPED_TRACE(std::string(c.edit) + ", " + std::to_string(samples) + " samples");
             model::Section s = sampleInEveryInterval(samples);
-            // The first two listed the other way round: the samples' own
-            // order is not their order by height, which is kept in arrays.
-            const model::Sample first = s.sampleAt(1);
-            s.samples.erase(s.samples.cbegin());
-            s.samples.insert(s.samples.cbegin() + 1, first);
+            // The highest listed first, every other one below it: the
+            // samples' own order is far from their order by height, which is
+            // kept in arrays.
+            const model::Sample highest = s.sampleAt(s.nSamples());
+            s.samples.erase(s.samples.cend() - 1);
+            s.samples.insert(s.samples.cbegin(), highest);
             c.before(s);
             const model::SampleOrder *kept = plot::keptSampleOrder(s, model::keptTops(s)->tops).get();
+            ASSERT_FALSE(kept->samplesOwnOrder);
             const double *heights = kept->heights.data();
             const qint64 *numbers = kept->numbers.data();
             c.make(s);
@@ -238,38 +243,50 @@ namespace {
 
 // 400 edits at random of a section of 40 intervals and 200 samples, the
 // samples listed at random or by height; after
-// each, the order kept is the one a fresh sort gives.
-void editAtRandom(bool listedByHeight)
+// each, the order kept is the one a fresh sort gives. Returns after how many
+// the order was the samples' own with some set apart.
+int editAtRandom(bool listedByHeight)
 {
+    int withApart = 0;
     std::mt19937 gen(11);
     auto pick = [&gen](int count) { return std::uniform_int_distribution<int>(0, count - 1)(gen); };
-    model::Section s;
-    for (int i = 0; i < 40; ++i) {
-        model::interval iv;
-        iv.thickness = 1 + pick(3);
-        iv.thickMS = 2 + pick(5);
-        iv.velocity = 1000;
-        s.intervals.push_back(iv);
-    }
-    std::vector<model::Sample> samples;
-    for (int j = 0; j < 200; ++j) {
-        model::Sample smp;
-        smp.Interval_num = 1 + pick(40);
-        smp.distWithinInverval = 0.25 * pick(4);
-        smp.DistAboveBase = (*model::keptThicknessTops(s))[size_t(smp.Interval_num - 1)]
-            + smp.distWithinInverval;
-        samples.push_back(smp);
-    }
-    // Listed by height, most samples follow each other in the list as in
-    // the order, and an edit's samples are followed in long runs.
-    if (listedByHeight)
-        std::stable_sort(samples.begin(), samples.end(), [](const model::Sample &a, const model::Sample &b) {
-            return a.DistAboveBase < b.DistAboveBase;
-        });
-    s.samples = samples;
-    s.hasVelocity = true;
+    const auto opened = [&] {
+        model::Section s;
+        for (int i = 0; i < 40; ++i) {
+            model::interval iv;
+            iv.thickness = 1 + pick(3);
+            iv.thickMS = 2 + pick(5);
+            iv.velocity = 1000;
+            s.intervals.push_back(iv);
+        }
+        std::vector<model::Sample> samples;
+        for (int j = 0; j < 200; ++j) {
+            model::Sample smp;
+            smp.Interval_num = 1 + pick(40);
+            smp.distWithinInverval = 0.25 * pick(4);
+            smp.DistAboveBase = (*model::keptThicknessTops(s))[size_t(smp.Interval_num - 1)]
+                + smp.distWithinInverval;
+            samples.push_back(smp);
+        }
+        // Listed by height, most samples follow each other in the list as in
+        // the order, and an edit's samples are followed in long runs.
+        if (listedByHeight)
+            std::stable_sort(samples.begin(), samples.end(),
+                             [](const model::Sample &a, const model::Sample &b) {
+                                 return a.DistAboveBase < b.DistAboveBase;
+                             });
+        s.samples = samples;
+        s.hasVelocity = true;
+        return s;
+    };
+    model::Section s = opened();
     for (int step = 0; step < 400; ++step) {
         SCOPED_TRACE("step " + std::to_string(step));
+        // Listed by height, the section is opened afresh now and then: its
+        // samples are their own order, and the edits that follow set some
+        // apart from it, more and more, until it is merged into arrays.
+        if (listedByHeight && step % 25 == 24)
+            s = opened();
         // Held across the edit: what a caller holds does not change under it.
         const auto held = pick(4) == 0 ? plot::keptSampleOrder(s, model::keptTops(s)->tops) : nullptr;
         const model::SampleOrder before = held ? *held : model::SampleOrder{};
@@ -342,12 +359,15 @@ void editAtRandom(bool listedByHeight)
         default: // nothing changed since the last call
             break;
         }
-        expectSame(s, *plot::keptSampleOrder(s, model::keptTops(s)->tops), freshOrder(s));
+        const auto kept = plot::keptSampleOrder(s, model::keptTops(s)->tops);
+        expectSame(s, *kept, freshOrder(s));
+        withApart += kept->samplesOwnOrder && !kept->apart.empty() ? 1 : 0;
         if (held)
             expectUnchanged(*held, before);
         if (testing::Test::HasFailure())
-            return;
+            return withApart;
     }
+    return withApart;
 }
 
 } // namespace
@@ -356,51 +376,62 @@ TEST(SampleOrder, EqualsAFreshSortAfterEveryEdit)
 {
     for (const bool listedByHeight : {false, true}) {
         SCOPED_TRACE(listedByHeight ? "samples listed by height" : "samples listed at random");
-        editAtRandom(listedByHeight);
+        const int withApart = editAtRandom(listedByHeight);
+        // Listed by height, the edits also meet the samples' own order with
+        // some set apart, and change it.
+        if (listedByHeight) {
+            EXPECT_GT(withApart, 20);
+        }
     }
 }
 
 // Samples listed from the base up are their own order by height: it stays so,
-// with no array, through the edits that keep it, and when an edit breaks it
-// the order is the one a fresh sort gives.
-TEST(SampleOrder, SamplesListedByHeightAreTheirOwnOrderUntilAnEditBreaksIt)
+// with no array, through the edits that keep it. An edit that puts a few out
+// of place, or where they cannot be drawn, sets those apart and keeps the
+// own order for the others; one that puts many out of place leaves arrays.
+// Either way the order is the one a fresh sort gives.
+TEST(SampleOrder, SamplesListedByHeightAreTheirOwnOrderButForThoseAnEditPutsOutOfPlace)
 {
+    using Apart = std::optional<std::vector<qint64>>; // none: arrays, no own order
+    const Apart none = std::vector<qint64>{};
     const struct {
         const char *edit;
         std::function<void(model::Section &)> make;
-        bool staysOwn;
+        Apart setApart;
     } cases[] = {
-        {"a thickness below half of them", [](model::Section &s) { changeThickness(s, 200, 3); }, true},
+        {"a thickness below half of them", [](model::Section &s) { changeThickness(s, 200, 3); }, none},
         {"a thickness that brings them below the one under them",
          [](model::Section &s) {
              s.changeSample(199, [](model::Sample &e) { e.DistAboveBase = 199.2; });
              changeThickness(s, 199, 0.1);
          },
-         false},
+         std::vector<qint64>{200}},
         {"an interval holding a sample deleted", [](model::Section &s) { model::deleteInterval(s, 200); },
-         true},
+         none},
         {"an interval inserted below half of them", [](model::Section &s) { insertIntervalBelow(s, 200); },
-         true},
+         none},
         {"a sample added in its place",
-         [](model::Section &s) { s.samples.insert(s.samples.cbegin() + 100, sampleAt(101, 100.25)); }, true},
+         [](model::Section &s) { s.samples.insert(s.samples.cbegin() + 100, sampleAt(101, 100.25)); }, none},
         {"a sample added last, low down",
-         [](model::Section &s) { s.samples.insert(s.samples.cend(), sampleAt(3, 2.75)); }, false},
+         [](model::Section &s) { s.samples.insert(s.samples.cend(), sampleAt(3, 2.75)); },
+         std::vector<qint64>{401}},
         {"a sample moved low",
          [](model::Section &s) { s.changeSample(300, [](model::Sample &e) { e.DistAboveBase = 5.25; }); },
-         false},
+         std::vector<qint64>{300}},
         {"a sample taken out of every interval",
-         [](model::Section &s) { s.changeSample(300, [](model::Sample &e) { e.Interval_num = 0; }); }, false},
+         [](model::Section &s) { s.changeSample(300, [](model::Sample &e) { e.Interval_num = 0; }); },
+         std::vector<qint64>{300}},
         {"the top interval gone, its sample with it left in the list",
-         [](model::Section &s) { s.intervals.pop_back(); }, false},
+         [](model::Section &s) { s.intervals.pop_back(); }, std::vector<qint64>{400}},
         {"the top interval gone, and a sample lower down changed",
          [](model::Section &s) {
              s.changeSample(100, [](model::Sample &e) { e.description = QStringLiteral("grey"); });
              s.intervals.pop_back();
          },
-         false},
+         std::vector<qint64>{400}},
         {"a sample with no height",
          [](model::Section &s) { s.changeSample(10, [](model::Sample &e) { e.DistAboveBase = qQNaN(); }); },
-         false},
+         std::vector<qint64>{10}},
         {"the highest samples moved an interval up, the last above the top",
          [](model::Section &s) {
              s.samples.changePlaces([](size_t at) { return at >= 390; },
@@ -410,13 +441,19 @@ TEST(SampleOrder, SamplesListedByHeightAreTheirOwnOrderUntilAnEditBreaksIt)
                                         return true;
                                     });
          },
-         false},
+         std::vector<qint64>{400}},
         {"samples at one height, in the order of their numbers",
          [](model::Section &s) {
              s.samples.changePlaces([](size_t at) { return at >= 100 && at < 110; },
                                     [](double &height, qint64 &, size_t) { return height = 100.5, true; });
          },
-         true},
+         none},
+        {"many samples moved to the base",
+         [](model::Section &s) {
+             s.samples.changePlaces([](size_t at) { return at >= 350; },
+                                    [](double &height, qint64 &, size_t) { return height -= 350, true; });
+         },
+         std::nullopt},
     };
     for (const bool twoWayTime : {false, true})
         for (const auto &c : cases) {
@@ -434,12 +471,50 @@ TEST(SampleOrder, SamplesListedByHeightAreTheirOwnOrderUntilAnEditBreaksIt)
             // (In two-way time a sample lies where its interval and its
             // height within it put it: a height above the base moves none.)
             if (!twoWayTime) {
-                EXPECT_EQ(after->samplesOwnOrder, c.staysOwn);
+                EXPECT_EQ(after->samplesOwnOrder, c.setApart.has_value());
+                if (c.setApart) {
+                    EXPECT_EQ(after->apart, *c.setApart);
+                }
             }
-            EXPECT_TRUE(after->heights.empty() || !after->samplesOwnOrder);
+            // Only samples set apart are in the arrays beside the own order.
+            if (after->samplesOwnOrder) {
+                for (const qint64 j : after->numbers)
+                    EXPECT_TRUE(std::binary_search(after->apart.begin(), after->apart.end(), j)) << j;
+            }
             expectSame(s, *after, freshOrder(s));
             // The next edit starts from what this one left.
             changeThickness(s, 50, 1.5);
             expectSame(s, *plot::keptSampleOrder(s, model::keptTops(s)->tops), freshOrder(s));
         }
+}
+
+// Samples listed from the base up, about six to a pixel row of the fitted
+// column, and one added last, low down, on the row of others: the column
+// draws it in place of the one on top there before, as the highest numbered
+// of its row, and the other rows as they were.
+TEST(SampleOrder, TheSampleSetApartIsDrawnOnTopOfItsPixelRow)
+{
+    model::Section s = sampleInEveryInterval(4000);
+    const plot::ColumnView view; // fitted to the canvas
+    const plot::RandomInt none = [](qint64, qint64) { return qint64(0); };
+    const plot::ColumnPicture before = plot::buildColumn(s, view, none);
+    ASSERT_TRUE(before.drawn);
+    s.samples.insert(s.samples.cend(), sampleAt(100, 99.75));
+    const plot::ColumnPicture after = plot::buildColumn(s, view, none);
+    ASSERT_EQ(plot::keptSampleOrder(s, model::keptTops(s)->tops)->apart, std::vector<qint64>{4001});
+
+    // Sample j lies at j - 0.5, the one added at 99.75.
+    const auto rowOf = [&](double v) {
+        return std::floor(plot::heightToY(v, view.H, after.scaleFactor, after.scrollY));
+    };
+    std::vector<qint64> expected;
+    for (const qint64 j : before.rowSamples)
+        if (rowOf(double(j) - 0.5) != rowOf(99.75))
+            expected.push_back(j);
+    expected.push_back(4001);
+    std::vector<qint64> drawn = after.rowSamples;
+    std::sort(drawn.begin(), drawn.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(drawn, expected);
+    EXPECT_EQ(before.scaleFactor, after.scaleFactor);
 }
