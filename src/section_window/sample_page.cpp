@@ -32,8 +32,8 @@
 namespace {
 
 const QString kPastThickness = QStringLiteral(
-    "The distance entered (%1) is greater than the interval thickness (%2), so the sample was placed at the "
-    "base of the interval.");
+    "The distance entered (%1) is greater than the interval thickness (%2) so nothing was changed. The "
+    "distance is now 0, the base of the interval.");
 const QString kRestoreAdvice =
     QStringLiteral("\n\nIf you did not intend to make this change then click the Restore Button.");
 const QString kAdjustedToHeight = QStringLiteral(
@@ -103,8 +103,9 @@ bool typedSectionHeightPending(Window1 *w)
 
 // One answer wherever a height within lies past the thickness of the
 // interval chosen (typed, or kept while another interval is chosen): the
-// sample goes to the interval's base, the section height follows, and the
-// user is told both numbers. False when the height fits or is no number.
+// page puts the sample at the interval's base, the section height follows,
+// and the user is told both numbers; nothing is stored until the user adds
+// or updates again. False when the height fits or is no number.
 bool placeAtBaseWhenPastThickness(Window1 *w, qint64 k)
 {
     const model::Section &section = w->section;

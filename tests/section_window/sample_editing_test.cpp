@@ -39,8 +39,8 @@ namespace {
 // What the user is told of a height within past the interval's thickness.
 QString pastThickness(const char *height, const char *thickness)
 {
-    return QStringLiteral("The distance entered (%1) is greater than the interval thickness (%2), so the "
-                          "sample was placed at the base of the interval.")
+    return QStringLiteral("The distance entered (%1) is greater than the interval thickness (%2) so nothing "
+                          "was changed. The distance is now 0, the base of the interval.")
         .arg(QLatin1String(height), QLatin1String(thickness));
 }
 const QString kAdvice = QStringLiteral("\n\nIf you did not intend to make this change then click the Restore Button.");
