@@ -654,6 +654,47 @@ TEST_F(PaletteTest, UnitChangeRefusesALengthBeyondANumber)
     EXPECT_EQ(w->section.intervals[1].thickness, 1e308);
 }
 
+// A unit change writes every length with other digits, which the size kept
+// from an opened file's own text did not count: the change is held to a
+// count of the section's rows, refused with nothing changed where File > Open
+// would not read the saved table back, and that count is kept.
+TEST_F(PaletteTest, UnitChangeIsHeldToWhatTheSavedTableReadsBack)
+{
+    struct BudgetBack {
+        ~BudgetBack() { model::setReadingBudget(0); }
+    } budgetBack;
+    giveTypes(w, {0, 1, 2});
+    InspectorPalette *p = open();
+    // As after File > Open: the kept size is the file's count, here smaller
+    // than a count of the rows, and the reading has room for it alone.
+    model::TableSize opened = model::countTableSize(w->section);
+    opened.chars -= 100;
+    model::keepTableSize(w->section, opened);
+    model::setReadingBudget(model::readingCost(opened));
+    const QString table = w->writeDataTable();
+    prompts().script.push_back(ExpectConfirm{QString(), ConfirmAnswer::Action});
+    prompts().script.push_back(ExpectMessage{});
+    choose(p->PopupMenuUnits(), 1);
+    ASSERT_FALSE(prompts().messagesShown.isEmpty());
+    const QString shown = prompts().messagesShown.back();
+    EXPECT_TRUE(
+        shown.startsWith(QStringLiteral("The section would be too large to open again once saved: "))
+        && shown.endsWith(QStringLiteral(". The data were not converted from m to cm. Nothing was changed.")))
+        << shown.toStdString();
+    EXPECT_EQ(w->section.units, QStringLiteral("m"));
+    EXPECT_EQ(p->PopupMenuUnits()->currentText(), QStringLiteral("m"));
+    EXPECT_EQ(w->writeDataTable(), table);
+
+    model::setReadingBudget(0);
+    prompts().script.push_back(ExpectConfirm{QString(), ConfirmAnswer::Action});
+    choose(p->PopupMenuUnits(), 1);
+    EXPECT_EQ(w->section.units, QStringLiteral("cm"));
+    EXPECT_EQ(w->section.intervals[0].thickness, 100);
+    const std::optional<model::TableSize> kept = model::keptTableSize(w->section);
+    ASSERT_TRUE(kept) << "the count was kept, not left to a walk";
+    EXPECT_EQ(*kept, model::countTableSize(w->section));
+}
+
 TEST_F(PaletteTest, ColourByFormationNeedsFormations)
 {
     giveTypes(w, {0});
