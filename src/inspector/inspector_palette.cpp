@@ -4,6 +4,7 @@
 #include "inspector/colour_swatch.h"
 #include "inspector/name_lith_type.h"
 #include "model/computations.h"
+#include "model/table_budget.h"
 #include "model/type_editing.h"
 #include "section_window/column_canvas.h"
 #include "section_window/list_models.h"
@@ -770,11 +771,20 @@ void InspectorPalette::PushButtonRename_Action()
         return;
     Window1 *t = command.target();
     const model::TypeTable table = model::colouringTable(t->section);
+    // Every interval of the type writes the name it takes: a longer name
+    // grows the saved table by as many characters in each of them.
+    const model::TableSize after = model::tableSizeAfterRename(t->section, table, chosen, named->name);
+    if (const std::optional<QString> refusal = model::tooLargeToReadBack(
+            after, QStringLiteral("\"%1\" was not renamed. Nothing was changed.").arg(ownName))) {
+        toolkit::prompts().message(this, *refusal);
+        return;
+    }
     const toolkit::ChangeBegun change;
     const std::optional<model::RenameOutcome> outcome =
         model::renameOrMergeType(t->section, table, chosen, named->name);
     if (!outcome)
         return;
+    model::keepTableSize(t->section, after);
     if (outcome->merged)
         remapPendingInterval(t, table, outcome->map);
     // An interval being entered keeps its entry; a shown one is shown anew.

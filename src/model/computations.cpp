@@ -1,5 +1,6 @@
 #include "model/computations.h"
 
+#include "model/table_budget.h"
 #include "model/tops.h"
 #include "toolkit/name_index.h"
 #include "toolkit/numbers.h"
@@ -203,8 +204,18 @@ QString convertUnits(Section &s, const QString &from, const QString &to)
             .arg(from, to, beyond->what, toolkit::decimalText(beyond->value), from + per,
                  tooLargeIn(to, beyond->perSecond));
     }
+    // Its numbers are charged a figure per row, whatever their digits: the
+    // section is held to its table as a count of its rows gives it (a size
+    // kept from the file it was opened from counted the old digits), once,
+    // and that count is kept for the next check.
+    const TableSize after = countTableSize(s);
+    if (const std::optional<QString> refusal = tooLargeToReadBack(
+            after,
+            QStringLiteral("The data were not converted from %1 to %2. Nothing was changed.").arg(from, to)))
+        return *refusal;
     s.intervals.changeEach([factor](interval &iv) { return rescaleLengths(iv, factor), true; });
     s.samples.changeEach([factor](Sample &sample) { return rescaleLengths(sample, factor), true; });
+    keepTableSize(s, after);
     return {};
 }
 

@@ -220,7 +220,8 @@ interval newIntervalDatedAt(double now)
     return iv;
 }
 
-IntervalPageCheck checkIntervalPage(const Section &s, const IntervalPageEntry &page, qint64 edited)
+IntervalPageCheck checkIntervalPage(const Section &s, const IntervalPageEntry &page, qint64 edited,
+                                    const interval *pending)
 {
     IntervalPageCheck check;
     QString &error = check.error;
@@ -332,7 +333,9 @@ IntervalPageCheck checkIntervalPage(const Section &s, const IntervalPageEntry &p
 
     // The row as Save Data will write it, in place of the one it updates:
     // the section must still be one that File > Open reads back.
-    interval row = edited > 0 && s.hasInterval(edited) ? s.intervalAt(edited) : interval{};
+    interval row = edited > 0 && s.hasInterval(edited) ? s.intervalAt(edited)
+        : pending                                      ? *pending
+                                                       : interval{};
     TableSize after = tableSize(s);
     if (edited > 0 && s.hasInterval(edited))
         after -= intervalRowSize(s, row);

@@ -127,8 +127,10 @@ struct IntervalPageCheck {
 /// thickness that would leave a sample of interval `edited` above its top, and
 /// a row that would make the section's table larger than File > Open reads
 /// (tooLargeToReadBack). Whatever is accepted, the section table keeps and
-/// reads back.
-IntervalPageCheck checkIntervalPage(const Section &s, const IntervalPageEntry &page, qint64 edited);
+/// reads back. A new interval is charged for what `pending`, the interval
+/// being added, brings besides the page (the calculator's method).
+IntervalPageCheck checkIntervalPage(const Section &s, const IntervalPageEntry &page, qint64 edited,
+                                    const interval *pending = nullptr);
 
 // ---- storing -----------------------------------------------------------------------
 

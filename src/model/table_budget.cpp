@@ -72,17 +72,22 @@ TableSize intervalRowSize(const Section &s, const interval &iv)
     TableSize size;
     size.intervalLines = 1;
     qint64 chars = kIntervalRowChars + iv.notes.size() + iv.method.size() + iv.name.size();
-    if (iv.type >= 0 && iv.type < s.nLithologyTypes())
-        chars += s.lithType[size_t(iv.type)].name.size();
+    static const QString kNoName;
+    const bool typed = iv.type >= 0 && iv.type < s.nLithologyTypes();
+    chars += lithologyChars(s, iv, iv.type, typed ? s.lithType[size_t(iv.type)].name : kNoName);
     chars += sizeOrNone(s.baseBoundaryTypes, iv.baseBoundary);
-    const QStringList &grainSizes = grainSizeVocabulary(s, iv.type);
-    chars += sizeOrNone(grainSizes, iv.GS_top) + sizeOrNone(grainSizes, iv.GS_base);
     // The IDs joined by "; ".
     for (const QString &id : iv.Samples)
         chars += id.size() + 2;
     size.sampleIds = iv.Samples.size();
     size.chars = chars;
     return size;
+}
+
+qint64 lithologyChars(const Section &s, const interval &iv, qint64 typeIndex, const QString &typeName)
+{
+    const QStringList &grainSizes = grainSizeVocabulary(s, typeIndex);
+    return typeName.size() + sizeOrNone(grainSizes, iv.GS_top) + sizeOrNone(grainSizes, iv.GS_base);
 }
 
 TableSize sampleRowSize(const Sample &sample)
@@ -98,6 +103,13 @@ TableSize tableSize(const Section &s)
 {
     if (const std::optional<TableSize> kept = keptTableSize(s))
         return *kept;
+    const TableSize size = countTableSize(s);
+    keepTableSize(s, size);
+    return size;
+}
+
+TableSize countTableSize(const Section &s)
+{
     TableSize size;
     size.intervalLines = kHeaderLines;
     size.chars = kHeaderChars;
@@ -107,7 +119,6 @@ TableSize tableSize(const Section &s)
         size.sampleLines = kSampleHeaderLines;
     for (size_t i = 0; i < s.samples.size(); ++i)
         size += sampleRowSize(s.samples.record(i));
-    keepTableSize(s, size);
     return size;
 }
 

@@ -44,6 +44,10 @@ QString readingText(const TableSize &size);
 /// stand, and a figure for its numbers, dates, colours and TABs), with its
 /// sample IDs; one line of intervals.
 TableSize intervalRowSize(const Section &s, const interval &iv);
+/// The characters of an interval row that its lithology type gives it, were
+/// the row of type `typeIndex` and that type named `typeName`: the name, and
+/// the grain sizes as the list of that type's class names them.
+qint64 lithologyChars(const Section &s, const interval &iv, qint64 typeIndex, const QString &typeName);
 /// The same for a sample row; one line of samples.
 TableSize sampleRowSize(const Sample &sample);
 
@@ -52,6 +56,10 @@ TableSize sampleRowSize(const Sample &sample);
 /// the lists changed since it was last kept (a walk of every row), else the
 /// size kept.
 TableSize tableSize(const Section &s);
+
+/// The size tableSize works out from the records, whatever size is kept: a
+/// walk of every row.
+TableSize countTableSize(const Section &s);
 
 /// The size tableSize would give without a walk: the one kept, while the
 /// lists stand as they did when it was kept; else none.

@@ -1,5 +1,6 @@
 #include "model/type_editing.h"
 
+#include "model/table_budget.h"
 #include "model/vocabularies.h"
 #include "toolkit/numbers.h"
 #include "toolkit/random.h"
@@ -121,6 +122,22 @@ void remapInterval(interval &iv, TypeTable table, const TypeIndexMap &map)
         index = moved;
 }
 
+namespace {
+
+// The type that type `chosen` merges into when it takes the name `newName`:
+// the first other type of that name, letter case ignored; -1 for none.
+qint64 mergeTarget(const Section &s, TypeTable table, qint64 chosen, const QString &newName)
+{
+    const std::vector<Lithology> &types = typesOf(s, table);
+    for (qint64 i = 0; i < qint64(types.size()); ++i) {
+        if (i != chosen && toolkit::sameText(types[size_t(i)].name, newName))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
 std::optional<RenameOutcome> renameOrMergeType(Section &s, TypeTable table, qint64 chosen,
                                                const QString &newName)
 {
@@ -128,13 +145,7 @@ std::optional<RenameOutcome> renameOrMergeType(Section &s, TypeTable table, qint
         return std::nullopt;
     const std::vector<Lithology> &types = typesOf(s, table);
     const qint64 count = qint64(types.size());
-    qint64 kept = -1;
-    for (qint64 i = 0; i < count; ++i) {
-        if (i != chosen && toolkit::sameText(types[size_t(i)].name, newName)) {
-            kept = i;
-            break;
-        }
-    }
+    const qint64 kept = mergeTarget(s, table, chosen, newName);
 
     RenameOutcome outcome;
     outcome.oldName = types[size_t(chosen)].name;
@@ -162,6 +173,35 @@ std::optional<RenameOutcome> renameOrMergeType(Section &s, TypeTable table, qint
     if (outcome.merged)
         removeType(s, table, chosen);
     return outcome;
+}
+
+TableSize tableSizeAfterRename(const Section &s, TypeTable table, qint64 chosen, const QString &newName)
+{
+    TableSize size = tableSize(s);
+    if (!hasType(s, table, chosen))
+        return size;
+    const qint64 kept = mergeTarget(s, table, chosen, newName);
+    qint64 grown = 0;
+    if (table == TypeTable::Lithology) {
+        // The rows of the chosen type write the name they take, and their
+        // grain sizes as the class of the type they end up in lists them.
+        const qint64 typeAfter = kept < 0 ? chosen : kept;
+        const QString &nameAfter = kept < 0 ? newName : s.lithType[size_t(kept)].name;
+        const QString &nameBefore = s.lithType[size_t(chosen)].name;
+        for (const interval &iv : s.intervals) {
+            if (iv.type == chosen)
+                grown += lithologyChars(s, iv, typeAfter, nameAfter)
+                    - lithologyChars(s, iv, chosen, nameBefore);
+        }
+    } else {
+        // A formation's name is written as its intervals' name.
+        for (const interval &iv : s.intervals) {
+            if (iv.FMType == chosen && !iv.name.isEmpty())
+                grown += newName.size() - iv.name.size();
+        }
+    }
+    size.chars += grown;
+    return size;
 }
 
 QString followRename(const QString &typed, const RenameOutcome &outcome)

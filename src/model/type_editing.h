@@ -6,6 +6,7 @@
 // the table and every interval keeps naming the type it named before.
 
 #include "model/section.h"
+#include "model/table_size.h"
 
 #include <optional>
 #include <vector>
@@ -73,6 +74,12 @@ struct RenameOutcome {
 /// changes and nullopt comes back for an index that names no type.
 std::optional<RenameOutcome> renameOrMergeType(Section &s, TypeTable table, qint64 chosen,
                                                const QString &newName);
+
+/// The table Save Data would write of the section once renameOrMergeType
+/// gave type `chosen` the name `newName`, as tableSize counts it: the size
+/// kept (or a walk) with what the intervals of that type gain or lose, from
+/// one pass over the intervals, the section unchanged.
+TableSize tableSizeAfterRename(const Section &s, TypeTable table, qint64 chosen, const QString &newName);
 
 /// A formation name typed for an interval not yet stored, after a formation
 /// type was renamed or merged: the old name becomes the new one, so storing

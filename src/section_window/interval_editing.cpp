@@ -116,7 +116,10 @@ void Window1::PushButtonUpDateInt_Action()
     page.notes = TextArea1()->toPlainText();
 
     // Every field is checked before anything is stored.
-    const model::IntervalPageCheck check = model::checkIntervalPage(section, page, place ? 0 : intervalToDisplay);
+    // A new interval is stored from the one being added: what the calculator
+    // put in it is written too.
+    const model::IntervalPageCheck check = model::checkIntervalPage(
+        section, page, place ? 0 : intervalToDisplay, place && tempInterval ? &*tempInterval : nullptr);
     if (!check.values) {
         toolkit::prompts().message(this, check.error);
         return;

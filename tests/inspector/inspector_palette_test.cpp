@@ -7,6 +7,7 @@
 #include "import/columns/ui/parse_text_file_window.h"
 #include "inspector/colour_swatch.h"
 #include "inspector/name_lith_type.h"
+#include "model/table_budget.h"
 #include "section_window/column_canvas.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
@@ -653,6 +654,47 @@ TEST_F(PaletteTest, UnitChangeRefusesALengthBeyondANumber)
     EXPECT_EQ(w->section.intervals[1].thickness, 1e308);
 }
 
+// A unit change writes every length with other digits, which the size kept
+// from an opened file's own text did not count: the change is held to a
+// count of the section's rows, refused with nothing changed where File > Open
+// would not read the saved table back, and that count is kept.
+TEST_F(PaletteTest, UnitChangeIsHeldToWhatTheSavedTableReadsBack)
+{
+    struct BudgetBack {
+        ~BudgetBack() { model::setReadingBudget(0); }
+    } budgetBack;
+    giveTypes(w, {0, 1, 2});
+    InspectorPalette *p = open();
+    // As after File > Open: the kept size is the file's count, here smaller
+    // than a count of the rows, and the reading has room for it alone.
+    model::TableSize opened = model::countTableSize(w->section);
+    opened.chars -= 100;
+    model::keepTableSize(w->section, opened);
+    model::setReadingBudget(model::readingCost(opened));
+    const QString table = w->writeDataTable();
+    prompts().script.push_back(ExpectConfirm{QString(), ConfirmAnswer::Action});
+    prompts().script.push_back(ExpectMessage{});
+    choose(p->PopupMenuUnits(), 1);
+    ASSERT_FALSE(prompts().messagesShown.isEmpty());
+    const QString shown = prompts().messagesShown.back();
+    EXPECT_TRUE(
+        shown.startsWith(QStringLiteral("The section would be too large to open again once saved: "))
+        && shown.endsWith(QStringLiteral(". The data were not converted from m to cm. Nothing was changed.")))
+        << shown.toStdString();
+    EXPECT_EQ(w->section.units, QStringLiteral("m"));
+    EXPECT_EQ(p->PopupMenuUnits()->currentText(), QStringLiteral("m"));
+    EXPECT_EQ(w->writeDataTable(), table);
+
+    model::setReadingBudget(0);
+    prompts().script.push_back(ExpectConfirm{QString(), ConfirmAnswer::Action});
+    choose(p->PopupMenuUnits(), 1);
+    EXPECT_EQ(w->section.units, QStringLiteral("cm"));
+    EXPECT_EQ(w->section.intervals[0].thickness, 100);
+    const std::optional<model::TableSize> kept = model::keptTableSize(w->section);
+    ASSERT_TRUE(kept) << "the count was kept, not left to a walk";
+    EXPECT_EQ(*kept, model::countTableSize(w->section));
+}
+
 TEST_F(PaletteTest, ColourByFormationNeedsFormations)
 {
     giveTypes(w, {0});
@@ -846,6 +888,94 @@ TEST_F(PaletteTest, RenameOffersTheChosenTypesOwnName)
     EXPECT_EQ(w->section.intervals[1].type, 5);
     EXPECT_EQ(w->section.intervals[1].FMType, 2);
     EXPECT_EQ(w->section.intervals[1].name, QStringLiteral("KAIBAB"));
+}
+
+// Every interval of a renamed type writes the name it takes, so a rename or
+// a merge is held to what File > Open reads back of the saved table: one
+// that would take the section past is refused and changes nothing; one
+// within is taken, and the size kept for the next check is what a walk of
+// the section gives.
+TEST_F(PaletteTest, RenameIsHeldToWhatTheSavedTableReadsBack)
+{
+    struct BudgetBack {
+        ~BudgetBack() { model::setReadingBudget(0); }
+    } budgetBack;
+    giveTypes(w, {0, 0, 0, 1, 2});
+    InspectorPalette *p = open();
+    // Room for `chars` more characters of text than the section writes now.
+    auto roomFor = [&](qint64 chars) {
+        model::TableSize more = model::tableSize(w->section);
+        more.chars += chars;
+        model::setReadingBudget(model::readingCost(more));
+    };
+    auto renameTo = [&](int row, const QString &name, bool refused = false) {
+        choose(p->PopupMenu1(), row);
+        nameWith(name);
+        if (refused)
+            prompts().script.push_back(ExpectMessage{});
+        p->PushButtonRename()->click();
+    };
+    auto expectRefused = [&](int row, const QString &name, const QString &own) {
+        const QString table = w->writeDataTable();
+        const QStringList rows = rowsOf(p->PopupMenu1());
+        renameTo(row, name, true);
+        ASSERT_FALSE(prompts().messagesShown.isEmpty());
+        const QString shown = prompts().messagesShown.back();
+        EXPECT_TRUE(
+            shown.startsWith(QStringLiteral("The section would be too large to open again once saved: "))
+            && shown.endsWith(QStringLiteral(". \"%1\" was not renamed. Nothing was changed.").arg(own)))
+            << shown.toStdString();
+        EXPECT_EQ(w->writeDataTable(), table);
+        EXPECT_EQ(rowsOf(p->PopupMenu1()), rows);
+    };
+    auto expectKept = [&] {
+        const std::optional<model::TableSize> kept = model::keptTableSize(w->section);
+        ASSERT_TRUE(kept) << "the size was kept, not left to a walk";
+        EXPECT_EQ(*kept, model::countTableSize(w->section));
+    };
+
+    // Three intervals of A: room for three more characters in each.
+    roomFor(9);
+    {
+        SCOPED_TRACE("a longer name");
+        expectRefused(0, QStringLiteral("Qzzzz"), QStringLiteral("A"));
+    }
+    renameTo(0, QStringLiteral("Qzzz"));
+    EXPECT_EQ(w->section.lithType[0].name, QStringLiteral("Qzzz"));
+    expectKept();
+
+    // B merged into Qzzz: its interval writes the kept type's name, longer.
+    {
+        SCOPED_TRACE("a merge into a longer name");
+        expectRefused(1, QStringLiteral("qzzz"), QStringLiteral("B"));
+    }
+    // Qzzz merged into a type of a shorter name (one the naming sheet does
+    // not complete): its three intervals write that name, and take less room.
+    w->section.lithType[1].name = QStringLiteral("Qy");
+    w->section.tableSizeCache = {};
+    p->LoadLith();
+    roomFor(0);
+    renameTo(0, QStringLiteral("qy"));
+    EXPECT_EQ(rowsOf(p->PopupMenu1()), (QStringList{"Qy", "C", "D"}));
+    EXPECT_EQ(w->section.intervals[0].type, 0);
+    expectKept();
+
+    // A formation's name is its intervals' name; an interval with no
+    // formation (an empty name at index 0) writes none.
+    w->section.FmType = {typeNamed("Kaibab")};
+    for (size_t i : {0, 1})
+        w->section.intervals.change(i, [](model::interval &iv) { iv.name = QStringLiteral("Kaibab"); });
+    w->section.colorByLithology = false;
+    p->LoadLith();
+    roomFor(6);
+    {
+        SCOPED_TRACE("a longer formation name");
+        expectRefused(0, QStringLiteral("Kaibab Fmn"), QStringLiteral("Kaibab"));
+    }
+    renameTo(0, QStringLiteral("Kaibab Fm"));
+    EXPECT_EQ(w->section.intervals[1].name, QStringLiteral("Kaibab Fm"));
+    EXPECT_EQ(w->section.intervals[2].name, QString());
+    expectKept();
 }
 
 // While a modal dialog waits over the bound window (a sheet, a question, one

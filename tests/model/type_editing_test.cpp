@@ -1,4 +1,5 @@
 #include "model/interval_editing.h"
+#include "model/table_budget.h"
 #include "model/type_editing.h"
 
 #include <vector>
@@ -139,6 +140,45 @@ TEST(TypeEditing, RenameOrMergeKeepsEveryIntervalOnItsType)
                     << "the flags move with their types";
             }
         }
+    }
+}
+
+// The size a rename or merge would leave, worked out before it, is what a
+// count of the section gives after it: the rows of the type write the name
+// they take, and their grain sizes as the list of the class they end up in
+// names them; a formation's intervals write its name, one without stays so.
+TEST(TypeEditing, TheSizeARenameLeavesIsWhatACountGivesAfterIt)
+{
+    const struct {
+        const char *what;
+        TypeTable table;
+        qint64 chosen;
+        const char *name;
+    } cases[] = {
+        {"a longer name", TypeTable::Lithology, 1, "Bedded sandstone of the lower unit"},
+        {"a shorter name", TypeTable::Lithology, 2, "c"},
+        {"a clastic type merged into a carbonate", TypeTable::Lithology, 1, "carbonate MUDSTONE"},
+        {"a carbonate merged into a clastic type", TypeTable::Lithology, 2, "a"},
+        {"a formation renamed", TypeTable::Formation, 0, "Alpha Formation"},
+        {"a formation merged", TypeTable::Formation, 2, "b"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Types A, B, C (a carbonate among lithologies), D; intervals of A,
+        // B, B, C and one without a formation (index 0, empty name); every
+        // interval with both grain sizes.
+        Section s = sectionWith(c.table, {"A", "B", "Carbonate mudstone", "D"}, {0, 1, 1, 2, 0});
+        if (c.table == TypeTable::Lithology)
+            s.lithType[2].type = QStringLiteral("carbonate");
+        s.GrainSzClastics = {QStringLiteral("clay"), QStringLiteral("very coarse sand")};
+        s.GrainSzCarb = {QStringLiteral("mud"), QStringLiteral("boundstone and rudstone")};
+        s.intervals.changeEach([](interval &iv) { return iv.GS_top = 1, iv.GS_base = 0, true; });
+        s.intervals.change(4, [](interval &iv) { iv.name.clear(); });
+        const TableSize before = tableSize(s);
+        const TableSize after = tableSizeAfterRename(s, c.table, c.chosen, QString::fromLatin1(c.name));
+        EXPECT_NE(after, before);
+        ASSERT_TRUE(renameOrMergeType(s, c.table, c.chosen, QString::fromLatin1(c.name)));
+        EXPECT_EQ(after, countTableSize(s));
     }
 }
 

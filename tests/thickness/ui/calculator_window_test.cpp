@@ -3,6 +3,7 @@
 // a user would, and OK hands the result to the interval being added.
 
 #include "app/doc_window_and_menu.h"
+#include "model/table_budget.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
 #include "support/ui_support.h"
@@ -319,6 +320,29 @@ TEST_F(CalculatorTest, OkFillsTheIntervalBeingAddedAndTheNextOpening)
     w->PushButtonUpDateInt()->click();
     ASSERT_EQ(w->nIntervals(), 3);
     EXPECT_EQ(w->section.intervalAt(1).method, "GPS Thickness");
+}
+
+// The method the calculator gives the interval being added is written with
+// it: Add Interval counts it, so the size kept for the next check is what a
+// walk of the section gives.
+TEST_F(CalculatorTest, AddIntervalCountsTheMethodItGave)
+{
+    calculate([](Calc *c) {
+        type(c->TextFieldStrike(), QStringLiteral("45"));
+        type(c->TextFieldDip(), QStringLiteral("30"));
+        type(c->TextFieldTapeBase(), QStringLiteral("2.5"));
+        type(c->TextFieldTapeTop(), QStringLiteral("12.5"));
+        type(c->TextFieldTapeAz(), QStringLiteral("135"));
+        type(c->TextFieldTapeSlope(), QStringLiteral("10"));
+        c->PushButton1()->click();
+    });
+    ASSERT_TRUE(w->addingInterval);
+    w->PushButtonUpDateInt()->click();
+    ASSERT_EQ(w->nIntervals(), 1);
+    ASSERT_EQ(w->section.intervalAt(1).method, "Tape Measure");
+    const std::optional<model::TableSize> kept = model::keptTableSize(w->section);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(*kept, model::countTableSize(w->section));
 }
 
 // Every refusal is told and changes nothing: no add starts, the interval
