@@ -5,6 +5,7 @@
 // text and lists), see failing_new.h.
 
 #include "import/columns/ui/parse_text_file_window.h"
+#include "import/well_data/ui/borehole_window.h"
 #include "io/type_tables/type_tables.h"
 #include "plot/ui/plot_scale_window.h"
 #include "section_window/list_models.h"
@@ -14,7 +15,9 @@
 #include "support/section_snapshot.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
+#include "toolkit/dates.h"
 #include "toolkit/out_of_memory.h"
+#include "toolkit/random.h"
 #include "toolkit/ui/clipboard.h"
 #include "toolkit/ui/listbox_model.h"
 #include "toolkit/ui/tab_panel.h"
@@ -495,4 +498,61 @@ TEST_F(OutOfMemoryTest, AnotherWindowsChangeUnderASheet)
             return !HasFailure();
         });
     EXPECT_GT(changesEnded, 0u);
+}
+
+// The well sheet's OK, failing at each allocation: the section and its lists
+// are as they were and the user was told, or the well is added whole, as a
+// run without a failure adds it (new lithology and formation types, samples
+// lifted, the unit kept), or the run ended.
+TEST_F(OutOfMemoryTest, AddWellData)
+{
+    toolkit::setClock([] { return *toolkit::secondsFromLocalParts({2024, 3, 9, 14, 30, 0}); });
+    const model::Section start = typedSection();
+    // A sheet over the window, its grid pasted and its columns assigned;
+    // the colours of new types drawn alike in every run.
+    const auto openSheet = [this] {
+        toolkit::setRandomSource(std::make_unique<toolkit::SeededRandom>(11));
+        BoreholeWindow *sheet = BoreholeWindow::instance(w);
+        sheet->show();
+        toolkit::setClipboardText(QStringLiteral("Formation\tTop\tLithology\tVelocity\n"
+                                                 "Dakota\t0\tsandstone\t\n"
+                                                 "Mowry\t120\tdolomite\t3000\n"
+                                                 "Alpha\t300\t\t2500\n"));
+        EXPECT_TRUE(sheet->EditPaste_Action());
+        QComboBox *popups[] = {sheet->PopupMenu1(), sheet->PopupMenu2(), sheet->PopupMenu3(),
+                               sheet->PopupMenu6()};
+        for (int column = 0; column < 4; ++column)
+            popups[column]->setCurrentIndex(column);
+        sheet->TextFieldNheader()->setText(QStringLiteral("1"));
+        sheet->TextFieldTotalDepth()->setText(QStringLiteral("450"));
+        sheet->PopupMenuUnits2()->setCurrentIndex(2); // ft, into a section in m
+        return sheet;
+    };
+    show(start);
+    openSheet()->PushButton1()->click();
+    processEvents();
+    ASSERT_EQ(BoreholeWindow::existing(w), nullptr);
+    ASSERT_EQ(w->nIntervals(), 8);
+    const QString whole = sectionSnapshot(w->section);
+
+    everyFailure(
+        [&](std::size_t k) {
+            BoreholeWindow *sheet = openSheet();
+            const Run run = runFailing(
+                k,
+                [&] {
+                    sheet->PushButton1()->click();
+                    return BoreholeWindow::existing(w) == nullptr;
+                },
+                [&] {
+                    return sectionSnapshot(w->section) == whole
+                        && w->ListboxIntervals()->model()->rowCount() == 8;
+                });
+            if (BoreholeWindow *open = BoreholeWindow::existing(w))
+                open->reject();
+            return run;
+        },
+        start);
+    toolkit::setClock(nullptr);
+    toolkit::setRandomSource(nullptr);
 }
