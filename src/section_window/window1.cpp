@@ -41,11 +41,15 @@ bool Window1::handleMenuCommand(const QString &itemName)
         return (*it)();
     } catch (const toolkit::NotFinished &) {
         const QAction *item = mainMenuBar().item(itemName);
-        const QString caption = item ? MainMenuBar::caption(item) : itemName;
-        qCWarning(lcApp).noquote() << "Command" << itemName << "ended: out of memory";
-        toolkit::prompts().message(this, toolkit::notFinishedText(caption));
+        tellNotFinished(item ? MainMenuBar::caption(item) : itemName);
         return false;
     }
+}
+
+void Window1::tellNotFinished(const QString &command)
+{
+    qCWarning(lcApp).noquote() << "Command" << command << "ended: out of memory";
+    toolkit::prompts().message(this, toolkit::notFinishedText(command));
 }
 
 void Window1::closeEvent(QCloseEvent *event)

@@ -474,7 +474,7 @@ TEST_F(OutOfMemoryTest, AnotherWindowsChangeUnderASheet)
             d->reject();
         }));
     };
-    std::size_t changesEnded = 0;
+    std::size_t changesEnded = 0, toldByB = 0;
     sweep(
         [&](std::size_t k) {
             setPlotScale();
@@ -490,14 +490,16 @@ TEST_F(OutOfMemoryTest, AnotherWindowsChangeUnderASheet)
         [&](std::size_t k, const Run &r) {
             SCOPED_TRACE(testing::Message() << "allocation " << k << " fails");
             // b may refuse its change, telling why (a page field read as
-            // empty when Qt could not copy its text); a never reports the
-            // failure as its own.
+            // empty when Qt could not copy its text, or its own preparation
+            // out of memory); a never reports the failure as its own.
             EXPECT_NE(r.outcome, Outcome::Wrong) << qPrintable(r.told);
-            EXPECT_FALSE(r.told.contains(QStringLiteral("could not be finished"))) << qPrintable(r.told);
+            EXPECT_FALSE(r.told.contains(QStringLiteral("Set Plot Scale"))) << qPrintable(r.told);
+            toldByB += r.told.startsWith(QStringLiteral("\"Update Interval\" could not be finished"));
             changesEnded += r.changeEnded;
             return !HasFailure();
         });
     EXPECT_GT(changesEnded, 0u);
+    EXPECT_GT(toldByB, 0u);
 }
 
 // The well sheet's OK, failing at each allocation: the section and its lists
@@ -555,4 +557,121 @@ TEST_F(OutOfMemoryTest, AddWellData)
         start);
     toolkit::setClock(nullptr);
     toolkit::setRandomSource(nullptr);
+}
+
+// The page buttons (Add and Update Interval, Add and Update Sample) and
+// Paste Section, failing at each allocation: memory running out before the
+// section begins to change is told, naming the command, with the section
+// and its lists as they were; the command is otherwise whole or the run
+// ended.
+TEST_F(OutOfMemoryTest, PageButtonsAndPasteSection)
+{
+    toolkit::setClock([] { return *toolkit::secondsFromLocalParts({2024, 3, 9, 14, 30, 0}); });
+    // Beds and samples dated on a day the pages' pop-ups offer.
+    model::Section start = testsupport::sectionWithSamples();
+    for (qint64 n = 1; n <= start.nIntervals(); ++n)
+        start.changeInterval(n, [](model::interval &iv) { iv.day = 15, iv.month = 6, iv.year = 2020; });
+    for (qint64 n = 1; n <= start.nSamples(); ++n)
+        start.changeSample(n, [](model::Sample &s) { s.day = 15, s.month = 6, s.year = 2020; });
+    const auto intervalPage = [this] {
+        w->intervalToDisplay = 2;
+        w->FillIntervalDetails();
+    };
+    const auto samplePage = [this] {
+        w->TabPanel1()->setValue(0);
+        toolkit::deselectAllRows(w->ListboxSamples());
+        toolkit::setRowSelected(w->ListboxSamples(), 2, true); // sample 3, in interval 2
+        w->TabPanel1()->setValue(2);
+    };
+    const struct {
+        const char *name;
+        std::function<void()> begin; // fills the page
+        QPushButton *button;
+        std::function<bool()> done;
+    } commands[] = {
+        {"Add Interval",
+         [&] {
+             w->AddInsetInterval(QStringLiteral("T"));
+             w->TextFieldThick()->setText(QStringLiteral("2"));
+             w->TextFieldName()->setText(QStringLiteral("Navajo"));             // a formation type made
+             w->ComboBoxBasalContact()->setEditText(QStringLiteral("Scoured")); // a contact added
+         },
+         w->PushButtonUpDateInt(),
+         [this] {
+             return w->nIntervals() == 6 && std::as_const(w->section).intervalAt(6).name == "Navajo"
+                 && w->section.baseBoundaryTypes.contains(QStringLiteral("Scoured"))
+                 && w->ListboxIntervals()->model()->rowCount() == 6;
+         }},
+        {"Update Interval",
+         [&] {
+             intervalPage();
+             w->TextFieldThick()->setText(QStringLiteral("2"));
+         },
+         w->PushButtonUpDateInt(),
+         [this] {
+             // Sample 2 lies in interval 3, above the one grown.
+             return std::as_const(w->section).intervalAt(2).thickness == 2.0
+                 && w->section.sampleHeight(2) == 3.35;
+         }},
+        {"Add Sample",
+         [&] {
+             ASSERT_TRUE(w->ModifyAddSample_Action());
+             w->TextFieldSampID()->setText(QStringLiteral("S9"));
+         },
+         w->PushButtonUpDateSample(),
+         [this] {
+             return w->nSamples() == 7 && w->ListboxSamples()->model()->rowCount() == 7
+                 && std::as_const(w->section).intervalAt(3).Samples.contains(QStringLiteral("S9"));
+         }},
+        {"Update Sample",
+         [&] {
+             samplePage();
+             w->TextFieldSampID()->setText(QStringLiteral("S3b"));
+         },
+         w->PushButtonUpDateSample(),
+         [this] {
+             return w->section.sampleAt(3).ID == "S3b"
+                 && std::as_const(w->section).intervalAt(2).Samples == QStringList{QStringLiteral("S3b")};
+         }},
+    };
+    for (const auto &c : commands) {
+        SCOPED_TRACE(c.name);
+        // Without a failure, the command does its work.
+        show(start);
+        c.begin();
+        c.button->click();
+        ASSERT_TRUE(c.done()) << qPrintable(answers->messagesShown.join(u'\n'));
+        answers->messagesShown.clear();
+        everyFailure(
+            [&](std::size_t k) {
+                c.begin();
+                Run run = runFailing(
+                    k,
+                    [&] {
+                        c.button->click();
+                        return c.done();
+                    },
+                    c.done);
+                if (run.outcome == Outcome::Told && run.told.contains(QStringLiteral("could not be finished"))
+                    && !run.told.startsWith(QStringLiteral("\"%1\"").arg(QString::fromLatin1(c.name))))
+                    run.outcome = Outcome::Wrong; // told as another command's
+                return run;
+            },
+            start);
+    }
+    {
+        SCOPED_TRACE("Paste Section");
+        model::Section pasted = testsupport::sectionWithSamples();
+        pasted.projectTitle = QStringLiteral("Pasted");
+        show(pasted);
+        ASSERT_TRUE(w->EditCopySection_Action());
+        everyFailure(
+            "EditPasteSection",
+            [this] {
+                return w->nIntervals() == 10 && w->nSamples() == 12
+                    && w->ListboxIntervals()->model()->rowCount() == 10;
+            },
+            start);
+    }
+    toolkit::setClock(nullptr);
 }
