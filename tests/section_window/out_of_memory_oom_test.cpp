@@ -6,6 +6,7 @@
 
 #include "import/columns/ui/parse_text_file_window.h"
 #include "import/well_data/ui/borehole_window.h"
+#include "inspector/inspector_palette.h"
 #include "io/type_tables/type_tables.h"
 #include "plot/ui/plot_scale_window.h"
 #include "section_window/list_models.h"
@@ -674,4 +675,66 @@ TEST_F(OutOfMemoryTest, PageButtonsAndPasteSection)
             start);
     }
     toolkit::setClock(nullptr);
+}
+
+// The inspector palette's Delete of a type and its unit change, failing at
+// each allocation through the real palette: the palette reports nothing
+// itself, so every run leaves the section as it was with a message, is
+// whole, or ended (a failure inside the change ends the program there).
+TEST_F(OutOfMemoryTest, PaletteDeleteAndUnitChange)
+{
+    const model::Section start = typedSection(); // Marl (type 4) unused
+    show(start);
+    w->show();
+    w->activateWindow();
+    processEvents();
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("WindowsInspectorPalette")));
+    processEvents();
+    InspectorPalette *p = InspectorPalette::existing();
+    ASSERT_NE(p, nullptr);
+    const struct {
+        const char *name;
+        std::function<void()> run;
+        std::function<bool()> done;
+    } commands[] = {
+        {"Delete",
+         [&] {
+             p->PopupMenu1()->setCurrentIndex(3);
+             p->BevelButtonDelete()->click();
+         },
+         [this] { return w->section.lithType.size() == 3 && w->section.filterIntervals.size() == 3; }},
+        {"unit change",
+         [&] {
+             p->PopupMenuUnits()->setCurrentIndex(2); // ft
+             Q_EMIT p->PopupMenuUnits()->activated(2);
+         },
+         [this] {
+             return w->section.units == QStringLiteral("ft")
+                 && std::as_const(w->section).intervalAt(1).thickness > 3.2;
+         }},
+    };
+    for (const auto &c : commands) {
+        SCOPED_TRACE(c.name);
+        std::size_t changesEnded = 0;
+        const bool failedBefore = HasFailure(); // each command swept whole
+        sweep(
+            [&](std::size_t k) {
+                p->RefreshMe();
+                return runFailing(
+                    k,
+                    [&] {
+                        c.run();
+                        return c.done();
+                    },
+                    c.done);
+            },
+            start,
+            [&](std::size_t k, const Run &r) {
+                SCOPED_TRACE(testing::Message() << "allocation " << k << " fails");
+                EXPECT_NE(r.outcome, Outcome::Wrong) << qPrintable(r.told);
+                changesEnded += r.changeEnded;
+                return HasFailure() == failedBefore;
+            });
+        EXPECT_GT(changesEnded, 0u);
+    }
 }
