@@ -375,12 +375,17 @@ qint64 findOrAddFormationType(Section &s, const QString &name, toolkit::Random &
 
 qint64 addFormationType(Section &s, const QString &name, toolkit::Random &random)
 {
+    s.FmType.push_back(newFormationType(name, random));
+    return qint64(s.FmType.size()) - 1;
+}
+
+Lithology newFormationType(const QString &name, toolkit::Random &random)
+{
     Lithology fm;
     fm.name = name;
     fm.width = kFallbackTypeWidth;
     fm.kolor = randomTypeColour(random);
-    s.FmType.push_back(fm);
-    return qint64(s.FmType.size()) - 1;
+    return fm;
 }
 
 qint64 findOrAddContact(Section &s, const QString &text)

@@ -141,6 +141,8 @@ qint64 findOrAddFormationType(Section &s, const QString &name, toolkit::Random &
 /// Appends a formation type of this name, opaque, of width 50 and a random
 /// colour, without looking for one that bears it; its index.
 qint64 addFormationType(Section &s, const QString &name, toolkit::Random &random);
+/// The formation type addFormationType appends.
+Lithology newFormationType(const QString &name, toolkit::Random &random);
 /// Index of a basal contact by its text, appending a text the vocabulary lacks.
 qint64 findOrAddContact(Section &s, const QString &text);
 

@@ -28,16 +28,25 @@ Color randomTypeColour(toolkit::Random &random)
 
 qint64 unspecifiedLithologyType(Section &s)
 {
-    const QString name = QStringLiteral("unspecified");
     for (size_t i = 0; i < s.lithType.size(); ++i) {
-        if (s.lithType[i].name.contains(name, Qt::CaseInsensitive))
+        if (isUnspecifiedLithology(s.lithType[i]))
             return qint64(i);
     }
+    return addLithologyType(s, unspecifiedLithology());
+}
+
+bool isUnspecifiedLithology(const Lithology &type)
+{
+    return type.name.contains(QLatin1String("unspecified"), Qt::CaseInsensitive);
+}
+
+Lithology unspecifiedLithology()
+{
     Lithology type;
-    type.name = name;
+    type.name = QStringLiteral("unspecified");
     type.width = kFallbackTypeWidth;
-    findInMacroVovorDB(name, type.type, type.group, type.kolor);
-    return addLithologyType(s, std::move(type));
+    findInMacroVovorDB(type.name, type.type, type.group, type.kolor);
+    return type;
 }
 
 TypeTable colouringTable(const Section &s)

@@ -30,6 +30,10 @@ Color randomTypeColour(toolkit::Random &random);
 /// (width 50, the built-in list's colour for an unlisted name, no class or
 /// group). Returns its index (from 0).
 qint64 unspecifiedLithologyType(Section &s);
+/// Whether a type is one of unspecified rock as unspecifiedLithologyType
+/// finds it, and the type it adds when it finds none.
+bool isUnspecifiedLithology(const Lithology &type);
+Lithology unspecifiedLithology();
 
 // The two type tables of a section. The palette edits the one that the
 // section is coloured by.

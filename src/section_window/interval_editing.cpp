@@ -115,15 +115,31 @@ void Window1::PushButtonUpDateInt_Action()
     page.contact = ComboBoxBasalContact()->currentText();
     page.notes = TextArea1()->toPlainText();
 
-    // Every field is checked before anything is stored.
-    // A new interval is stored from the one being added: what the calculator
-    // put in it is written too.
-    const model::IntervalPageCheck check = model::checkIntervalPage(
-        section, page, place ? 0 : intervalToDisplay, place && tempInterval ? &*tempInterval : nullptr);
+    // Every field is checked before anything is stored, and room is made
+    // for what storing adds: an interval, a formation type, a contact. A new
+    // interval is stored from the one being added: what the calculator put
+    // in it is written too.
+    model::IntervalPageCheck check;
+    std::optional<qint64> number;
+    if (!preparePageCommand(PushButtonUpDateInt()->text(), [&] {
+            check = model::checkIntervalPage(section, page, place ? 0 : intervalToDisplay,
+                                             place && tempInterval ? &*tempInterval : nullptr);
+            if (!check.values)
+                return;
+            if (place) {
+                number = model::addedIntervalNumber(section, *place, intervalToDisplay);
+                section.intervals.makeRoom(1);
+            }
+            section.FmType.reserve(section.FmType.size() + 1);
+            section.baseBoundaryTypes.reserve(section.baseBoundaryTypes.size() + 1);
+        }))
+        return;
     if (!check.values) {
         toolkit::prompts().message(this, check.error);
         return;
     }
+    if (place && !number)
+        return;
 
     // An added or resized interval moves the samples above it and refills
     // both lists: seconds in a large section.
@@ -132,9 +148,6 @@ void Window1::PushButtonUpDateInt_Action()
     RowChange change = RowChange::Changed;
     sectionlists::SectionChange sectionChange(*this);
     if (place) {
-        const std::optional<qint64> number = model::addedIntervalNumber(section, *place, intervalToDisplay);
-        if (!number)
-            return;
         sectionChange.rows(ListboxIntervals(), RowChange::Inserted, *number, 1);
         const auto added = model::addInterval(section, tempInterval.value_or(model::interval{}), *place,
                                               intervalToDisplay, *check.values,

@@ -321,29 +321,40 @@ void Window1::PushButtonUpDateSample_Action()
     // otherwise every field is checked before anything is stored.
     if (!addingSample && !section.hasSample(sampleToDisplay))
         return;
-    const model::SamplePageCheck check = model::checkSamplePage(section, page);
+    // Every field and the saved table's size are checked, and room is made
+    // for a new sample, before anything is stored.
+    const std::optional<model::Sample> newSample = addingSample ? tempSample : std::nullopt;
+    model::SamplePageCheck check;
+    model::TableSize tableSize;
+    std::optional<QString> tooLarge;
+    std::optional<qint64> number; // of a new sample
+    if (!preparePageCommand(PushButtonUpDateSample()->text(), [&] {
+            check = model::checkSamplePage(section, page);
+            if (!check.values)
+                return;
+            // The section must stay one that File > Open reads back once saved.
+            tableSize = model::tableSizeWithSample(section, newSample ? 0 : sampleToDisplay, *check.values);
+            tooLarge = model::tooLargeToReadBack(tableSize,
+                                                 newSample ? QStringLiteral("The sample was not added.")
+                                                           : QStringLiteral("The sample was not changed."));
+            if (newSample) {
+                number = model::addedSampleNumber(section, sampleToDisplay, *check.values);
+                section.samples.reserve(section.samples.size() + 1);
+            }
+        }))
+        return;
     if (!check.values) {
         toolkit::prompts().message(this, check.error);
         return;
     }
-
-    const std::optional<model::Sample> newSample = addingSample ? tempSample : std::nullopt;
-    // The section must stay one that File > Open reads back once saved.
-    const model::TableSize tableSize = model::tableSizeWithSample(section, newSample ? 0 : sampleToDisplay,
-                                                                  *check.values);
-    if (const auto tooLarge = model::tooLargeToReadBack(
-            tableSize,
-            newSample ? QStringLiteral("The sample was not added.")
-                      : QStringLiteral("The sample was not changed."))) {
+    if (tooLarge) {
         toolkit::prompts().message(this, *tooLarge);
         return;
     }
     // A row announced ends with the change, also where nothing was stored.
     sectionlists::SectionChange sectionChange(*this);
-    if (newSample) {
-        if (const auto number = model::addedSampleNumber(section, sampleToDisplay, *check.values))
-            sectionChange.rows(ListboxSamples(), RowChange::Inserted, *number, 1);
-    }
+    if (number)
+        sectionChange.rows(ListboxSamples(), RowChange::Inserted, *number, 1);
     switch (model::commitSample(section, sampleToDisplay, newSample, *check.values)) {
     case model::CommitOutcome::NoSample:
         return;

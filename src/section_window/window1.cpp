@@ -5,7 +5,6 @@
 #include "shell/main_menu_bar.h"
 #include "shell/shared_windows.h"
 #include "toolkit/logging.h"
-#include "toolkit/open_file.h"
 #include "toolkit/out_of_memory.h"
 #include "toolkit/ui/prompts.h"
 
@@ -13,7 +12,6 @@
 #include <QEvent>
 #include <QMenu>
 
-#include <cerrno>
 #include <new>
 
 Window1::Window1(QWidget *parent)
@@ -43,13 +41,15 @@ bool Window1::handleMenuCommand(const QString &itemName)
         return (*it)();
     } catch (const toolkit::NotFinished &) {
         const QAction *item = mainMenuBar().item(itemName);
-        const QString caption = item ? MainMenuBar::caption(item) : itemName;
-        qCWarning(lcApp).noquote() << "Command" << itemName << "ended: out of memory";
-        toolkit::prompts().message(this,
-                                   QStringLiteral("\"%1\" could not be finished: %2.")
-                                       .arg(caption, toolkit::systemErrorText(ENOMEM)));
+        tellNotFinished(item ? MainMenuBar::caption(item) : itemName);
         return false;
     }
+}
+
+void Window1::tellNotFinished(const QString &command)
+{
+    qCWarning(lcApp).noquote() << "Command" << command << "ended: out of memory";
+    toolkit::prompts().message(this, toolkit::notFinishedText(command));
 }
 
 void Window1::closeEvent(QCloseEvent *event)

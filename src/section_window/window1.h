@@ -7,6 +7,7 @@
 #include "model/records.h"
 #include "model/section.h"
 #include "plot/column_geometry.h"
+#include "toolkit/out_of_memory.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -235,6 +236,24 @@ public:
     // preparation (toolkit::prepare), before it changed anything, is
     // reported and survived; any other failure ends the program.
     bool handleMenuCommand(const QString &itemName);
+    // The preparation of a page button's command (toolkit::prepare), before
+    // anything changed: memory running out in it is told here, naming the
+    // button's command, and gives false. A button is no menu command: no
+    // catch of handleMenuCommand surrounds it, and one of another window's
+    // command waiting for its sheet must not take the failure as its own.
+    template <typename F>
+    bool preparePageCommand(const QString &command, F &&work)
+    {
+        try {
+            toolkit::prepare(std::forward<F>(work));
+            return true;
+        } catch (const toolkit::NotFinished &) {
+            tellNotFinished(command);
+            return false;
+        }
+    }
+    // Tells the user that a command ran out of memory before it changed anything.
+    void tellNotFinished(const QString &command);
     void Event_EnableMenuItems();
     void Event_Open();
     void Event_Close();

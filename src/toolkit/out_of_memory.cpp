@@ -1,5 +1,9 @@
 #include "toolkit/out_of_memory.h"
 
+#include "toolkit/open_file.h"
+
+#include <cerrno>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,6 +19,11 @@ void endOutOfMemory()
 {
     std::fputs("Out of memory while a section was being changed: the program ends.\n", stderr);
     std::abort();
+}
+
+QString notFinishedText(const QString &command)
+{
+    return QStringLiteral("\"%1\" could not be finished: %2.").arg(command, systemErrorText(ENOMEM));
 }
 
 bool changeBegun() { return changesBegun > 0; }

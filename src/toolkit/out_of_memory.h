@@ -7,6 +7,8 @@
 // (ChangeBegun), a failure ends the program, whichever window's code would
 // catch it, a modal sheet's event loop in another window included.
 
+#include <QString>
+
 #include <exception>
 #include <new>
 #include <utility>
@@ -39,6 +41,10 @@ private:
 /// command changed anything: the command ends with a message and the program
 /// lives on (see Window1::handleMenuCommand).
 struct NotFinished {};
+
+/// What the user is told of a command that ended so, named by its caption:
+/// "\"Add Well Data\" could not be finished: Cannot allocate memory."
+QString notFinishedText(const QString &command);
 
 /// Runs `work`, the program's own preparation (it calls no event loop and
 /// changes nothing the user sees); an allocation failing in it is thrown on

@@ -5,6 +5,8 @@
 // text and lists), see failing_new.h.
 
 #include "import/columns/ui/parse_text_file_window.h"
+#include "import/well_data/ui/borehole_window.h"
+#include "inspector/inspector_palette.h"
 #include "io/type_tables/type_tables.h"
 #include "plot/ui/plot_scale_window.h"
 #include "section_window/list_models.h"
@@ -14,7 +16,9 @@
 #include "support/section_snapshot.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
+#include "toolkit/dates.h"
 #include "toolkit/out_of_memory.h"
+#include "toolkit/random.h"
 #include "toolkit/ui/clipboard.h"
 #include "toolkit/ui/listbox_model.h"
 #include "toolkit/ui/tab_panel.h"
@@ -471,7 +475,7 @@ TEST_F(OutOfMemoryTest, AnotherWindowsChangeUnderASheet)
             d->reject();
         }));
     };
-    std::size_t changesEnded = 0;
+    std::size_t changesEnded = 0, toldByB = 0;
     sweep(
         [&](std::size_t k) {
             setPlotScale();
@@ -487,12 +491,250 @@ TEST_F(OutOfMemoryTest, AnotherWindowsChangeUnderASheet)
         [&](std::size_t k, const Run &r) {
             SCOPED_TRACE(testing::Message() << "allocation " << k << " fails");
             // b may refuse its change, telling why (a page field read as
-            // empty when Qt could not copy its text); a never reports the
-            // failure as its own.
+            // empty when Qt could not copy its text, or its own preparation
+            // out of memory); a never reports the failure as its own.
             EXPECT_NE(r.outcome, Outcome::Wrong) << qPrintable(r.told);
-            EXPECT_FALSE(r.told.contains(QStringLiteral("could not be finished"))) << qPrintable(r.told);
+            EXPECT_FALSE(r.told.contains(QStringLiteral("Set Plot Scale"))) << qPrintable(r.told);
+            toldByB += r.told.startsWith(QStringLiteral("\"Update Interval\" could not be finished"));
             changesEnded += r.changeEnded;
             return !HasFailure();
         });
     EXPECT_GT(changesEnded, 0u);
+    EXPECT_GT(toldByB, 0u);
+}
+
+// The well sheet's OK, failing at each allocation: the section and its lists
+// are as they were and the user was told, or the well is added whole, as a
+// run without a failure adds it (new lithology and formation types, samples
+// lifted, the unit kept), or the run ended.
+TEST_F(OutOfMemoryTest, AddWellData)
+{
+    toolkit::setClock([] { return *toolkit::secondsFromLocalParts({2024, 3, 9, 14, 30, 0}); });
+    const model::Section start = typedSection();
+    // A sheet over the window, its grid pasted and its columns assigned;
+    // the colours of new types drawn alike in every run.
+    const auto openSheet = [this] {
+        toolkit::setRandomSource(std::make_unique<toolkit::SeededRandom>(11));
+        BoreholeWindow *sheet = BoreholeWindow::instance(w);
+        sheet->show();
+        toolkit::setClipboardText(QStringLiteral("Formation\tTop\tLithology\tVelocity\n"
+                                                 "Dakota\t0\tsandstone\t\n"
+                                                 "Mowry\t120\tdolomite\t3000\n"
+                                                 "Alpha\t300\t\t2500\n"));
+        EXPECT_TRUE(sheet->EditPaste_Action());
+        QComboBox *popups[] = {sheet->PopupMenu1(), sheet->PopupMenu2(), sheet->PopupMenu3(),
+                               sheet->PopupMenu6()};
+        for (int column = 0; column < 4; ++column)
+            popups[column]->setCurrentIndex(column);
+        sheet->TextFieldNheader()->setText(QStringLiteral("1"));
+        sheet->TextFieldTotalDepth()->setText(QStringLiteral("450"));
+        sheet->PopupMenuUnits2()->setCurrentIndex(2); // ft, into a section in m
+        return sheet;
+    };
+    show(start);
+    openSheet()->PushButton1()->click();
+    processEvents();
+    ASSERT_EQ(BoreholeWindow::existing(w), nullptr);
+    ASSERT_EQ(w->nIntervals(), 8);
+    const QString whole = sectionSnapshot(w->section);
+
+    everyFailure(
+        [&](std::size_t k) {
+            BoreholeWindow *sheet = openSheet();
+            const Run run = runFailing(
+                k,
+                [&] {
+                    sheet->PushButton1()->click();
+                    return BoreholeWindow::existing(w) == nullptr;
+                },
+                [&] {
+                    return sectionSnapshot(w->section) == whole
+                        && w->ListboxIntervals()->model()->rowCount() == 8;
+                });
+            if (BoreholeWindow *open = BoreholeWindow::existing(w))
+                open->reject();
+            return run;
+        },
+        start);
+    toolkit::setClock(nullptr);
+    toolkit::setRandomSource(nullptr);
+}
+
+// The page buttons (Add and Update Interval, Add and Update Sample) and
+// Paste Section, failing at each allocation: memory running out before the
+// section begins to change is told, naming the command, with the section
+// and its lists as they were; the command is otherwise whole or the run
+// ended.
+TEST_F(OutOfMemoryTest, PageButtonsAndPasteSection)
+{
+    toolkit::setClock([] { return *toolkit::secondsFromLocalParts({2024, 3, 9, 14, 30, 0}); });
+    // Beds and samples dated on a day the pages' pop-ups offer.
+    model::Section start = testsupport::sectionWithSamples();
+    for (qint64 n = 1; n <= start.nIntervals(); ++n)
+        start.changeInterval(n, [](model::interval &iv) { iv.day = 15, iv.month = 6, iv.year = 2020; });
+    for (qint64 n = 1; n <= start.nSamples(); ++n)
+        start.changeSample(n, [](model::Sample &s) { s.day = 15, s.month = 6, s.year = 2020; });
+    const auto intervalPage = [this] {
+        w->intervalToDisplay = 2;
+        w->FillIntervalDetails();
+    };
+    const auto samplePage = [this] {
+        w->TabPanel1()->setValue(0);
+        toolkit::deselectAllRows(w->ListboxSamples());
+        toolkit::setRowSelected(w->ListboxSamples(), 2, true); // sample 3, in interval 2
+        w->TabPanel1()->setValue(2);
+    };
+    const struct {
+        const char *name;
+        std::function<void()> begin; // fills the page
+        QPushButton *button;
+        std::function<bool()> done;
+    } commands[] = {
+        {"Add Interval",
+         [&] {
+             w->AddInsetInterval(QStringLiteral("T"));
+             w->TextFieldThick()->setText(QStringLiteral("2"));
+             w->TextFieldName()->setText(QStringLiteral("Navajo"));             // a formation type made
+             w->ComboBoxBasalContact()->setEditText(QStringLiteral("Scoured")); // a contact added
+         },
+         w->PushButtonUpDateInt(),
+         [this] {
+             return w->nIntervals() == 6 && std::as_const(w->section).intervalAt(6).name == "Navajo"
+                 && w->section.baseBoundaryTypes.contains(QStringLiteral("Scoured"))
+                 && w->ListboxIntervals()->model()->rowCount() == 6;
+         }},
+        {"Update Interval",
+         [&] {
+             intervalPage();
+             w->TextFieldThick()->setText(QStringLiteral("2"));
+         },
+         w->PushButtonUpDateInt(),
+         [this] {
+             // Sample 2 lies in interval 3, above the one grown.
+             return std::as_const(w->section).intervalAt(2).thickness == 2.0
+                 && w->section.sampleHeight(2) == 3.35;
+         }},
+        {"Add Sample",
+         [&] {
+             ASSERT_TRUE(w->ModifyAddSample_Action());
+             w->TextFieldSampID()->setText(QStringLiteral("S9"));
+         },
+         w->PushButtonUpDateSample(),
+         [this] {
+             return w->nSamples() == 7 && w->ListboxSamples()->model()->rowCount() == 7
+                 && std::as_const(w->section).intervalAt(3).Samples.contains(QStringLiteral("S9"));
+         }},
+        {"Update Sample",
+         [&] {
+             samplePage();
+             w->TextFieldSampID()->setText(QStringLiteral("S3b"));
+         },
+         w->PushButtonUpDateSample(),
+         [this] {
+             return w->section.sampleAt(3).ID == "S3b"
+                 && std::as_const(w->section).intervalAt(2).Samples == QStringList{QStringLiteral("S3b")};
+         }},
+    };
+    for (const auto &c : commands) {
+        SCOPED_TRACE(c.name);
+        // Without a failure, the command does its work.
+        show(start);
+        c.begin();
+        c.button->click();
+        ASSERT_TRUE(c.done()) << qPrintable(answers->messagesShown.join(u'\n'));
+        answers->messagesShown.clear();
+        everyFailure(
+            [&](std::size_t k) {
+                c.begin();
+                Run run = runFailing(
+                    k,
+                    [&] {
+                        c.button->click();
+                        return c.done();
+                    },
+                    c.done);
+                if (run.outcome == Outcome::Told && run.told.contains(QStringLiteral("could not be finished"))
+                    && !run.told.startsWith(QStringLiteral("\"%1\"").arg(QString::fromLatin1(c.name))))
+                    run.outcome = Outcome::Wrong; // told as another command's
+                return run;
+            },
+            start);
+    }
+    {
+        SCOPED_TRACE("Paste Section");
+        model::Section pasted = testsupport::sectionWithSamples();
+        pasted.projectTitle = QStringLiteral("Pasted");
+        show(pasted);
+        ASSERT_TRUE(w->EditCopySection_Action());
+        everyFailure(
+            "EditPasteSection",
+            [this] {
+                return w->nIntervals() == 10 && w->nSamples() == 12
+                    && w->ListboxIntervals()->model()->rowCount() == 10;
+            },
+            start);
+    }
+    toolkit::setClock(nullptr);
+}
+
+// The inspector palette's Delete of a type and its unit change, failing at
+// each allocation through the real palette: the palette reports nothing
+// itself, so every run leaves the section as it was with a message, is
+// whole, or ended (a failure inside the change ends the program there).
+TEST_F(OutOfMemoryTest, PaletteDeleteAndUnitChange)
+{
+    const model::Section start = typedSection(); // Marl (type 4) unused
+    show(start);
+    w->show();
+    w->activateWindow();
+    processEvents();
+    ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("WindowsInspectorPalette")));
+    processEvents();
+    InspectorPalette *p = InspectorPalette::existing();
+    ASSERT_NE(p, nullptr);
+    const struct {
+        const char *name;
+        std::function<void()> run;
+        std::function<bool()> done;
+    } commands[] = {
+        {"Delete",
+         [&] {
+             p->PopupMenu1()->setCurrentIndex(3);
+             p->BevelButtonDelete()->click();
+         },
+         [this] { return w->section.lithType.size() == 3 && w->section.filterIntervals.size() == 3; }},
+        {"unit change",
+         [&] {
+             p->PopupMenuUnits()->setCurrentIndex(2); // ft
+             Q_EMIT p->PopupMenuUnits()->activated(2);
+         },
+         [this] {
+             return w->section.units == QStringLiteral("ft")
+                 && std::as_const(w->section).intervalAt(1).thickness > 3.2;
+         }},
+    };
+    for (const auto &c : commands) {
+        SCOPED_TRACE(c.name);
+        std::size_t changesEnded = 0;
+        const bool failedBefore = HasFailure(); // each command swept whole
+        sweep(
+            [&](std::size_t k) {
+                p->RefreshMe();
+                return runFailing(
+                    k,
+                    [&] {
+                        c.run();
+                        return c.done();
+                    },
+                    c.done);
+            },
+            start,
+            [&](std::size_t k, const Run &r) {
+                SCOPED_TRACE(testing::Message() << "allocation " << k << " fails");
+                EXPECT_NE(r.outcome, Outcome::Wrong) << qPrintable(r.told);
+                changesEnded += r.changeEnded;
+                return HasFailure() == failedBefore;
+            });
+        EXPECT_GT(changesEnded, 0u);
+    }
 }

@@ -4,6 +4,7 @@
 #include "model/interval_editing.h"
 #include "model/length_limits.h"
 #include "model/table_budget.h"
+#include "model/tops.h"
 #include "model/type_editing.h"
 #include "model/vocabularies.h"
 #include "toolkit/huge_pages.h"
@@ -267,10 +268,34 @@ private:
     QHash<QString, qint64> first_;
 };
 
+// A type table as the well leaves it: the section's types, then those the
+// well appends, kept apart until the section changes.
+class GrowingTypes {
+public:
+    explicit GrowingTypes(const std::vector<model::Lithology> &kept)
+        : kept_(kept)
+    {}
+    const model::Lithology &operator[](qint64 i) const
+    {
+        return size_t(i) < kept_.size() ? kept_[size_t(i)] : added[size_t(i) - kept_.size()];
+    }
+    qint64 size() const { return qint64(kept_.size() + added.size()); }
+    qint64 append(model::Lithology type)
+    {
+        added.push_back(std::move(type));
+        return size() - 1;
+    }
+
+    std::vector<model::Lithology> added;
+
+private:
+    const std::vector<model::Lithology> &kept_;
+};
+
 // The lithology type named by a well row's cell, found by name or added with
 // the class, group and colour of the built-in list (a random colour for a
 // name the list does not hold).
-qint64 lithologyTypeNamed(model::Section &s, TypesByName &byName, const QString &name,
+qint64 lithologyTypeNamed(GrowingTypes &types, TypesByName &byName, const QString &name,
                           toolkit::Random &random)
 {
     if (const auto found = byName.find(name))
@@ -281,19 +306,19 @@ qint64 lithologyTypeNamed(model::Section &s, TypesByName &byName, const QString 
     model::Color listed = 0;
     model::findInMacroVovorDB(name, type.type, type.group, listed);
     type.kolor = type.type.isEmpty() ? model::randomTypeColour(random) : listed;
-    const qint64 index = model::addLithologyType(s, std::move(type));
+    const qint64 index = types.append(std::move(type));
     byName.add(name, index);
     return index;
 }
 
 // The formation type of a name: the first one that bears it, else a new one
 // with a random colour.
-qint64 formationTypeNamed(model::Section &s, TypesByName &byName, const QString &name,
+qint64 formationTypeNamed(GrowingTypes &types, TypesByName &byName, const QString &name,
                           toolkit::Random &random)
 {
     if (const auto found = byName.find(name))
         return *found;
-    const qint64 index = model::addFormationType(s, name, random);
+    const qint64 index = types.append(model::newFormationType(name, random));
     byName.add(name, index);
     return index;
 }
@@ -303,19 +328,20 @@ qint64 formationTypeNamed(model::Section &s, TypesByName &byName, const QString 
 namespace {
 
 // Makes the interval of each well row, finding or adding its lithology and
-// formation types by name.
+// formation types by name; the types added are kept apart from the section.
 class WellIntervalMaker {
 public:
-    WellIntervalMaker(model::Section &s, const WellSheet &sheet, const SheetNumbers &numbers, double now,
-                      toolkit::Random &random, size_t rows)
-        : s_(s)
-        , sheet_(sheet)
+    WellIntervalMaker(const model::Section &s, const WellSheet &sheet, const SheetNumbers &numbers,
+                      double now, toolkit::Random &random, size_t rows)
+        : sheet_(sheet)
         , numbers_(numbers)
         , now_(now)
         , random_(random)
         , hadLithologyTypes_(!s.lithType.empty())
-        , lithologies_(s.lithType, rows)
-        , formations_(s.FmType, rows)
+        , lithologies_(s.lithType)
+        , formations_(s.FmType)
+        , lithologyNames_(s.lithType, rows)
+        , formationNames_(s.FmType, rows)
     {}
 
     model::interval make(const RowLengths &row)
@@ -328,7 +354,7 @@ public:
         iv.dip = row.dip.value_or(0);
         if (row.velocity) {
             iv.velocity = *row.velocity;
-            s_.hasVelocity = true;
+            hasVelocity = true;
         }
         // Every interval of the well shares the well head's position.
         if (numbers_.longitude)
@@ -343,25 +369,37 @@ public:
         return iv;
     }
 
+    std::vector<model::Lithology> &addedLithologies() { return lithologies_.added; }
+    std::vector<model::Lithology> &addedFormations() { return formations_.added; }
+    bool hasVelocity = false; // a row gave a velocity
+
 private:
     // A row without a lithology takes the section's first type; a section
     // that had none gets the type of unspecified rock instead.
     void setLithologyType(model::interval &iv, const QString &lithology)
     {
         if (!lithology.isEmpty()) {
-            iv.type = lithologyTypeNamed(s_, lithologies_, lithology, random_);
+            iv.type = lithologyTypeNamed(lithologies_, lithologyNames_, lithology, random_);
         } else if (!hadLithologyTypes_) {
             // Sought once, as types are only appended.
-            if (!unspecified_) {
-                const qint64 before = s_.nLithologyTypes();
-                unspecified_ = model::unspecifiedLithologyType(s_);
-                if (s_.nLithologyTypes() > before)
-                    lithologies_.add(s_.lithType.back().name, *unspecified_);
-            }
+            if (!unspecified_)
+                unspecified_ = unspecifiedType();
             iv.type = *unspecified_;
         }
         if (!lithology.isEmpty() || !hadLithologyTypes_)
-            iv.kolor = s_.lithType[size_t(iv.type)].kolor;
+            iv.kolor = lithologies_[iv.type].kolor;
+    }
+
+    // The first type of unspecified rock, added when there is none (as
+    // model::unspecifiedLithologyType).
+    qint64 unspecifiedType()
+    {
+        for (qint64 i = 0; i < lithologies_.size(); ++i)
+            if (model::isUnspecifiedLithology(lithologies_[i]))
+                return i;
+        const qint64 index = lithologies_.append(model::unspecifiedLithology());
+        lithologyNames_.add(lithologies_[index].name, index);
+        return index;
     }
 
     // A row without a formation name has no formation.
@@ -369,45 +407,45 @@ private:
     {
         iv.name = name;
         if (!iv.name.isEmpty()) {
-            iv.FMType = formationTypeNamed(s_, formations_, iv.name, random_);
-            iv.name = s_.FmType[size_t(iv.FMType)].name;
+            iv.FMType = formationTypeNamed(formations_, formationNames_, iv.name, random_);
+            iv.name = formations_[iv.FMType].name;
         }
     }
 
-    model::Section &s_;
     const WellSheet &sheet_;
     const SheetNumbers &numbers_;
     const double now_;
     toolkit::Random &random_;
     const bool hadLithologyTypes_;
-    TypesByName lithologies_, formations_;
+    GrowingTypes lithologies_, formations_;
+    TypesByName lithologyNames_, formationNames_;
     std::optional<qint64> unspecified_;
 };
 
 } // namespace
 
-WellImport importWell(model::Section &s, const WellSheet &sheet, double now, toolkit::Random &random,
-                      const std::function<void()> &beforeChange)
+std::optional<PreparedWell> prepareWell(model::Section &s, const WellSheet &sheet, double now,
+                                        toolkit::Random &random, WellImport &result)
 {
-    WellImport result;
     if (!sheet.columns.complete()) {
         result.error = QStringLiteral("Choose the columns that hold the formation and the top "
                                       "under \"Assign Columns\".");
-        return result;
+        return std::nullopt;
     }
     // Everything that can refuse the rows is settled before the section changes.
     const std::optional<SheetNumbers> numbers = readSheetNumbers(sheet, result.error);
     if (!numbers)
-        return result;
+        return std::nullopt;
     // A section that holds data keeps its unit, and the well's lengths are
     // converted into it; only an empty section takes the sheet's unit.
     const double factor = model::incomingUnitFactor(s, sheet.unit);
     const auto rows = wellRows(s, sheet, *numbers, factor, result);
     if (!rows)
-        return result;
+        return std::nullopt;
+    PreparedWell well;
     // What the rows add to the saved table: the section must still be one
     // that File > Open reads back.
-    model::TableSize after = model::tableSize(s);
+    well.after = model::tableSize(s);
     {
         model::interval row;
         row.type = -1;
@@ -417,44 +455,83 @@ WellImport importWell(model::Section &s, const WellSheet &sheet, double now, too
         const qsizetype firstType = s.lithType.empty() ? 0 : s.lithType.front().name.size();
         for (const RowLengths &r : *rows) {
             row.name = gridCell(sheet.grid, r.gridRow, sheet.columns.formation);
-            after += model::intervalRowSize(s, row);
+            well.after += model::intervalRowSize(s, row);
             const qsizetype lithology = gridCell(sheet.grid, r.gridRow, sheet.columns.lithology).size();
-            after.chars += lithology > 0 ? lithology : firstType;
+            well.after.chars += lithology > 0 ? lithology : firstType;
         }
     }
-    if (const auto tooLarge = model::tooLargeToReadBack(after, QStringLiteral("Nothing was added."))) {
+    if (const auto tooLarge = model::tooLargeToReadBack(well.after, QStringLiteral("Nothing was added."))) {
         result.error = *tooLarge;
-        return result;
+        return std::nullopt;
     }
-    if (beforeChange)
-        beforeChange();
-    model::takeIncomingUnit(s, sheet.unit);
+    if (model::takesIncomingUnit(s))
+        well.unit = sheet.unit;
 
-    if (sheet.columns.velocity < 0)
-        s.hasVelocity = false;
     // From the base upward: the last well row first. On huge pages, as the
     // section's own large arrays: a well of 100,000 rows makes 34 MB of
     // intervals here, more than the C library keeps for reuse, so every
     // import takes that memory fresh from the system, in 4 KiB pages it
     // would cost 8,000 page faults.
-    toolkit::HugePageVector<model::interval> block;
-    block.reserve(rows->size());
+    well.block.reserve(rows->size());
     WellIntervalMaker maker(s, sheet, *numbers, now, random, rows->size());
     // Types are added in the order of the rows.
     for (const RowLengths &row : *rows)
-        block.push_back(maker.make(row));
-    std::reverse(block.begin(), block.end());
-    result.added = model::insertIntervalsAtBase(s, block);
+        well.block.push_back(maker.make(row));
+    std::reverse(well.block.begin(), well.block.end());
+    well.lithologies = std::move(maker.addedLithologies());
+    well.formations = std::move(maker.addedFormations());
+    well.hasVelocity = sheet.columns.velocity >= 0 && (s.hasVelocity || maker.hasVelocity);
 
-    // Every interval's top moves up by the well beneath it.
-    const std::vector<double> tops = model::cumulativeThicknessTops(s);
-    s.intervals.changeEach([&tops, k = size_t(0)](model::interval &iv) mutable {
+    // Every interval's top moves up by the well beneath it: the tops of the
+    // block's heights followed by the section's.
+    {
+        std::vector<double> heights;
+        heights.reserve(well.block.size() + s.intervals.size());
+        for (const model::interval &iv : well.block)
+            heights.push_back(std::isfinite(iv.thickness) ? iv.thickness : 0.0);
+        const std::vector<double> kept = model::intervalHeights(s, false);
+        heights.insert(heights.end(), kept.begin(), kept.end());
+        well.tops = model::Tops(heights).toVector();
+    }
+
+    // Room for what the commit adds, so that it allocates nothing.
+    s.lithType.reserve(s.lithType.size() + well.lithologies.size());
+    s.filterIntervals.reserve(s.lithType.size() + well.lithologies.size());
+    s.FmType.reserve(s.FmType.size() + well.formations.size());
+    s.intervals.makeRoom(well.block.size());
+    return well;
+}
+
+qint64 commitWell(model::Section &s, PreparedWell &well) noexcept
+{
+    if (well.unit)
+        s.units = *well.unit;
+    s.hasVelocity = well.hasVelocity;
+    for (model::Lithology &type : well.lithologies)
+        model::addLithologyType(s, std::move(type));
+    for (model::Lithology &type : well.formations)
+        s.FmType.push_back(std::move(type));
+    const qint64 added = model::insertIntervalsAtBase(s, well.block);
+    s.intervals.changeEach([&tops = well.tops, k = size_t(0)](model::interval &iv) mutable {
         iv.top = tops[++k];
         return true;
     });
     model::extrapolateVelocities(s);
     s.colorByLithology = false;
-    model::keepTableSize(s, after);
+    model::keepTableSize(s, well.after);
+    return added;
+}
+
+WellImport importWell(model::Section &s, const WellSheet &sheet, double now, toolkit::Random &random,
+                      const std::function<void()> &beforeChange)
+{
+    WellImport result;
+    std::optional<PreparedWell> well = prepareWell(s, sheet, now, random, result);
+    if (!well)
+        return result;
+    if (beforeChange)
+        beforeChange();
+    result.added = commitWell(s, *well);
     return result;
 }
 

@@ -8,6 +8,8 @@
 #include "import/import_report.h"
 #include "import/well_data/well_table.h"
 #include "model/section.h"
+#include "model/table_size.h"
+#include "toolkit/huge_pages.h"
 
 #include <QString>
 #include <QStringList>
@@ -96,6 +98,28 @@ struct WellImport {
 /// that a window tells its lists only of a change that is made.
 WellImport importWell(model::Section &s, const WellSheet &sheet, double now, toolkit::Random &random,
                       const std::function<void()> &beforeChange = {});
+
+/// Everything an import changes in a section, made beforehand (prepareWell)
+/// so that the change itself (commitWell) allocates nothing.
+struct PreparedWell {
+    toolkit::HugePageVector<model::interval> block; // from the base upward
+    std::vector<model::Lithology> lithologies;      // types appended
+    std::vector<model::Lithology> formations;
+    std::vector<double> tops;    // of every interval once the block is in, as cumulativeThicknessTops
+    std::optional<QString> unit; // taken by an empty section
+    bool hasVelocity = false;
+    model::TableSize after;
+};
+
+/// importWell's checks and everything it adds, with room for it made in
+/// s's lists: s holds what it held. Nothing, and why in result.error, when
+/// the rows are refused; result also gets the rows and cells passed over.
+/// Throws std::bad_alloc with s as it was.
+std::optional<PreparedWell> prepareWell(model::Section &s, const WellSheet &sheet, double now,
+                                        toolkit::Random &random, WellImport &result);
+/// Adds a prepared well to the section it was prepared for, unchanged
+/// since; allocates nothing. Returns the number of intervals added.
+qint64 commitWell(model::Section &s, PreparedWell &well) noexcept;
 
 /// What the user is told after an import that passed over rows or read
 /// cells as empty: how many and which, in one text; empty when every row

@@ -17,6 +17,7 @@
 #include "shell/shared_windows.h"
 #include "toolkit/dates.h"
 #include "toolkit/logging.h"
+#include "toolkit/out_of_memory.h"
 #include "toolkit/random.h"
 #include "toolkit/ui/anchored_layout.h"
 #include "toolkit/ui/busy_cursor.h"
@@ -573,21 +574,34 @@ void BoreholeWindow::PushButton1_Action()
                      PopupMenu5()->currentIndex(), PopupMenu6()->currentIndex()};
 
     Window1 *target = w;
-    // The lists are told before the section changes, and only when it will:
-    // a refusal leaves them, and their selections, as they were.
-    std::optional<sectionlists::SectionChange> change;
-    const welldata::WellImport result = welldata::importWell(target->section, sheet, toolkit::nowSeconds(),
-                                                             toolkit::randomSource(), [&change, target] {
-                                                                 change.emplace(*target);
-                                                                 change->reload(target->ListboxIntervals());
-                                                                 change->reload(target->ListboxSamples());
-                                                             });
-    if (!result.added) {
+    // Everything the well adds is made before the section changes: memory
+    // running out there is told, and the section and its lists stay as
+    // they were.
+    welldata::WellImport result;
+    std::optional<welldata::PreparedWell> prepared;
+    try {
+        prepared = toolkit::prepare([&] {
+            return welldata::prepareWell(target->section, sheet, toolkit::nowSeconds(),
+                                         toolkit::randomSource(), result);
+        });
+    } catch (const toolkit::NotFinished &) {
+        busy.reset();
+        qCWarning(lcImport) << "Well data not added: out of memory";
+        toolkit::prompts().message(this, toolkit::notFinishedText(windowTitle()));
+        return;
+    }
+    if (!prepared) {
         busy.reset();
         qCWarning(lcImport).noquote() << "Well data refused:" << result.error;
         toolkit::prompts().message(this, result.error);
         return;
     }
+    // The lists are told before the section changes, and only when it will:
+    // a refusal leaves them, and their selections, as they were.
+    sectionlists::SectionChange change(*target);
+    change.reload(target->ListboxIntervals());
+    change.reload(target->ListboxSamples());
+    result.added = welldata::commitWell(target->section, *prepared);
     // The interval shown stays the one it was, now higher up, and its page
     // says so.
     if (target->intervalToDisplay > 0) {

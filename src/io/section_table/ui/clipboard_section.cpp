@@ -6,6 +6,7 @@
 #include "io/section_table/section_table_reader.h"
 #include "section_window/window1.h"
 #include "toolkit/logging.h"
+#include "toolkit/out_of_memory.h"
 #include "toolkit/ui/busy_cursor.h"
 #include "toolkit/ui/clipboard.h"
 #include "toolkit/ui/prompts.h"
@@ -31,7 +32,7 @@ void Window1::ImportFromClipboard()
 {
     toolkit::ReplacedBytes replaced;
     const QString text = toolkit::clipboardText(&replaced);
-    const sectiontable::TableHead head = sectiontable::readTableHead(text);
+    const sectiontable::TableHead head = toolkit::prepare([&] { return sectiontable::readTableHead(text); });
     if (head.version < 1) {
         qCWarning(lcIo) << "Pasted section refused: the clipboard holds no section data table";
         toolkit::prompts().message(this, kCannotRead);
@@ -43,7 +44,7 @@ void Window1::ImportFromClipboard()
     // nothing (not even the section's name).
     const auto readPaste = [&](sectiontable::ReadMode m) {
         const toolkit::BusyCursor busy;
-        return sectiontable::readSectionTable(text, section, m);
+        return toolkit::prepare([&] { return sectiontable::readSectionTable(text, section, m); });
     };
     sectiontable::ReadOutcome outcome;
     sectiontable::ReadMode mode = sectiontable::ReadMode::Replace;
@@ -58,11 +59,13 @@ void Window1::ImportFromClipboard()
     }
     // A section name line names the section; with no file, the window keeps
     // its title and its Windows-menu entry.
-    if (outcome.result->sectionName)
-        outcome.result->section.projectTitle = *outcome.result->sectionName;
-    // The clipboard's bytes were decoded here, not by the reader.
-    outcome.result->replacedBytes = std::move(replaced);
-    const QString notes = sectiontable::readNotesText(*outcome.result);
+    const QString notes = toolkit::prepare([&] {
+        if (outcome.result->sectionName)
+            outcome.result->section.projectTitle = *outcome.result->sectionName;
+        // The clipboard's bytes were decoded here, not by the reader.
+        outcome.result->replacedBytes = std::move(replaced);
+        return sectiontable::readNotesText(*outcome.result);
+    });
     {
         const toolkit::BusyCursor busy;
         commitRead(std::move(*outcome.result), mode, QString());
