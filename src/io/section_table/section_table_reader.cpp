@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QStringTokenizer>
 #include <QTime>
 
 #include <algorithm>
@@ -189,18 +190,31 @@ private:
     std::optional<int> lastOffset_;
 };
 
-// Cells that repeat from row to row (a method, a time, a type) share one
-// string instead of allocating their own.
+QString plainText(QStringView s) { return s.toString(); }
+
+// Cells that repeat from row to row (a method, a time, a type, a note) share
+// one string instead of allocating their own: each string a row keeps is
+// memory the read takes, and for a table read first in a session that is
+// fresh pages from the system, which cost more than the reading of the cell.
+// The cell met last is compared as the file has it (a view into the text,
+// which outlives the read), before any conversion.
 class SharedText {
 public:
+    explicit SharedText(QString (*convert)(QStringView) = plainText)
+        : convert_(convert)
+    {}
     const QString &operator()(QStringView cell)
     {
-        if (!(last_.size() == cell.size() && last_ == cell))
-            last_ = cell.toString();
+        if (!(lastCell_.size() == cell.size() && lastCell_ == cell)) {
+            last_ = convert_(cell);
+            lastCell_ = cell;
+        }
         return last_;
     }
 
 private:
+    QString (*convert_)(QStringView);
+    QStringView lastCell_;
     QString last_;
 };
 
@@ -312,6 +326,7 @@ private:
     bool stackOnTop(model::interval &iv);
     bool readSampleRow();
     bool placeSample(model::Sample &s);
+    QString sampleId(qint64 intervalNumber) const;
     // Names the row's line when a cell from `from` to before `to` holds
     // more than blanks; with `markerIsEmpty`, more than the "_" of no value.
     void noteCellsNotRead(size_t from, size_t to, bool markerIsEmpty = false);
@@ -470,6 +485,7 @@ private:
     bool freshLithologyTypes_ = false;
     toolkit::NameIndex lithIndex_, fmIndex_, sampleTypeIndex_, contactIndex_;
     SharedText method_, contact_, formation_, sampleTime_, sampleType_;
+    SharedText notes_{withLineFeeds}, description_{withLineFeeds};
     QString lastContact_;
     std::optional<qint64> lastContactIndex_;
     struct GrainSizeMemo {
@@ -823,12 +839,20 @@ bool TableReader::readDate(model::interval &iv)
 
 void TableReader::readSamplesNotesAndMethod(model::interval &iv)
 {
-    if (!isNone(fields_[intervalcol::Samples])) {
-        for (QStringView id : fields_[intervalcol::Samples].split(u"; "))
+    if (const QStringView cell = fields_[intervalcol::Samples]; !isNone(cell)) {
+        // Walked in place rather than split: a split is a list of its own,
+        // and a list that exactly fits the IDs (most cells hold one).
+        qsizetype ids = 0;
+        for (QStringView id : qTokenize(cell, u"; ")) {
+            (void)id;
+            ++ids;
+        }
+        iv.Samples.reserve(ids);
+        for (QStringView id : qTokenize(cell, u"; "))
             iv.Samples.append(id.toString());
     }
     if (!isNone(fields_[intervalcol::Notes]))
-        iv.notes = withLineFeeds(fields_[intervalcol::Notes]);
+        iv.notes = notes_(fields_[intervalcol::Notes]);
     iv.checked = true;
     iv.method = method_(fields_[intervalcol::Method]);
     if (toolkit::sameText(iv.method, u"Well Data"))
@@ -955,7 +979,6 @@ void TableReader::noteCellsNotRead(size_t from, size_t to, bool markerIsEmpty)
 bool TableReader::readSampleRow()
 {
     model::Sample s;
-    s.ID = fields_[samplecol::SampleID].toString();
 
     qint64 number = 0;
     if (!integer(samplecol::IntervalNumber, "interval number", number))
@@ -972,6 +995,7 @@ bool TableReader::readSampleRow()
                         .arg(read)
                         .arg(read == 1 ? QStringLiteral("interval") : QStringLiteral("intervals")));
     s.Interval_num = number == 0 ? 0 : number + intervalsBefore_;
+    s.ID = sampleId(s.Interval_num);
 
     if (!real(samplecol::HtAboveIntBase, "height above the interval base", s.distWithinInverval)
         || !real(samplecol::HtAboveSectionBase, "height above the section base", s.DistAboveBase))
@@ -1014,10 +1038,25 @@ bool TableReader::readSampleRow()
         sec_.SampleTypes.append(s.Type);
     }
     if (description != u"_")
-        s.description = withLineFeeds(description);
+        s.description = description_(description);
 
     sec_.samples.push_back(std::move(s));
     return true;
+}
+
+// The row's sample ID; the string of its interval's "Samples" cell where
+// that lists the same text, as a saved table's rows do, so that the ID is
+// kept once.
+QString TableReader::sampleId(qint64 intervalNumber) const
+{
+    const QStringView id = fields_[samplecol::SampleID];
+    if (intervalNumber != 0) {
+        for (const QString &listed : std::as_const(sec_).intervalAt(intervalNumber).Samples) {
+            if (listed.size() == id.size() && listed == id)
+                return listed;
+        }
+    }
+    return id.toString();
 }
 
 // A sample's two heights are made one pair (model::sampleHeights): the

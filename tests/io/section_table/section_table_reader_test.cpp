@@ -941,6 +941,56 @@ TEST(SectionTableReader, ASampleCalledSampleIdIsASample)
     }
 }
 
+// Texts that rows repeat are kept once: a note or a description like the
+// last one read shares its string, and a sample's ID shares the string of
+// its interval's "Samples" cell. The texts stay those of the file.
+TEST(SectionTableReader, RepeatedTextsShareOneString)
+{
+    using namespace sectiontable;
+    const auto row = [](int n, const char *samples, const char *notes) {
+        return intervalRow(n, 1,
+                           {{intervalcol::Samples, QString::fromLatin1(samples)},
+                            {intervalcol::Notes, QString::fromLatin1(notes)}});
+    };
+    const auto sample = [](const char *id, int in, const char *description) {
+        return sampleRow(QString::fromLatin1(id), in, 0.5, in - 0.5,
+                         {{samplecol::Description, QString::fromLatin1(description)}});
+    };
+    const ReadResult r = mustRead(
+        table({row(1, "S1; S2", "cross|bedded"), row(2, "_", "cross|bedded"), row(3, "S3", "_"),
+               row(4, "_", "cross|bedded"), row(5, "_", "cross|bedde")},
+              {sample("S1", 1, "fine|grained"), sample("S2", 1, "fine|grained"), sample("S3", 3, "coarse"),
+               sample("s3", 3, "fine|grained"), sample("S9", 2, "fine|grained")}));
+    const model::Section &s = r.section;
+    const QString note = QStringLiteral("cross\nbedded");
+    for (qint64 i : {1, 2, 4}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(s.intervalAt(i).notes, note);
+        EXPECT_TRUE(s.intervalAt(i).notes.isSharedWith(s.intervalAt(1).notes));
+    }
+    EXPECT_TRUE(s.intervalAt(3).notes.isNull());
+    EXPECT_EQ(s.intervalAt(5).notes, QStringLiteral("cross\nbedde"));
+
+    EXPECT_EQ(s.intervalAt(1).Samples, (QStringList{QStringLiteral("S1"), QStringLiteral("S2")}));
+    const QStringList ids = {QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S3"),
+                             QStringLiteral("s3"), QStringLiteral("S9")};
+    ASSERT_EQ(s.nSamples(), 5);
+    for (qint64 k = 1; k <= 5; ++k)
+        EXPECT_EQ(s.sampleAt(k).ID, ids[k - 1]);
+    EXPECT_TRUE(s.sampleAt(1).ID.isSharedWith(s.intervalAt(1).Samples[0]));
+    EXPECT_TRUE(s.sampleAt(2).ID.isSharedWith(s.intervalAt(1).Samples[1]));
+    EXPECT_TRUE(s.sampleAt(3).ID.isSharedWith(s.intervalAt(3).Samples[0]));
+    // "s3" keeps its own text; an unlisted ID is linked after the read.
+    EXPECT_FALSE(s.sampleAt(4).ID.isSharedWith(s.intervalAt(3).Samples[0]));
+    EXPECT_EQ(s.intervalAt(3).Samples, QStringList{QStringLiteral("S3")});
+    EXPECT_EQ(s.intervalAt(2).Samples, QStringList{QStringLiteral("S9")});
+
+    EXPECT_EQ(s.sampleAt(1).description, QStringLiteral("fine\ngrained"));
+    EXPECT_TRUE(s.sampleAt(2).description.isSharedWith(s.sampleAt(1).description));
+    EXPECT_EQ(s.sampleAt(3).description, QStringLiteral("coarse"));
+    EXPECT_EQ(s.sampleAt(4).description, QStringLiteral("fine\ngrained"));
+}
+
 // ---- blank lines, short lines and where the tables end ---------------------------
 
 TEST(SectionTableEnds, BlankLinesEndNothingAndShortLinesAreNotLostInSilence)
