@@ -212,7 +212,9 @@ TEST(SectionTableDevice, UTF16WithoutItsMarkIsNamedAsSuch)
     const QString text = table({intervalRow(1, 2), intervalRow(2, 3)});
     const QString longText = text + QString(text.mid(text.indexOf(u'\n') + 1)).repeated(2000);
     const QString hint = QStringLiteral("; the text may be UTF-16 without its byte-order mark");
-    const auto noMark = [](const QString &t, QStringEncoder::Encoding encoding) {
+    // The encoder's result refers to the encoder: turn it into bytes while
+    // the encoder lives.
+    const auto noMark = [](const QString &t, QStringEncoder::Encoding encoding) -> QByteArray {
         return QStringEncoder(encoding).encode(t);
     };
     const struct {
