@@ -44,6 +44,17 @@
 
 namespace model {
 
+/// Makes room in `v` for `count` more elements the way push_back grows it:
+/// room made for one more at a time (a command that reserves before it
+/// changes anything) then costs a copy of the vector only now and then, not
+/// on every command once the vector is full.
+template <typename Vector>
+void growToHold(Vector &v, typename Vector::size_type count)
+{
+    if (v.capacity() - v.size() < count)
+        v.reserve(std::max(v.size() + count, 2 * v.capacity()));
+}
+
 /// A number no list has had before, whichever list asks.
 quint64 nextListRevision();
 
@@ -666,7 +677,7 @@ public:
     /// holding what it held.
     void makeRoom(size_type count)
     {
-        slots_.reserve(size() + count);
+        growToHold(slots_, count);
         pool_.reserve(count);
     }
     void shrink_to_fit() { slots_.shrink_to_fit(); }

@@ -294,6 +294,14 @@ public:
         intervals_.reserve(n);
         within_.reserve(n);
     }
+    /// Room for `count` more samples, grown as push_back grows it.
+    void makeRoom(size_type count)
+    {
+        records_.makeRoom(count);
+        growToHold(heights_, count);
+        growToHold(intervals_, count);
+        growToHold(within_, count);
+    }
     void shrink_to_fit()
     {
         records_.shrink_to_fit();

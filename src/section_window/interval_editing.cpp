@@ -130,8 +130,8 @@ void Window1::PushButtonUpDateInt_Action()
                 number = model::addedIntervalNumber(section, *place, intervalToDisplay);
                 section.intervals.makeRoom(1);
             }
-            section.FmType.reserve(section.FmType.size() + 1);
-            section.baseBoundaryTypes.reserve(section.baseBoundaryTypes.size() + 1);
+            model::growToHold(section.FmType, 1);
+            model::growToHold(section.baseBoundaryTypes, 1);
         }))
         return;
     if (!check.values) {

@@ -339,7 +339,7 @@ void Window1::PushButtonUpDateSample_Action()
                                                            : QStringLiteral("The sample was not changed."));
             if (newSample) {
                 number = model::addedSampleNumber(section, sampleToDisplay, *check.values);
-                section.samples.reserve(section.samples.size() + 1);
+                section.samples.makeRoom(1);
             }
         }))
         return;

@@ -159,6 +159,27 @@ TEST(SampleList, EverySampleReadsBackWholeThroughEveryCall)
     }
 }
 
+// A command makes room for the one sample it adds before it changes
+// anything. Room made one at a time in a full list must grow as push_back
+// grows it: made exactly, every later add would copy every array of the list.
+TEST(SampleList, RoomMadeForOneAtATimeGrowsLikePushBack)
+{
+    model::SampleList list;
+    list.reserve(1000);
+    for (int k = 0; k < 1000; ++k)
+        list.push_back(sample(k));
+    ASSERT_EQ(list.capacity(), list.size()); // full, as a read can leave it
+    int moved = 0;
+    for (int k = 1000; k < 3000; ++k) {
+        const double *heights = list.heights().data();
+        const size_t capacity = list.capacity();
+        list.makeRoom(1);
+        list.push_back(sample(k));
+        moved += list.heights().data() != heights || list.capacity() != capacity;
+    }
+    EXPECT_LE(moved, 4);
+}
+
 TEST(SampleList, MovingPlacesTellsWhichSamplesChanged)
 {
     model::SampleList list;
