@@ -7,6 +7,7 @@
 #include "model/table_budget.h"
 #include "model/tops.h"
 #include "model/vocabularies.h"
+#include "toolkit/control_chars.h"
 #include "toolkit/dates.h"
 #include "toolkit/name_index.h"
 #include "toolkit/numbers.h"
@@ -218,26 +219,6 @@ private:
     QString last_;
 };
 
-// How often c occurs in text; a plain loop that the compiler turns into
-// vector instructions, several times faster than the general count. The
-// sums are taken in blocks short enough for a 16-bit count, which the
-// compiler keeps in the narrow lanes the comparisons give (about twice as
-// fast as summing into 64 bits directly).
-qsizetype countOf(QStringView text, char16_t c)
-{
-    const char16_t *d = text.utf16();
-    const qsizetype n = text.size();
-    qsizetype count = 0;
-    for (qsizetype i = 0; i < n;) {
-        const qsizetype end = std::min<qsizetype>(n, i + 0xFFFF);
-        quint16 block = 0;
-        for (; i < end; ++i)
-            block += d[i] == c;
-        count += block;
-    }
-    return count;
-}
-
 // The optional section name line and the header line, read from the start
 // of a text.
 TableHead readHead(toolkit::LineReader &lines)
@@ -294,11 +275,14 @@ QString shortLineReason(const ShortLine &l, int version)
 // One reading of a table, in the steps of run().
 class TableReader {
 public:
-    TableReader(QStringView text, const model::Section &current, ReadMode mode)
+    // `lineBound` is at least the number of lines of the text (its count,
+    // countTable): it bounds the rows, for which room is made up front.
+    TableReader(QStringView text, const model::Section &current, ReadMode mode, qint64 lineBound)
         : text_(text)
         , lines_(text)
         , current_(current)
         , mode_(mode)
+        , lineBound_(lineBound)
     {
     }
 
@@ -374,22 +358,18 @@ private:
         fields_.clear();
         const char16_t *d = text_.utf16();
         qsizetype start = pos_;
-        qsizetype i = pos_;
-        for (; i < n; ++i) {
-            const char16_t c = d[i];
-            if (c > u'\r') // neither a TAB nor a line end: most characters
-                continue;
-            if (c == u'\t') {
-                fields_.push_back(text_.sliced(start, i - start));
-                start = i + 1;
-            } else if (c == u'\n' || c == u'\r') {
-                break;
+        const qsizetype i = toolkit::forEachControlChar(d, pos_, n, [&](qsizetype at) {
+            if (d[at] == u'\t') {
+                fields_.push_back(text_.sliced(start, at - start));
+                start = at + 1;
+                return false;
             }
-        }
+            return d[at] == u'\n' || d[at] == u'\r';
+        });
         fields_.push_back(text_.sliced(start, i - start));
-        if (i < n)
-            i += (d[i] == u'\r' && i + 1 < n && d[i + 1] == u'\n') ? 2 : 1;
         pos_ = i;
+        if (i < n)
+            pos_ += (d[i] == u'\r' && i + 1 < n && d[i + 1] == u'\n') ? 2 : 1;
         return true;
     }
     bool real(int column, const char *what, double &out)
@@ -464,7 +444,7 @@ private:
     ReadFailure failure_;
     std::vector<QStringView> fields_;
     int version_ = 0;
-    qint64 lineBound_ = 0;     // at least the number of lines of the text
+    qint64 lineBound_;         // at least the number of lines of the text
     double factor_ = 1.0;      // table unit -> section unit
     model::Tops::Running top_; // thickness-only: a top is a length even while the plot shows time
     double oldHeight_ = 0.0;   // height of the old section, for appended samples
@@ -609,10 +589,6 @@ void TableReader::prepareSection()
     fields_.reserve(32);
     // Room for the rows' places up front, so that the list of places is not
     // grown step by step. The lines of the text bound the rows.
-    qsizetype rows = countOf(text_, u'\n');
-    if (rows == 0)
-        rows = countOf(text_, u'\r');
-    lineBound_ = rows + 1;
     sec_.intervals.reserve(sec_.intervals.size() + size_t(lineBound_));
 }
 
@@ -1113,9 +1089,11 @@ namespace {
 // LF, or in a text without one, at CR; every line the reading will see is
 // counted, whatever ends it (LF, CRLF or a lone CR, mixed too), so that mixed
 // ends cannot hide lines from the budget.
-// The first `c` in `text` from `from` on, or npos: through memchr or Qt's
-// search of UTF-16, which look at many characters at a time (a table of a
-// million rows is counted before it is read, in a fraction of its reading).
+//
+// One walk over the text from TAB to TAB (toolkit::nextControlChar looks at
+// many characters at a time), so that a table of a million rows is counted
+// in a fraction of its reading.
+// The first `c` in `text` from `from` on, or npos.
 inline size_t findChar(std::string_view text, char c, size_t from = 0) { return text.find(c, from); }
 inline size_t findChar(std::u16string_view text, char16_t c, size_t from = 0)
 {
@@ -1128,17 +1106,11 @@ model::TableSize countTable(std::basic_string_view<Char> text)
 {
     using View = std::basic_string_view<Char>;
     const auto npos = View::npos;
+    const Char *const d = text.data();
+    const qsizetype n = qsizetype(text.size());
     model::TableSize size;
-    size.chars = qint64(text.size());
-    qint64 feeds = 0;
-    for (size_t at = findChar(text, Char('\n')); at != npos; at = findChar(text, Char('\n'), at + 1))
-        ++feeds;
-    qint64 all = 1 + feeds;
-    for (size_t at = findChar(text, Char('\r')); at != npos; at = findChar(text, Char('\r'), at + 1)) {
-        if (at + 1 == text.size() || text[at + 1] != Char('\n'))
-            ++all;
-    }
-    const Char end = feeds > 0 ? Char('\n') : Char('\r');
+    size.chars = qint64(n);
+    const Char end = findChar(text, Char('\n')) != npos ? Char('\n') : Char('\r');
     const auto toView = [](View v) {
         QString out;
         out.reserve(qsizetype(v.size()));
@@ -1146,20 +1118,26 @@ model::TableSize countTable(std::basic_string_view<Char> text)
             out.append(QChar(char16_t(static_cast<std::make_unsigned_t<Char>>(c))));
         return out;
     };
-    // The IDs of one interval line's "Samples" cell.
-    const auto sampleIds = [&](View line) -> qint64 {
-        // The fields before it are short: a look at each character costs
-        // less than a search for each TAB.
-        size_t from = 0;
-        int tabs = 0;
-        for (; from < line.size() && tabs < intervalcol::Samples; ++from)
-            tabs += line[from] == Char('\t');
-        if (tabs < intervalcol::Samples)
-            return 0;
-        size_t next = from;
-        while (next < line.size() && line[next] != Char('\t'))
-            ++next;
-        View cell = line.substr(from, next - from);
+    // Whether the line from `at` is the sample header: only one that starts
+    // with an "s" of any case may be. Its first two fields are split as the
+    // reading splits a line.
+    const auto isHeaderAt = [&](size_t at) {
+        if (at >= text.size() || (d[at] != Char('s') && d[at] != Char('S')))
+            return false;
+        const size_t lineEnd = std::min(findChar(text, end, at), text.size());
+        const View line = text.substr(at, lineEnd - at);
+        const size_t tab = findChar(line, Char('\t'));
+        const View first = line.substr(0, tab == npos ? npos : tab);
+        View second;
+        if (tab != npos) {
+            second = line.substr(tab + 1);
+            second = second.substr(0, std::min(findChar(second, Char('\t')), findChar(second, Char('\r'))));
+        }
+        return first.size() < 64 && second.size() < 64 && isSampleHeader(toView(first), toView(second));
+    };
+    // The IDs of a "Samples" cell, up to the TAB or the line end after it.
+    const auto sampleIds = [&](qsizetype from, qsizetype to) -> qint64 {
+        View cell(d + from, size_t(to - from));
         if (!cell.empty() && cell.back() == Char('\r'))
             cell.remove_suffix(1);
         // (The header line's cell is the column's name.)
@@ -1174,33 +1152,50 @@ model::TableSize countTable(std::basic_string_view<Char> text)
             ++ids;
         return ids;
     };
-    qint64 before = 0; // the lines up to the one that starts at `at`
-    for (size_t at = 0; at <= text.size(); ++before) {
-        const size_t lineEnd = std::min(findChar(text, end, at), text.size());
-        const View line = text.substr(at, lineEnd - at);
-        // Only a line that starts with an "s" of any case may be the header.
-        if (!line.empty() && (line[0] == Char('s') || line[0] == Char('S'))) {
-            // Its first two fields, split as the reading splits a line.
-            const size_t tab = findChar(line, Char('\t'));
-            const View first = line.substr(0, tab == npos ? npos : tab);
-            View second;
-            if (tab != npos) {
-                second = line.substr(tab + 1);
-                second = second.substr(0,
-                                       std::min(findChar(second, Char('\t')), findChar(second, Char('\r'))));
-            }
-            if (first.size() < 64 && second.size() < 64 && isSampleHeader(toView(first), toView(second))) {
-                size.intervalLines = before;
-                size.sampleLines = all - before;
-                return size;
-            }
+    qint64 all = 1;         // every line the reading will see
+    qint64 before = 0;      // the lines ended by `end` before the one at `at`
+    bool inSamples = false; // past the sample header: lines are only counted
+    for (qsizetype at = 0;; ++before) {
+        if (!inSamples && isHeaderAt(size_t(at))) {
+            size.intervalLines = before;
+            inSamples = true;
         }
-        size.sampleIds += sampleIds(line);
-        if (lineEnd == text.size())
+        int tabs = 0;
+        qsizetype cell = -1; // where the line's "Samples" cell starts
+        const qsizetype i = toolkit::forEachControlChar(d, at, n, [&](qsizetype k) {
+            const Char c = d[k];
+            if (c == Char('\t')) {
+                if (!inSamples && ++tabs >= intervalcol::Samples) {
+                    if (tabs == intervalcol::Samples) {
+                        cell = k + 1;
+                    } else if (tabs == intervalcol::Samples + 1) {
+                        size.sampleIds += sampleIds(cell, k);
+                        cell = -1;
+                    }
+                }
+                return false;
+            }
+            if (c == Char('\r')) {
+                if (k + 1 == n || d[k + 1] != Char('\n'))
+                    ++all; // a lone CR ends a line of the reading
+                return end == Char('\r');
+            }
+            if (c == Char('\n')) {
+                ++all;
+                return true;
+            }
+            return false;
+        });
+        if (cell >= 0)
+            size.sampleIds += sampleIds(cell, i);
+        if (i == n)
             break;
-        at = lineEnd + 1;
+        at = i + 1;
     }
-    size.intervalLines = all;
+    if (inSamples)
+        size.sampleLines = all - size.intervalLines;
+    else
+        size.intervalLines = all;
     return size;
 }
 
@@ -1248,7 +1243,7 @@ ReadOutcome readCounted(QStringView text, const model::TableSize &counted, const
 {
     if (auto failure = tooLargeToRead(counted, current, mode))
         return ReadOutcome{std::nullopt, std::move(*failure)};
-    TableReader reader(text, current, mode);
+    TableReader reader(text, current, mode, counted.intervalLines + counted.sampleLines);
     ReadOutcome out = reader.run();
     if (out) {
         const bool append = mode == ReadMode::Append && (current.nIntervals() > 0 || current.nSamples() > 0);
@@ -1261,6 +1256,8 @@ ReadOutcome readCounted(QStringView text, const model::TableSize &counted, const
 
 model::TableSize countedTableSize(QStringView text) { return countTable(text); }
 
+model::TableSize countedTableSize(QByteArrayView bytes) { return countTable(bytes); }
+
 qint64 readMemory() { return model::readingBudget(); }
 
 void setReadMemory(qint64 bytes) { model::setReadingBudget(bytes); }
@@ -1271,7 +1268,7 @@ ReadOutcome readSectionTable(QStringView text, const model::Section &current, Re
     // before a row of it is built.
     if (readTableHead(text).version >= 1)
         return readCounted(text, countTable(text), current, mode);
-    TableReader reader(text, current, mode);
+    TableReader reader(text, current, mode, 0); // refused at its head
     return reader.run();
 }
 

@@ -154,6 +154,8 @@ void setReadMemory(qint64 bytes);
 /// characters, its lines of intervals and of samples, and the sample IDs of
 /// its "Samples" cells, counted without building a row.
 model::TableSize countedTableSize(QStringView text);
+/// The same count of bytes not yet decoded, as File > Open counts a file.
+model::TableSize countedTableSize(QByteArrayView bytes);
 
 /// Reads a table into a copy of `current`. A table whose size
 /// (countedTableSize; with, on append, the size of `current`, to which the

@@ -13,6 +13,8 @@
 #include <QBuffer>
 
 #include <functional>
+#include <iterator>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -210,6 +212,85 @@ TEST(ReadBackBudget, EverySampleIdOfACellIsCharged)
     const ReadOutcome out = readSectionTable(QStringView(text), current, ReadMode::Replace);
     ASSERT_TRUE(out) << out.failure.reason.toStdString();
     EXPECT_EQ(out.result->section.intervalAt(1).Samples.size(), 20000);
+}
+
+// The count, taken the long way: the text split into lines at the line end
+// the reading bounds its rows by, each line into its TAB fields.
+model::TableSize countedByLines(const QString &text)
+{
+    model::TableSize size;
+    size.chars = text.size();
+    const QChar end = text.contains(u'\n') ? u'\n' : u'\r';
+    qint64 all = 1 + text.count(u'\n');
+    for (qsizetype i = 0; i < text.size(); ++i)
+        all += text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n');
+    const QStringList lines = text.split(end);
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        const QStringList fields = lines[k].split(u'\t');
+        QString second = fields.size() > 1 ? fields[1] : QString();
+        second = second.left(second.indexOf(u'\r'));
+        if (fields[0].size() < 64 && second.size() < 64 && fields[0].startsWith(u's', Qt::CaseInsensitive)
+            && isSampleHeader(fields[0], second)) {
+            size.intervalLines = k;
+            size.sampleLines = all - k;
+            return size;
+        }
+        if (fields.size() <= intervalcol::Samples)
+            continue;
+        QString cell = fields[intervalcol::Samples];
+        if (cell.endsWith(u'\r'))
+            cell.chop(1);
+        if (!cell.isEmpty() && cell != u"_" && cell != u"Sample(s)")
+            size.sampleIds += 1 + cell.count(QStringLiteral("; "));
+    }
+    size.intervalLines = all;
+    return size;
+}
+
+// The count walks the text from TAB to TAB, many characters at a time: on
+// texts of every length and any mix of line ends, TABs, IDs and sample
+// headers it counts what the long way counts, in text and in bytes alike.
+TEST(ReadBackBudget, TheCountOfATableIsThatOfItsLinesAndFields)
+{
+    std::mt19937_64 rng(20261218);
+    const QString pieces[] = {QStringLiteral("\t"),
+                              QStringLiteral("\n"),
+                              QStringLiteral("\r"),
+                              QStringLiteral("\r\n"),
+                              QStringLiteral("; "),
+                              QStringLiteral("_"),
+                              QStringLiteral("S12"),
+                              QStringLiteral("s"),
+                              QStringLiteral("2.5"),
+                              QStringLiteral("é"),
+                              QStringLiteral("Sample(s)"),
+                              sampleHeaderText().section(u'\t', 0, 1) + u'\t',
+                              QStringLiteral("\n1\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"),
+                              QStringLiteral("_\t"),
+                              QStringLiteral("Sample(s)\r\n"),
+                              QStringLiteral("; S1\t"),
+                              QString(u'\x0b')};
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        const int count = int(rng() % 60);
+        for (int k = 0; k < count; ++k)
+            text += pieces[rng() % std::size(pieces)];
+        SCOPED_TRACE(text.toStdString());
+        const model::TableSize expected = countedByLines(text);
+        const model::TableSize counted = countedTableSize(text);
+        EXPECT_EQ(counted.intervalLines, expected.intervalLines);
+        EXPECT_EQ(counted.sampleLines, expected.sampleLines);
+        EXPECT_EQ(counted.sampleIds, expected.sampleIds);
+        EXPECT_EQ(counted.chars, expected.chars);
+        const QByteArray bytes = text.toUtf8();
+        const model::TableSize ofBytes = countedTableSize(QByteArrayView(bytes));
+        EXPECT_EQ(ofBytes.intervalLines, expected.intervalLines);
+        EXPECT_EQ(ofBytes.sampleLines, expected.sampleLines);
+        EXPECT_EQ(ofBytes.sampleIds, expected.sampleIds);
+        EXPECT_EQ(ofBytes.chars, bytes.size());
+        if (HasFailure())
+            break;
+    }
 }
 
 // An append (a file or a paste) makes a section that must read back: the
