@@ -200,19 +200,29 @@ public:
     /// one by one would take it: one block for a whole import would be an
     /// allocation beyond the largest that the C library keeps for reuse, so
     /// that every import of that size would take its memory fresh from the
-    /// system (a well of 100,000 formations took a third longer).
+    /// system (a well of 100,000 formations took a third longer). Room for
+    /// many at once skips the small first blocks, whose pages come one by
+    /// one where the large blocks' come in huge pages. The blocks are kept
+    /// aside untouched until the places before them are taken, so that room
+    /// made and not used costs no memory written.
     void reserve(std::size_t count)
     {
-        const std::size_t inLast = blocks_.empty() ? 0 : blocks_.back().size - used_;
-        if (freeCount_ + inLast >= count)
+        std::size_t room = freeCount_;
+        if (!blocks_.empty()) {
+            room += blocks_[filling_].size - used_;
+            for (std::size_t b = filling_ + 1; b < blocks_.size(); ++b)
+                room += blocks_[b].size;
+        }
+        if (room >= count)
             return;
-        std::size_t wanted = count - freeCount_ - inLast;
+        std::size_t wanted = count - room;
+        const bool many = wanted >= kLargeBlock;
         std::vector<Block> added;
         added.reserve(wanted / kBlock + 1);
         blocks_.reserve(blocks_.size() + added.capacity());
         try {
             for (std::size_t k = blocks_.size(); wanted > 0; ++k) {
-                const std::size_t size = blockSize(k);
+                const std::size_t size = many ? kLargeBlock : blockSize(k);
                 added.push_back({toolkit::HugePageAllocator<T>().allocate(size), size});
                 poison(added.back().room, size);
                 wanted -= std::min(wanted, size);
@@ -224,15 +234,13 @@ public:
             }
             throw;
         }
-        // Filled in order: what is left of the last block, then the new
-        // blocks; all but the last of them are handed out as free places.
-        for (std::size_t b = added.size() - 1; b-- > 0;)
-            for (std::size_t k = added[b].size; k > 0; --k)
-                giveBack(added[b].room + k - 1);
-        for (std::size_t k = inLast; k > 0; --k)
-            giveBack(blocks_.back().room + used_ + k - 1);
+        // A pool without blocks fills the first one added.
+        const bool first = blocks_.empty();
         blocks_.insert(blocks_.end(), added.begin(), added.end());
-        used_ = 0;
+        if (first) {
+            filling_ = 0;
+            used_ = 0;
+        }
     }
     /// Forgets every block; the caller has destroyed every element (or
     /// destroys them after, without giving their places back).
@@ -245,6 +253,7 @@ public:
         blocks_.clear();
         free_ = nullptr;
         freeCount_ = 0;
+        filling_ = 0;
         used_ = 0;
     }
     void swap(ElementPool &other) noexcept
@@ -252,6 +261,7 @@ public:
         blocks_.swap(other.blocks_);
         std::swap(free_, other.free_);
         std::swap(freeCount_, other.freeCount_);
+        std::swap(filling_, other.filling_);
         std::swap(used_, other.used_);
     }
 
@@ -289,15 +299,20 @@ private:
             --freeCount_;
             return room;
         }
-        if (blocks_.empty() || used_ == blocks_.back().size) {
-            const std::size_t size = nextBlockSize();
-            blocks_.reserve(blocks_.size() + 1);
-            T *room = toolkit::HugePageAllocator<T>().allocate(size);
-            poison(room, size);
-            blocks_.push_back({room, size});
+        if (blocks_.empty() || used_ == blocks_[filling_].size) {
+            if (!blocks_.empty() && filling_ + 1 < blocks_.size()) {
+                ++filling_; // a block that reserve() kept aside
+            } else {
+                const std::size_t size = nextBlockSize();
+                blocks_.reserve(blocks_.size() + 1);
+                T *room = toolkit::HugePageAllocator<T>().allocate(size);
+                poison(room, size);
+                blocks_.push_back({room, size});
+                filling_ = blocks_.size() - 1;
+            }
             used_ = 0;
         }
-        T *room = blocks_.back().room + used_++;
+        T *room = blocks_[filling_].room + used_++;
         unpoison(room, 1);
         return room;
     }
@@ -305,7 +320,8 @@ private:
     std::vector<Block> blocks_;
     T *free_ = nullptr;         // the place of the element destroyed last
     std::size_t freeCount_ = 0; // places in that list
-    std::size_t used_ = 0;      // places taken in the last block
+    std::size_t filling_ = 0;   // the block whose places are handed out; those after it are kept aside
+    std::size_t used_ = 0;      // places taken in that block
 };
 
 /// A list with the reading calls of a std::vector, its insertions and

@@ -312,3 +312,24 @@ TEST(RevisionedList, RoomMadeAheadForManyHoldsThemSideBySide)
     }
     EXPECT_EQ(g_alive, 0);
 }
+
+// A reading makes room for all its rows before the first: a list given room
+// for many takes only the pool's large blocks (on huge pages), none of the
+// small first blocks a list that grows one by one starts with, whose pages
+// each cost a fault of their own.
+TEST(RevisionedList, RoomForManyAtOnceTakesOnlyLargeBlocks)
+{
+    constexpr int n = 400000; // a few large blocks of 32-byte elements
+    {
+        List list;
+        list.makeRoom(n);
+        for (int i = 0; i < n; ++i)
+            list.push_back(Counted(i));
+        int breaks = 0;
+        for (int i = 1; i < n; ++i)
+            breaks += &list[size_t(i)] != &list[size_t(i - 1)] + 1;
+        EXPECT_LE(breaks, 3);
+        EXPECT_EQ(list[size_t(n - 1)].value, n - 1);
+    }
+    EXPECT_EQ(g_alive, 0);
+}

@@ -275,14 +275,16 @@ QString shortLineReason(const ShortLine &l, int version)
 // One reading of a table, in the steps of run().
 class TableReader {
 public:
-    // `lineBound` is at least the number of lines of the text (its count,
-    // countTable): it bounds the rows, for which room is made up front.
-    TableReader(QStringView text, const model::Section &current, ReadMode mode, qint64 lineBound)
+    // `counted` is the text's count (countTable): its lines bound the rows,
+    // for which room is made up front.
+    TableReader(QStringView text, const model::Section &current, ReadMode mode,
+                const model::TableSize &counted)
         : text_(text)
         , lines_(text)
         , current_(current)
         , mode_(mode)
-        , lineBound_(lineBound)
+        , intervalLines_(counted.intervalLines)
+        , lineBound_(counted.intervalLines + counted.sampleLines)
     {
     }
 
@@ -444,6 +446,7 @@ private:
     ReadFailure failure_;
     std::vector<QStringView> fields_;
     int version_ = 0;
+    qint64 intervalLines_;     // at least the number of lines up to the sample header
     qint64 lineBound_;         // at least the number of lines of the text
     double factor_ = 1.0;      // table unit -> section unit
     model::Tops::Running top_; // thickness-only: a top is a length even while the plot shows time
@@ -587,9 +590,10 @@ void TableReader::prepareSection()
     for (qsizetype i = 0; i < sec_.SampleTypes.size(); ++i)
         sampleTypeIndex_.addIfAbsent(sec_.SampleTypes.at(i), i);
     fields_.reserve(32);
-    // Room for the rows' places up front, so that the list of places is not
-    // grown step by step. The lines of the text bound the rows.
-    sec_.intervals.reserve(sec_.intervals.size() + size_t(lineBound_));
+    // Room for the rows up front, so that the list of places is not grown
+    // step by step and a large table's intervals lie on huge pages from the
+    // first. The lines up to the sample header bound the interval rows.
+    sec_.intervals.makeRoom(size_t(intervalLines_));
 }
 
 // One walk over the lines after the header: the interval rows run to the
@@ -617,8 +621,10 @@ bool TableReader::readRows()
                 // for the samples the user adds, so that the first ones do
                 // not move every array of a million (a page of the room is
                 // taken only when it is written).
-                if (const qint64 left = lineBound_ - line_; left > 0)
+                if (const qint64 left = lineBound_ - line_; left > 0) {
                     sec_.samples.reserve(sec_.samples.size() + size_t(left) + size_t(left) / 8);
+                    sec_.samples.makeRoom(size_t(left));
+                }
             }
             continue;
         }
@@ -697,11 +703,14 @@ bool TableReader::finishSection()
 
 bool TableReader::readIntervalRow()
 {
-    // Filled in place; a row that fails ends the read and the scratch section
-    // is dropped with it.
-    sec_.intervals.emplace_back();
-    return sec_.intervals.change(sec_.intervals.size() - 1,
-                                 [this](model::interval &iv) { return readIntervalFields(iv); });
+    // Filled beside the list and moved in whole: one change of the list per
+    // row. A row that fails ends the read and the scratch section is
+    // dropped with it.
+    model::interval iv;
+    if (!readIntervalFields(iv))
+        return false;
+    sec_.intervals.emplace_back(std::move(iv));
+    return true;
 }
 
 // The row's cells in the order of its columns, so that the first cell that
@@ -1243,7 +1252,7 @@ ReadOutcome readCounted(QStringView text, const model::TableSize &counted, const
 {
     if (auto failure = tooLargeToRead(counted, current, mode))
         return ReadOutcome{std::nullopt, std::move(*failure)};
-    TableReader reader(text, current, mode, counted.intervalLines + counted.sampleLines);
+    TableReader reader(text, current, mode, counted);
     ReadOutcome out = reader.run();
     if (out) {
         const bool append = mode == ReadMode::Append && (current.nIntervals() > 0 || current.nSamples() > 0);
@@ -1268,7 +1277,7 @@ ReadOutcome readSectionTable(QStringView text, const model::Section &current, Re
     // before a row of it is built.
     if (readTableHead(text).version >= 1)
         return readCounted(text, countTable(text), current, mode);
-    TableReader reader(text, current, mode, 0); // refused at its head
+    TableReader reader(text, current, mode, {}); // refused at its head
     return reader.run();
 }
 
