@@ -37,54 +37,58 @@ namespace {
 
 // Plain decimals of up to 15 digits ("1600.5", "-105.1", "2000"), most of
 // the cells of a table: the digits and the power of ten are both exact in a
-// double, so one division gives the correctly rounded value.
-std::optional<double> plainDecimal(QStringView s)
+// double, so one division gives the correctly rounded value. The value goes
+// to `out` and the answer is a plain bool: a std::optional<double> handed
+// back and copied stalls on every cell (its two halves are stored apart and
+// read back as one).
+bool plainDecimal(QStringView s, double &out)
 {
     static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const qsizetype n = s.size();
-    qsizetype i = 0;
-    const bool negative = n > 0 && s[0] == u'-';
-    if (negative)
-        ++i;
+    const char16_t *p = s.utf16();
+    const char16_t *const end = p + s.size();
+    const bool negative = p != end && *p == u'-';
+    p += negative;
+    // The whole digits, then the decimals: one test per character. Too many
+    // digits wrap the sum, which is then not used.
     quint64 m = 0;
-    int digits = 0;
-    int decimals = -1;
-    for (; i < n; ++i) {
-        const char16_t c = s[i].unicode();
-        if (c >= u'0' && c <= u'9') {
-            if (++digits > 15)
-                return std::nullopt;
-            m = m * 10 + (c - u'0');
-            if (decimals >= 0)
-                ++decimals;
-        } else if (c == u'.' && decimals < 0) {
-            decimals = 0;
-        } else {
-            return std::nullopt;
-        }
+    const char16_t *const whole = p;
+    for (; p != end && char16_t(*p - u'0') <= 9; ++p)
+        m = m * 10 + quint64(*p - u'0');
+    qsizetype digits = p - whole;
+    qsizetype decimals = 0;
+    if (p != end && *p == u'.') {
+        const char16_t *const fraction = ++p;
+        for (; p != end && char16_t(*p - u'0') <= 9; ++p)
+            m = m * 10 + quint64(*p - u'0');
+        decimals = p - fraction;
+        digits += decimals;
     }
-    if (digits == 0)
-        return std::nullopt;
+    if (p != end || digits == 0 || digits > 15)
+        return false;
     double v = double(m);
     if (decimals > 0)
         v /= kPow10[decimals];
-    return negative ? -v : v;
+    out = negative ? -v : v;
+    return true;
 }
 
 // Numbers as written in files: C locale, finite. Plain decimals are read
 // here, everything else by the toolkit's strict reading.
-std::optional<double> toReal(QStringView s)
+bool toReal(QStringView s, double &out)
 {
-    if (const auto v = plainDecimal(s))
-        return v;
-    return toolkit::parseReal(s);
+    if (plainDecimal(s, out))
+        return true;
+    const std::optional<double> v = toolkit::parseReal(s);
+    if (v)
+        out = *v;
+    return v.has_value();
 }
 
 // Whole numbers as written in files. Plain ones ("2016", "-3", "05"), every
 // whole number of a table the program wrote, are read here; everything else
 // (blanks around, a "+", more digits) by the toolkit's strict reading.
-std::optional<qint64> toInteger(QStringView s)
+bool toInteger(QStringView s, qint64 &out)
 {
     const qsizetype n = s.size();
     const bool negative = n > 0 && s[0] == u'-';
@@ -98,13 +102,24 @@ std::optional<qint64> toInteger(QStringView s)
                 break;
             v = v * 10 + (c - u'0');
         }
-        if (i == n)
-            return negative ? -v : v;
+        if (i == n) {
+            out = negative ? -v : v;
+            return true;
+        }
     }
-    return toolkit::parseInteger(s);
+    const std::optional<qint64> v = toolkit::parseInteger(s);
+    if (v)
+        out = *v;
+    return v.has_value();
 }
 
 bool isNone(QStringView s) { return s.isEmpty() || s == u"_"; }
+
+// Whether two short texts hold the same characters.
+bool sameChars(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && std::equal(a.utf16(), a.utf16() + a.size(), b.utf16());
+}
 
 // A sample row of 14 fields has no "Type"; no row of either table is shorter.
 constexpr size_t kShortestRow = size_t(samplecol::Count - 1);
@@ -377,13 +392,11 @@ private:
     bool real(int column, const char *what, double &out)
     {
         const QStringView cell = fields_[size_t(column)];
-        const auto v = toReal(cell);
-        if (!v)
-            return failCell(column, what,
-                            toolkit::isTooLargeNumber(cell) ? QStringLiteral("is ") + toolkit::kTooLargeNumber
-                                                            : QStringLiteral("is not a number"));
-        out = *v;
-        return true;
+        if (toReal(cell, out))
+            return true;
+        return failCell(column, what,
+                        toolkit::isTooLargeNumber(cell) ? QStringLiteral("is ") + toolkit::kTooLargeNumber
+                                                        : QStringLiteral("is not a number"));
     }
     bool optionalReal(int column, const char *what, double &out)
     {
@@ -391,11 +404,7 @@ private:
     }
     bool integer(int column, const char *what, qint64 &out)
     {
-        const auto v = toInteger(fields_[size_t(column)]);
-        if (!v)
-            return failCell(column, what, "is not a whole number");
-        out = *v;
-        return true;
+        return toInteger(fields_[size_t(column)], out) || failCell(column, what, "is not a whole number");
     }
     // The refusal of a thickness, on the line read last, that no velocity
     // gives a two-way time.
@@ -483,8 +492,12 @@ private:
     qint64 grainSize(QStringView text, const QString &lithClass)
     {
         std::optional<qint64> index;
+        // Cells of a few characters and a class that is mostly the same
+        // string as last time: compared in place, without a call per test.
         const auto memo = std::find_if(grainSizes_.begin(), grainSizes_.end(), [&](const GrainSizeMemo &m) {
-            return m.text.size() == text.size() && m.text == text && m.lithClass == lithClass;
+            return sameChars(m.text, text)
+                && (m.lithClass.constData() == lithClass.constData() ? m.lithClass.size() == lithClass.size()
+                                                                     : m.lithClass == lithClass);
         });
         if (memo != grainSizes_.end()) {
             index = memo->index;
