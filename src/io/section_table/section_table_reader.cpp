@@ -1110,11 +1110,11 @@ namespace {
 // reading splits them at "; ". Lines end as the reading bounds its rows: at
 // LF, or in a text without one, at CR; every line the reading will see is
 // counted, whatever ends it (LF, CRLF or a lone CR, mixed too), so that mixed
-// ends cannot hide lines from the budget.
+// ends cannot hide lines from the budget. It is one walk over the text from
+// TAB to TAB (toolkit::forEachControlChar looks at sixteen characters at a
+// time), so that a table of a million rows is counted in a fraction of its
+// reading.
 //
-// One walk over the text from TAB to TAB (toolkit::nextControlChar looks at
-// many characters at a time), so that a table of a million rows is counted
-// in a fraction of its reading.
 // The first `c` in `text` from `from` on, or npos.
 inline size_t findChar(std::string_view text, char c, size_t from = 0) { return text.find(c, from); }
 inline size_t findChar(std::u16string_view text, char16_t c, size_t from = 0)
