@@ -200,11 +200,10 @@ public:
     /// one by one would take it: one block for a whole import would be an
     /// allocation beyond the largest that the C library keeps for reuse, so
     /// that every import of that size would take its memory fresh from the
-    /// system (a well of 100,000 formations took a third longer). Room for
-    /// many at once skips the small first blocks, whose pages come one by
-    /// one where the large blocks' come in huge pages. The blocks are kept
-    /// aside untouched until the places before them are taken, so that room
-    /// made and not used costs no memory written.
+    /// system (a well of 100,000 formations took a third longer). The blocks
+    /// are kept aside untouched until the places before them are taken, so
+    /// that room made and not used costs no memory written (a reading makes
+    /// room for as many rows as its text has lines).
     void reserve(std::size_t count)
     {
         std::size_t room = freeCount_;
@@ -216,13 +215,12 @@ public:
         if (room >= count)
             return;
         std::size_t wanted = count - room;
-        const bool many = wanted >= kLargeBlock;
         std::vector<Block> added;
         added.reserve(wanted / kBlock + 1);
         blocks_.reserve(blocks_.size() + added.capacity());
         try {
             for (std::size_t k = blocks_.size(); wanted > 0; ++k) {
-                const std::size_t size = many ? kLargeBlock : blockSize(k);
+                const std::size_t size = blockSize(k);
                 added.push_back({toolkit::HugePageAllocator<T>().allocate(size), size});
                 poison(added.back().room, size);
                 wanted -= std::min(wanted, size);

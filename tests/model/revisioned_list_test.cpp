@@ -5,6 +5,7 @@
 
 #include "model/revisioned_list.h"
 
+#include <QFile>
 #include <QString>
 
 #include <algorithm>
@@ -313,23 +314,26 @@ TEST(RevisionedList, RoomMadeAheadForManyHoldsThemSideBySide)
     EXPECT_EQ(g_alive, 0);
 }
 
-// A reading makes room for all its rows before the first: a list given room
-// for many takes only the pool's large blocks (on huge pages), none of the
-// small first blocks a list that grows one by one starts with, whose pages
-// each cost a fault of their own.
-TEST(RevisionedList, RoomForManyAtOnceTakesOnlyLargeBlocks)
+// A reading makes room for as many rows as its text has lines, before the
+// first row: room made and not used takes no memory, however much it is.
+TEST(RevisionedList, RoomMadeAndNotUsedTakesNoMemory)
 {
-    constexpr int n = 400000; // a few large blocks of 32-byte elements
-    {
-        List list;
-        list.makeRoom(n);
-        for (int i = 0; i < n; ++i)
-            list.push_back(Counted(i));
-        int breaks = 0;
-        for (int i = 1; i < n; ++i)
-            breaks += &list[size_t(i)] != &list[size_t(i - 1)] + 1;
-        EXPECT_LE(breaks, 3);
-        EXPECT_EQ(list[size_t(n - 1)].value, n - 1);
-    }
-    EXPECT_EQ(g_alive, 0);
+    const auto residentKiB = [] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return qint64(-1);
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        }
+        return qint64(-1);
+    };
+    const qint64 before = residentKiB();
+    if (before < 0)
+        GTEST_SKIP() << "no resident size to read";
+    List list;
+    list.makeRoom(4'000'000); // 128 MB of places
+    list.push_back(Counted(7));
+    EXPECT_LT(residentKiB() - before, 16 * 1024);
+    EXPECT_EQ(list[0].value, 7);
 }
