@@ -334,6 +334,8 @@ TEST(RevisionedList, RoomMadeAndNotUsedTakesNoMemory)
     List list;
     list.makeRoom(4'000'000); // 128 MB of places
     list.push_back(Counted(7));
-    EXPECT_LT(residentKiB() - before, 16 * 1024);
+    // A quarter of the room at most: under AddressSanitizer the shadow of
+    // the poisoned room, an eighth of it, is written.
+    EXPECT_LT(residentKiB() - before, 32 * 1024);
     EXPECT_EQ(list[0].value, 7);
 }
