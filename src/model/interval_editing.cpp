@@ -615,9 +615,12 @@ qint64 insertIntervalsAtBase(Section &s, std::span<interval> block)
     const qint64 count = qint64(block.size());
     if (count == 0)
         return 0;
-    double added = 0;
+    // Summed as the tops are, so that a block of many beds moves the samples
+    // by its height without the drift of a plain running sum.
+    CompensatedSum sum;
     for (const interval &iv : block)
-        added += iv.thickness;
+        sum.add(iv.thickness);
+    const double added = sum.value();
     s.intervals.insert(s.intervals.cbegin(), std::make_move_iterator(block.begin()),
                        std::make_move_iterator(block.end()));
     // A sample in no interval is left where it is, as addInterval leaves it.

@@ -9,10 +9,16 @@
 // middle of a million intervals, half a million additions, each waiting on
 // the one before.
 //
+// Every sum keeps beside it what its roundings left out (Neumaier's
+// compensated sum), so that a top is the sum of its heights correctly
+// rounded however many beds lie below it: 9,999 beds of 0.1 make a base of
+// 999.9, not 999.89999999998611, and a base a table states is the base it
+// is read and written back as. A plain running sum drifts in its last digits
+// by the number of beds summed.
+//
 // Every sum of tops in the program is made this way (Tops::topOf for a single
-// top, Tops::Running for a walk that reads each top once), so that a top is the same number bit for bit
-// whichever code summed it. The first kRun + 1 tops are the plain running sum; above them a top can differ
-// from that in its last bits, and is no less exact.
+// top, Tops::Running for a walk that reads each top once), so that a top is
+// the same number bit for bit whichever code summed it.
 
 #include "model/index_iterator.h"
 #include "toolkit/huge_pages.h"
@@ -21,6 +27,35 @@
 #include <vector>
 
 namespace model {
+
+/// A sum and what its roundings left out: `sum + correction` stands for the
+/// exact sum of what was added, to within a rounding of the correction.
+struct CompensatedSum {
+    double sum = 0.0;
+    double correction = 0.0;
+
+    /// Adds x. The rounding error of sum + x is worked out exactly (Knuth's
+    /// two-sum, which needs no comparison of sizes, so that four sums can
+    /// run side by side without a branch) and kept in the correction.
+    void add(double x)
+    {
+        const double t = sum + x;
+        const double back = t - sum;
+        correction += (sum - (t - back)) + (x - back);
+        sum = t;
+    }
+    /// Adds another compensated sum, leaving the sum as the rounded whole.
+    void add(const CompensatedSum &other)
+    {
+        add(other.sum);
+        const double c = correction + other.correction;
+        const double t = sum + c;
+        correction = c - (t - sum);
+        sum = t;
+    }
+    /// The sum, rounded once.
+    double value() const { return sum + correction; }
+};
 
 class Tops {
 public:
@@ -36,7 +71,7 @@ public:
     explicit Tops(const std::vector<double> &heights) { resum(heights, 0, heights.size()); }
 
     std::size_t size() const { return local_.size(); }
-    double operator[](std::size_t i) const { return start_[i >> kRunBits] + local_[i]; }
+    double operator[](std::size_t i) const { return topAt(start_[i >> kRunBits], local_[i]); }
     double front() const { return 0.0; }
     double back() const { return (*this)[size() - 1]; }
     const_iterator begin() const { return {this, 0}; }
@@ -70,18 +105,18 @@ public:
         }
         double add(double height)
         {
-            local_ += height;
+            local_.add(height);
             if ((++count_ & (kRun - 1)) == 0) {
-                start_ += local_;
-                local_ = 0.0;
+                start_.add(local_);
+                local_ = {};
             }
-            return start_ + local_;
+            return top();
         }
-        double top() const { return start_ + local_; }
+        double top() const { return topAt(start_, local_); }
 
     private:
-        double start_ = 0.0;
-        double local_ = 0.0;
+        CompensatedSum start_;
+        CompensatedSum local_;
         std::size_t count_ = 0;
     };
 
@@ -94,14 +129,24 @@ public:
     }
 
 private:
+    /// The top a run's start and the sum from it stand for, rounded once:
+    /// the two large parts are added exactly, then what is left of all four.
+    static double topAt(const CompensatedSum &start, const CompensatedSum &local)
+    {
+        const double t = start.sum + local.sum;
+        const double back = t - start.sum;
+        const double error = (start.sum - (t - back)) + (local.sum - back);
+        return t + (error + (start.correction + local.correction));
+    }
+
     // Element n: the heights of the intervals after its run's start up to n,
     // summed from the start; 0 at a run's start.
-    toolkit::HugePageVector<double> local_ = {0.0};
+    toolkit::HugePageVector<CompensatedSum> local_ = {CompensatedSum{}};
     // Element r: the top at element r * kRun, where run r starts.
-    std::vector<double> start_ = {0.0};
+    std::vector<CompensatedSum> start_ = {CompensatedSum{}};
     // Element r: what run r adds, its last local sum plus the height of the
     // interval whose top starts the next run; one for each whole run.
-    std::vector<double> runSum_;
+    std::vector<CompensatedSum> runSum_;
 };
 
 } // namespace model

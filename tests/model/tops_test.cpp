@@ -1,8 +1,10 @@
-// The tops summed in runs: the same numbers however they were reached, and
-// the plain running sum over the first run.
+// The tops summed in runs: the sums of their heights correctly rounded, and
+// the same numbers however they were reached.
 
 #include "model/tops.h"
+#include "toolkit/numbers.h"
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -48,31 +50,52 @@ std::vector<double> randomHeights(std::mt19937 &gen, size_t n)
 
 } // namespace
 
-TEST(Tops, FirstRunIsThePlainRunningSumAndEachTopIsItsRunStartPlusItsRun)
+// Every top is the sum of the heights below it correctly rounded, whatever
+// the number of beds: the sum is checked against one kept in 113 bits, whose
+// own error over a million heights lies far below a double's last place.
+TEST(Tops, EveryTopIsTheSumOfItsHeightsCorrectlyRounded)
 {
-    std::mt19937 gen(5);
-    const std::vector<double> h = randomHeights(gen, 3 * R + 17);
-    const model::Tops tops(h);
-    double plain = 0.0;
-    for (size_t i = 1; i <= R; ++i) {
-        plain += h[i - 1];
-        ASSERT_TRUE(sameBits(tops[i], plain)) << i;
+    std::mt19937 gen(7);
+    const auto repeated = [](size_t n, double h) { return std::vector<double>(n, h); };
+    const auto decimals = [&](size_t n, int lowMillis, int highMillis) {
+        std::uniform_int_distribution<int> millis(lowMillis, highMillis);
+        std::vector<double> h(n);
+        for (double &v : h)
+            v = millis(gen) / 1000.0;
+        return h;
+    };
+    std::vector<double> wide(5 * R + 3);
+    for (double &v : wide)
+        v = std::ldexp(std::uniform_real_distribution<double>(-1.0, 1.0)(gen), int(gen() % 40) - 20);
+    const struct {
+        const char *name;
+        std::vector<double> heights;
+    } columns[] = {
+        {"10,000 beds of 0.1", repeated(10000, 0.1)},
+        {"2,000 beds of 0.37", repeated(2000, 0.37)},
+        {"1,000,000 beds of 0.1", repeated(1000000, 0.1)},
+        {"beds of 0.001 to 30 m", decimals(300000, 1, 30000)},
+        {"beds of -3 to 3 m", decimals(20000, -3000, 3000)},
+        {"heights from 1e-6 to 1e6, either sign", wide},
+    };
+    for (const auto &c : columns) {
+        SCOPED_TRACE(c.name);
+        const model::Tops tops(c.heights);
+        model::Tops::Running running;
+        __float128 exact = 0;
+        ASSERT_EQ(tops[0], 0.0);
+        for (size_t i = 1; i < tops.size(); ++i) {
+            exact += c.heights[i - 1];
+            const double rounded = double(exact);
+            ASSERT_TRUE(sameBits(tops[i], rounded))
+                << "top " << i << ": " << tops[i] << " against " << rounded;
+            ASSERT_TRUE(sameBits(running.add(c.heights[i - 1]), rounded)) << "top " << i;
+        }
     }
-    // Above, the runs' own sums: the start of run 2 plus what run 2 adds.
-    double start = 0.0;
-    for (size_t r = 0; r < 2; ++r) {
-        double run = 0.0;
-        for (size_t k = r * R + 1; k <= (r + 1) * R; ++k)
-            run += h[k - 1];
-        start += run;
-    }
-    double local = 0.0;
-    for (size_t k = 2 * R + 1; k <= 2 * R + 10; ++k)
-        local += h[k - 1];
-    EXPECT_TRUE(sameBits(tops[2 * R], start));
-    EXPECT_TRUE(sameBits(tops[2 * R + 10], start + local));
-    EXPECT_EQ(tops.front(), 0.0);
-    EXPECT_TRUE(sameBits(tops.back(), tops[tops.size() - 1]));
+    // The bases that a plain running sum left off in their last digits.
+    EXPECT_EQ(toolkit::decimalText(model::Tops(repeated(10000, 0.1))[9999]), QStringLiteral("999.9"));
+    EXPECT_EQ(toolkit::decimalText(model::Tops(repeated(2000, 0.37))[1999]), QStringLiteral("739.63"));
+    EXPECT_EQ(toolkit::decimalText(model::Tops(repeated(1000000, 0.1))[999999]), QStringLiteral("99999.9"));
     EXPECT_EQ(model::Tops().size(), 1u);
     EXPECT_EQ(model::Tops().back(), 0.0);
 }

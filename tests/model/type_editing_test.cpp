@@ -1,6 +1,7 @@
 #include "model/interval_editing.h"
 #include "model/table_budget.h"
 #include "model/type_editing.h"
+#include "toolkit/numbers.h"
 
 #include <vector>
 
@@ -47,6 +48,26 @@ TEST(IntervalBlocks, InsertingAtTheBaseKeepsEverySampleOnItsInterval)
     EXPECT_DOUBLE_EQ(s.sampleAt(2).DistAboveBase, 0.5);
     EXPECT_EQ(insertIntervalsAtBase(s, {}), 0);
     EXPECT_EQ(s.sampleAt(1).Interval_num, 3);
+}
+
+// A block of many beds lifts the samples by its height, not by a running sum
+// that drifts in its last digits (999.89999999998611 for 9,999 beds of 0.1).
+TEST(IntervalBlocks, ABlockOfManyBedsLiftsTheSamplesByItsHeight)
+{
+    Section s;
+    interval old;
+    old.thickness = 1;
+    s.intervals = {old};
+    Sample sample;
+    sample.Interval_num = 1;
+    sample.distWithinInverval = sample.DistAboveBase = 0.2;
+    s.samples = {sample};
+    interval bed;
+    bed.thickness = 0.1;
+    std::vector<interval> block(9999, bed);
+    ASSERT_EQ(insertIntervalsAtBase(s, block), 9999);
+    EXPECT_EQ(toolkit::decimalText(s.sampleAt(1).DistAboveBase), QStringLiteral("1000.1"));
+    EXPECT_EQ(s.sampleAt(1).distWithinInverval, 0.2);
 }
 
 namespace {

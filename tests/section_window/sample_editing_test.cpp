@@ -855,20 +855,25 @@ TEST_F(SamplePageTest, HeightsWorkedOutOnThePageCarryNoNoiseOfTheSums)
 // The height the user types is stored as typed, and the other one is worked
 // out without the noise of the sum or difference: 0.2 over a base of 9.75
 // is 9.95 and 0.2 again, not 0.199999999999999. Bases from the small to the
-// very large, one left off by summing (0.3 + 8.15 is 8.450000000000001).
+// very large, one left off by summing (0.3 + 8.15 is 8.450000000000001), and
+// bases summed over thousands of beds, which a plain running sum leaves off
+// in their last digits (999.89999999998611 for 9,999 beds of 0.1).
 struct TypedHeightBase {
     const char *name;
-    std::vector<const char *> thicknesses; // the last holds the samples
-    const char *base;                      // the decimal the base stands for
+    std::vector<std::pair<const char *, int>> beds; // thickness, how many; the last bed holds the samples
+    const char *base;                               // the decimal the base stands for
 };
 const TypedHeightBase kTypedHeightBases[] = {
-    {"9.75", {"9.75", "2"}, "9.75"},       {"a sum of 8.450000000000001", {"0.3", "8.15", "2"}, "8.45"},
-    {"2500.3", {"2500.3", "2"}, "2500.3"}, {"99,999.9", {"99999.9", "2"}, "99999.9"},
-    {"1e6", {"1000000", "2"}, "1000000"},
+    {"9.75", {{"9.75", 1}, {"2", 1}}, "9.75"},
+    {"a sum of 8.450000000000001", {{"0.3", 1}, {"8.15", 1}, {"2", 1}}, "8.45"},
+    {"2500.3", {{"2500.3", 1}, {"2", 1}}, "2500.3"},
+    {"99,999.9", {{"99999.9", 1}, {"2", 1}}, "99999.9"},
+    {"1e6", {{"1000000", 1}, {"2", 1}}, "1000000"},
+    {"10,000 beds, 9,999 of 0.1", {{"0.1", 9999}, {"2", 1}}, "999.9"},
+    {"2,000 beds of 0.37", {{"0.37", 2000}}, "739.63"},
 };
 // Heights within the interval, typed, in thousandths.
 const int kTypedWithinMillis[] = {200, 300, 50, 1, 1230, 1999};
-
 // base + within as the decimal text a person would write.
 QString decimalSum(const char *base, int withinMillis)
 {
@@ -883,17 +888,21 @@ TEST_F(SamplePageTest, ATypedHeightIsStoredAsTypedAndTheOtherCarriesNoNoise)
         SCOPED_TRACE(b.name);
         w->section.intervals.clear();
         w->section.samples = {};
-        for (const char *t : b.thicknesses) {
+        double topBed = 0;
+        for (const auto &[t, count] : b.beds) {
             model::interval iv;
-            iv.thickness = *toolkit::parseReal(QString::fromLatin1(t));
+            iv.thickness = topBed = *toolkit::parseReal(QString::fromLatin1(t));
             iv.GS_base = iv.GS_top = -1; // nothing for a read to tell
-            w->section.intervals.push_back(iv);
+            for (int c = 0; c < count; ++c)
+                w->section.intervals.push_back(iv);
         }
         model::CoordinateSamplesIntervals(w->section);
         w->FillIntervalsListBox();
         w->FillSamplesListBox();
-        const qint64 k = qint64(b.thicknesses.size());
+        const qint64 k = w->nIntervals();
         for (int millis : kTypedWithinMillis) {
+            if (millis / 1000.0 > topBed)
+                continue; // past the top of the column
             const QString within = toolkit::decimalText(millis / 1000.0);
             const QString above = decimalSum(b.base, millis);
             SCOPED_TRACE(within.toStdString() + " / " + above.toStdString());

@@ -2,6 +2,7 @@
 // shapes of the table, and the faults it must not have (locale-dependent
 // numbers, indexes past their lists, texts that break rows).
 
+#include "io/section_table/section_table_reader.h"
 #include "io/section_table/section_table_writer.h"
 #include "io/section_table/table_format.h"
 #include "model/tops.h"
@@ -196,6 +197,42 @@ TEST(SectionTableWriter, CumulativeThicknessIsTheTopsOfTheWrittenThicknesses)
     const QStringList lines = sectiontable::writeDataTable(s).split('\n');
     for (size_t n = 1; n <= written.size(); ++n)
         ASSERT_EQ(lines[qsizetype(n)].split('\t').at(3), toolkit::decimalText(tops[n])) << "interval " << n;
+}
+
+// A table of 2,000 beds of 0.37 as a field app writes it, each "Cumm Thick."
+// the decimal sum, is read and saved as it was: a running sum that drifts
+// over many beds wrote 43.2899999999999 for 43.29 and 739.630000000007 for
+// 739.63.
+TEST(SectionTableWriter, ATableOfManyBedsIsSavedAsItWasRead)
+{
+    model::Section s;
+    for (int k = 0; k < 2000; ++k) {
+        model::interval iv;
+        iv.thickness = 0.37;
+        s.intervals.push_back(iv);
+    }
+    QStringList lines = sectiontable::writeDataTable(s).split('\n');
+    for (int n = 1; n <= 2000; ++n) {
+        QStringList fields = lines[n].split('\t');
+        const int hundredths = 37 * n;
+        QString sum = QStringLiteral("%1.%2").arg(hundredths / 100).arg(hundredths % 100, 2, 10, QChar(u'0'));
+        while (sum.endsWith(u'0'))
+            sum.chop(1);
+        if (sum.endsWith(u'.'))
+            sum.chop(1);
+        fields[3] = sum;
+        lines[n] = fields.join('\t');
+    }
+    const QString table = lines.join('\n');
+    const auto read = sectiontable::readSectionTable(table, model::Section(),
+                                                     sectiontable::ReadMode::Replace);
+    ASSERT_TRUE(read);
+    const QStringList saved = sectiontable::formatDataTable(read.result->section).split('\n');
+    ASSERT_EQ(saved.size(), lines.size());
+    for (int n = 1; n <= 2000; ++n)
+        ASSERT_EQ(saved[n].split(u'\t').at(3).toStdString(), lines[n].split(u'\t').at(3).toStdString())
+            << "interval " << n;
+    EXPECT_EQ(saved.join('\n'), table);
 }
 
 // Save Data writes the table in chunks as it is made: the same bytes as the
