@@ -112,6 +112,23 @@ void sumFrom(KeptTops &kept, size_t from, size_t to)
     kept.ascending = descent == KeptTops::kNoDescent;
 }
 
+// A copy of `old` for a change that inserts or removes heights at `from`,
+// after which the tops are summed again from there up: the sums above it
+// are left out rather than copied to be written over, and the lists get
+// room for the `n` heights they will hold, so that none is copied twice.
+std::shared_ptr<KeptTops> copiedForShift(const KeptTops &old, size_t from, size_t n)
+{
+    auto kept = std::make_shared<KeptTops>();
+    kept->tops = Tops(old.tops, from, n + 1);
+    kept->ascending = old.ascending;
+    kept->firstDescent = old.firstDescent;
+    kept->heights.reserve(std::max(n, old.heights.size()));
+    kept->heights = old.heights;
+    kept->negativeHeights = old.negativeHeights;
+    kept->lengthRuns = old.lengthRuns;
+    return kept;
+}
+
 // The kept tops brought up to the intervals after `change`, from `old`
 // (which nothing else holds when `reuse` is set); nothing when the change
 // does not fit them.
@@ -124,7 +141,13 @@ std::shared_ptr<KeptTops> updated(const Section &s, const std::shared_ptr<const 
         || change.from > std::min(n, m)
         || (change.shift > 0 && change.to - change.from < size_t(change.shift)))
         return nullptr;
-    auto kept = reuse ? std::const_pointer_cast<KeptTops>(old) : std::make_shared<KeptTops>(*old);
+    std::shared_ptr<KeptTops> kept;
+    if (reuse)
+        kept = std::const_pointer_cast<KeptTops>(old);
+    else if (change.shift == 0)
+        kept = std::make_shared<KeptTops>(*old);
+    else
+        kept = copiedForShift(*old, change.from, n);
     std::vector<double> &h = kept->heights;
     if (change.shift > 0) {
         h.insert(h.begin() + std::ptrdiff_t(change.from), size_t(change.shift), 0.0);

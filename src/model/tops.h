@@ -23,6 +23,7 @@
 #include "model/index_iterator.h"
 #include "toolkit/huge_pages.h"
 
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -53,8 +54,9 @@ struct CompensatedSum {
         correction = c - (t - sum);
         sum = t;
     }
-    /// The sum, rounded once.
-    double value() const { return sum + correction; }
+    /// The sum, rounded once; an infinite sum as it is (its correction is
+    /// no number).
+    double value() const { return std::isfinite(sum) ? sum + correction : sum; }
 };
 
 class Tops {
@@ -69,6 +71,11 @@ public:
     Tops() = default;
     /// The tops of intervals of these heights (element i: interval i + 1).
     explicit Tops(const std::vector<double> &heights) { resum(heights, 0, heights.size()); }
+    /// The sums of `other` up to top `keep`, with room for `size` tops, to
+    /// be summed on by resum(heights, keep, ...): a copy for heights that
+    /// came or went above `keep`, which leaves out the sums above it that
+    /// the resum would write again.
+    Tops(const Tops &other, std::size_t keep, std::size_t size);
 
     std::size_t size() const { return local_.size(); }
     double operator[](std::size_t i) const { return topAt(start_[i >> kRunBits], local_[i]); }
@@ -136,7 +143,7 @@ private:
         const double t = start.sum + local.sum;
         const double back = t - start.sum;
         const double error = (start.sum - (t - back)) + (local.sum - back);
-        return t + (error + (start.correction + local.correction));
+        return std::isfinite(t) ? t + (error + (start.correction + local.correction)) : t;
     }
 
     // Element n: the heights of the intervals after its run's start up to n,

@@ -98,6 +98,9 @@ TEST(Tops, EveryTopIsTheSumOfItsHeightsCorrectlyRounded)
     EXPECT_EQ(toolkit::decimalText(model::Tops(repeated(1000000, 0.1))[999999]), QStringLiteral("99999.9"));
     EXPECT_EQ(model::Tops().size(), 1u);
     EXPECT_EQ(model::Tops().back(), 0.0);
+    // A height of no finite size makes the tops above it infinite, as a plain sum does.
+    const std::vector<double> infinite = model::Tops({1.0, HUGE_VAL, 1.0}).toVector();
+    EXPECT_EQ(infinite, (std::vector<double>{0.0, 1.0, HUGE_VAL, HUGE_VAL}));
 }
 
 TEST(Tops, SummedAgainAfterAChangeEqualAFreshSum)
