@@ -142,6 +142,10 @@ protected:
     void failingFromTheEnd(const std::function<void(std::size_t, Handover &)> &handOver,
                            const QString &otherCommand)
     {
+        // The preparation's texts and lists are Qt's, which allocate through
+        // malloc alone: where a sanitizer keeps malloc, nothing there fails.
+        if (!testsupport::failingMalloc())
+            GTEST_SKIP() << "malloc does not fail under a sanitizer";
         const std::optional<Handover> whole = runFailing(std::numeric_limits<std::size_t>::max(), handOver);
         ASSERT_TRUE(whole && whole->lived);
         ASSERT_EQ(whole->frontTitle, kDocument) << "read without a failure";
