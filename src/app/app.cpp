@@ -2,19 +2,24 @@
 
 #include "app/doc_window_and_menu.h"
 #include "io/type_tables/ui/preferences_notice.h"
+#include "model/vocabularies.h"
 #include "section_window/column_canvas.h"
 #include "section_window/window1.h"
 #include "shell/about_window.h"
 #include "shell/file_types1.h"
 #include "shell/main_menu_bar.h"
 #include "toolkit/logging.h"
+#include "toolkit/open_file.h"
+#include "toolkit/out_of_memory.h"
 #include "toolkit/ui/prompts.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFileOpenEvent>
 
+#include <cerrno>
 #include <csignal>
+#include <new>
 
 namespace {
 QString &resourceFolderOverride()
@@ -53,6 +58,24 @@ QString App::resourceFolder()
 }
 
 void App::setResourceFolder(const QString &folder) { resourceFolderOverride() = folder; }
+
+bool App::readBuiltInLithologies()
+{
+    // Every lithology type the program makes takes its class, group and
+    // colour from the list: a program that started without it would make
+    // types with none, in silence. Read here, it is kept for the session.
+    try {
+        (void)model::builtInLithologies();
+        return true;
+    } catch (const std::bad_alloc &) {
+        const QString text = QStringLiteral("The built-in lithology list could not be read: %1. Brevan "
+                                            "Vadizar cannot start.")
+                                 .arg(toolkit::systemErrorText(ENOMEM));
+        qCCritical(lcApp).noquote() << text;
+        toolkit::prompts().message(nullptr, text);
+        return false;
+    }
+}
 
 void App::startUp(const QStringList &documents)
 {
@@ -99,8 +122,15 @@ Window1 *App::Event_OpenDocument(const QString &path)
     w->activateWindow();
     DocWindowAndMenu1::noteActivated(w);
     // A document handed to the program is read into the window opened for it;
-    // one that cannot be read says why.
-    w->ReadData(path);
+    // one that cannot be read says why. Memory running out in the read's own
+    // preparation is told as File > Open tells it: no command's catch
+    // surrounds a document handed over at start, and one handed over while
+    // another window's command waits for its sheet is not that command's.
+    try {
+        w->ReadData(path);
+    } catch (const toolkit::NotFinished &) {
+        w->tellNotFinished(MainMenuBar::caption(mainMenuBar().item(QStringLiteral("FileOpen"))));
+    }
     w->Canvas1()->update();
     return w;
 }

@@ -23,6 +23,9 @@ public:
     static QString LongVersion();
     static QString PackageInfo() { return QString(); }
 
+    // Reads the built-in lithology list, before any window exists; false,
+    // the user told, when it cannot be read, and the program does not start.
+    static bool readBuiltInLithologies();
     // Registers the file types, binds the application's commands, opens the
     // default section window and one window per document.
     void startUp(const QStringList &documents);

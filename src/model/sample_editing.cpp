@@ -308,8 +308,8 @@ std::optional<qint64> addedSampleNumber(const Section &s, qint64 sampleToDisplay
     return s.hasSample(sampleToDisplay) ? sampleToDisplay : s.nSamples() + 1;
 }
 
-CommitOutcome commitSample(Section &s, qint64 &sampleToDisplay, const std::optional<Sample> &newSample,
-                           const SampleEntry &entry)
+CommitOutcome commitOutcome(const Section &s, qint64 sampleToDisplay, bool newSample,
+                            const SampleEntry &entry)
 {
     if (!newSample && !s.hasSample(sampleToDisplay))
         return CommitOutcome::NoSample;
@@ -321,6 +321,15 @@ CommitOutcome commitSample(Section &s, qint64 &sampleToDisplay, const std::optio
         && s.sampleAt(sampleToDisplay).Interval_num == 0;
     if (!s.hasInterval(entry.Interval_num) && !staysInNone)
         return CommitOutcome::NoInterval;
+    return CommitOutcome::Committed;
+}
+
+CommitOutcome commitSample(Section &s, qint64 &sampleToDisplay, const std::optional<Sample> &newSample,
+                           const SampleEntry &entry)
+{
+    if (const CommitOutcome refused = commitOutcome(s, sampleToDisplay, newSample.has_value(), entry);
+        refused != CommitOutcome::Committed)
+        return refused;
 
     // What the sample was before, so that its old link can be dropped.
     qint64 formerInterval = 0;

@@ -199,6 +199,11 @@ enum class CommitOutcome {
     NoInterval, // the entry names no interval of the section: nothing happened
 };
 
+/// What commitSample would do with `entry`, changing nothing: a refusal is
+/// known, and told, before a change of the section begins.
+CommitOutcome commitOutcome(const Section &s, qint64 sampleToDisplay, bool newSample,
+                            const SampleEntry &entry);
+
 /// The number a new sample committed with `entry` takes (see commitSample):
 /// it goes in at sample sampleToDisplay, or after the last; nothing when it
 /// would not be stored.

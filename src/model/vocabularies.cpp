@@ -11,6 +11,8 @@
 #include <QJsonParseError>
 #include <QtDebug>
 
+#include <new>
+
 // bv_core is a static library: make sure its compiled-in resources are
 // registered before the first lookup, whatever the linker kept.
 static void initCoreResources()
@@ -34,22 +36,28 @@ Lithology makeType(const char *name, const char *lithClass, const char *group, C
     return l;
 }
 
-std::vector<BuiltInLithology> parseBuiltInList()
+// Reads the list whole, or throws std::bad_alloc. The list is compiled into
+// the program, so a reading that fails ran out of memory, and Qt does not
+// always say so: a decompression that failed leaves the resource empty, or
+// not to be parsed. The cause is logged.
+std::vector<BuiltInLithology> readBuiltInList()
 {
     initCoreResources();
-    std::vector<BuiltInLithology> rows;
+    const auto failed = [](const QString &why) {
+        qCWarning(lcModel).noquote() << "The built-in lithology list cannot be read:" << why;
+        return std::bad_alloc();
+    };
     QFile file(QStringLiteral(":/lithologies.json"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcModel) << "The built-in lithology list is missing from the program's resources";
-        return rows;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        throw failed(QStringLiteral("its resource could not be opened"));
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray()) {
-        qCWarning(lcModel) << "The built-in lithology list cannot be read:" << error.errorString();
-        return rows;
-    }
+    if (error.error != QJsonParseError::NoError || !doc.isArray())
+        throw failed(error.errorString());
     const QJsonArray array = doc.array();
+    if (array.isEmpty())
+        throw failed(QStringLiteral("it holds no lithology"));
+    std::vector<BuiltInLithology> rows;
     rows.reserve(size_t(array.size()));
     for (const QJsonValue &value : array) {
         const QJsonObject o = value.toObject();
@@ -106,7 +114,10 @@ void StandardDataTypes(Section &s)
 
 const std::vector<BuiltInLithology> &builtInLithologies()
 {
-    static const std::vector<BuiltInLithology> rows = parseBuiltInList();
+    // Kept once read whole, and only then: a static whose initialisation
+    // throws is not initialised, and the next use (in any thread, one at a
+    // time) reads the list again.
+    static const std::vector<BuiltInLithology> rows = readBuiltInList();
     return rows;
 }
 

@@ -25,7 +25,10 @@ struct BuiltInLithology {
     QString group;
     QString color; // "#RRGGBB"
 };
-/// The built-in list, parsed once.
+/// The built-in list, parsed once and kept. A reading that runs out of
+/// memory is kept for no one: it throws std::bad_alloc (a command's
+/// preparation reports it) and the next use reads the list again. The
+/// program reads it at start-up, before any window exists.
 const std::vector<BuiltInLithology> &builtInLithologies();
 
 /// Looks a lithology name up in the built-in list (whole text, case-insensitive,

@@ -321,16 +321,21 @@ void Window1::PushButtonUpDateSample_Action()
     // otherwise every field is checked before anything is stored.
     if (!addingSample && !section.hasSample(sampleToDisplay))
         return;
-    // Every field and the saved table's size are checked, and room is made
-    // for a new sample, before anything is stored.
+    // Every field, the interval chosen and the saved table's size are
+    // checked, and room is made for a new sample, before anything is stored:
+    // a refusal is told before the change begins.
     const std::optional<model::Sample> newSample = addingSample ? tempSample : std::nullopt;
     model::SamplePageCheck check;
+    model::CommitOutcome outcome = model::CommitOutcome::NoSample;
     model::TableSize tableSize;
     std::optional<QString> tooLarge;
     std::optional<qint64> number; // of a new sample
     if (!preparePageCommand(PushButtonUpDateSample()->text(), [&] {
             check = model::checkSamplePage(section, page);
             if (!check.values)
+                return;
+            outcome = model::commitOutcome(section, sampleToDisplay, newSample.has_value(), *check.values);
+            if (outcome != model::CommitOutcome::Committed)
                 return;
             // The section must stay one that File > Open reads back once saved.
             tableSize = model::tableSizeWithSample(section, newSample ? 0 : sampleToDisplay, *check.values);
@@ -347,6 +352,16 @@ void Window1::PushButtonUpDateSample_Action()
         toolkit::prompts().message(this, check.error);
         return;
     }
+    switch (outcome) {
+    case model::CommitOutcome::NoSample:
+        return;
+    case model::CommitOutcome::NoInterval:
+        // Nothing is stored; the page and the add mode stay as they are.
+        toolkit::prompts().message(this, kNoInterval);
+        return;
+    case model::CommitOutcome::Committed:
+        break;
+    }
     if (tooLarge) {
         toolkit::prompts().message(this, *tooLarge);
         return;
@@ -355,16 +370,9 @@ void Window1::PushButtonUpDateSample_Action()
     sectionlists::SectionChange sectionChange(*this);
     if (number)
         sectionChange.rows(ListboxSamples(), RowChange::Inserted, *number, 1);
-    switch (model::commitSample(section, sampleToDisplay, newSample, *check.values)) {
-    case model::CommitOutcome::NoSample:
+    if (model::commitSample(section, sampleToDisplay, newSample, *check.values)
+        != model::CommitOutcome::Committed)
         return;
-    case model::CommitOutcome::NoInterval:
-        // Nothing was stored; the page and the add mode stay as they are.
-        toolkit::prompts().message(this, kNoInterval);
-        return;
-    case model::CommitOutcome::Committed:
-        break;
-    }
     model::keepTableSize(section, tableSize);
     if (addingSample)
         tempSample = std::as_const(section).sampleAt(sampleToDisplay);

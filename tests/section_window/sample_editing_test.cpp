@@ -12,6 +12,7 @@
 #include "support/ui_support.h"
 #include "toolkit/dates.h"
 #include "toolkit/numbers.h"
+#include "toolkit/out_of_memory.h"
 #include "toolkit/ui/listbox_model.h"
 #include "toolkit/ui/tab_panel.h"
 
@@ -26,6 +27,7 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -406,8 +408,26 @@ TEST_F(SamplePageTest, AddSampleBeginsInTheSelectedIntervalOrOnTheEmptyRow)
     EXPECT_TRUE(w->TextFieldSampID()->text().isEmpty());
 }
 
+// Scripted prompts that note, for each message, whether a change of a
+// section had begun while it showed.
+class ChangeNotingPrompts : public testsupport::ScriptedPrompts {
+public:
+    QList<bool> changeBegunAt;
+    void message(QWidget *parent, const QString &text) override
+    {
+        changeBegunAt << toolkit::changeBegun();
+        ScriptedPrompts::message(parent, text);
+    }
+};
+
 TEST_F(SamplePageTest, CommitWithoutAnIntervalIsRefusedAndTheAddGoesOn)
 {
+    // A refusal changes nothing, so it is told before a change begins: a
+    // failure elsewhere while it shows is not one inside a change.
+    auto noting = std::make_unique<ChangeNotingPrompts>();
+    ChangeNotingPrompts *told = noting.get();
+    prompts_ = told;
+    toolkit::setPrompts(std::move(noting));
     w->intervalToDisplay = 2;
     ASSERT_TRUE(w->ModifyAddSample_Action());
     chooseInterval(0); // the user picks the blank row
@@ -425,6 +445,7 @@ TEST_F(SamplePageTest, CommitWithoutAnIntervalIsRefusedAndTheAddGoesOn)
     EXPECT_EQ(w->PushButtonUpDateSample()->text(), QStringLiteral("Add Sample"));
     for (qint64 i = 1; i <= 3; ++i)
         EXPECT_FALSE(idsIn(i).contains(QStringLiteral("X")));
+    EXPECT_EQ(told->changeBegunAt, QList<bool>{false});
 
     // Interval 1 is 2 thick: the sample goes to its base, and the user is told.
     prompts().script.push_back(ExpectMessage{pastThickness("99", "2")});
@@ -439,9 +460,11 @@ TEST_F(SamplePageTest, CommitWithoutAnIntervalIsRefusedAndTheAddGoesOn)
     // A stored sample moved onto the blank row is refused the same way.
     chooseSampleRow(0);
     w->PopupMenuInterval()->setCurrentIndex(0);
+    told->changeBegunAt.clear();
     prompts().script.push_back(ExpectMessage{});
     w->PushButtonUpDateSample()->click();
     EXPECT_EQ(w->section.sampleAt(1).Interval_num, 1);
+    EXPECT_EQ(told->changeBegunAt, QList<bool>{false});
 }
 
 TEST_F(SamplePageTest, UpdateRefusesWhatTheSectionCouldNotReadBack)
