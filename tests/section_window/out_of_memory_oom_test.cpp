@@ -241,9 +241,9 @@ protected:
             r.told =
                 QStringLiteral("the child exited (%1) in the middle of the run").arg(WEXITSTATUS(status));
         }
-        const QStringList lines = words.trimmed().split(u'\n');
-        r.told += QStringLiteral("\nits last words on standard error:\n")
-            + lines.mid(std::max<qsizetype>(0, lines.size() - 5)).join(u'\n');
+        if (const QStringList lines = words.trimmed().split(u'\n', Qt::SkipEmptyParts); !lines.isEmpty())
+            r.told += QStringLiteral("\nits last words on standard error:\n")
+                + lines.mid(std::max<qsizetype>(0, lines.size() - 5)).join(u'\n');
         return r;
     }
 
