@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,7 +30,21 @@ constexpr char kMark[] = "\n--- crashed, signal ";
 constexpr char kFailedThrown[] = "--- the failing allocation, thrown on, was asked for at\n";
 constexpr char kFailedSilent[] = "--- the failing allocation, given as a nullptr, was asked for at\n";
 
-void writeAll(const char *p, std::size_t n)
+// The handler's own code lies in a section of its own, so that its frames
+// are read past however many of them a stack shows (a sanitizer's
+// backtrace adds its own).
+#define BV_CRASH_HANDLER_CODE [[gnu::section("bv_crash_handler")]]
+extern "C" const char __start_bv_crash_handler[];
+extern "C" const char __stop_bv_crash_handler[];
+
+bool inCrashHandler(const void *code)
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(code);
+    return at >= reinterpret_cast<std::uintptr_t>(__start_bv_crash_handler)
+        && at < reinterpret_cast<std::uintptr_t>(__stop_bv_crash_handler);
+}
+
+BV_CRASH_HANDLER_CODE void writeAll(const char *p, std::size_t n)
 {
     while (n > 0) {
         const ssize_t written = write(STDERR_FILENO, p, n);
@@ -42,7 +57,7 @@ void writeAll(const char *p, std::size_t n)
 
 // Allocates nothing: what crashed may have been the allocator's caller, or
 // the heap itself.
-void onCrash(int signal)
+BV_CRASH_HANDLER_CODE void onCrash(int signal)
 {
     char head[sizeof kMark + 16];
     std::size_t n = sizeof kMark - 1;
@@ -57,8 +72,7 @@ void onCrash(int signal)
     writeAll(head, n);
     void *frames[128];
     const int count = backtrace(frames, 128);
-    if (count > 1) // the first frame is this handler's own
-        backtrace_symbols_fd(frames + 1, count - 1, STDERR_FILENO);
+    backtrace_symbols_fd(frames, count, STDERR_FILENO);
     if (const FailedAllocation failed = lastFailedAllocation(); failed.count > 0) {
         if (failed.thrown)
             writeAll(kFailedThrown, sizeof kFailedThrown - 1);
@@ -135,7 +149,7 @@ QString stackText(const QList<QByteArray> &frames)
     QStringList text;
     for (const QByteArray &line : frames) {
         const Frame f = parseFrame(line);
-        if (!inFailingAllocator(f.code))
+        if (!inFailingAllocator(f.code) && !inCrashHandler(f.code))
             text << QStringLiteral("  %1: %2")
                         .arg(f.module.isEmpty() ? QStringLiteral("?") : QFileInfo(f.module).fileName(),
                              f.symbol);
@@ -189,14 +203,15 @@ enum class Whose { Skipped, Program, Qt };
 
 Whose whose(const Frame &f)
 {
-    if (f.module.isEmpty() || inFailingAllocator(f.code))
+    if (f.module.isEmpty() || inFailingAllocator(f.code) || inCrashHandler(f.code))
         return Whose::Skipped; // in no module (a call through a null pointer): its caller's
     Dl_info own{}, at{};
     const bool inTestBinary = dladdr(reinterpret_cast<const void *>(&readCrashReport), &own)
         && dladdr(f.code, &at) && own.dli_fbase == at.dli_fbase;
     if (!inTestBinary) {
         const QString file = QFileInfo(f.module).fileName();
-        for (const char *runtime : {"libc.so", "libm.so", "libstdc++.so", "libgcc_s.so", "ld-linux"})
+        for (const char *runtime : {"libc.so", "libm.so", "libstdc++.so", "libgcc_s.so", "ld-linux",
+                                    "libasan.so", "libubsan.so", "libtsan.so"})
             if (file.startsWith(QLatin1String(runtime)))
                 return Whose::Skipped;
         return Whose::Qt;

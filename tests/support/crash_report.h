@@ -7,7 +7,8 @@
 // program's own or Qt's.
 //
 // A frame is read past the C and C++ runtime (libc, libstdc++, libgcc, the
-// standard library's templates) and the test's allocator: their caller's
+// standard library's templates, a sanitizer's), the crash's handler and the
+// test's allocator: their caller's
 // code is the one that crashed or asked. A frame in a library is Qt's (Qt's
 // libraries and plugins, and what they call). A frame in the test binary,
 // which holds bv_core, bv_ui and the tests, is the program's, unless its
