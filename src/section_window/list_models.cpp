@@ -24,6 +24,12 @@ namespace {
 // Qt counts rows in an int; a section that held more would show its first rows.
 int rowsFor(qint64 records) { return int(std::clamp<qint64>(records, 0, std::numeric_limits<int>::max())); }
 
+// The role the lists' rows change in, made once at start. The lists are told
+// of a change while it is under way, where a failed allocation must end the
+// program by its guard; a list of roles made there from braces would crash
+// instead, as Qt's list does not check the memory it is given.
+const QList<int> kDisplayRole{Qt::DisplayRole};
+
 } // namespace
 
 // ---- rows of records ---------------------------------------------------------
@@ -79,7 +85,7 @@ void RecordListModel::tailChanged(int fromRow, int firstColumn, int lastColumn)
 {
     fromRow = std::max(fromRow, 0);
     if (fromRow < rows_ && firstColumn <= lastColumn)
-        Q_EMIT dataChanged(index(fromRow, firstColumn), index(rows_ - 1, lastColumn), {Qt::DisplayRole});
+        Q_EMIT dataChanged(index(fromRow, firstColumn), index(rows_ - 1, lastColumn), kDisplayRole);
 }
 
 void RecordListModel::apply(RowChange change, qint64 first, qint64 count)
@@ -153,7 +159,7 @@ void RecordListModel::changed(qint64 first, qint64 last)
     const qint64 bottom = std::max<qint64>(first, 1);
     if (bottom > top)
         return;
-    Q_EMIT dataChanged(index(int(bottom - 1), 0), index(int(top - 1), columnCount() - 1), {Qt::DisplayRole});
+    Q_EMIT dataChanged(index(int(bottom - 1), 0), index(int(top - 1), columnCount() - 1), kDisplayRole);
     if (runningColumn() >= 0)
         tailChanged(int(top), runningColumn(), runningColumn());
 }

@@ -342,7 +342,13 @@ QString listed(const QStringList &items)
 {
     if (items.size() <= 1)
         return items.value(0);
-    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.back();
+    // Joined in place: a part of the list taken out (QList::mid) writes
+    // into memory it never checked it was given, which a question made
+    // while memory runs out must not.
+    QString text = items.front();
+    for (qsizetype i = 1; i + 1 < items.size(); ++i)
+        text += QStringLiteral(", ") + items[i];
+    return text + QStringLiteral(" and ") + items.back();
 }
 
 QString replacedBytesText(const ReplacedBytes &replaced)

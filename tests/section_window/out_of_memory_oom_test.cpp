@@ -1,8 +1,10 @@
 // Commands run out of memory at each of their allocations in turn, through
 // the real window: after each, the section is as it was before the command
 // (and the user was told), or the program ended; there is no third outcome.
-// An allocation fails through operator new and through malloc alike (Qt's
-// text and lists), see failing_new.h.
+// A failure once the section began to change must end the program by the
+// guard's own abort, never carry on, and a crash in the program's own code
+// is a fault. An allocation fails through operator new and through malloc
+// alike (Qt's text and lists), see failing_new.h.
 
 #include "import/columns/ui/parse_text_file_window.h"
 #include "import/well_data/ui/borehole_window.h"
@@ -12,6 +14,7 @@
 #include "section_window/list_models.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
+#include "support/crash_report.h"
 #include "support/failing_new.h"
 #include "support/section_snapshot.h"
 #include "support/test_support.h"
@@ -31,10 +34,13 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -114,29 +120,40 @@ protected:
 
     // What came of a command run with an allocation failing.
     enum class Outcome : char {
-        Completed = 'c', // the failing allocation never came, or was taken in its stride; `done` held
-        Told = 't',      // the user was told and the section and its lists are as they were
-        Ended = 'e',     // the program ended: the failure left the command, or crashed in Qt's code
-        Wrong = 'w',     // anything else: a half-changed section carried on, a wrong result
+        Completed = 'c',   // the failing allocation never came, or was taken in its stride; `done` held
+        Told = 't',        // the user was told and the section and its lists are as they were
+        Ended = 'e',       // the failure left the command, where no code above it catches it
+        Guarded = 'g',     // it came inside a change, and the guard ended the program: its words, an abort
+        CrashedInQt = 'q', // the program crashed in Qt's code (or a library's that Qt calls)
+        WentOnInQt = 'k',  // it came inside a change, and Qt's code went on over the nullptr in silence
+        Wrong = 'w', // anything else: a half-changed section carried on, a crash in the program's code, a
+                     // wrong result
     };
+    static bool ended(Outcome o)
+    {
+        return o == Outcome::Ended || o == Outcome::Guarded || o == Outcome::CrashedInQt;
+    }
     struct Run {
         Outcome outcome = Outcome::Wrong;
-        bool reached = false;     // the failing allocation came
-        bool changeEnded = false; // it came inside a change, which ends the program there
-        QString told;             // the messages shown
+        bool reached = false;      // the failing allocation came
+        bool insideChange = false; // it came while a change had begun, which ends the program there
+        QString told;              // the messages shown; for a crash, where it crashed
     };
 
     // Runs `command` with its k-th allocation failing (FailingAllocation,
-    // operator new and malloc alike). An allocation inside a change is let
-    // through and counted as the end of the program (toolkit::ChangeBegun
-    // ends it; see AFailureAfterTheChangeBeganEndsTheRun); one that leaves
-    // the command ends it too, as no code above a command catches it. A
-    // command that completes is checked by `done`.
+    // operator new and malloc alike). A failure inside a change ends the
+    // program there (toolkit::ChangeBegun; see
+    // AFailureAfterTheChangeBeganEndsTheRun), so a run that comes back from
+    // one carried on over a half change. A failure that leaves the command
+    // ends the program too, as no code above a command catches it. A command
+    // that completes is checked by `done`, once no allocation fails: a
+    // command that cannot tell whether it did its work gives false, and
+    // `done` finds it whole or not.
     Run runFailing(std::size_t k, const std::function<bool()> &command, const std::function<bool()> &done)
     {
         const QString before = sectionSnapshot(w->section);
         answers->messagesShown.clear();
-        bool did = false, left = false;
+        bool did = false, left = false, thrown = false;
         Run run;
         {
             FailingAllocation failing(k, &toolkit::changeBegun);
@@ -146,38 +163,124 @@ protected:
                 left = true;
             }
             run.reached = failing.reached();
-            run.changeEnded = failing.endedRun();
+            run.insideChange = failing.failedInsideChange();
+            thrown = failing.thrownSinceFailure();
         }
-        if (left || run.changeEnded)
+        const testsupport::Owner asker = run.insideChange ? testsupport::failedAllocationAsker()
+                                                          : testsupport::Owner{};
+        if (run.insideChange) {
+            if (thrown)
+                run.outcome = Outcome::Wrong; // caught inside the change
+            else if (!asker.program)
+                run.outcome = Outcome::WentOnInQt;
+            else // the program's own request given a nullptr, taken in its stride (a stable sort's buffer)
+                run.outcome = done() ? Outcome::Completed : Outcome::Wrong;
+        } else if (left)
             run.outcome = Outcome::Ended;
-        else if (did || !run.reached)
+        else if (did || !run.reached || done())
             run.outcome = done() ? Outcome::Completed : Outcome::Wrong;
         else if (sectionSnapshot(w->section) == before && answers->messagesShown.size() == 1
                  && w->ListboxIntervals()->model()->rowCount() == w->nIntervals()
                  && w->ListboxSamples()->model()->rowCount() == w->nSamples())
             run.outcome = Outcome::Told;
         run.told = answers->messagesShown.join(u'\n');
-        if (run.outcome == Outcome::Wrong)
+        if (run.outcome == Outcome::WentOnInQt)
+            run.told = QStringLiteral("asked for in %1").arg(asker.where);
+        else if (run.insideChange && run.outcome == Outcome::Wrong)
+            run.told += thrown
+                ? QStringLiteral(
+                    "\n(the failure inside a change was thrown, caught, and the program went on)")
+                : QStringLiteral("\n(the program's own request failed inside a change, and it went on)");
+        else if (run.outcome == Outcome::Wrong)
             run.told += QStringLiteral("\n(the command %1)")
                             .arg(did ? QStringLiteral("did its work") : QStringLiteral("did nothing"));
+        if (run.outcome == Outcome::Wrong && run.reached)
+            run.told += QStringLiteral("\nthe failing allocation was asked for at\n")
+                + testsupport::failedAllocationText();
         return run;
+    }
+
+    // How a child that died in its run ended (its wait status, its standard
+    // error): by the guard, with the guard's own words as the last the
+    // program wrote and an abort; by a crash in Qt's code; or otherwise, a
+    // fault: a crash in the program's code, an abort not the guard's, an
+    // exit in the middle of the run.
+    static Run endOf(int status, const QByteArray &log)
+    {
+        Run r;
+        r.reached = true;
+        const std::optional<testsupport::CrashReport> crash = testsupport::readCrashReport(log);
+        const bool signalled = WIFSIGNALED(status);
+        QString words = QString::fromLocal8Bit(log);
+        if (crash && signalled && WTERMSIG(status) == crash->signal) {
+            words = crash->before;
+            QStringView last = QStringView(words).trimmed();
+            last = last.mid(last.lastIndexOf(u'\n') + 1);
+            if (crash->signal == SIGABRT
+                && last
+                    == QLatin1String("Out of memory while a section was being changed: the program ends.")) {
+                r.outcome = Outcome::Guarded;
+                return r;
+            }
+            if (!crash->crashed.program) {
+                r.outcome = Outcome::CrashedInQt;
+                r.told = crash->where();
+                return r;
+            }
+            r.told =
+                QStringLiteral("crashed in the program's code, %1:\n%2").arg(crash->where(), crash->stack);
+            if (crash->failed)
+                r.told += QStringLiteral("\nafter the failing allocation, %1, was asked for in %2:\n%3")
+                              .arg(crash->thrown ? QStringLiteral("thrown on")
+                                                 : QStringLiteral("given as a nullptr"),
+                                   crash->asked.where, crash->failedAt);
+        } else if (signalled) {
+            r.told =
+                QStringLiteral("the child died of signal %1 and reported no crash").arg(WTERMSIG(status));
+        } else {
+            r.told =
+                QStringLiteral("the child exited (%1) in the middle of the run").arg(WEXITSTATUS(status));
+        }
+        if (const QStringList lines = words.trimmed().split(u'\n', Qt::SkipEmptyParts); !lines.isEmpty())
+            r.told += QStringLiteral("\nits last words on standard error:\n")
+                + lines.mid(std::max<qsizetype>(0, lines.size() - 5)).join(u'\n');
+        return r;
     }
 
     // Runs a command (through `run`, which calls runFailing) with its k-th
     // allocation failing, for k = 1, 2, ... until a run needs fewer, each
     // time from the same section (`start`, shown by show()), and hands each
-    // run to `seen`.
+    // run to `seen`. Then prints how many runs the guard ended, and names
+    // those that Qt's code crashed or went on in.
     //
     // The runs are made in a child process of the test, one after the other
-    // while they leave the program as it could go on (told, completed, or a
-    // failure inside a change let through). A run that ends the program
-    // (the failure left the command, through Qt's code) ends the child, and
-    // so does a failure that crashes in Qt's code, which does not always
-    // check what malloc gives it: the next run starts in a new child.
-    void sweep(const std::function<Run(std::size_t)> &run, const model::Section &start,
+    // while they leave the program as it could go on (told or completed). A
+    // run that ends the program ends the child, and the next run starts in a
+    // new one: a failure that left the command; a failure inside a change,
+    // which the guard ends; a crash, whose stacks the child writes
+    // (testsupport::reportCrashes). A crash in the program's own code is a
+    // fault. One in Qt's code (its libraries, or its header templates; see
+    // crash_report.h), which does not check every malloc, is an end the
+    // program cannot keep Qt from, and so is Qt's code going on in silence
+    // over a nullptr it was given inside a change: neither is the program's
+    // fault, nor is it hidden; each is counted and named, and the runs go on
+    // past it.
+    void sweep(const QString &what, const std::function<Run(std::size_t)> &run, const model::Section &start,
                const std::function<bool(std::size_t, const Run &)> &seen)
     {
-        std::size_t k = 1;
+        // The child's standard error: the guard's words, a crash's stack.
+        std::FILE *log = std::tmpfile();
+        ASSERT_NE(log, nullptr);
+        const int logFd = fileno(log);
+        std::size_t k = 1, guarded = 0;
+        std::map<QString, QList<std::size_t>> qts; // what Qt's code did, and where: which allocations failing
+        const auto tally = [&](const Run &r) {
+            guarded += r.outcome == Outcome::Guarded;
+            if (r.outcome == Outcome::CrashedInQt)
+                qts[QStringLiteral("crashed, ") + r.told].push_back(k);
+            if (r.outcome == Outcome::WentOnInQt)
+                qts[QStringLiteral("went on in silence, ") + r.told].push_back(k);
+        };
         for (bool more = true; more;) {
             // The child has no thread but its own: Qt's pool (a paint
             // shares its fills with it) starts anew there.
@@ -189,23 +292,28 @@ protected:
             ASSERT_GE(child, 0);
             if (child == 0) {
                 close(pipeEnds[0]);
-                // Qt's words on exceptions through its loop, and the test's
-                // own on what the child meets: what counts comes through the pipe.
+                // The test's own words on what the child meets go nowhere:
+                // what counts comes through the pipe, and how the child
+                // ended through its standard error, each run's alone.
                 const int quiet = open("/dev/null", O_WRONLY);
-                dup2(quiet, STDERR_FILENO);
                 dup2(quiet, STDOUT_FILENO);
+                dup2(logFd, STDERR_FILENO);
+                fcntl(STDERR_FILENO, F_SETFL, O_APPEND);
+                testsupport::reportCrashes();
                 for (std::size_t j = k;; ++j) {
+                    if (ftruncate(STDERR_FILENO, 0) != 0)
+                        _exit(1);
                     show(start);
                     const Run r = run(j);
                     answers->script.clear();
                     processEvents();
                     const QByteArray told = r.told.toUtf8();
                     const quint32 size = quint32(told.size());
-                    const char head[3] = {char(r.outcome), r.reached ? 'r' : '-', r.changeEnded ? 'c' : '-'};
+                    const char head[3] = {char(r.outcome), r.reached ? 'r' : '-', r.insideChange ? 'c' : '-'};
                     if (write(pipeEnds[1], head, 3) != 3 || write(pipeEnds[1], &size, 4) != 4
                         || write(pipeEnds[1], told.constData(), size) != ssize_t(size))
                         _exit(1);
-                    if (!r.reached || (r.outcome == Outcome::Ended && !r.changeEnded))
+                    if (!r.reached || r.outcome == Outcome::Ended || r.outcome == Outcome::Wrong)
                         _exit(0);
                 }
             }
@@ -220,62 +328,89 @@ protected:
                 }
                 return true;
             };
+            bool died = false; // in run k
             for (;; ++k) {
                 char head[3];
                 quint32 size = 0;
-                Run r;
                 if (!readAll(head, 3) || !readAll(&size, 4)) {
-                    // The child died in run k: a crash is an end too.
-                    r.outcome = Outcome::Ended;
-                    r.reached = true;
-                    more = seen(k, r);
-                    ++k;
+                    died = true;
                     break;
                 }
                 QByteArray told(qsizetype(size), Qt::Uninitialized);
                 if (size > 0 && !readAll(told.data(), size))
                     told.clear();
+                Run r;
                 r.outcome = Outcome(head[0]);
                 r.reached = head[1] == 'r';
-                r.changeEnded = head[2] == 'c';
+                r.insideChange = head[2] == 'c';
                 r.told = QString::fromUtf8(told);
+                tally(r);
                 more = seen(k, r) && r.reached && k < 100000u;
-                if (!more || (r.outcome == Outcome::Ended && !r.changeEnded)) {
+                if (!more || r.outcome == Outcome::Ended || r.outcome == Outcome::Wrong) {
                     ++k;
                     break;
                 }
             }
             close(pipeEnds[0]);
-            int status = 0;
-            if (!more)
+            if (!died && !more)
                 kill(child, SIGKILL);
+            int status = 0;
             waitpid(child, &status, 0);
+            if (died) {
+                QByteArray words;
+                char chunk[4096];
+                ssize_t got = 0;
+                while ((got = pread(logFd, chunk, sizeof chunk, off_t(words.size()))) > 0)
+                    words.append(chunk, got);
+                const Run r = endOf(status, words);
+                tally(r);
+                more = seen(k, r) && k < 100000u;
+                ++k;
+            }
         }
+        std::fclose(log);
+        std::size_t inQt = 0;
+        for (const auto &[doing, at] : qts)
+            inQt += std::size_t(at.size());
+        std::printf("%s: %zu allocations failed in turn; %zu ended by the guard; Qt's doing: %zu\n",
+                    qPrintable(what), k - 1, guarded, inQt);
+        for (const auto &[doing, at] : qts) {
+            QStringList numbers;
+            for (std::size_t n : at.first(std::min<qsizetype>(at.size(), 12)))
+                numbers << QString::number(n);
+            if (at.size() > 12)
+                numbers << QStringLiteral("%1 more").arg(at.size() - 12);
+            std::printf("  Qt's code %s (allocation %s failing)\n", qPrintable(doing),
+                        qPrintable(numbers.join(QStringLiteral(", "))));
+        }
+        std::fflush(stdout);
     }
 
     // sweep, where a failure before the section began to change is told
     // and leaves the section and its lists as they were, and one after
     // ends the program. Both outcomes must come: the command can fail
     // before it changes anything.
-    void everyFailure(const std::function<Run(std::size_t)> &run,
+    void everyFailure(const QString &what, const std::function<Run(std::size_t)> &run,
                       const model::Section &start = testsupport::sectionWithSamples())
     {
-        std::size_t told = 0, ended = 0;
-        sweep(run, start, [&](std::size_t k, const Run &r) {
+        std::size_t told = 0, ends = 0;
+        const bool failedBefore = HasFailure(); // each command swept whole
+        sweep(what, run, start, [&](std::size_t k, const Run &r) {
             SCOPED_TRACE(testing::Message() << "allocation " << k << " fails");
             EXPECT_NE(r.outcome, Outcome::Wrong) << qPrintable(r.told);
             told += r.reached && r.outcome == Outcome::Told;
-            ended += r.outcome == Outcome::Ended;
-            return !HasFailure();
+            ends += ended(r.outcome);
+            return HasFailure() == failedBefore;
         });
         EXPECT_GT(told, 0u);
-        EXPECT_GT(ended, 0u);
+        EXPECT_GT(ends, 0u);
     }
     void everyFailure(const char *item, const std::function<bool()> &done,
                       const model::Section &start = testsupport::sectionWithSamples())
     {
         const QString name = QString::fromLatin1(item);
         everyFailure(
+            name,
             [&](std::size_t k) {
                 return runFailing(
                     k, [&] { return mainMenuBar().dispatch(name); }, done);
@@ -341,7 +476,7 @@ TEST_F(OutOfMemoryTest, ColumnImport)
                "B\tSandstone\t1.5\tSharp\n"
                "C\tTuffite\t0.5\t\n");
     file.close();
-    everyFailure([&](std::size_t k) {
+    everyFailure(QStringLiteral("Parse Column's OK"), [&](std::size_t k) {
         Run run;
         answers->script.push_back(testsupport::answerDialog<ParseTextFileWindow>([&](ParseTextFileWindow *d) {
             d->PopupMenu2()->setCurrentIndex(2);
@@ -475,8 +610,9 @@ TEST_F(OutOfMemoryTest, AnotherWindowsChangeUnderASheet)
             d->reject();
         }));
     };
-    std::size_t changesEnded = 0, toldByB = 0;
+    std::size_t guarded = 0, toldByB = 0;
     sweep(
+        QStringLiteral("Update Interval under Set Plot Scale"),
         [&](std::size_t k) {
             setPlotScale();
             return runFailing(
@@ -496,10 +632,10 @@ TEST_F(OutOfMemoryTest, AnotherWindowsChangeUnderASheet)
             EXPECT_NE(r.outcome, Outcome::Wrong) << qPrintable(r.told);
             EXPECT_FALSE(r.told.contains(QStringLiteral("Set Plot Scale"))) << qPrintable(r.told);
             toldByB += r.told.startsWith(QStringLiteral("\"Update Interval\" could not be finished"));
-            changesEnded += r.changeEnded;
+            guarded += r.outcome == Outcome::Guarded;
             return !HasFailure();
         });
-    EXPECT_GT(changesEnded, 0u);
+    EXPECT_GT(guarded, 0u);
     EXPECT_GT(toldByB, 0u);
 }
 
@@ -539,6 +675,7 @@ TEST_F(OutOfMemoryTest, AddWellData)
     const QString whole = sectionSnapshot(w->section);
 
     everyFailure(
+        QStringLiteral("Add Well Data's OK"),
         [&](std::size_t k) {
             BoreholeWindow *sheet = openSheet();
             const Run run = runFailing(
@@ -644,13 +781,14 @@ TEST_F(OutOfMemoryTest, PageButtonsAndPasteSection)
         ASSERT_TRUE(c.done()) << qPrintable(answers->messagesShown.join(u'\n'));
         answers->messagesShown.clear();
         everyFailure(
+            QString::fromLatin1(c.name),
             [&](std::size_t k) {
                 c.begin();
                 Run run = runFailing(
                     k,
                     [&] {
                         c.button->click();
-                        return c.done();
+                        return false;
                     },
                     c.done);
                 if (run.outcome == Outcome::Told && run.told.contains(QStringLiteral("could not be finished"))
@@ -715,16 +853,17 @@ TEST_F(OutOfMemoryTest, PaletteDeleteAndUnitChange)
     };
     for (const auto &c : commands) {
         SCOPED_TRACE(c.name);
-        std::size_t changesEnded = 0;
+        std::size_t guarded = 0;
         const bool failedBefore = HasFailure(); // each command swept whole
         sweep(
+            QStringLiteral("the palette's %1").arg(QString::fromLatin1(c.name)),
             [&](std::size_t k) {
                 p->RefreshMe();
                 return runFailing(
                     k,
                     [&] {
                         c.run();
-                        return c.done();
+                        return false;
                     },
                     c.done);
             },
@@ -732,9 +871,9 @@ TEST_F(OutOfMemoryTest, PaletteDeleteAndUnitChange)
             [&](std::size_t k, const Run &r) {
                 SCOPED_TRACE(testing::Message() << "allocation " << k << " fails");
                 EXPECT_NE(r.outcome, Outcome::Wrong) << qPrintable(r.told);
-                changesEnded += r.changeEnded;
+                guarded += r.outcome == Outcome::Guarded;
                 return HasFailure() == failedBefore;
             });
-        EXPECT_GT(changesEnded, 0u);
+        EXPECT_GT(guarded, 0u);
     }
 }

@@ -5,7 +5,9 @@
 // posix_memalign too (Qt's text and lists allocate through malloc), in
 // bv_oom_tests alone: in the other test binaries it would hide allocations
 // from the sanitizers. Where a sanitizer is active only operator new is
-// replaced, since the sanitizer's own malloc must stay in place.
+// replaced, since the sanitizer's own malloc must stay in place. Without
+// one, it also sees every exception thrown (__cxa_throw), to tell a failure
+// thrown on from one given as a nullptr.
 
 #include <cstddef>
 
@@ -19,23 +21,43 @@ bool failingMalloc();
 // new and malloc give nullptr. Only that one fails; those after it succeed,
 // as memory freed while unwinding would let them.
 //
-// Where `endsRun` is given and says true when that allocation comes, the
-// program would end there rather than carry on (a change of a section has
-// begun, toolkit::changeBegun): the allocation is counted as the end of the
-// run and succeeds, and the test looks no further at what the command did.
+// Where `insideChange` is given, it is asked when that allocation comes
+// whether a change of a section has begun (toolkit::changeBegun): the
+// allocation fails there all the same, and the program is to end over it
+// (toolkit::ChangeBegun), which the test then expects of the run.
 class FailingAllocation {
 public:
-    explicit FailingAllocation(std::size_t failAt, bool (*endsRun)() = nullptr);
+    explicit FailingAllocation(std::size_t failAt, bool (*insideChange)() = nullptr);
     ~FailingAllocation();
     FailingAllocation(const FailingAllocation &) = delete;
     FailingAllocation &operator=(const FailingAllocation &) = delete;
 
     // The `failAt`-th allocation came.
     bool reached() const;
-    // It came while `endsRun` said true.
-    bool endedRun() const;
+    // It came while `insideChange` said true.
+    bool failedInsideChange() const;
+    // An exception was thrown on this thread since it failed: operator new's
+    // std::bad_alloc, or Qt's when it met the nullptr of malloc. Where no
+    // throw can be seen (under a sanitizer), whether the request was one
+    // that throws.
+    bool thrownSinceFailure() const;
     // Allocations counted so far.
     std::size_t count() const;
 };
+
+// The last allocation that failed on this thread: where it was asked for
+// (its stack's return addresses, innermost first; none before one came) and
+// whether the failure was thrown on (FailingAllocation::thrownSinceFailure).
+// Read without allocating, so that a crash's handler can write it.
+struct FailedAllocation {
+    void *const *frames;
+    int count;
+    bool thrown;
+};
+FailedAllocation lastFailedAllocation();
+
+// Whether `code` (an address in a stack) lies in this allocator's own
+// functions, which a crash's stack shows above whoever asked for the memory.
+bool inFailingAllocator(const void *code);
 
 } // namespace testsupport
