@@ -45,7 +45,7 @@ public:
 struct Handover {
     bool lived = false;       // the handover returned: no failure left it
     bool reached = false;     // the failing allocation came
-    bool changeEnded = false; // it came inside a change, which ends the program there
+    bool changeEnded = false; // it came inside a change, where the program is to end
     quint64 count = 0;        // allocations made while armed
     QStringList told;         // the messages shown
     QString frontTitle;       // the front window's title afterwards, and its intervals
@@ -63,7 +63,7 @@ public:
     ~Armed()
     {
         run_.reached = failing_.reached();
-        run_.changeEnded = failing_.endedRun();
+        run_.changeEnded = failing_.failedInsideChange();
         run_.count = failing_.count();
     }
     Armed(const Armed &) = delete;
