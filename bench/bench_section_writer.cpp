@@ -10,17 +10,19 @@
 // the machine's cost of them (a run of the same rounds) is printed beside.
 // BM_WriteVersusCostModel: Save Data's writing of 1,000,000 intervals to a
 // file over what a cost model says a sound writer takes for the same table
-// (target: at most 0.92). The model (ModelRows) makes every row with
+// (target: at most 0.94). The model (ModelRows) makes every row with
 // standard parts: each of its 14 numbers by std::to_chars at 15 significant
 // digits, its whole numbers by std::to_chars, its texts by Qt's UTF-8
 // encoder, its date by localtime_r; and it writes the writer's own bytes,
 // made beforehand, to a file in the same chunks through the same file writes.
 // The two take turns a chunk at a time (saveInTurns). On a 15-core virtual
-// machine at load 2-13 the model took 1.0-1.2 s for 270 MB (the writing of
-// the bytes 0.07-0.09 s of it) and Save Data 0.83-0.87 of that, about 12
-// times the writing alone; planted, a busy loop that made Save Data a sixth
-// slower gave 0.98-1.00. So 0.92 leaves room for a loaded machine, and fails
-// a writer a sixth slower than this one.
+// machine at load 2-19 the model took 1.0-1.7 s for 270 MB (the writing of
+// the bytes 0.06-0.09 s of it) and Save Data 0.84-0.90 of that. The figure
+// moves from one half hour to the next by up to 5 %, with the machine, and
+// holds within 1 % in a run; a writer a sixth slower gives 7/6 of it, at
+// least 0.98. So 0.94 leaves room for the machine and fails such a writer.
+// Printed beside: Save Data over the writing of its bytes alone
+// (write_over_copy, 15-16 in these turns).
 // BM_DecimalShortestFirst: the decimal text of the numbers of 1,000,000 rows
 // (toolkit::decimalChars, which starts from the shortest digits that read
 // back as the value) over the same text found by rounding to 15 digits for
@@ -58,7 +60,7 @@ constexpr int kLarge = 1000000;
 constexpr int kRounds = 5;
 constexpr int kModelRounds = 5;
 constexpr int kScalingRounds = 9;
-constexpr double kWriteOverModelTarget = 0.92;
+constexpr double kWriteOverModelTarget = 0.94;
 
 // A section whose rows carry what field work gives: positions, dates, notes
 // of a few lines, sample IDs, contacts, grain sizes, formations, velocities.
