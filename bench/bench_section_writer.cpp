@@ -22,7 +22,7 @@
 // holds within 1 % in a run; a writer a sixth slower gives 7/6 of it, at
 // least 0.98. So 0.94 leaves room for the machine and fails such a writer.
 // Printed beside: Save Data over the writing of its bytes alone
-// (write_over_copy, 15-16 in these turns).
+// (write_over_copy, 14-17 in these turns).
 // BM_DecimalShortestFirst: the decimal text of the numbers of 1,000,000 rows
 // (toolkit::decimalChars, which starts from the shortest digits that read
 // back as the value) over the same text found by rounding to 15 digits for
