@@ -383,16 +383,27 @@ QString decimalText(double value)
     return QString::fromLatin1(buf, decimalChars(value, buf));
 }
 
+int decimalCharsReadBack(double value, char *out, double &readBack)
+{
+    readBack = value;
+    if (!std::isfinite(value) || value == 0) {
+        out[0] = '0';
+        return 1;
+    }
+    const RoundedDigits r = roundedDigits(value);
+    const int n = digitsAsText(r, out);
+    // Digits that read back as the value itself need no reading.
+    if (!r.exact)
+        readBack = readDecimal(std::string_view(out, std::size_t(n))).value_or(value);
+    return n;
+}
+
 double decimalRounded(double value)
 {
-    if (!std::isfinite(value) || value == 0)
-        return value;
-    // Digits that read back as the value itself need no reading.
-    if (roundedDigits(value).exact)
-        return value;
     char buf[kDecimalCharsMax];
-    const int n = decimalChars(value, buf);
-    return readDecimal(std::string_view(buf, std::size_t(n))).value_or(value);
+    double rounded = value;
+    decimalCharsReadBack(value, buf, rounded);
+    return rounded;
 }
 
 double exportRounded(double value)

@@ -69,6 +69,10 @@ int decimalCharsByRounding(double value, char *out);
 /// kDecimalDigits significant digits. 0, -0 and values that are not finite are
 /// returned as they are.
 double decimalRounded(double value);
+/// decimalChars(value, out), and in `readBack` decimalRounded(value), both
+/// from the one finding of the digits: for a writer that writes a number and
+/// goes on with what its text reads back as.
+int decimalCharsReadBack(double value, char *out, double &readBack);
 
 /// Significant digits kept by every export (SVG, SedLog): more than any
 /// measurement or drawing carries, fewer than a double's 15 to 17, so that

@@ -41,6 +41,29 @@ char *writeOneDecimal(char *out, double v)
     v = finiteOrZero(v);
     // As Format: the shortest digits that read back as the value, so that
     // 2.25 rounds as the user sees it (to 2.3), rounded half away from zero.
+    // Those digits lie within half a unit in the last place of the value, so
+    // they round as the value itself wherever no half (a multiple of 0.05 that
+    // is not one of 0.1) lies that near: ten times the value, which a product
+    // gives within a unit of its last place, is then clearly off its nearest
+    // half, and rounds to the tenths as a whole number. Only values at or next
+    // to a half, or too large for a whole number of tenths, find their digits.
+    const double magnitude = std::fabs(v);
+    if (magnitude < 1e15) {
+        const double tenths = magnitude * 10;
+        const double whole = std::floor(tenths);
+        const double offHalf = tenths - whole - 0.5;
+        if (std::fabs(offHalf) > tenths * 0x1p-40) {
+            const quint64 n = quint64(whole) + (offHalf > 0 ? 1 : 0);
+            char *o = out;
+            if (v < 0 && n != 0)
+                *o++ = '-';
+            if (n >= 10) // no leading zero: 0.5 is written ".5"
+                o = std::to_chars(o, o + kIntegerCharsMax, n / 10).ptr;
+            *o++ = '.';
+            *o++ = char('0' + n % 10);
+            return o;
+        }
+    }
     char sci[48];
     const auto res = std::to_chars(sci, sci + sizeof sci, std::fabs(v), std::chars_format::scientific);
     char digits[20];

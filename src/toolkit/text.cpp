@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace toolkit {
 
@@ -270,18 +272,34 @@ QString asTabField(const QString &text, QChar lineBreak)
     return out;
 }
 
-void appendCleanField(QByteArray &out, QStringView text, char lineBreak)
+char *writeCleanField(char *out, QStringView text, char lineBreak)
 {
     const char16_t *p = text.utf16();
     const qsizetype n = text.size();
-    if (n == 0)
-        return;
-    // Written in place: no UTF-16 unit gives more than 3 bytes (a surrogate
-    // pair, two units, gives 4).
-    const qsizetype start = out.size();
-    out.resize(start + 3 * n);
-    char *o = out.data() + start;
+    char *o = out;
     for (qsizetype i = 0; i < n; ++i) {
+        // Most texts are printable ASCII: four units at a time, read as one
+        // word, each its own byte, when none is at or above 0x80 and none below
+        // a blank (a TAB, a line end). A unit below a blank sets the top bit of
+        // its lane in the difference; a borrow from it can set that of the next
+        // lane too, which only sends those units the long way.
+        if constexpr (std::endian::native == std::endian::little) {
+            while (i + 4 <= n) {
+                quint64 units;
+                std::memcpy(&units, p + i, sizeof units);
+                if ((units & 0xFF80FF80FF80FF80u) != 0
+                    || ((units - 0x0020002000200020u) & 0x8000800080008000u) != 0)
+                    break;
+                o[0] = char(units);
+                o[1] = char(units >> 16);
+                o[2] = char(units >> 32);
+                o[3] = char(units >> 48);
+                o += 4;
+                i += 4;
+            }
+            if (i == n)
+                break;
+        }
         char32_t u = p[i];
         if (u < 0x80) {
             if (u == u'\t') {
@@ -317,7 +335,19 @@ void appendCleanField(QByteArray &out, QStringView text, char lineBreak)
             *o++ = char(0x80 | (u & 0x3F));
         }
     }
-    out.resize(o - out.constData());
+    return o;
+}
+
+void appendCleanField(QByteArray &out, QStringView text, char lineBreak)
+{
+    if (text.isEmpty())
+        return;
+    // Written in place: no UTF-16 unit gives more than 3 bytes (a surrogate
+    // pair, two units, gives 4).
+    const qsizetype start = out.size();
+    out.resize(start + kCleanFieldBytesPerUnit * text.size());
+    char *data = out.data();
+    out.resize(writeCleanField(data + start, text, lineBreak) - data);
 }
 
 QString shownPart(const QString &text, qsizetype limit)

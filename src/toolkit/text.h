@@ -120,6 +120,11 @@ QString asTabField(const QString &text, QChar lineBreak = u' ');
 /// asTabField(text, lineBreak).toUtf8() appended to out in one pass, for the
 /// writers that build whole tables as bytes. A lone surrogate becomes U+FFFD.
 void appendCleanField(QByteArray &out, QStringView text, char lineBreak = ' ');
+/// The bytes appendCleanField appends, written to `out`, which has room for
+/// kCleanFieldBytesPerUnit bytes for every UTF-16 unit of the text; returns
+/// the end of what it wrote. For writers that gather a row's cells first.
+constexpr qsizetype kCleanFieldBytesPerUnit = 3;
+char *writeCleanField(char *out, QStringView text, char lineBreak = ' ');
 
 /// More characters of one line than any screen or page shows across.
 constexpr qsizetype kShownCharacters = 2000;

@@ -225,8 +225,19 @@ TEST(DecimalText, ShortestDigitsGiveTheTextOfTheRounding)
         char fast[kDecimalCharsMax], rounding[kDecimalCharsMax];
         const std::string text(fast, size_t(decimalChars(v, fast)));
         ASSERT_EQ(text, std::string(rounding, size_t(decimalCharsByRounding(v, rounding))));
-        // decimalRounded is what the text reads back as.
+        // decimalRounded is what the text reads back as, and the writers' one
+        // finding of both gives the two.
         ASSERT_EQ(decimalRounded(v), *parseReal(QString::fromStdString(text))) << text;
+        char both[kDecimalCharsMax];
+        double readBack = 0;
+        ASSERT_EQ(std::string(both, size_t(decimalCharsReadBack(v, both, readBack))), text);
+        ASSERT_EQ(readBack, decimalRounded(v)) << text;
+    }
+    for (double v : {0.0, -0.0, HUGE_VAL, -HUGE_VAL, std::nan("")}) {
+        char both[kDecimalCharsMax];
+        double readBack = 0;
+        ASSERT_EQ(std::string(both, size_t(decimalCharsReadBack(v, both, readBack))), "0");
+        EXPECT_TRUE(std::memcmp(&readBack, &v, sizeof v) == 0) << v; // -0 and nan as they are
     }
 }
 

@@ -8,8 +8,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,12 @@ std::vector<double> sampleReals()
     }
     for (double carry : {9.95, 99.95, 999.96, -9.95, 0.95, 0.05, -0.04, 1e300, -1.7e308, 4.5e15})
         v.push_back(carry);
+    // At and next to the halves of tenths, and about the largest value whose
+    // tenths a whole number holds.
+    for (double edge : {1500.0 + 50 * 0.013, 1500.65, 2.25, 0.35, 1e15, 999999999999999.9, 99999999999999.95,
+                        4503599627370495.5, 1e14 + 0.25})
+        for (double x : {edge, std::nextafter(edge, 0.0), std::nextafter(edge, HUGE_VAL)})
+            v.insert(v.end(), {x, -x});
     return v;
 }
 
@@ -113,7 +121,18 @@ TEST(TableCells, CleanFieldIsAsTabFieldInUtf8)
         "", "plain", "a\tb", "two\nlines", "cr\rlf\r\n", "\r\n\r\n", "\n\r", "|bar|",
         QString::fromUtf8("caf\xC3\xA9 \xC2\xB1 \xE2\x82\xAC \xF0\x9F\x98\x80"), "end\r",
     };
-    for (const QString &t : texts) {
+    // Printable ASCII is cleaned four units at a time: a TAB, a line end, another
+    // control, a blank, DEL or a character beyond ASCII at each place of such a
+    // run and of the run after, in texts that end inside a run and after one.
+    std::vector<QString> cases(std::begin(texts), std::end(texts));
+    for (const char16_t *odd :
+         {u"\t", u"\r", u"\n", u"\r\n", u"\x01", u"\x1F", u" ", u"\x7F", u"\x80", u"\u00E9", u"\U0001F600"})
+        for (int at = 0; at < 9; ++at)
+            for (int length : {9, 12, 40})
+                cases.push_back(QString("Sandstone, ripples at the top; burrows 0123")
+                                    .left(length)
+                                    .insert(at, QString::fromUtf16(odd)));
+    for (const QString &t : cases) {
         SCOPED_TRACE(t.toStdString());
         for (char lineBreak : {' ', '|'}) {
             QByteArray out("x");

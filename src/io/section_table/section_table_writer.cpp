@@ -27,35 +27,6 @@ constexpr char kTab = '\t';
 constexpr char kLf = '\n';
 constexpr char kEmptyMarker = '_';
 
-// Notes and sample descriptions: line ends become the line-break marker "|";
-// a text with nothing but white space is the empty-field marker.
-void appendMultiline(QByteArray &out, const QString &text)
-{
-    const qsizetype start = out.size();
-    toolkit::appendCleanField(out, text, '|');
-    // Blank once converted: white space only, and no line end (which is now a "|").
-    bool blank = true;
-    for (QChar c : text) {
-        if (!c.isSpace() || c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            blank = false;
-            break;
-        }
-    }
-    if (blank) {
-        out.truncate(start);
-        out.append(kEmptyMarker);
-    }
-}
-
-// A text field in which an empty text is written as the empty-field marker.
-void appendOrMarker(QByteArray &out, const QString &text)
-{
-    if (text.isEmpty())
-        out.append(kEmptyMarker);
-    else
-        toolkit::appendCleanField(out, text);
-}
-
 // ---- lookups, each checked against its list --------------------------------------
 
 const model::Lithology *lithologyOf(const model::Section &s, const model::interval &iv)
@@ -68,16 +39,6 @@ const model::Lithology *formationOf(const model::Section &s, const model::interv
 {
     const qint64 k = model::formationIndex(s, iv);
     return k >= 0 ? &s.FmType[size_t(k)] : nullptr;
-}
-
-// A grain size: "_" for none and for an index outside the list that the
-// lithology class selects.
-void appendGrainSize(QByteArray &out, const QStringList &list, qint64 index)
-{
-    if (index >= 0 && index < list.size())
-        toolkit::appendCleanField(out, list.at(index));
-    else
-        out.append(kEmptyMarker);
 }
 
 // ---- lines --------------------------------------------------------------------------
@@ -129,15 +90,24 @@ public:
         room(9);
         at_ = toolkit::writeColourDigits(at_, c);
     }
-    // Texts go straight to the output, after what is gathered.
-    QByteArray &bytes()
+    // A text cleaned of TABs and line ends (toolkit::appendCleanField); one
+    // longer than the buffer holds goes straight to the output.
+    void text(QStringView t, char lineBreak = ' ')
     {
-        flush();
-        return out_;
+        const qsizetype most = toolkit::kCleanFieldBytesPerUnit * t.size();
+        if (most > qsizetype(sizeof buf_)) {
+            flush();
+            toolkit::appendCleanField(out_, t, lineBreak);
+            return;
+        }
+        room(most);
+        at_ = toolkit::writeCleanField(at_, t, lineBreak);
     }
+    // The bytes of the table so far, gathered ones included.
+    qsizetype size() const { return out_.size() + (at_ - buf_); }
 
 private:
-    void room(int n)
+    void room(qsizetype n)
     {
         if (end() - at_ < n)
             flush();
@@ -154,9 +124,54 @@ private:
     char *at_ = buf_;
 };
 
-void appendIntervalRow(QByteArray &out, const model::Section &s, const toolkit::TableDates &dates,
-                       qint64 number, const model::interval &iv, double top)
+// Notes and sample descriptions: line ends become the line-break marker "|";
+// a text with nothing but white space is the empty-field marker.
+void putMultiline(RowBytes &row, const QString &text)
 {
+    // Blank once converted: white space only, and no line end (which becomes a "|").
+    bool blank = true;
+    for (QChar c : text) {
+        if (!c.isSpace() || c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            blank = false;
+            break;
+        }
+    }
+    if (blank)
+        row.put(kEmptyMarker);
+    else
+        row.text(text, '|');
+}
+
+// A text field in which an empty text is written as the empty-field marker.
+void putOrMarker(RowBytes &row, const QString &text)
+{
+    if (text.isEmpty())
+        row.put(kEmptyMarker);
+    else
+        row.text(text);
+}
+
+// What every interval row of one table looks up alike.
+struct RowContext {
+    explicit RowContext(const model::Section &section)
+        : s(section)
+    {
+        // The grain sizes of each lithology type, its class compared once.
+        grainSizes.reserve(size_t(s.nLithologyTypes()));
+        for (qint64 k = 0; k < s.nLithologyTypes(); ++k)
+            grainSizes.push_back(&model::grainSizeVocabulary(s, k));
+    }
+    const model::Section &s;
+    const toolkit::TableDates dates; // the time zone in force now, for every row
+    std::vector<const QStringList *> grainSizes;
+};
+
+// `thickness`: the interval's thickness as written, its text made once for
+// the row and the column of tops.
+void appendIntervalRow(QByteArray &out, const RowContext &c, qint64 number, const model::interval &iv,
+                       const char *thickness, int thicknessChars, double top)
+{
+    const model::Section &s = c.s;
     const model::Lithology *lith = lithologyOf(s, iv);
     const model::Lithology *formation = formationOf(s, iv);
     RowBytes row(out);
@@ -164,9 +179,9 @@ void appendIntervalRow(QByteArray &out, const model::Section &s, const toolkit::
     row.integer(number);
     row.tab();
     if (lith)
-        toolkit::appendCleanField(row.bytes(), lith->name);
+        row.text(lith->name);
     row.tab();
-    row.decimal(iv.thickness);
+    row.put(thickness, thicknessChars);
     row.tab();
     row.decimal(top);
     for (double v : {iv.strike, iv.dip, iv.Long_base, iv.Lat_base, iv.Long_top, iv.Lat_top}) {
@@ -179,7 +194,7 @@ void appendIntervalRow(QByteArray &out, const model::Section &s, const toolkit::
     }
 
     // Date and time in local time; the fraction of a second is dropped.
-    const toolkit::DateParts when = dates.at(iv.seconds);
+    const toolkit::DateParts when = c.dates.at(iv.seconds);
     for (qint64 v : {when.year, when.month, when.day}) {
         row.tab();
         row.twoDigits(v);
@@ -193,22 +208,19 @@ void appendIntervalRow(QByteArray &out, const model::Section &s, const toolkit::
 
     // Sample IDs joined by "; ", "_" when that gives nothing.
     row.tab();
-    {
-        QByteArray &bytes = row.bytes();
-        const qsizetype idsStart = bytes.size();
-        for (qsizetype k = 0; k < iv.Samples.size(); ++k) {
-            if (k > 0)
-                bytes.append("; ");
-            toolkit::appendCleanField(bytes, iv.Samples.at(k));
-        }
-        if (bytes.size() == idsStart)
-            bytes.append(kEmptyMarker);
+    const qsizetype idsStart = row.size();
+    for (qsizetype k = 0; k < iv.Samples.size(); ++k) {
+        if (k > 0)
+            row.put("; ", 2);
+        row.text(iv.Samples.at(k));
     }
+    if (row.size() == idsStart)
+        row.put(kEmptyMarker);
 
     row.tab();
-    appendMultiline(row.bytes(), iv.notes);
+    putMultiline(row, iv.notes);
     row.tab();
-    toolkit::appendCleanField(row.bytes(), iv.method);
+    row.text(iv.method);
 
     row.tab();
     row.colour(lith ? lith->kolor : iv.kolor);
@@ -221,18 +233,24 @@ void appendIntervalRow(QByteArray &out, const model::Section &s, const toolkit::
     row.tab();
     if (iv.baseBoundary >= 0 && iv.baseBoundary < s.baseBoundaryTypes.size()
         && !s.baseBoundaryTypes.at(iv.baseBoundary).isEmpty())
-        toolkit::appendCleanField(row.bytes(), s.baseBoundaryTypes.at(iv.baseBoundary));
+        row.text(s.baseBoundaryTypes.at(iv.baseBoundary));
     else
         row.put(kEmptyMarker);
 
-    const QStringList &grainSizes = model::grainSizeVocabulary(s, iv.type);
-    row.tab();
-    appendGrainSize(row.bytes(), grainSizes, iv.GS_top);
-    row.tab();
-    appendGrainSize(row.bytes(), grainSizes, iv.GS_base);
+    // A grain size: "_" for none and for an index outside the list that the
+    // lithology class selects.
+    const QStringList &grainSizes = lith ? *c.grainSizes[size_t(iv.type)]
+                                         : model::grainSizeVocabulary(s, iv.type);
+    for (qint64 index : {iv.GS_top, iv.GS_base}) {
+        row.tab();
+        if (index >= 0 && index < grainSizes.size())
+            row.text(grainSizes.at(index));
+        else
+            row.put(kEmptyMarker);
+    }
 
     row.tab();
-    appendOrMarker(row.bytes(), iv.name);
+    putOrMarker(row, iv.name);
     row.tab();
     if (formation) {
         row.colour(formation->kolor);
@@ -252,24 +270,25 @@ void appendIntervalRow(QByteArray &out, const model::Section &s, const toolkit::
 // `within`: the sample's height within its interval as one truth keeps it.
 void appendSampleRow(QByteArray &out, const model::Sample &smp, double within, double above)
 {
-    toolkit::appendCleanField(out, smp.ID);
-    out.append(kTab);
-    toolkit::appendInteger(out, smp.Interval_num);
+    RowBytes row(out);
+    row.text(smp.ID);
+    row.tab();
+    row.integer(smp.Interval_num);
     for (double v : {within, above, smp.longitude, smp.latitude, smp.hz_error, smp.elevation, smp.vt_error}) {
-        out.append(kTab);
-        toolkit::appendDecimal(out, v);
+        row.tab();
+        row.decimal(v);
     }
     for (qint64 v : {smp.year, smp.month, smp.day}) {
-        out.append(kTab);
-        toolkit::appendInteger(out, v);
+        row.tab();
+        row.integer(v);
     }
-    out.append(kTab);
-    appendOrMarker(out, smp.time);
-    out.append(kTab);
-    appendOrMarker(out, smp.Type);
-    out.append(kTab);
-    appendMultiline(out, smp.description);
-    out.append(kLf);
+    row.tab();
+    putOrMarker(row, smp.time);
+    row.tab();
+    putOrMarker(row, smp.Type);
+    row.tab();
+    putMultiline(row, smp.description);
+    row.put(kLf);
 }
 
 } // namespace
@@ -321,7 +340,7 @@ bool formatInto(const model::Section &s, TableOutput &output)
     out.append(headerText(3, s.units).toUtf8());
     out.append(kLf);
 
-    const toolkit::TableDates dates; // the time zone in force now, for every row
+    const RowContext context(s);
     // The "Cumm Thick." column is a sum of thicknesses whatever the plot
     // shows: the sum of the thicknesses as the column beside it writes them,
     // which is what a reader of the table adds up, so that a table read and
@@ -336,14 +355,16 @@ bool formatInto(const model::Section &s, TableOutput &output)
     bases.push_back(0);
     for (qint64 n = 1; n <= s.nIntervals(); ++n) {
         const model::interval &iv = s.intervalAt(n);
-        const double thickness = toolkit::decimalRounded(iv.thickness);
+        char thicknessText[toolkit::kDecimalCharsMax];
+        double thickness = 0;
+        const int thicknessChars = toolkit::decimalCharsReadBack(iv.thickness, thicknessText, thickness);
         const double base = top.top();
         const double ivTop = top.add(thickness);
         if (s.nSamples() > 0) {
             bases.push_back(base);
             column += std::abs(thickness);
         }
-        appendIntervalRow(out, s, dates, n, iv, ivTop);
+        appendIntervalRow(out, context, n, iv, thicknessText, thicknessChars, ivTop);
         if (!output.lineDone())
             return false;
     }
