@@ -388,12 +388,26 @@ CommitOutcome commitSample(Section &s, qint64 &sampleToDisplay, const std::optio
     return CommitOutcome::Committed;
 }
 
-TableSize tableSizeWithSample(const Section &s, qint64 edited, const SampleEntry &entry)
+TableSize tableSizeWithSample(const Section &s, qint64 edited, const SampleEntry &entry, const Sample *fresh)
 {
     TableSize after = tableSize(s);
-    if (s.hasSample(edited))
-        after -= sampleRowSize(s.samples.record(size_t(edited - 1)));
-    Sample row;
+    // The row as commitSample stores it: the page's fields over the sample
+    // it updates or adds.
+    Sample row = fresh ? *fresh : Sample{};
+    if (s.hasSample(edited)) {
+        row = s.samples.record(size_t(edited - 1));
+        after -= sampleRowSize(row);
+    }
+    if (entry.longitude)
+        row.longitude = *entry.longitude;
+    if (entry.latitude)
+        row.latitude = *entry.latitude;
+    if (entry.elevation)
+        row.elevation = *entry.elevation;
+    row.Interval_num = entry.Interval_num;
+    row.day = entry.day;
+    row.month = entry.month;
+    row.year = entry.year;
     row.ID = entry.ID;
     row.time = entry.time;
     row.description = entry.description;
@@ -408,8 +422,7 @@ TableSize tableSizeWithSample(const Section &s, qint64 edited, const SampleEntry
         const QStringList &ids = s.intervalAt(entry.Interval_num).Samples;
         if (std::none_of(ids.begin(), ids.end(),
                          [&](const QString &id) { return toolkit::sameText(id, entry.ID); })) {
-            after.sampleIds += 1;
-            after.chars += entry.ID.size() + 2;
+            after += sampleIdSize(entry.ID);
         }
     }
     return after;
@@ -447,8 +460,7 @@ bool deleteSample(Section &s, qint64 n)
     if (size) {
         *size -= sampleRowSize(gone);
         if (s.hasInterval(gone.Interval_num) && s.intervalAt(gone.Interval_num).Samples.size() < idsBefore) {
-            size->sampleIds -= 1;
-            size->chars -= gone.ID.size() + 2;
+            *size -= sampleIdSize(gone.ID);
         }
         keepTableSize(s, *size);
     }
