@@ -308,6 +308,29 @@ std::optional<qint64> addedSampleNumber(const Section &s, qint64 sampleToDisplay
     return s.hasSample(sampleToDisplay) ? sampleToDisplay : s.nSamples() + 1;
 }
 
+namespace {
+
+// The page's fields but the two heights, which commitSample makes one pair.
+void storeEntry(Sample &target, const SampleEntry &entry)
+{
+    if (entry.longitude)
+        target.longitude = *entry.longitude;
+    if (entry.latitude)
+        target.latitude = *entry.latitude;
+    if (entry.elevation)
+        target.elevation = *entry.elevation;
+    target.time = entry.time;
+    target.ID = entry.ID;
+    target.Interval_num = entry.Interval_num;
+    target.day = entry.day;
+    target.month = entry.month;
+    target.year = entry.year;
+    target.description = entry.description;
+    target.Type = entry.Type;
+}
+
+} // namespace
+
 CommitOutcome commitSample(Section &s, qint64 &sampleToDisplay, const std::optional<Sample> &newSample,
                            const SampleEntry &entry)
 {
@@ -353,22 +376,9 @@ CommitOutcome commitSample(Section &s, qint64 &sampleToDisplay, const std::optio
         within = pair.within;
     }
     s.changeSample(sampleToDisplay, [&entry, above, within](Sample &target) {
-        if (entry.longitude)
-            target.longitude = *entry.longitude;
-        if (entry.latitude)
-            target.latitude = *entry.latitude;
-        target.time = entry.time;
-        target.ID = entry.ID;
+        storeEntry(target, entry);
         target.distWithinInverval = within;
-        target.Interval_num = entry.Interval_num;
         target.DistAboveBase = above;
-        target.day = entry.day;
-        target.month = entry.month;
-        target.year = entry.year;
-        target.description = entry.description;
-        target.Type = entry.Type;
-        if (entry.elevation)
-            target.elevation = *entry.elevation;
     });
     const Sample &target = s.sampleAt(sampleToDisplay);
 
@@ -398,20 +408,7 @@ TableSize tableSizeWithSample(const Section &s, qint64 edited, const SampleEntry
         row = s.samples.record(size_t(edited - 1));
         after -= sampleRowSize(row);
     }
-    if (entry.longitude)
-        row.longitude = *entry.longitude;
-    if (entry.latitude)
-        row.latitude = *entry.latitude;
-    if (entry.elevation)
-        row.elevation = *entry.elevation;
-    row.Interval_num = entry.Interval_num;
-    row.day = entry.day;
-    row.month = entry.month;
-    row.year = entry.year;
-    row.ID = entry.ID;
-    row.time = entry.time;
-    row.description = entry.description;
-    row.Type = entry.Type;
+    storeEntry(row, entry);
     after += sampleRowSize(row);
     // A first sample brings the sample header; an ID joins its interval's
     // list unless the list holds it (as commitSample links it; an old ID
