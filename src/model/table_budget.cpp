@@ -54,8 +54,8 @@ qint64 integerChars(qint64 v)
     return toolkit::writeInteger(buf, v) - buf;
 }
 
-// A type's width: a type's, not the row's, so that the palette's slider
-// may set any width up to 100 without a check of the rows.
+// A type's width, at least as long as "100": the palette's slider sets
+// any width up to it in every row of the type, and checks no row.
 qint64 widthChars(double width) { return std::max(savedcells::kWidthChars, decimalChars(width)); }
 
 // A text that Save Data writes as "_" when it gives nothing.

@@ -1202,25 +1202,40 @@ bool startsWithSectionName(std::basic_string_view<Char> text)
 }
 
 // Whether two fields are those of the sample header (isSampleHeader). Text
-// is asked as the reading asks it; bytes only where both fields are ASCII
-// (any encoding reads them alike): else they are taken for no header,
-// which counts the lines after it as lines of intervals, and their IDs.
-bool sampleHeaderFields(std::u16string_view first, std::u16string_view second)
+// is asked as the reading asks it. Bytes are told only where both fields
+// are ASCII, which any encoding reads alike; fields beyond ASCII that may
+// be read as the header (a long s, U+017F, reads as "s"; a no-break space is a
+// blank around a number) are Maybe: which they are follows from how the
+// whole text is decoded.
+enum class HeaderFields { No, Yes, Maybe };
+HeaderFields sampleHeaderFields(std::u16string_view first, std::u16string_view second)
 {
     return isSampleHeader(QStringView(first.data(), qsizetype(first.size())),
-                          QStringView(second.data(), qsizetype(second.size())));
+                          QStringView(second.data(), qsizetype(second.size())))
+        ? HeaderFields::Yes
+        : HeaderFields::No;
 }
-bool sampleHeaderFields(std::string_view first, std::string_view second)
+HeaderFields sampleHeaderFields(std::string_view first, std::string_view second)
 {
     const auto ascii = [](std::string_view v) {
         return std::all_of(v.begin(), v.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     };
-    // The first field must be as long as "Sample ID" (isSampleHeader compares them whole).
-    static const size_t kSampleColumnChars = size_t(sampleHeaderText().indexOf(u'\t'));
-    if (first.size() != kSampleColumnChars || !ascii(first) || !ascii(second))
-        return false;
+    // As long as "Sample ID" (isSampleHeader compares them whole): nine
+    // characters of one to four bytes.
+    static const size_t kChars = size_t(sampleHeaderText().indexOf(u'\t'));
+    if (first.size() < kChars || first.size() > 4 * kChars)
+        return HeaderFields::No;
+    if (!ascii(first))
+        return HeaderFields::Maybe;
+    if (first.size() != kChars
+        || !isSampleHeader(QString::fromLatin1(first.data(), qsizetype(first.size())), QStringView()))
+        return HeaderFields::No;
+    if (!ascii(second))
+        return HeaderFields::Maybe;
     return isSampleHeader(QString::fromLatin1(first.data(), qsizetype(first.size())),
-                          QString::fromLatin1(second.data(), qsizetype(second.size())));
+                          QString::fromLatin1(second.data(), qsizetype(second.size())))
+        ? HeaderFields::Yes
+        : HeaderFields::No;
 }
 
 template <typename Char>
@@ -1234,6 +1249,9 @@ model::TableSize countTable(std::basic_string_view<Char> text)
     const qint64 headLines = startsWithSectionName(text) ? 2 : 1;
     qint64 lines = 0;       // walked, the one at `at` included
     bool inSamples = false; // from the sample header on: lines are only counted
+    // The first line that is, or may be, the sample header: each line after
+    // it may be a sample row.
+    qint64 samplesFrom = 0;
     for (qsizetype at = 0;;) {
         ++lines;
         // Only a line that starts with an "s" of either case may be the
@@ -1264,7 +1282,10 @@ model::TableSize countTable(std::basic_string_view<Char> text)
             View second;
             if (firstTab >= 0)
                 second = View(d + firstTab + 1, size_t((secondTab >= 0 ? secondTab : end) - firstTab - 1));
-            if (sampleHeaderFields(first, second)) {
+            const HeaderFields header = sampleHeaderFields(first, second);
+            if (header != HeaderFields::No && samplesFrom == 0)
+                samplesFrom = lines;
+            if (header == HeaderFields::Yes) {
                 size.intervalLines = lines - 1;
                 inSamples = true;
             }
@@ -1275,16 +1296,17 @@ model::TableSize countTable(std::basic_string_view<Char> text)
             break;
         at = nextLineStart(d, end, n);
     }
-    if (inSamples) {
+    if (inSamples)
         size.sampleLines = lines - size.intervalLines;
-        // A sample row whose interval does not list its ID has it linked
-        // into that list by the reading (model::CoordinateSamplesIntervals):
-        // each line after the sample header may add one, the empty line
-        // after a last line end apart.
-        const bool endsWithLineEnd = n > 0 && (d[n - 1] == Char('\n') || d[n - 1] == Char('\r'));
-        size.sampleIds += std::max<qint64>(0, size.sampleLines - 1 - (endsWithLineEnd ? 1 : 0));
-    } else {
+    else
         size.intervalLines = lines;
+    // A sample row whose interval does not list its ID has it linked into
+    // that list by the reading (model::CoordinateSamplesIntervals): each
+    // line after the sample header may add one, the empty line after a last
+    // line end apart.
+    if (samplesFrom > 0) {
+        const bool endsWithLineEnd = n > 0 && (d[n - 1] == Char('\n') || d[n - 1] == Char('\r'));
+        size.sampleIds += std::max<qint64>(0, lines - samplesFrom - (endsWithLineEnd ? 1 : 0));
     }
     return size;
 }
@@ -1356,8 +1378,6 @@ ReadOutcome readCounted(QStringView text, const model::TableSize &counted, const
 } // namespace
 
 model::TableSize countedTableSize(QStringView text) { return countTable(text); }
-
-model::TableSize countedTableSize(QByteArrayView bytes) { return countTable(bytes); }
 
 qint64 readMemory() { return model::readingBudget(); }
 
@@ -1431,6 +1451,14 @@ ReadOutcome readBytes(const QByteArray &bytes, const model::Section &current, Re
 }
 
 } // namespace
+
+model::TableSize countedTableSize(QByteArrayView bytes)
+{
+    // UTF-16 is counted once decoded, as readBytes counts it.
+    if (startsWithUtf16Mark(bytes))
+        return countTable(QStringView(toolkit::decodeOutsideText(bytes)));
+    return countTable(bytes);
+}
 
 ReadOutcome readSectionTable(const QByteArray &bytes, const model::Section &current, ReadMode mode)
 {

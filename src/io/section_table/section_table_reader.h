@@ -157,7 +157,8 @@ void setReadMemory(qint64 bytes);
 /// characters, its lines of intervals and of samples, and the sample IDs of
 /// its "Samples" cells, counted without building a row.
 model::TableSize countedTableSize(QStringView text);
-/// The same count of bytes not yet decoded, as File > Open counts a file.
+/// The same count of bytes not yet decoded, as File > Open counts a file
+/// (UTF-16, with its byte-order mark, once decoded).
 model::TableSize countedTableSize(QByteArrayView bytes);
 
 /// Reads a table into a copy of `current`. A table whose size

@@ -432,7 +432,13 @@ TEST(ReadBackBudget, TheCountOfATableIsThatOfItsLinesAndFields)
         const model::TableSize ofBytes = countedTableSize(QByteArrayView(bytes));
         EXPECT_EQ(ofBytes.intervalLines, expected.intervalLines);
         EXPECT_EQ(ofBytes.sampleLines, expected.sampleLines);
-        EXPECT_EQ(ofBytes.sampleIds, expected.sampleIds);
+        // Bytes beyond ASCII where the sample header may stand are read as
+        // the decoding of the whole text has them: each line after them may
+        // be a sample row whose ID the reading links.
+        if (bytes.size() == text.size())
+            EXPECT_EQ(ofBytes.sampleIds, expected.sampleIds);
+        else
+            EXPECT_GE(ofBytes.sampleIds, expected.sampleIds);
         EXPECT_EQ(ofBytes.chars, bytes.size());
         if (HasFailure())
             break;
@@ -477,6 +483,24 @@ TEST(ReadBackBudget, TheCountIsNeverBelowWhatTheReadingMakes)
         check(file.readAll());
         if (HasFailure())
             return;
+    }
+    // Sample headers that only the decoding of the whole text tells from a
+    // row: beyond ASCII in either field, or in UTF-16; the reading links
+    // the IDs of the samples into the interval, whose cell lists none.
+    const QString unlisted = table(
+        {intervalRow(1, 2)},
+        {sampleRow(QStringLiteral("S"), 1, 0.5, 0.5), sampleRow(QStringLiteral("T"), 1, 0.6, 0.6)});
+    QByteArray utf16("\xFF\xFE");
+    utf16.append(reinterpret_cast<const char *>(unlisted.utf16()), unlisted.size() * 2);
+    for (const QByteArray &bytes :
+         {unlisted.toUtf8(),
+          QString(unlisted).replace(QStringLiteral("Int. #"), QStringLiteral("\u00CFnt. #")).toUtf8(),
+          QString(unlisted).replace(QStringLiteral("Sample ID"), QStringLiteral("\u017Fample ID")).toUtf8(),
+          QString(unlisted).replace(QStringLiteral("Int. #"), QStringLiteral("\u00CFnt. #")).toLatin1(),
+          utf16}) {
+        SCOPED_TRACE(bytes.toStdString());
+        ASSERT_TRUE(readSectionTable(bytes, current, ReadMode::Replace));
+        check(bytes);
     }
     Rng rng(1871);
     int read = 0;
