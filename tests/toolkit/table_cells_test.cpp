@@ -154,6 +154,15 @@ TEST(TableCells, Utf8LengthIsTheLengthOfTheFieldWritten)
         toolkit::appendCleanField(out, t);
         ASSERT_EQ(toolkit::utf8Length(t), out.size()) << t.toStdString();
     }
+    // Long enough that the counts of the blocks are added up on the way.
+    const QString longText = QString::fromUtf8("\xC3\xA9"
+                                               "ab"
+                                               "\xE7\xA0\x82"
+                                               "cd")
+                                 .repeated(300000);
+    QByteArray longField;
+    toolkit::appendCleanField(longField, longText);
+    EXPECT_EQ(toolkit::utf8Length(longText), longField.size());
     QByteArray out;
     toolkit::appendCleanField(out, u"a\r\nb");
     EXPECT_EQ(toolkit::utf8Length(u"a\r\nb"), out.size() + 1);
