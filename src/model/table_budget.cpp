@@ -10,6 +10,8 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace model {
 
@@ -36,14 +38,36 @@ constexpr qint64 kHeaderChars = 600;
 static_assert(limits::kReadMemory / limits::kSectionTablePeakPerIntervalLine < 10'000'000,
               "an interval's number is charged seven digits: no table a reading takes has more rows");
 
+// The digits of a whole number below 1e15 in size, and its sign: most
+// numbers of a row (a zero, a width, a year's worth of whole metres) are
+// counted so, without the text.
+std::optional<qint64> wholeChars(double v)
+{
+    const double size = std::fabs(v);
+    if (!(size < 1e15) || v != std::trunc(v))
+        return std::nullopt;
+    qint64 digits = 1;
+    for (double ten = 10; ten <= size; ten *= 10)
+        ++digits;
+    return digits + (v < 0 ? 1 : 0);
+}
+
 qint64 decimalChars(double v)
 {
+    if (v == 0)
+        return 1; // "0", also for -0
+    if (const std::optional<qint64> whole = wholeChars(v))
+        return *whole;
     char buf[toolkit::kDecimalCharsMax];
     return toolkit::decimalChars(v, buf);
 }
 
 qint64 oneDecimalChars(double v)
 {
+    if (v == 0)
+        return 2; // ".0"
+    if (const std::optional<qint64> whole = wholeChars(v))
+        return *whole + 2; // "1500.0"
     char buf[toolkit::kOneDecimalCharsMax];
     return toolkit::writeOneDecimal(buf, v) - buf;
 }

@@ -232,6 +232,56 @@ TEST(ReadBackBudget, NoSectionWritesMoreThanItIsChargedFor)
     }
 }
 
+// A number is charged the length of the text Save Data writes of it, to the
+// byte: a decimal, one of one decimal, a whole number, in a row that holds
+// it and in one that holds 0 instead.
+TEST(ReadBackBudget, ANumberIsChargedTheLengthOfItsText)
+{
+    Rng rng(77);
+    std::vector<double> values = {0,     -0.0, 1,   -1,    9,    10,   99,   100,  999999999999999,   1e15,
+                                  -1e15, 1e16, 0.5, -0.05, 0.04, 2.25, 1e-5, 1e-6, 123456789012345.6, 5e-324};
+    for (int k = 0; k < 2000; ++k)
+        values.push_back(awkwardNumber(rng));
+    const auto setters = std::vector<std::pair<const char *, std::function<void(model::Section &, double)>>>{
+        {"strike",
+         [](model::Section &s, double v) {
+             s.changeInterval(1, [v](model::interval &iv) { iv.strike = v; });
+         }},
+        {"elevation",
+         [](model::Section &s, double v) {
+             s.changeInterval(1, [v](model::interval &iv) { iv.elevation = v; });
+         }},
+        {"type width", [](model::Section &s, double v) { s.lithType[0].width = v; }},
+        {"sample latitude",
+         [](model::Section &s, double v) {
+             s.changeSample(1, [v](model::Sample &smp) { smp.latitude = v; });
+         }},
+        {"sample year",
+         [](model::Section &s, double v) {
+             s.changeSample(1, [v](model::Sample &smp) {
+                 smp.year = std::isfinite(v) && std::fabs(v) < 1e18 ? qint64(v) : 7;
+             });
+         }},
+    };
+    model::Section s = fieldSection(1);
+    for (const auto &[what, set] : setters) {
+        SCOPED_TRACE(what);
+        model::Section zero = s;
+        set(zero, 0);
+        const qint64 heldZero = model::countTableSize(zero).chars;
+        const qint64 writtenZero = formatDataTableUtf8(zero).size();
+        for (double v : values) {
+            model::Section one = s;
+            set(one, v);
+            qint64 written = formatDataTableUtf8(one).size() - writtenZero;
+            // A width is charged at least as "100" is (0 is written as "50").
+            if (std::string_view(what) == "type width")
+                written = std::max<qint64>(written + 2, 3) - 3;
+            ASSERT_EQ(model::countTableSize(one).chars - heldZero, written) << v;
+        }
+    }
+}
+
 // The size a section is held to is that of the table Save Data writes of
 // it, as a reading counts that table: the same lines and sample IDs, and
 // at least its bytes (the cells other rows decide, a top and a sample's
