@@ -6,6 +6,8 @@
 // its two heights.
 // Read from a file, the same bytes give the same outcome; a read tells the
 // same things of what it did not read as it stood, whichever way it came.
+// The count a reading is charged by is never below the lines and sample
+// IDs it makes.
 
 #include "io/section_table/section_table_reader.h"
 #include "io/section_table/section_table_writer.h"
@@ -94,6 +96,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         sectiontable::readSectionTable(bytes, emptySection(), sectiontable::ReadMode::Replace);
     if (replaced) {
         checkSection(replaced.result->section);
+        // The count the reading was charged by is never below what it made.
+        const model::TableSize counted = sectiontable::countedTableSize(QByteArrayView(bytes));
+        qint64 ids = 0;
+        for (const model::interval &iv : replaced.result->section.intervals)
+            ids += iv.Samples.size();
+        check(counted.sampleIds >= ids && counted.intervalLines >= replaced.result->section.nIntervals()
+              && counted.intervalLines + counted.sampleLines
+                  >= replaced.result->section.nIntervals() + replaced.result->section.nSamples());
         // What was read is written, read and written again to the same bytes.
         const QByteArray written = sectiontable::formatDataTableUtf8(replaced.result->section);
         const sectiontable::ReadOutcome again = sectiontable::readSectionTable(

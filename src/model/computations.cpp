@@ -204,11 +204,11 @@ QString convertUnits(Section &s, const QString &from, const QString &to)
             .arg(from, to, beyond->what, toolkit::decimalText(beyond->value), from + per,
                  tooLargeIn(to, beyond->perSecond));
     }
-    // Its numbers are charged a figure per row, whatever their digits: the
-    // section is held to its table as a count of its rows gives it (a size
-    // kept from the file it was opened from counted the old digits), once,
-    // and that count is kept for the next check.
-    const TableSize after = countTableSize(s);
+    // Its lengths are written with other digits: the section is held to
+    // the table a count of its rows gives once they are converted (a size
+    // kept from the file it was opened from counted the old digits), and
+    // that count is kept for the next check.
+    const TableSize after = countTableSize(s, factor);
     if (const std::optional<QString> refusal = tooLargeToReadBack(
             after,
             QStringLiteral("The data were not converted from %1 to %2. Nothing was changed.").arg(from, to)))

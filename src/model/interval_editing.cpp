@@ -339,6 +339,22 @@ IntervalPageCheck checkIntervalPage(const Section &s, const IntervalPageEntry &p
     TableSize after = tableSize(s);
     if (edited > 0 && s.hasInterval(edited))
         after -= intervalRowSize(s, row);
+    // Its numbers as storeValues stores them, since each is charged the
+    // length of its text; a formation it would make has the width 50.
+    for (const auto &[value, field] :
+         {std::pair{&v.longBase, &row.Long_base}, std::pair{&v.longTop, &row.Long_top},
+          std::pair{&v.latBase, &row.Lat_base}, std::pair{&v.latTop, &row.Lat_top},
+          std::pair{&v.velocity, &row.velocity}})
+        if (*value)
+            *field = **value;
+    row.thickness = v.thickness;
+    row.strike = v.strike;
+    row.dip = v.dip;
+    row.elevation = v.elevation;
+    row.FMType = -1;
+    for (size_t i = 0; i < s.FmType.size(); ++i)
+        if (toolkit::sameText(s.FmType[i].name, v.name))
+            row.FMType = qint64(i);
     row.type = v.type;
     row.GS_base = v.GS_base;
     row.GS_top = v.GS_top;
@@ -346,7 +362,7 @@ IntervalPageCheck checkIntervalPage(const Section &s, const IntervalPageEntry &p
     row.name = v.name;
     row.notes = v.notes;
     after += intervalRowSize(s, row);
-    after.chars += v.contact.size();
+    after.chars += savedTextChars(v.contact);
     if (const auto tooLarge = tooLargeToReadBack(after,
                                                  edited > 0
                                                      ? QStringLiteral("The interval was not changed.")

@@ -308,6 +308,29 @@ std::optional<qint64> addedSampleNumber(const Section &s, qint64 sampleToDisplay
     return s.hasSample(sampleToDisplay) ? sampleToDisplay : s.nSamples() + 1;
 }
 
+namespace {
+
+// The page's fields but the two heights, which commitSample makes one pair.
+void storeEntry(Sample &target, const SampleEntry &entry)
+{
+    if (entry.longitude)
+        target.longitude = *entry.longitude;
+    if (entry.latitude)
+        target.latitude = *entry.latitude;
+    if (entry.elevation)
+        target.elevation = *entry.elevation;
+    target.time = entry.time;
+    target.ID = entry.ID;
+    target.Interval_num = entry.Interval_num;
+    target.day = entry.day;
+    target.month = entry.month;
+    target.year = entry.year;
+    target.description = entry.description;
+    target.Type = entry.Type;
+}
+
+} // namespace
+
 CommitOutcome commitOutcome(const Section &s, qint64 sampleToDisplay, bool newSample,
                             const SampleEntry &entry)
 {
@@ -362,22 +385,9 @@ CommitOutcome commitSample(Section &s, qint64 &sampleToDisplay, const std::optio
         within = pair.within;
     }
     s.changeSample(sampleToDisplay, [&entry, above, within](Sample &target) {
-        if (entry.longitude)
-            target.longitude = *entry.longitude;
-        if (entry.latitude)
-            target.latitude = *entry.latitude;
-        target.time = entry.time;
-        target.ID = entry.ID;
+        storeEntry(target, entry);
         target.distWithinInverval = within;
-        target.Interval_num = entry.Interval_num;
         target.DistAboveBase = above;
-        target.day = entry.day;
-        target.month = entry.month;
-        target.year = entry.year;
-        target.description = entry.description;
-        target.Type = entry.Type;
-        if (entry.elevation)
-            target.elevation = *entry.elevation;
     });
     const Sample &target = s.sampleAt(sampleToDisplay);
 
@@ -397,16 +407,17 @@ CommitOutcome commitSample(Section &s, qint64 &sampleToDisplay, const std::optio
     return CommitOutcome::Committed;
 }
 
-TableSize tableSizeWithSample(const Section &s, qint64 edited, const SampleEntry &entry)
+TableSize tableSizeWithSample(const Section &s, qint64 edited, const SampleEntry &entry, const Sample *fresh)
 {
     TableSize after = tableSize(s);
-    if (s.hasSample(edited))
-        after -= sampleRowSize(s.samples.record(size_t(edited - 1)));
-    Sample row;
-    row.ID = entry.ID;
-    row.time = entry.time;
-    row.description = entry.description;
-    row.Type = entry.Type;
+    // The row as commitSample stores it: the page's fields over the sample
+    // it updates or adds.
+    Sample row = fresh ? *fresh : Sample{};
+    if (s.hasSample(edited)) {
+        row = s.samples.record(size_t(edited - 1));
+        after -= sampleRowSize(row);
+    }
+    storeEntry(row, entry);
     after += sampleRowSize(row);
     // A first sample brings the sample header; an ID joins its interval's
     // list unless the list holds it (as commitSample links it; an old ID
@@ -417,8 +428,7 @@ TableSize tableSizeWithSample(const Section &s, qint64 edited, const SampleEntry
         const QStringList &ids = s.intervalAt(entry.Interval_num).Samples;
         if (std::none_of(ids.begin(), ids.end(),
                          [&](const QString &id) { return toolkit::sameText(id, entry.ID); })) {
-            after.sampleIds += 1;
-            after.chars += entry.ID.size() + 2;
+            after += sampleIdSize(entry.ID);
         }
     }
     return after;
@@ -456,8 +466,7 @@ bool deleteSample(Section &s, qint64 n)
     if (size) {
         *size -= sampleRowSize(gone);
         if (s.hasInterval(gone.Interval_num) && s.intervalAt(gone.Interval_num).Samples.size() < idsBefore) {
-            size->sampleIds -= 1;
-            size->chars -= gone.ID.size() + 2;
+            *size -= sampleIdSize(gone.ID);
         }
         keepTableSize(s, *size);
     }

@@ -227,10 +227,12 @@ CommitOutcome commitSample(Section &s, qint64 &sampleToDisplay, const std::optio
                            const SampleEntry &entry);
 
 /// The section's table (table_budget.h) once `entry` is committed into
-/// sample `edited` (1-based), or as a new sample when `edited` names none:
+/// sample `edited` (1-based), or as a new sample when `edited` names none
+/// (`fresh`, the sample being added, where there is one):
 /// its row in place of the old one, and its ID in its interval's list. For
 /// the check before the commit (tooLargeToReadBack) and keepTableSize after it.
-TableSize tableSizeWithSample(const Section &s, qint64 edited, const SampleEntry &entry);
+TableSize tableSizeWithSample(const Section &s, qint64 edited, const SampleEntry &entry,
+                              const Sample *fresh = nullptr);
 
 // What the user is asked before a record goes: the question and the line
 // under it.

@@ -1,9 +1,17 @@
 #include "model/table_budget.h"
 
+#include "model/computations.h"
 #include "model/vocabularies.h"
+#include "toolkit/numbers.h"
 #include "toolkit/open_file.h"
+#include "toolkit/table_cells.h"
+#include "toolkit/text.h"
 
 #include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace model {
 
@@ -13,22 +21,74 @@ namespace limits = toolkit::maxFileSize;
 
 qint64 g_readingBudget = 0; // 0: limits::kReadMemory
 
-// What a row of Save Data holds besides its texts: its numbers, dates,
-// colours, empty-field markers and TABs, as a row of real work writes them
-// (coordinates of seven to nine decimals, heights of a few digits, a date
-// and time). Rows of longer numbers write more than this; the figures per
-// character of a reading leave room for them (a number becomes a double, not
-// a string, and costs the reading far less than the characters of a text).
-constexpr qint64 kIntervalRowChars = 180;
-constexpr qint64 kSampleRowChars = 110;
+// A row is charged the bytes Save Data writes of it: its texts in UTF-8,
+// with the "_" it writes for an empty one, and its numbers at the length of
+// their text. The few cells that a row's own fields do not decide are
+// charged at the longest text they can hold (savedcells): so the size of a
+// row stays what it was when other rows change, and is never below what is
+// written.
+constexpr qint64 kIntervalRowTabs = 29; // 28 TABs and the line end
+constexpr qint64 kSampleRowTabs = 15;   // 14 TABs and the line end
+constexpr qint64 kColourChars = 9;      // RRRGGGBBB
 // The section name, the header, the blank line and the sample header.
 constexpr qint64 kHeaderLines = 2;
 constexpr qint64 kSampleHeaderLines = 2;
 constexpr qint64 kHeaderChars = 600;
 
-qsizetype sizeOrNone(const QStringList &list, qint64 index)
+static_assert(limits::kReadMemory / limits::kSectionTablePeakPerIntervalLine < 10'000'000,
+              "an interval's number is charged seven digits: no table a reading takes has more rows");
+
+// The digits of a whole number below 1e15 in size, and its sign: most
+// numbers of a row (a zero, a width, a year's worth of whole metres) are
+// counted so, without the text.
+std::optional<qint64> wholeChars(double v)
 {
-    return index >= 0 && index < list.size() ? list.at(index).size() : 0;
+    const double size = std::fabs(v);
+    if (!(size < 1e15) || v != std::trunc(v))
+        return std::nullopt;
+    qint64 digits = 1;
+    for (double ten = 10; ten <= size; ten *= 10)
+        ++digits;
+    return digits + (v < 0 ? 1 : 0);
+}
+
+qint64 decimalChars(double v)
+{
+    if (v == 0)
+        return 1; // "0", also for -0
+    if (const std::optional<qint64> whole = wholeChars(v))
+        return *whole;
+    char buf[toolkit::kDecimalCharsMax];
+    return toolkit::decimalChars(v, buf);
+}
+
+qint64 oneDecimalChars(double v)
+{
+    if (v == 0)
+        return 2; // ".0"
+    if (const std::optional<qint64> whole = wholeChars(v))
+        return *whole + 2; // "1500.0"
+    char buf[toolkit::kOneDecimalCharsMax];
+    return toolkit::writeOneDecimal(buf, v) - buf;
+}
+
+qint64 integerChars(qint64 v)
+{
+    char buf[toolkit::kIntegerCharsMax];
+    return toolkit::writeInteger(buf, v) - buf;
+}
+
+// A type's width, at least as long as "100": the palette's slider sets
+// any width up to it in every row of the type, and checks no row.
+qint64 widthChars(double width) { return std::max(savedcells::kWidthChars, decimalChars(width)); }
+
+// A text that Save Data writes as "_" when it gives nothing.
+qint64 textOrMarkerChars(QStringView text) { return std::max<qint64>(1, toolkit::utf8Length(text)); }
+
+// An entry of a type's list (a contact, a grain size), "_" for none.
+qint64 entryChars(const QStringList &list, qint64 index)
+{
+    return index >= 0 && index < list.size() ? toolkit::utf8Length(list.at(index)) : 1;
 }
 
 } // namespace
@@ -67,35 +127,74 @@ QString readingText(const TableSize &size)
         .arg(what, bytes(size.chars, 1), bytes(readingCost(size), 1), bytes(readingBudget(), 0));
 }
 
+qint64 savedTextChars(QStringView text) { return toolkit::utf8Length(text); }
+
+TableSize sampleIdSize(QStringView id)
+{
+    TableSize size;
+    // TABs and line ends are written as blanks: "a;<TAB>b" is written, and
+    // read, as two IDs.
+    size.sampleIds = 1;
+    for (qsizetype i = 0; i + 1 < id.size(); ++i) {
+        const char16_t next = id[i + 1].unicode();
+        if (id[i] == u';' && (next == u' ' || next == u'\t' || next == u'\n' || next == u'\r'))
+            ++size.sampleIds;
+    }
+    // The ID and the "; " that joins it to the next.
+    size.chars = toolkit::utf8Length(id) + 2;
+    return size;
+}
+
 TableSize intervalRowSize(const Section &s, const interval &iv)
 {
     TableSize size;
     size.intervalLines = 1;
-    qint64 chars = kIntervalRowChars + iv.notes.size() + iv.method.size() + iv.name.size();
-    static const QString kNoName;
+    qint64 chars = kIntervalRowTabs + savedcells::kIntervalNumberChars + savedcells::kTopChars
+        + savedcells::kVelocityChars + savedcells::kDateChars + 2 * kColourChars;
     const bool typed = iv.type >= 0 && iv.type < s.nLithologyTypes();
-    chars += lithologyChars(s, iv, iv.type, typed ? s.lithType[size_t(iv.type)].name : kNoName);
-    chars += sizeOrNone(s.baseBoundaryTypes, iv.baseBoundary);
-    // The IDs joined by "; ".
+    const Lithology *lith = typed ? &s.lithType[size_t(iv.type)] : nullptr;
+    static const QString kNoName;
+    chars += lithologyChars(s, iv, iv.type, lith ? lith->name : kNoName);
+    for (double v : {iv.thickness, iv.strike, iv.dip, iv.Long_base, iv.Lat_base, iv.Long_top, iv.Lat_top})
+        chars += decimalChars(v);
+    for (double v : {iv.HzAccuracy, iv.elevation, iv.VtAccuracy})
+        chars += oneDecimalChars(v);
+    chars += widthChars(!lith || lith->width == 0 ? kFallbackTypeWidth : lith->width);
+    const qint64 formation = formationIndex(s, iv);
+    chars += widthChars(formation >= 0 ? s.FmType[size_t(formation)].width : kFallbackTypeWidth);
+    // The "Samples" cell: "_" when it gives nothing.
+    chars += 1;
     for (const QString &id : iv.Samples)
-        chars += id.size() + 2;
-    size.sampleIds = iv.Samples.size();
-    size.chars = chars;
+        size += sampleIdSize(id);
+    chars += textOrMarkerChars(iv.notes) + toolkit::utf8Length(iv.method) + textOrMarkerChars(iv.name);
+    const bool contact = iv.baseBoundary >= 0 && iv.baseBoundary < s.baseBoundaryTypes.size();
+    chars += contact ? textOrMarkerChars(s.baseBoundaryTypes.at(iv.baseBoundary)) : 1;
+    size.chars += chars;
     return size;
 }
 
 qint64 lithologyChars(const Section &s, const interval &iv, qint64 typeIndex, const QString &typeName)
 {
     const QStringList &grainSizes = grainSizeVocabulary(s, typeIndex);
-    return typeName.size() + sizeOrNone(grainSizes, iv.GS_top) + sizeOrNone(grainSizes, iv.GS_base);
+    return toolkit::utf8Length(typeName) + entryChars(grainSizes, iv.GS_top)
+        + entryChars(grainSizes, iv.GS_base);
 }
 
 TableSize sampleRowSize(const Sample &sample)
 {
     TableSize size;
     size.sampleLines = 1;
-    size.chars = kSampleRowChars + sample.ID.size() + sample.description.size() + sample.Type.size()
-        + sample.time.size();
+    // The ID a reading links into the interval's list where the list does
+    // not hold it.
+    size.sampleIds = 1;
+    size.chars = kSampleRowTabs
+        + std::max(savedcells::kIntervalNumberChars, integerChars(sample.Interval_num))
+        + 2 * savedcells::kSampleHeightChars + toolkit::utf8Length(sample.ID) + textOrMarkerChars(sample.time)
+        + textOrMarkerChars(sample.Type) + textOrMarkerChars(sample.description);
+    for (double v : {sample.longitude, sample.latitude, sample.hz_error, sample.elevation, sample.vt_error})
+        size.chars += decimalChars(v);
+    for (qint64 v : {sample.year, sample.month, sample.day})
+        size.chars += integerChars(v);
     return size;
 }
 
@@ -108,13 +207,21 @@ TableSize tableSize(const Section &s)
     return size;
 }
 
-TableSize countTableSize(const Section &s)
+TableSize countTableSize(const Section &s, double lengthFactor)
 {
     TableSize size;
     size.intervalLines = kHeaderLines;
     size.chars = kHeaderChars;
-    for (const interval &iv : s.intervals)
-        size += intervalRowSize(s, iv);
+    if (lengthFactor == 1.0) {
+        for (const interval &iv : s.intervals)
+            size += intervalRowSize(s, iv);
+    } else {
+        for (const interval &iv : s.intervals) {
+            interval scaled = iv;
+            rescaleLengths(scaled, lengthFactor);
+            size += intervalRowSize(s, scaled);
+        }
+    }
     if (!s.samples.empty())
         size.sampleLines = kSampleHeaderLines;
     for (size_t i = 0; i < s.samples.size(); ++i)

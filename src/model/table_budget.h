@@ -15,6 +15,7 @@
 #include "model/section.h"
 
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 
 #include <optional>
@@ -40,15 +41,47 @@ bool fitsReading(const TableSize &size);
 /// to 4.1 GB, at most 4 GB".
 QString readingText(const TableSize &size);
 
-/// The characters Save Data writes for one interval row (its texts as they
-/// stand, and a figure for its numbers, dates, colours and TABs), with its
-/// sample IDs; one line of intervals.
+/// The cells of a table whose text a row's own fields do not decide: an
+/// interval's number and top (which follow from the rows below it), its
+/// velocity (which a section with velocities fills in from its neighbours),
+/// a sample's interval number and heights (which follow from its interval)
+/// and a date (from the time zone). A row is charged the longest text Save
+/// Data writes in each, so that its size stays what it was while other rows
+/// change; a reading of a table charges each such cell the same.
+namespace savedcells {
+/// An interval's number, and a sample's: seven digits (no table that a
+/// reading takes has ten million rows).
+constexpr qint64 kIntervalNumberChars = 7;
+/// A decimal of 15 digits with its sign, point and exponent.
+constexpr qint64 kTopChars = 22;
+constexpr qint64 kVelocityChars = kTopChars;
+constexpr qint64 kSampleHeightChars = kTopChars;
+/// The year (1 to 9999), month and day, and the time "hh:mm:ss".
+constexpr qint64 kDateChars = 4 + 2 + 2 + 8;
+/// A lithology's or formation's width: at least "100", the widest the
+/// palette sets (a width of more digits is charged its own).
+constexpr qint64 kWidthChars = 3;
+} // namespace savedcells
+
+/// The bytes Save Data writes of a text: its UTF-8.
+qint64 savedTextChars(QStringView text);
+
+/// What one ID adds to an interval's "Samples" cell: the IDs a reading
+/// splits it into (one, and one more for each "; " Save Data writes of it)
+/// and its bytes with the "; " that joins it to the next.
+TableSize sampleIdSize(QStringView id);
+
+/// The bytes Save Data writes for one interval row, with its sample IDs;
+/// one line of intervals. Its texts in UTF-8 (an empty one as the "_" it is
+/// written as) and its numbers at the length of their text; the cells of
+/// savedcells at their longest. Never below what is written of the row.
 TableSize intervalRowSize(const Section &s, const interval &iv);
-/// The characters of an interval row that its lithology type gives it, were
+/// The bytes of an interval row that its lithology type gives it, were
 /// the row of type `typeIndex` and that type named `typeName`: the name, and
 /// the grain sizes as the list of that type's class names them.
 qint64 lithologyChars(const Section &s, const interval &iv, qint64 typeIndex, const QString &typeName);
-/// The same for a sample row; one line of samples.
+/// The same for a sample row; one line of samples, and one sample ID (the
+/// reading links it into its interval's list where the list lacks it).
 TableSize sampleRowSize(const Sample &sample);
 
 /// The table that Save Data writes of the section, as tableSize counts it:
@@ -58,8 +91,9 @@ TableSize sampleRowSize(const Sample &sample);
 TableSize tableSize(const Section &s);
 
 /// The size tableSize works out from the records, whatever size is kept: a
-/// walk of every row.
-TableSize countTableSize(const Section &s);
+/// walk of every row. With a `lengthFactor`, the size of the table once
+/// every length is multiplied by it (a change of unit).
+TableSize countTableSize(const Section &s, double lengthFactor = 1.0);
 
 /// The size tableSize would give without a walk: the one kept, while the
 /// lists stand as they did when it was kept; else none.

@@ -9,7 +9,9 @@ namespace model {
 /// What a section data table holds, in the terms its reading is charged:
 /// its lines up to the sample header (the header lines and the interval
 /// rows), the lines from it on, the sample IDs of the intervals' "Samples"
-/// cells, and the characters of its text.
+/// cells with one for each sample row (the reading may link its ID into
+/// its interval's list), and the characters of its text: for a table kept
+/// as a section's, the bytes Save Data writes of it.
 struct TableSize {
     qint64 intervalLines = 0;
     qint64 sampleLines = 0;

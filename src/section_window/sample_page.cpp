@@ -338,7 +338,8 @@ void Window1::PushButtonUpDateSample_Action()
             if (outcome != model::CommitOutcome::Committed)
                 return;
             // The section must stay one that File > Open reads back once saved.
-            tableSize = model::tableSizeWithSample(section, newSample ? 0 : sampleToDisplay, *check.values);
+            tableSize = model::tableSizeWithSample(section, newSample ? 0 : sampleToDisplay, *check.values,
+                                                   newSample ? &*newSample : nullptr);
             tooLarge = model::tooLargeToReadBack(tableSize,
                                                  newSample ? QStringLiteral("The sample was not added.")
                                                            : QStringLiteral("The sample was not changed."));

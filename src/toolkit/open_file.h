@@ -29,7 +29,8 @@ constexpr qint64 kSectionTablePeakPerIntervalLine = 1150;
 constexpr qint64 kSectionTablePeakPerSampleLine = 500;
 // And for each sample ID in an interval's "Samples" cell, which becomes a
 // string of its own in the interval's list: a cell of many short IDs costs
-// far more than its bytes.
+// far more than its bytes; and for each sample row, whose ID the reading
+// links into its interval's list where the list lacks it.
 constexpr qint64 kSectionTablePeakPerSampleId = 64;
 // Within kReadMemory for its bytes alone (4 GB / 6 is some 680 MB), so that a
 // file that is no table (a header, then a gigabyte of NUL bytes) is refused

@@ -7,6 +7,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace toolkit {
 
 bool sameText(QStringView a, QStringView b)
@@ -348,6 +352,64 @@ void appendCleanField(QByteArray &out, QStringView text, char lineBreak)
     out.resize(start + kCleanFieldBytesPerUnit * text.size());
     char *data = out.data();
     out.resize(writeCleanField(data + start, text, lineBreak) - data);
+}
+
+qint64 utf8Length(QStringView text)
+{
+    const char16_t *p = text.utf16();
+    const qsizetype n = text.size();
+    qint64 bytes = n;
+    // One unit, and the unit after it when the two are a pair.
+    const auto oneUnit = [&](qsizetype &i) {
+        const char16_t u = p[i++];
+        if (u < 0x80)
+            return;
+        bytes += u < 0x800 ? 1 : 2;
+        if (QChar::isHighSurrogate(u) && i < n && QChar::isLowSurrogate(p[i]))
+            ++i; // four bytes for the two units
+    };
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight units at a time where they hold no surrogate: each above U+007F
+    // adds a byte, each above U+07FF one more, summed lane by lane (a lane
+    // that compares true is -1) and added up every so many blocks, before
+    // a lane could overflow. A table of a million rows is measured in a
+    // small part of its reading.
+    const __m128i bias = _mm_set1_epi16(short(0x8000)); // compared as unsigned
+    const __m128i above7F = _mm_set1_epi16(short(0x7F ^ 0x8000));
+    const __m128i above7FF = _mm_set1_epi16(short(0x7FF ^ 0x8000));
+    const __m128i surrogateBits = _mm_set1_epi16(short(0xF800));
+    const __m128i surrogate = _mm_set1_epi16(short(0xD800));
+    __m128i lanes = _mm_setzero_si128();
+    int blocks = 0;
+    const auto addLanes = [&] {
+        alignas(16) short sums[8];
+        _mm_store_si128(reinterpret_cast<__m128i *>(sums), lanes);
+        for (short v : sums)
+            bytes -= v; // each lane holds minus its count
+        lanes = _mm_setzero_si128();
+        blocks = 0;
+    };
+    while (i + 8 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, surrogateBits), surrogate)) != 0) {
+            const qsizetype end = i + 8;
+            while (i < end)
+                oneUnit(i);
+            continue;
+        }
+        const __m128i u = _mm_xor_si128(v, bias);
+        lanes = _mm_add_epi16(lanes,
+                              _mm_add_epi16(_mm_cmpgt_epi16(u, above7F), _mm_cmpgt_epi16(u, above7FF)));
+        if (++blocks == 16000) // two a block and lane: 32,000 at most
+            addLanes();
+        i += 8;
+    }
+    addLanes();
+#endif
+    while (i < n)
+        oneUnit(i);
+    return bytes;
 }
 
 QString shownPart(const QString &text, qsizetype limit)

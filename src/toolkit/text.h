@@ -125,6 +125,11 @@ void appendCleanField(QByteArray &out, QStringView text, char lineBreak = ' ');
 /// the end of what it wrote. For writers that gather a row's cells first.
 constexpr qsizetype kCleanFieldBytesPerUnit = 3;
 char *writeCleanField(char *out, QStringView text, char lineBreak = ' ');
+/// The bytes of the text in UTF-8: one for ASCII, two up to U+07FF, four for
+/// a surrogate pair and three for every other unit (a lone surrogate is
+/// written as U+FFFD). At least what appendCleanField appends of it, which
+/// only ever makes a CRLF one byte shorter.
+qint64 utf8Length(QStringView text);
 
 /// More characters of one line than any screen or page shows across.
 constexpr qsizetype kShownCharacters = 2000;

@@ -189,8 +189,8 @@ TEST_F(HugeFileTest, ATableOfMoreRowsThanAReadingMayHoldIsRefused)
     sectiontable::setReadMemory(512 * 1024);
     prompts().script.push_back(ExpectOpenFile{path});
     prompts().script.push_back(ExpectMessage{QStringLiteral(
-        "\"rows.txt\" could not be read: too many rows for the memory a reading may take: 2004 lines in "
-        "55.1 kB of text would take up to 1.3 MB, at most 512 kB.")});
+        "\"rows.txt\" could not be read: too many rows for the memory a reading may take: 2004 lines and "
+        "2000 sample IDs in 55.1 kB of text would take up to 1.4 MB, at most 512 kB.")});
     mainMenuBar().dispatch(QStringLiteral("FileOpen"));
     sectiontable::setReadMemory(0);
     processEvents();

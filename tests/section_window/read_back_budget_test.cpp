@@ -194,8 +194,9 @@ TEST_F(ReadBackBudgetTest, AnAppendOrPasteTheSavedTableWouldNotReadBackIsRefused
 }
 
 // A file File > Open took is measured by its own text, as its reading
-// counted it, and that size is kept: a file near the limit may still grow
-// by what reads back, and the first edit's check walks nothing.
+// counted it, with the cells that other rows decide at their longest, and
+// that size is kept: a file near the limit may still grow by what reads
+// back, and the first edit's check walks nothing.
 TEST_F(ReadBackBudgetTest, AFileOpenedKeepsTheSizeItsReadingCounted)
 {
     const QString text = w->writeDataTable();
@@ -215,8 +216,15 @@ TEST_F(ReadBackBudgetTest, AFileOpenedKeepsTheSizeItsReadingCounted)
         toolkit::ConfirmAnswer::Alternate});
     ASSERT_TRUE(mainMenuBar().dispatch(QStringLiteral("FileOpen")));
     ASSERT_EQ(w->nIntervals(), 3);
-    // Its bytes are counted, as the file holds them (the header's "±" is two).
-    model::TableSize counted = sectiontable::countedTableSize(text);
-    counted.chars = text.toUtf8().size();
-    EXPECT_EQ(model::keptTableSize(w->section), counted);
+    // Its lines and IDs as its reading counted them, its bytes as the file
+    // holds them (the header's "±" is two) and no more than a walk of its
+    // rows charges.
+    const model::TableSize counted = sectiontable::countedTableSize(text);
+    const std::optional<model::TableSize> kept = model::keptTableSize(w->section);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->intervalLines, counted.intervalLines);
+    EXPECT_EQ(kept->sampleLines, counted.sampleLines);
+    EXPECT_EQ(kept->sampleIds, counted.sampleIds);
+    EXPECT_GT(kept->chars, text.toUtf8().size());
+    EXPECT_LE(kept->chars, model::countTableSize(w->section).chars);
 }

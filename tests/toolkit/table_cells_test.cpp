@@ -146,4 +146,44 @@ TEST(TableCells, CleanFieldIsAsTabFieldInUtf8)
     EXPECT_EQ(out, "\xEF\xBF\xBD" "a");
 }
 
+// The UTF-8 length of a text is the length of the clean field written of it
+// wherever it has no CRLF (which becomes one byte), on texts long enough for
+// the eight units looked at a time, surrogates at any place among them.
+TEST(TableCells, Utf8LengthIsTheLengthOfTheFieldWritten)
+{
+    const QString pieces[] = {"a",
+                              "\t",
+                              "\n",
+                              QString::fromUtf8("\xC3\xA9"),
+                              QString::fromUtf8("\xDF\xBF"),
+                              QString::fromUtf8("\xE0\xA0\x80"),
+                              QString::fromUtf8("\xEF\xBF\xBF"),
+                              QString::fromUtf8("\xF0\x9F\x98\x80"),
+                              QString(QChar(0xD800)),
+                              QString(QChar(0xDC00)),
+                              QString(QChar(0x7F)),
+                              QString(QChar(0x80))};
+    std::mt19937_64 rng(11);
+    for (int round = 0; round < 2000; ++round) {
+        QString t;
+        for (int n = int(rng() % 40); n > 0; --n)
+            t += pieces[rng() % std::size(pieces)];
+        QByteArray out;
+        toolkit::appendCleanField(out, t);
+        ASSERT_EQ(toolkit::utf8Length(t), out.size()) << t.toStdString();
+    }
+    // Long enough that the counts of the blocks are added up on the way.
+    const QString longText = QString::fromUtf8("\xC3\xA9"
+                                               "ab"
+                                               "\xE7\xA0\x82"
+                                               "cd")
+                                 .repeated(300000);
+    QByteArray longField;
+    toolkit::appendCleanField(longField, longText);
+    EXPECT_EQ(toolkit::utf8Length(longText), longField.size());
+    QByteArray out;
+    toolkit::appendCleanField(out, u"a\r\nb");
+    EXPECT_EQ(toolkit::utf8Length(u"a\r\nb"), out.size() + 1);
+}
+
 } // namespace

@@ -15,6 +15,8 @@
 #include "toolkit/numbers.h"
 #include "toolkit/text.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -265,6 +267,11 @@ public:
         , today_(toolkit::localDateParts(settings.now).value_or(toolkit::DateParts{}))
         , contacts_(model::indexBasalBoundaries(s))
     {}
+
+    // The lithology types are looked up in an index of their names, which
+    // takes memory for each letter: at most `bytes` of it.
+    void limitTypeIndexTo(qint64 bytes) { types_.limitTo(bytes); }
+    const TypeFinder &typeFinder() const { return types_; }
 
     model::interval make(const RowLength &row)
     {
@@ -540,6 +547,22 @@ void takeTables(model::Section &s, model::Section &&tables) noexcept
     s = std::move(tables);
 }
 
+// The refusal of an import whose index of lithology names, beside the
+// section it would make, takes more memory than a reading may.
+QString typeIndexTooLargeText(const ContainingIndex &index, const model::TableSize &after)
+{
+    const QLocale c = QLocale::c();
+    const auto bytes = [&c](qint64 n, int decimals) {
+        return c.formattedDataSize(n, decimals, QLocale::DataSizeTraditionalFormat);
+    };
+    return QStringLiteral("The import would take too much memory: finding the lithologies of its rows among "
+                          "%1 lithology names of %2 characters takes %3 or more, beside the %4 the section "
+                          "would take to open again once saved, at most %5. Nothing was imported.")
+        .arg(index.count())
+        .arg(index.letters())
+        .arg(bytes(index.bytes(), 1), bytes(model::readingCost(after), 1), bytes(model::readingBudget(), 0));
+}
+
 } // namespace
 
 ImportResult importRows(model::Section &s, const PreviewTable &grid, const std::vector<bool> &checked,
@@ -588,16 +611,29 @@ PreparedImport prepareImport(model::Section &s, const PreviewTable &grid, const 
     toolkit::HugePageVector<model::interval> &block = prepared.block;
     block.reserve(rows.size());
     IntervalMaker maker(tables, grid, settings, result);
+    // The index of the types' names is charged as it is built, beside the
+    // section as it stands: a file of more names than the memory left
+    // allows ends its making there.
+    const model::TableSize before = model::tableSize(s);
+    maker.limitTypeIndexTo(model::readingBudget() - model::readingCost(before));
     for (const RowLength &row : rows)
         block.push_back(maker.make(row));
     // What the block adds to the saved table: the section must still be
-    // one that File > Open reads back.
-    model::TableSize after = model::tableSize(s);
+    // one that File > Open reads back, and the import take no more memory
+    // than a reading may, its index of names with it.
+    model::TableSize after = before;
     for (const model::interval &iv : block)
         after += model::intervalRowSize(tables, iv);
-    if (const auto tooLarge = model::tooLargeToReadBack(after, QStringLiteral("Nothing was imported."))) {
+    std::optional<QString> refusal = model::tooLargeToReadBack(after,
+                                                               QStringLiteral("Nothing was imported."));
+    const ContainingIndex &index = maker.typeFinder().index();
+    if (!refusal
+        && (maker.typeFinder().overLimit()
+            || model::readingCost(after) + index.bytes() > model::readingBudget()))
+        refusal = typeIndexTooLargeText(index, after);
+    if (refusal) {
         PreparedImport refused;
-        refused.result.error = *tooLarge;
+        refused.result.error = *refusal;
         refused.result.topsMode = result.topsMode;
         return refused;
     }

@@ -23,13 +23,18 @@ std::int32_t nextIndex(size_t size)
 
 ContainingIndex::ContainingIndex()
     : states_(1)
-    , rootEdges_(kLetters, -1)
 {}
+
+qint64 ContainingIndex::bytes() const
+{
+    return qint64(states_.capacity() * sizeof(State) + edges_.capacity() * sizeof(Edge)
+                  + rootEdges_.capacity() * sizeof(std::int32_t));
+}
 
 std::int32_t ContainingIndex::next(std::int32_t state, char16_t letter) const
 {
     if (state == kRoot)
-        return rootEdges_[letter];
+        return rootEdges_.empty() ? -1 : rootEdges_[letter];
     for (std::int32_t e = states_[size_t(state)].edges; e >= 0; e = edges_[size_t(e)].next)
         if (edges_[size_t(e)].letter == letter)
             return edges_[size_t(e)].to;
@@ -108,10 +113,13 @@ void ContainingIndex::add(QStringView name)
     if (count_ >= std::numeric_limits<std::int32_t>::max())
         throw std::bad_alloc();
     const QString folded = name.toString().toCaseFolded();
+    if (rootEdges_.empty())
+        rootEdges_.assign(kLetters, -1);
     std::int32_t last = kRoot;
     for (const QChar c : folded)
         last = extend(last, c.unicode());
     ++count_;
+    letters_ += folded.size();
 }
 
 qint64 ContainingIndex::firstContaining(QStringView text) const
@@ -130,9 +138,11 @@ qint64 ContainingIndex::firstContaining(QStringView text) const
 
 qint64 TypeFinder::typeContaining(const model::Section &s, QStringView name)
 {
-    for (size_t i = size_t(index_.count()); i < s.lithType.size(); ++i)
+    for (size_t i = size_t(index_.count()); i < s.lithType.size() && !overLimit_; ++i) {
         index_.add(s.lithType[i].name);
-    return index_.firstContaining(name);
+        overLimit_ = index_.bytes() > limit_;
+    }
+    return overLimit_ ? -1 : index_.firstContaining(name);
 }
 
 } // namespace columns

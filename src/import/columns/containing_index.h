@@ -17,6 +17,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace columns {
@@ -28,6 +29,11 @@ public:
     /// Appends a name; it is the count()-th, counted from 0.
     void add(QStringView name);
     qint64 count() const { return count_; }
+    /// The letters of the names added.
+    qint64 letters() const { return letters_; }
+    /// The memory the index holds: some 36 bytes a letter of the names, and
+    /// the root's table of 256 KB once a name is added.
+    qint64 bytes() const;
     /// The first name (from 0, in the order added) that holds `text`,
     /// letter case ignored as QString::contains ignores it; -1 when none
     /// does. Every name holds the empty text.
@@ -53,9 +59,10 @@ private:
     std::vector<State> states_;
     std::vector<Edge> edges_;
     // The root is left by almost every letter there is: its edges are a
-    // table by letter.
+    // table by letter, made with the first name.
     std::vector<std::int32_t> rootEdges_;
     qint64 count_ = 0;
+    qint64 letters_ = 0;
 };
 
 /// The lithology types of a section as a ContainingIndex: the first type
@@ -63,12 +70,22 @@ private:
 /// (letter case ignored: "Sandstone" holds "sand"); -1 when none does. Types
 /// are only ever appended while it is used: each search first takes in the
 /// types appended since the last.
+///
+/// The index takes memory for every letter of the types' names: it takes in
+/// no more types once it holds more than limitTo allows, and then finds
+/// none (overLimit), so that an import of more names than it may look up
+/// ends before they take the memory, and is refused.
 class TypeFinder {
 public:
     qint64 typeContaining(const model::Section &s, QStringView name);
+    void limitTo(qint64 bytes) { limit_ = bytes; }
+    bool overLimit() const { return overLimit_; }
+    const ContainingIndex &index() const { return index_; }
 
 private:
     ContainingIndex index_;
+    qint64 limit_ = std::numeric_limits<qint64>::max();
+    bool overLimit_ = false;
 };
 
 } // namespace columns

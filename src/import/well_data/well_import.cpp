@@ -443,27 +443,6 @@ std::optional<PreparedWell> prepareWell(model::Section &s, const WellSheet &shee
     if (!rows)
         return std::nullopt;
     PreparedWell well;
-    // What the rows add to the saved table: the section must still be one
-    // that File > Open reads back.
-    well.after = model::tableSize(s);
-    {
-        model::interval row;
-        row.type = -1;
-        row.GS_top = row.GS_base = -1;
-        row.method = QStringLiteral("well data");
-        // A row without a lithology takes the section's first type.
-        const qsizetype firstType = s.lithType.empty() ? 0 : s.lithType.front().name.size();
-        for (const RowLengths &r : *rows) {
-            row.name = gridCell(sheet.grid, r.gridRow, sheet.columns.formation);
-            well.after += model::intervalRowSize(s, row);
-            const qsizetype lithology = gridCell(sheet.grid, r.gridRow, sheet.columns.lithology).size();
-            well.after.chars += lithology > 0 ? lithology : firstType;
-        }
-    }
-    if (const auto tooLarge = model::tooLargeToReadBack(well.after, QStringLiteral("Nothing was added."))) {
-        result.error = *tooLarge;
-        return std::nullopt;
-    }
     if (model::takesIncomingUnit(s))
         well.unit = sheet.unit;
 
@@ -478,6 +457,27 @@ std::optional<PreparedWell> prepareWell(model::Section &s, const WellSheet &shee
     for (const RowLengths &row : *rows)
         well.block.push_back(maker.make(row));
     std::reverse(well.block.begin(), well.block.end());
+    // What the rows add to the saved table, with the types they bring: the
+    // section must still be one that File > Open reads back.
+    {
+        model::Section tables;
+        tables.lithType = s.lithType;
+        tables.lithType.insert(tables.lithType.end(), maker.addedLithologies().begin(),
+                               maker.addedLithologies().end());
+        tables.FmType = s.FmType;
+        tables.FmType.insert(tables.FmType.end(), maker.addedFormations().begin(),
+                             maker.addedFormations().end());
+        tables.baseBoundaryTypes = s.baseBoundaryTypes;
+        tables.GrainSzCarb = s.GrainSzCarb;
+        tables.GrainSzClastics = s.GrainSzClastics;
+        well.after = model::tableSize(s);
+        for (const model::interval &iv : well.block)
+            well.after += model::intervalRowSize(tables, iv);
+    }
+    if (const auto tooLarge = model::tooLargeToReadBack(well.after, QStringLiteral("Nothing was added."))) {
+        result.error = *tooLarge;
+        return std::nullopt;
+    }
     well.lithologies = std::move(maker.addedLithologies());
     well.formations = std::move(maker.addedFormations());
     well.hasVelocity = sheet.columns.velocity >= 0 && (s.hasVelocity || maker.hasVelocity);

@@ -17,7 +17,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
-#include <QStringTokenizer>
 #include <QTime>
 
 #include <algorithm>
@@ -287,6 +286,57 @@ QString shortLineReason(const ShortLine &l, int version)
         .arg(intervalRowFields(version));
 }
 
+// ---- lines and fields, as the reading and its count both walk them ------------------
+
+// The line from `at`: calls `tab(k)` for each TAB in it, and returns where
+// it ends (its LF or CR, or `n`). Lines end as toolkit::LineReader ends
+// them: at LF, CRLF or a lone CR, mixed too. Sixteen characters are looked
+// at a time (toolkit::forEachControlChar).
+template <typename Char, typename Tab>
+qsizetype walkLine(const Char *d, qsizetype at, qsizetype n, Tab &&tab)
+{
+    return toolkit::forEachControlChar(d, at, n, [&](qsizetype k) {
+        if (d[k] == Char('\t')) {
+            tab(k);
+            return false;
+        }
+        return d[k] == Char('\n') || d[k] == Char('\r');
+    });
+}
+
+// Where the line after the one that ends at `end` (walkLine) starts: past
+// its line end, a CRLF being one. A line end at the very end of the text
+// starts no further line.
+template <typename Char>
+qsizetype nextLineStart(const Char *d, qsizetype end, qsizetype n)
+{
+    if (end >= n)
+        return n;
+    return end + ((d[end] == Char('\r') && end + 1 < n && d[end + 1] == Char('\n')) ? 2 : 1);
+}
+
+// The sample IDs of an interval row's "Samples" cell, as the reading keeps
+// them: none for "_" or an empty cell, else each piece between its "; "
+// (empty ones too), handed to `id` in turn. Returns how many.
+template <typename Char, typename Id>
+qint64 forEachSampleId(std::basic_string_view<Char> cell, Id &&id)
+{
+    if (cell.empty() || (cell.size() == 1 && cell[0] == Char('_')))
+        return 0;
+    static constexpr Char kSeparator[2] = {Char(';'), Char(' ')};
+    const std::basic_string_view<Char> separator(kSeparator, 2);
+    qint64 count = 0;
+    for (size_t from = 0;; ++count) {
+        const size_t at = cell.find(separator, from);
+        id(cell.substr(from, at == cell.npos ? cell.npos : at - from));
+        if (at == cell.npos)
+            return count + 1;
+        from = at + 2;
+    }
+}
+
+std::u16string_view u16View(QStringView v) { return std::u16string_view(v.utf16(), size_t(v.size())); }
+
 // One reading of a table, in the steps of run().
 class TableReader {
 public:
@@ -304,6 +354,12 @@ public:
     }
 
     ReadOutcome run();
+
+    // What Save Data may write in the cells of the rows read that a
+    // section's size charges at their longest (model::savedcells), beyond
+    // what the table holds there: a section read is kept at the size of its
+    // text and this.
+    qint64 savedCellsBeyondText() const { return savedCellsBeyond_; }
 
 private:
     // ---- the steps of a reading
@@ -375,18 +431,12 @@ private:
         fields_.clear();
         const char16_t *d = text_.utf16();
         qsizetype start = pos_;
-        const qsizetype i = toolkit::forEachControlChar(d, pos_, n, [&](qsizetype at) {
-            if (d[at] == u'\t') {
-                fields_.push_back(text_.sliced(start, at - start));
-                start = at + 1;
-                return false;
-            }
-            return d[at] == u'\n' || d[at] == u'\r';
+        const qsizetype i = walkLine(d, pos_, n, [&](qsizetype at) {
+            fields_.push_back(text_.sliced(start, at - start));
+            start = at + 1;
         });
         fields_.push_back(text_.sliced(start, i - start));
-        pos_ = i;
-        if (i < n)
-            pos_ += (d[i] == u'\r' && i + 1 < n && d[i + 1] == u'\n') ? 2 : 1;
+        pos_ = nextLineStart(d, i, n);
         return true;
     }
     bool real(int column, const char *what, double &out)
@@ -527,6 +577,17 @@ private:
             result_.moreGrainSizeLines.add(line_);
     }
     LocalSeconds localSeconds_;
+    qint64 savedCellsBeyond_ = 0;
+    // Charges the cell of `column` (none past the row's end) at `longest`.
+    void chargeAtLongest(size_t column, qint64 longest) { chargeAtLongest(column, column, longest); }
+    // The same for the cells from `first` to `last` together.
+    void chargeAtLongest(size_t first, size_t last, qint64 longest)
+    {
+        qint64 held = 0;
+        for (size_t c = first; c <= last && c < fields_.size(); ++c)
+            held += fields_[c].size();
+        savedCellsBeyond_ += std::max<qint64>(0, longest - held);
+    }
 };
 
 // ---- the steps of a reading --------------------------------------------------------
@@ -723,6 +784,13 @@ bool TableReader::readIntervalRow()
     if (!readIntervalFields(iv))
         return false;
     sec_.intervals.emplace_back(std::move(iv));
+    namespace cells = model::savedcells;
+    chargeAtLongest(intervalcol::Interval, cells::kIntervalNumberChars);
+    chargeAtLongest(intervalcol::CummThick, cells::kTopChars);
+    chargeAtLongest(intervalcol::Year, intervalcol::Time, cells::kDateChars);
+    chargeAtLongest(intervalcol::Width, cells::kWidthChars);
+    chargeAtLongest(intervalcol::FmWidth, cells::kWidthChars);
+    chargeAtLongest(intervalcol::SonicVelocity, cells::kVelocityChars);
     return true;
 }
 
@@ -837,17 +905,15 @@ bool TableReader::readDate(model::interval &iv)
 
 void TableReader::readSamplesNotesAndMethod(model::interval &iv)
 {
-    if (const QStringView cell = fields_[intervalcol::Samples]; !isNone(cell)) {
-        // Walked in place rather than split: a split is a list of its own,
-        // and a list that exactly fits the IDs (most cells hold one).
-        qsizetype ids = 0;
-        for (QStringView id : qTokenize(cell, u"; ")) {
-            (void)id;
-            ++ids;
-        }
-        iv.Samples.reserve(ids);
-        for (QStringView id : qTokenize(cell, u"; "))
-            iv.Samples.append(id.toString());
+    // Walked in place rather than split: a split is a list of its own, and
+    // a list that exactly fits the IDs (most cells hold one). The walk is
+    // the one the count of the table makes.
+    const std::u16string_view cell = u16View(fields_[intervalcol::Samples]);
+    if (const qint64 ids = forEachSampleId(cell, [](std::u16string_view) {}); ids > 0) {
+        iv.Samples.reserve(qsizetype(ids));
+        forEachSampleId(cell, [&iv](std::u16string_view id) {
+            iv.Samples.append(QString::fromUtf16(id.data(), qsizetype(id.size())));
+        });
     }
     if (!isNone(fields_[intervalcol::Notes]))
         iv.notes = notes_(fields_[intervalcol::Notes]);
@@ -1039,6 +1105,9 @@ bool TableReader::readSampleRow()
         s.description = description_(description);
 
     sec_.samples.push_back(std::move(s));
+    namespace cells = model::savedcells;
+    chargeAtLongest(samplecol::IntervalNumber, cells::kIntervalNumberChars);
+    chargeAtLongest(samplecol::HtAboveIntBase, samplecol::HtAboveSectionBase, 2 * cells::kSampleHeightChars);
     return true;
 }
 
@@ -1104,120 +1173,141 @@ namespace {
 
 // The size of a table as its reading is charged for it, counted before a
 // row is built: its characters (for bytes not yet decoded, its bytes, which
-// are at least as many), its lines up to its sample header (the first line
-// whose fields isSampleHeader takes, as the reading takes it) and those after
-// it, and the sample IDs of its interval rows' "Samples" cells, as the
-// reading splits them at "; ". Lines end as the reading bounds its rows: at
-// LF, or in a text without one, at CR; every line the reading will see is
-// counted, whatever ends it (LF, CRLF or a lone CR, mixed too), so that mixed
-// ends cannot hide lines from the budget. It is one walk over the text from
-// TAB to TAB (toolkit::forEachControlChar looks at sixteen characters at a
-// time), so that a table of a million rows is counted in a fraction of its
-// reading.
+// are at least as many), its lines up to its sample header and those from
+// it on, and the sample IDs of its interval rows' "Samples" cells and of its
+// sample rows. It walks
+// the lines and fields as the reading does (walkLine, forEachSampleId), so
+// that it never counts fewer than the reading makes: every line the reading
+// sees, whatever ends it, the head's lines (whose "Samples" cell is the
+// column's name) apart, and the sample header where the reading finds it.
+// One walk over the text from TAB to TAB, sixteen characters at a time: a
+// table of a million rows is counted in a fraction of its reading.
 //
-// The first `c` in `text` from `from` on, or npos.
-inline size_t findChar(std::string_view text, char c, size_t from = 0) { return text.find(c, from); }
-inline size_t findChar(std::u16string_view text, char16_t c, size_t from = 0)
+// Whether the text starts with a "Section Name:" line, as readHead takes
+// one (its letter case ignored); told only where the line is ASCII, which
+// a reading of the bytes in any encoding reads alike.
+template <typename Char>
+bool startsWithSectionName(std::basic_string_view<Char> text)
 {
-    const qsizetype at = QStringView(text.data(), qsizetype(text.size())).indexOf(QChar(c), qsizetype(from));
-    return at < 0 ? std::u16string_view::npos : size_t(at);
+    static constexpr char kName[] = "section name:";
+    const size_t n = sizeof kName - 1;
+    if (text.size() < n)
+        return false;
+    for (size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<std::make_unsigned_t<Char>>(text[i]);
+        if ((c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) != static_cast<unsigned char>(kName[i]))
+            return false;
+    }
+    return true;
+}
+
+// Whether two fields are those of the sample header (isSampleHeader). Text
+// is asked as the reading asks it. Bytes are told only where both fields
+// are ASCII, which any encoding reads alike; fields beyond ASCII that may
+// be read as the header (a long s, U+017F, reads as "s"; a no-break space is a
+// blank around a number) are Maybe: which they are follows from how the
+// whole text is decoded.
+enum class HeaderFields { No, Yes, Maybe };
+HeaderFields sampleHeaderFields(std::u16string_view first, std::u16string_view second)
+{
+    return isSampleHeader(QStringView(first.data(), qsizetype(first.size())),
+                          QStringView(second.data(), qsizetype(second.size())))
+        ? HeaderFields::Yes
+        : HeaderFields::No;
+}
+HeaderFields sampleHeaderFields(std::string_view first, std::string_view second)
+{
+    const auto ascii = [](std::string_view v) {
+        return std::all_of(v.begin(), v.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    // As long as "Sample ID" (isSampleHeader compares them whole): nine
+    // characters of one to four bytes.
+    static const size_t kChars = size_t(sampleHeaderText().indexOf(u'\t'));
+    if (first.size() < kChars || first.size() > 4 * kChars)
+        return HeaderFields::No;
+    if (!ascii(first))
+        return HeaderFields::Maybe;
+    if (first.size() != kChars
+        || !isSampleHeader(QString::fromLatin1(first.data(), qsizetype(first.size())), QStringView()))
+        return HeaderFields::No;
+    if (!ascii(second))
+        return HeaderFields::Maybe;
+    return isSampleHeader(QString::fromLatin1(first.data(), qsizetype(first.size())),
+                          QString::fromLatin1(second.data(), qsizetype(second.size())))
+        ? HeaderFields::Yes
+        : HeaderFields::No;
 }
 
 template <typename Char>
 model::TableSize countTable(std::basic_string_view<Char> text)
 {
     using View = std::basic_string_view<Char>;
-    const auto npos = View::npos;
     const Char *const d = text.data();
     const qsizetype n = qsizetype(text.size());
     model::TableSize size;
     size.chars = qint64(n);
-    const Char end = findChar(text, Char('\n')) != npos ? Char('\n') : Char('\r');
-    const auto toView = [](View v) {
-        QString out;
-        out.reserve(qsizetype(v.size()));
-        for (Char c : v)
-            out.append(QChar(char16_t(static_cast<std::make_unsigned_t<Char>>(c))));
-        return out;
-    };
-    // Whether the line from `at` is the sample header: only one that starts
-    // with an "s" of any case may be. Its first two fields are split as the
-    // reading splits a line.
-    const auto isHeaderAt = [&](size_t at) {
-        if (at >= text.size() || (d[at] != Char('s') && d[at] != Char('S')))
-            return false;
-        const size_t lineEnd = std::min(findChar(text, end, at), text.size());
-        const View line = text.substr(at, lineEnd - at);
-        const size_t tab = findChar(line, Char('\t'));
-        const View first = line.substr(0, tab == npos ? npos : tab);
-        View second;
-        if (tab != npos) {
-            second = line.substr(tab + 1);
-            second = second.substr(0, std::min(findChar(second, Char('\t')), findChar(second, Char('\r'))));
-        }
-        return first.size() < 64 && second.size() < 64 && isSampleHeader(toView(first), toView(second));
-    };
-    // The IDs of a "Samples" cell, up to the TAB or the line end after it.
-    const auto sampleIds = [&](qsizetype from, qsizetype to) -> qint64 {
-        View cell(d + from, size_t(to - from));
-        if (!cell.empty() && cell.back() == Char('\r'))
-            cell.remove_suffix(1);
-        // (The header line's cell is the column's name.)
-        static constexpr char kName[] = "Sample(s)";
-        const bool name = cell.size() == sizeof kName - 1 && std::equal(cell.begin(), cell.end(), kName);
-        if (cell.empty() || (cell.size() == 1 && cell[0] == Char('_')) || name)
-            return 0;
-        qint64 ids = 1;
-        const Char separator[2] = {Char(';'), Char(' ')};
-        for (size_t at = cell.find(View(separator, 2)); at != npos;
-             at = cell.find(View(separator, 2), at + 2))
-            ++ids;
-        return ids;
-    };
-    qint64 all = 1;         // every line the reading will see
-    qint64 before = 0;      // the lines ended by `end` before the one at `at`
-    bool inSamples = false; // past the sample header: lines are only counted
-    for (qsizetype at = 0;; ++before) {
-        if (!inSamples && isHeaderAt(size_t(at))) {
-            size.intervalLines = before;
-            inSamples = true;
-        }
+    const qint64 headLines = startsWithSectionName(text) ? 2 : 1;
+    qint64 lines = 0;       // walked, the one at `at` included
+    bool inSamples = false; // from the sample header on: lines are only counted
+    // The first line that is, or may be, the sample header: each line after
+    // it may be a sample row.
+    qint64 samplesFrom = 0;
+    for (qsizetype at = 0;;) {
+        ++lines;
+        // Only a line that starts with an "s" of either case may be the
+        // sample header as text (or with a character beyond ASCII).
+        const bool mayBeHeader = !inSamples && lines > headLines && at < n
+            && (d[at] == Char('s') || d[at] == Char('S')
+                || static_cast<std::make_unsigned_t<Char>>(d[at]) >= 0x80);
+        const bool countIds = !inSamples && lines > headLines;
         int tabs = 0;
+        qsizetype firstTab = -1, secondTab = -1;
         qsizetype cell = -1; // where the line's "Samples" cell starts
-        const qsizetype i = toolkit::forEachControlChar(d, at, n, [&](qsizetype k) {
-            const Char c = d[k];
-            if (c == Char('\t')) {
-                if (!inSamples && ++tabs >= intervalcol::Samples) {
-                    if (tabs == intervalcol::Samples) {
-                        cell = k + 1;
-                    } else if (tabs == intervalcol::Samples + 1) {
-                        size.sampleIds += sampleIds(cell, k);
-                        cell = -1;
-                    }
-                }
-                return false;
+        const qsizetype end = walkLine(d, at, n, [&](qsizetype k) {
+            ++tabs;
+            if (tabs == 1)
+                firstTab = k;
+            else if (tabs == 2)
+                secondTab = k;
+            if (tabs == intervalcol::Samples) {
+                cell = k + 1;
+            } else if (tabs == intervalcol::Samples + 1 && countIds) {
+                size.sampleIds += forEachSampleId(View(d + cell, size_t(k - cell)), [](View) {});
+                cell = -1;
             }
-            if (c == Char('\r')) {
-                if (k + 1 == n || d[k + 1] != Char('\n'))
-                    ++all; // a lone CR ends a line of the reading
-                return end == Char('\r');
-            }
-            if (c == Char('\n')) {
-                ++all;
-                return true;
-            }
-            return false;
         });
-        if (cell >= 0)
-            size.sampleIds += sampleIds(cell, i);
-        if (i == n)
+        if (mayBeHeader) {
+            const qsizetype firstEnd = firstTab >= 0 ? firstTab : end;
+            const View first(d + at, size_t(firstEnd - at));
+            View second;
+            if (firstTab >= 0)
+                second = View(d + firstTab + 1, size_t((secondTab >= 0 ? secondTab : end) - firstTab - 1));
+            const HeaderFields header = sampleHeaderFields(first, second);
+            if (header != HeaderFields::No && samplesFrom == 0)
+                samplesFrom = lines;
+            if (header == HeaderFields::Yes) {
+                size.intervalLines = lines - 1;
+                inSamples = true;
+            }
+        }
+        if (cell >= 0 && countIds && !inSamples)
+            size.sampleIds += forEachSampleId(View(d + cell, size_t(end - cell)), [](View) {});
+        if (end == n)
             break;
-        at = i + 1;
+        at = nextLineStart(d, end, n);
     }
     if (inSamples)
-        size.sampleLines = all - size.intervalLines;
+        size.sampleLines = lines - size.intervalLines;
     else
-        size.intervalLines = all;
+        size.intervalLines = lines;
+    // A sample row whose interval does not list its ID has it linked into
+    // that list by the reading (model::CoordinateSamplesIntervals): each
+    // line after the sample header may add one, the empty line after a last
+    // line end apart.
+    if (samplesFrom > 0) {
+        const bool endsWithLineEnd = n > 0 && (d[n - 1] == Char('\n') || d[n - 1] == Char('\r'));
+        size.sampleIds += std::max<qint64>(0, lines - samplesFrom - (endsWithLineEnd ? 1 : 0));
+    }
     return size;
 }
 
@@ -1267,18 +1357,27 @@ ReadOutcome readCounted(QStringView text, const model::TableSize &counted, const
         return ReadOutcome{std::nullopt, std::move(*failure)};
     TableReader reader(text, current, mode, counted);
     ReadOutcome out = reader.run();
-    if (out) {
-        const bool append = mode == ReadMode::Append && (current.nIntervals() > 0 || current.nSamples() > 0);
-        out.result->tableSize = append ? counted + model::tableSize(current) : counted;
+    if (!out)
+        return out;
+    // The rows read as Save Data writes them: the text in UTF-8 (a pasted
+    // text was counted in UTF-16, a file in its own encoding) and the cells
+    // charged at their longest. An append must leave a section whose saved
+    // table reads back.
+    model::TableSize made = counted;
+    made.chars = toolkit::utf8Length(text) + reader.savedCellsBeyondText();
+    const bool append = mode == ReadMode::Append && (current.nIntervals() > 0 || current.nSamples() > 0);
+    if (append) {
+        if (auto failure = tooLargeToRead(made, current, mode))
+            return ReadOutcome{std::nullopt, std::move(*failure)};
+        made += model::tableSize(current);
     }
+    out.result->tableSize = made;
     return out;
 }
 
 } // namespace
 
 model::TableSize countedTableSize(QStringView text) { return countTable(text); }
-
-model::TableSize countedTableSize(QByteArrayView bytes) { return countTable(bytes); }
 
 qint64 readMemory() { return model::readingBudget(); }
 
@@ -1352,6 +1451,14 @@ ReadOutcome readBytes(const QByteArray &bytes, const model::Section &current, Re
 }
 
 } // namespace
+
+model::TableSize countedTableSize(QByteArrayView bytes)
+{
+    // UTF-16 is counted once decoded, as readBytes counts it.
+    if (startsWithUtf16Mark(bytes))
+        return countTable(QStringView(toolkit::decodeOutsideText(bytes)));
+    return countTable(bytes);
+}
 
 ReadOutcome readSectionTable(const QByteArray &bytes, const model::Section &current, ReadMode mode)
 {

@@ -102,10 +102,13 @@ struct ReadResult {
     // placed them in it: the section height was worked out again from it.
     NamedSamples sectionHeightsWorkedOut;
     NamedSamples outsideInterval; // samples outside their interval, kept there
-    // What the reading was charged for (model/table_budget.h): the table's
-    // size as counted, with, on append, the section's it stands on. The
+    // The size of the table Save Data writes of what was read
+    // (model/table_budget.h): its lines and sample IDs as counted, its text
+    // in UTF-8 with the cells a section's size charges at their longest
+    // (model::savedcells), and, on append, the section's it stands on. The
     // window keeps it as the section's size (keepTableSize), so that the
-    // file read is measured by its own text, not an estimate.
+    // file read is measured by its own text, and the first edit's check
+    // needs no walk.
     std::optional<model::TableSize> tableSize;
     // Lines whose bytes could not be read as text: set by the readers of
     // bytes and devices; a reader of text already decoded leaves it empty
@@ -154,7 +157,8 @@ void setReadMemory(qint64 bytes);
 /// characters, its lines of intervals and of samples, and the sample IDs of
 /// its "Samples" cells, counted without building a row.
 model::TableSize countedTableSize(QStringView text);
-/// The same count of bytes not yet decoded, as File > Open counts a file.
+/// The same count of bytes not yet decoded, as File > Open counts a file
+/// (UTF-16, with its byte-order mark, once decoded).
 model::TableSize countedTableSize(QByteArrayView bytes);
 
 /// Reads a table into a copy of `current`. A table whose size
@@ -162,7 +166,9 @@ model::TableSize countedTableSize(QByteArrayView bytes);
 /// rows are added) File > Open would not take (model::fitsReading: by the
 /// figures of toolkit::maxFileSize within readMemory()) is refused
 /// (TooLarge) before a row is built; a file's bytes are counted before they
-/// are decoded. Replace empties the intervals and
+/// are decoded. An append is refused as well, once read, when the section it
+/// makes would write a table File > Open would not take (ReadResult::tableSize).
+/// Replace empties the intervals and
 /// samples of the copy (its lithology types give way to the table's at its
 /// first interval row), takes the table's unit and has velocities only when
 /// the table brings one above 0; Append

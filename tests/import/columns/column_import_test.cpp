@@ -11,6 +11,8 @@
 #include "toolkit/dates.h"
 #include "toolkit/numbers.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -950,4 +952,50 @@ TEST(ColumnImportBudget, ABlockTheSavedTableWouldNotReadBackIsRefused)
     model::setReadingBudget(0);
     ASSERT_TRUE(again) << again.failure.reason.toStdString();
     EXPECT_EQ(again.result->section.nIntervals(), s.nIntervals());
+}
+
+// Finding the rows' lithologies among the types takes an index of their
+// names, some 36 bytes a letter: the import is charged for it beside the
+// section it would make, so that a file of many names of its own, or of
+// long ones, whose section alone would read back, is refused whole when
+// the index would take the memory left.
+TEST(ColumnImportBudget, AnImportWhoseIndexOfNamesTakesTheMemoryLeftIsRefused)
+{
+    struct Shape {
+        const char *what;
+        int names;
+        int letters;
+    };
+    for (const Shape &shape : {Shape{"many names", 3000, 8}, Shape{"long names", 40, 20000}}) {
+        SCOPED_TRACE(shape.what);
+        QString text = QStringLiteral("Lith,Thick\n");
+        for (int i = 0; i < shape.names; ++i)
+            text += QStringLiteral("qx%1%2,1\n").arg(i).arg(QString(shape.letters, u'z'));
+        ImportSettings settings;
+        settings.columns.lithology = 1;
+        settings.columns.thickness = 2;
+        const model::Section before = standardSection();
+        model::Section made = before;
+        ASSERT_EQ(importText(made, text, settings).imported, shape.names);
+        const model::TableSize after = model::tableSize(made);
+
+        // Room for what the section would take, and 200 kB for the index.
+        model::Section s = before;
+        model::setReadingBudget(model::readingCost(after) + 200 * 1024);
+        const ImportResult refused = importText(s, text, settings);
+        model::setReadingBudget(0);
+        EXPECT_TRUE(refused.error.startsWith(QStringLiteral(
+            "The import would take too much memory: finding the lithologies of its rows among ")))
+            << refused.error.toStdString();
+        EXPECT_TRUE(
+            refused.error.endsWith(QStringLiteral(" the section would take to open again once saved, "
+                                                  "at most ")
+                                   + QLocale::c().formattedDataSize(model::readingCost(after) + 200 * 1024, 0,
+                                                                    QLocale::DataSizeTraditionalFormat)
+                                   + QStringLiteral(". Nothing was imported.")))
+            << refused.error.toStdString();
+        EXPECT_EQ(refused.imported, 0);
+        EXPECT_EQ(s.nIntervals(), 0);
+        EXPECT_EQ(s.lithType.size(), before.lithType.size());
+    }
 }

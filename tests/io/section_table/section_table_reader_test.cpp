@@ -1186,13 +1186,15 @@ TEST(SectionTableMemory, ATableWhoseLinesWouldTakeMoreThanAReadingMayIsRefusedBe
     namespace limits = toolkit::maxFileSize;
     // One interval, then 1000 sample rows: 3 lines of intervals (the header,
     // the row, the empty line) and 1002 of samples (their header and the
-    // empty line after the last line end).
+    // empty line after the last line end), and the 1000 IDs the reading may
+    // link into the interval's list.
     QStringList samples;
     for (int i = 0; i < 1000; ++i)
         samples << sampleRow(QStringLiteral("S"), 1, 0.5, 0.5);
     const QString text = table({intervalRow(1, 2)}, samples);
     const qint64 cost = limits::kSectionTablePeakPerByte * text.size()
-        + 3 * limits::kSectionTablePeakPerIntervalLine + 1002 * limits::kSectionTablePeakPerSampleLine;
+        + 3 * limits::kSectionTablePeakPerIntervalLine + 1002 * limits::kSectionTablePeakPerSampleLine
+        + 1000 * limits::kSectionTablePeakPerSampleId;
     model::Section current = standardSection();
     current.intervals.push_back(model::interval());
     const model::Section before = current;
@@ -1203,8 +1205,8 @@ TEST(SectionTableMemory, ATableWhoseLinesWouldTakeMoreThanAReadingMayIsRefusedBe
         EXPECT_EQ(out.failure.error, ReadError::TooLarge);
         EXPECT_EQ(out.failure.line, 0);
         EXPECT_FALSE(out.failure.dependsOnMode);
-        EXPECT_TRUE(out.failure.reason.startsWith(
-            QStringLiteral("too many rows for the memory a reading may take: 1005 lines in ")))
+        EXPECT_TRUE(out.failure.reason.startsWith(QStringLiteral(
+            "too many rows for the memory a reading may take: 1005 lines and 1000 sample IDs in ")))
             << out.failure.reason.toStdString();
         EXPECT_TRUE(out.failure.reason.contains(QStringLiteral(" of text would take up to ")));
         // The same through bytes, as File > Open reads them.
