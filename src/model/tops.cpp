@@ -107,6 +107,15 @@ std::vector<double> Tops::toVector() const
 
 void Tops::resum(const std::vector<double> &heights, std::size_t from, std::size_t to)
 {
+    // The sums are long chains of additions, which run several times slower
+    // while another library's wide vector code has left the registers' upper
+    // halves in use.
+    toolkit::clearUpperVectorState();
+    resumWithoutClearing(heights, from, to);
+}
+
+void Tops::resumWithoutClearing(const std::vector<double> &heights, std::size_t from, std::size_t to)
+{
     const std::size_t n = heights.size();
     from = std::min(from, n);
     to = std::clamp(to, from, n);
@@ -116,10 +125,6 @@ void Tops::resum(const std::vector<double> &heights, std::size_t from, std::size
     runSum_.resize(whole);
     if (from == to)
         return;
-    // The sums are long chains of additions, which run several times slower
-    // while another library's wide vector code has left the registers' upper
-    // halves in use.
-    toolkit::clearUpperVectorState();
 
     // Height i is in the sums of run i / kRun: its tops after i, and what it adds.
     const std::size_t first = from >> kRunBits, last = (to - 1) >> kRunBits;

@@ -94,6 +94,9 @@ public:
     /// inserted or removed). Heights inserted or removed below the end make
     /// every run above them to be summed again.
     void resum(const std::vector<double> &heights, std::size_t from, std::size_t to);
+    /// resum without clearing the upper vector state first, for the
+    /// benchmark that measures what the clearing gains.
+    void resumWithoutClearing(const std::vector<double> &heights, std::size_t from, std::size_t to);
 
     /// The tops one after the other, for a walk that reads each once (a
     /// writer's running column): add() takes the next height and gives the
