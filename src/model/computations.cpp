@@ -17,6 +17,12 @@
 
 namespace model {
 
+double heightOf(const interval &iv, bool twoWayTime)
+{
+    const double v = twoWayTime ? iv.thickMS : iv.thickness;
+    return std::isfinite(v) ? v : 0.0;
+}
+
 namespace {
 
 // The number of intervals a sum up to n runs over: none below 1, the whole
@@ -24,12 +30,6 @@ namespace {
 qint64 intervalsUpTo(const Section &s, qint64 n)
 {
     return std::clamp<qint64>(n, 0, s.nIntervals());
-}
-
-double heightOf(const interval &iv, bool twoWayTime)
-{
-    const double v = twoWayTime ? iv.thickMS : iv.thickness;
-    return std::isfinite(v) ? v : 0.0;
 }
 
 double sumUpTo(const Section &s, qint64 n, bool twoWayTime)

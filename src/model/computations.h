@@ -15,6 +15,8 @@ bool drawsTwoWayTime(const Section &s);
 /// plot shows time, its thickness otherwise; a value that is not finite
 /// counts as 0, so that one bad interval cannot move every top above it.
 double heightInUse(const Section &s, const interval &iv);
+/// The same on the axis `twoWayTime` names.
+double heightOf(const interval &iv, bool twoWayTime);
 
 /// Height of the top of interval n, summed afresh: two-way times while the
 /// plot shows time, thicknesses otherwise. 0 for n below 1. For drawing only.

@@ -5,6 +5,7 @@
 // its samples. The window only gathers its controls' texts and refreshes its
 // views; every rule lives here.
 
+#include "model/column_tops.h"
 #include "model/sample_editing.h"
 #include "model/section.h"
 #include "model/vocabularies.h"
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -201,12 +203,31 @@ DeleteQuestion intervalDeletionQuestion(const Section &s, qint64 k);
 /// when it throws (std::bad_alloc), the section is as it was.
 std::optional<qint64> deleteInterval(Section &s, qint64 k);
 
+/// What moving the samples above an edit of the intervals needs, gathered
+/// before the edit (which may allocate), so that the move itself allocates
+/// nothing: the column's thickness tops and heights as they stood, and the
+/// samples after the ascending ones (SampleList::ascendingCount) that move,
+/// in the order of their intervals.
+struct SampleMove {
+    qint64 lowest = 0; // the lowest interval, numbered as before, whose samples move
+    std::shared_ptr<const Tops> tops;
+    std::shared_ptr<const KeptTops> kept; // its heights, while the axis in use is the thickness
+    double column = 0;                    // columnSize
+    std::vector<size_t> places;           // of the samples after the ascending ones, in the list's order
+    std::vector<size_t> byInterval;       // indices into places, by interval
+    mutable std::vector<double> moved;    // room for their heights once moved, as places orders them
+};
+/// The move of the samples of interval `lowest` and above, as the section
+/// stands before an edit. Throws std::bad_alloc, changing nothing.
+SampleMove sampleMove(const Section &s, qint64 lowest);
+
 /// The deletion of interval k settled before anything changes: the places
 /// (from 0) of its samples. Nothing when k names no interval. Throws
 /// std::bad_alloc, changing nothing.
 struct IntervalDeletion {
     qint64 k = 0;
     std::vector<size_t> own;
+    SampleMove move; // of the samples above it
     /// The samples that go, as samplesOfInterval tells them.
     IntervalSamples samples() const;
 };
@@ -223,5 +244,9 @@ qint64 deleteInterval(Section &s, const IntervalDeletion &deletion) noexcept;
 /// interval) by the returned count. A sample in no interval (0) is left as
 /// it is.
 qint64 insertIntervalsAtBase(Section &s, std::span<interval> block);
+/// The same with the move of the samples made before (sampleMove(s, 1)),
+/// for a commit that made room for the block in the list: then it allocates
+/// nothing.
+qint64 insertIntervalsAtBase(Section &s, std::span<interval> block, const SampleMove &move);
 
 } // namespace model

@@ -166,6 +166,13 @@ SampleHeights sampleHeights(double above, double within, double base, double thi
     return {above, withinFromAbove, WorkedOut::Within, !heightsAgree(above, within, base, column)};
 }
 
+double movedSampleHeight(double above, double within, double oldBase, double newBase, double column)
+{
+    if (heightsAgree(above, within, oldBase, column))
+        return heightAboveSectionBase(newBase, within);
+    return heightAboveSectionBase(newBase, heightWithinInterval(oldBase, above));
+}
+
 double columnSize(const Section &s) { return keptTops(s)->lengths().total; }
 
 bool liesInInterval(double within, double thickness, double base, double column)

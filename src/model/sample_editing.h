@@ -99,6 +99,16 @@ struct SampleHeights {
 /// sample 1 above its interval's base but "9" above the base of a section
 /// 5.5 high holds a slip in its section height).
 SampleHeights sampleHeights(double above, double within, double base, double thickness, double column = 0);
+/// The height above the section base of a sample `above` it and `within`
+/// above the base of its interval once that base moved from `oldBase` to
+/// `newBase` (an interval added, resized or taken away below it), `column`
+/// as for heightsAgree. A pair that agreed stands as if the height within
+/// had been typed over the new base: heightAboveSectionBase(newBase,
+/// within), however many edits it met. A pair apart keeps its offset from
+/// its interval's base, heightWithinInterval(oldBase, above), over the new
+/// one. Worked out from the bases, never by adding the move: a sum of moves
+/// rounds once an edit, and the roundings add up.
+double movedSampleHeight(double above, double within, double oldBase, double newBase, double column);
 /// The size of the column that heightsAgree widens its slack by: the sum of
 /// the sizes of the section's thicknesses.
 double columnSize(const Section &s);

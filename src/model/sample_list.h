@@ -187,20 +187,31 @@ public:
     /// processor runs several samples at a time. Allocates nothing.
     void liftAscending(size_type from, size_type to, double height, qint64 intervals) noexcept
     {
+        if (height == 0 && intervals == 0)
+            return;
+        moveAscending(from, to, intervals, [height](size_type, double h) noexcept { return h + height; });
+    }
+
+    /// As liftAscending, with the new height of sample i + 1 given by
+    /// `height(i, old height)` (read before its interval moves), which must
+    /// not throw.
+    template <typename F>
+    void moveAscending(size_type from, size_type to, qint64 intervals, F &&height) noexcept
+    {
         const size_type before = ascendingCount();
         to = std::min(to, before);
-        if (from >= to || (height == 0 && intervals == 0))
+        if (from >= to)
             return;
         double *h = heights_.data();
         for (size_type i = from; i < to; ++i)
-            h[i] += height;
+            h[i] = height(i, h[i]);
         if (intervals != 0) {
             qint64 *v = intervals_.data();
             for (size_type i = from; i < to; ++i)
                 v[i] += intervals;
         }
         records_.noteChanged(from, to);
-        // Lifted together, they ascend among themselves; only where they
+        // Moved together, they ascend among themselves; only where they
         // meet the others can the ascending ones end sooner, or, where they
         // come down onto the first that fell, go on further (a fresh look).
         const std::vector<qint64> &v = intervals_;

@@ -125,10 +125,23 @@ public:
         double top() const { return topAt(start_, local_); }
 
     private:
+        friend class Tops;
+        Running(const CompensatedSum &start, const CompensatedSum &local, std::size_t count)
+            : start_(start)
+            , local_(local)
+            , count_(count)
+        {}
+
         CompensatedSum start_;
         CompensatedSum local_;
         std::size_t count_ = 0;
     };
+
+    /// A walk that stands on top i, as one that added the first i heights
+    /// would: for the tops above an edit, summed on from below it with the
+    /// heights as they now stand, the same numbers bit for bit as the Tops of
+    /// those heights, without making them.
+    Running runningAt(std::size_t i) const { return {start_[i >> kRunBits], local_[i], i}; }
 
     /// The top of the first n heights, as element n of their Tops: height(k)
     /// gives the height of interval k, from 1.

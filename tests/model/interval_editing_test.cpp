@@ -1,4 +1,5 @@
 #include "model/column_tops.h"
+#include "model/computations.h"
 #include "model/interval_editing.h"
 #include "model/vocabularies.h"
 #include "toolkit/dates.h"
@@ -594,4 +595,140 @@ TEST(IntervalDelete, RemovesItsSamplesAndMovesTheOnesAboveDown)
     one.intervals.resize(1);
     EXPECT_EQ(deleteInterval(one, 1), 0);
     EXPECT_EQ(one.nIntervals(), 0);
+}
+
+namespace {
+
+// One edit of a column logged bed by bed.
+struct Edit {
+    enum Kind { Base, Top, Below, Update, Delete, Block } kind;
+    double thickness = 0; // of the bed added or the new thickness
+    qint64 interval = 1;  // the one selected, resized or deleted (-1: the top one); a block's count
+};
+
+// Edits one after the other: `first`, then from step `switchAt` on `then`
+// (-1: the two in turns), each `cycle` times (step % 7) thicker.
+struct Sequence {
+    const char *name;
+    int steps;
+    Edit first, then;
+    int switchAt = 0;
+    double cycle = 0;
+    bool twoWayTime = false;
+
+    Edit at(int step) const
+    {
+        Edit e = (switchAt > 0 && step >= switchAt) || (switchAt < 0 && step % 2 == 1) ? then : first;
+        e.thickness += cycle * (step % 7);
+        return e;
+    }
+};
+
+void apply(Section &s, const Edit &e, toolkit::Random &random)
+{
+    IntervalValues v;
+    v.thickness = e.thickness;
+    switch (e.kind) {
+    case Edit::Base:
+    case Edit::Top:
+    case Edit::Below: {
+        const AddPlace place = e.kind == Edit::Base ? AddPlace::Base
+            : e.kind == Edit::Top                   ? AddPlace::Top
+                                                    : AddPlace::Below;
+        ASSERT_TRUE(
+            addInterval(s, interval{}, place, e.interval < 0 ? s.nIntervals() : e.interval, v, random));
+        break;
+    }
+    case Edit::Update:
+        ASSERT_TRUE(updateInterval(s, e.interval, v, random));
+        break;
+    case Edit::Delete:
+        ASSERT_EQ(deleteInterval(s, e.interval), 0);
+        break;
+    case Edit::Block: {
+        std::vector<interval> block(size_t(e.interval));
+        for (interval &iv : block)
+            iv.thickness = e.thickness;
+        ASSERT_EQ(insertIntervalsAtBase(s, block), e.interval);
+        break;
+    }
+    }
+}
+
+} // namespace
+
+// A geologist logging a core downward adds bed after bed at the base: the
+// samples above keep the heights they were typed with, however many beds of
+// whatever thickness go in, come out or change below them.
+TEST(IntervalEdits, SamplesKeepTheirTypedHeightsThroughManyEditsBelowThem)
+{
+    const Sequence sequences[] = {
+        {"beds of 0.37 at the base", 300, {Edit::Base, 0.37}, {}},
+        {"beds of 0.13 at the base", 400, {Edit::Base, 0.13}, {}},
+        {"beds of 1.07 at the base, in two-way time", 200, {Edit::Base, 1.07}, {}, 0, 0, true},
+        {"beds of 1.07 at the base and of 0.1 under the top bed",
+         300,
+         {Edit::Base, 1.07},
+         {Edit::Below, 0.1, -1},
+         -1},
+        {"the bottom bed resized", 300, {Edit::Update, 9.75}, {}, 0, 0.37},
+        {"beds of 0.37 added, then taken away from the base",
+         400,
+         {Edit::Base, 0.37},
+         {Edit::Delete, 0, 1},
+         250},
+        {"blocks of ten beds of 0.1 under the section", 60, {Edit::Block, 0.1, 10}, {}},
+        {"beds on top, which move nothing", 100, {Edit::Top, 0.13}, {}},
+    };
+    for (const auto &sequence : sequences) {
+        SCOPED_TRACE(sequence.name);
+        toolkit::SeededRandom random(7);
+        // A bed of 9.75 under a bed of 2.
+        Section s;
+        StandardDataTypes(s);
+        for (double t : {9.75, 2.0}) {
+            interval iv;
+            iv.thickness = t;
+            iv.velocity = 2500;
+            iv.thickMS = twoWayTimeMs(t, iv.velocity);
+            s.intervals.push_back(iv);
+        }
+        s.hasVelocity = sequence.twoWayTime;
+        s.myPlot.twoWayTime = sequence.twoWayTime;
+        // Samples as the page stores them: one typed within its interval,
+        // one by its height above the section base, one whose heights a
+        // file gave apart (it lies 5.25 above its interval's base, outside
+        // it). The last, added after one in the bed below, is out of order.
+        const auto sample = [&](qint64 k, double above, double within) {
+            Sample x;
+            x.Interval_num = k;
+            x.DistAboveBase = above;
+            x.distWithinInverval = within;
+            s.samples.push_back(x);
+        };
+        sample(2, heightAboveSectionBase(s, 2, 0.2), 0.2);
+        sample(2, 11.3, heightWithinInterval(s, 2, 11.3));
+        sample(2, 15, 0.2);
+        sample(1, heightAboveSectionBase(s, 1, 3.33), 3.33);
+        sample(2, heightAboveSectionBase(s, 2, 1.07), 1.07);
+        const std::vector<double> within = s.samples.withinIntervals();
+        ASSERT_EQ(within[1], 1.55);
+        const double offset = heightWithinInterval(s, 2, 15);
+        ASSERT_EQ(offset, 5.25);
+
+        for (int step = 0; step < sequence.steps; ++step) {
+            apply(s, sequence.at(step), random);
+            ASSERT_EQ(s.nSamples(), 5);
+            for (qint64 n = 1; n <= 5; ++n) {
+                const qint64 k = s.sampleInterval(n);
+                SCOPED_TRACE(testing::Message()
+                             << "step " << step + 1 << ", sample " << n << " in interval " << k);
+                ASSERT_EQ(s.samples.withinIntervals()[size_t(n - 1)], within[size_t(n - 1)]);
+                if (n == 3)
+                    ASSERT_EQ(heightWithinInterval(s, k, s.sampleHeight(n)), offset);
+                else
+                    ASSERT_EQ(s.sampleHeight(n), heightAboveSectionBase(s, k, within[size_t(n - 1)]));
+            }
+        }
+    }
 }

@@ -644,6 +644,8 @@ PreparedImport prepareImport(model::Section &s, const PreviewTable &grid, const 
     // In tops mode the tops are the file's own.
     if (!result.topsMode || result.imported == 0)
         prepared.tops = topsAfterPlacing(s, block, prepared.atBase);
+    if (prepared.atBase)
+        prepared.samples = model::sampleMove(s, 1);
     s.intervals.makeRoom(block.size());
     return prepared;
 }
@@ -653,7 +655,7 @@ void commitImport(model::Section &s, PreparedImport &prepared) noexcept
     takeTables(s, std::move(prepared.tables));
     toolkit::HugePageVector<model::interval> &block = prepared.block;
     if (prepared.atBase) {
-        prepared.result.placedAtBase = model::insertIntervalsAtBase(s, block);
+        prepared.result.placedAtBase = model::insertIntervalsAtBase(s, block, prepared.samples);
     } else {
         s.intervals.insert(s.intervals.cend(), std::make_move_iterator(block.begin()),
                            std::make_move_iterator(block.end()));

@@ -8,6 +8,7 @@
 
 #include "import/columns/column_scan.h"
 #include "import/import_report.h"
+#include "model/interval_editing.h"
 #include "model/section.h"
 #include "toolkit/huge_pages.h"
 
@@ -166,6 +167,7 @@ struct PreparedImport {
     toolkit::HugePageVector<model::interval> block;
     bool atBase = false;                     // the block goes under the old intervals
     std::optional<std::vector<double>> tops; // the tops to store, in thickness mode
+    model::SampleMove samples;               // of the samples over a block at the base
     model::TableSize tableSize;              // the section's table with the block (table_budget.h)
 };
 PreparedImport prepareImport(model::Section &s, const PreviewTable &grid, const std::vector<bool> &checked,

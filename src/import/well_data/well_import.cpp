@@ -498,6 +498,7 @@ std::optional<PreparedWell> prepareWell(model::Section &s, const WellSheet &shee
     s.lithType.reserve(s.lithType.size() + well.lithologies.size());
     s.filterIntervals.reserve(s.lithType.size() + well.lithologies.size());
     s.FmType.reserve(s.FmType.size() + well.formations.size());
+    well.samples = model::sampleMove(s, 1);
     s.intervals.makeRoom(well.block.size());
     return well;
 }
@@ -511,7 +512,7 @@ qint64 commitWell(model::Section &s, PreparedWell &well) noexcept
         model::addLithologyType(s, std::move(type));
     for (model::Lithology &type : well.formations)
         s.FmType.push_back(std::move(type));
-    const qint64 added = model::insertIntervalsAtBase(s, well.block);
+    const qint64 added = model::insertIntervalsAtBase(s, well.block, well.samples);
     s.intervals.changeEach([&tops = well.tops, k = size_t(0)](model::interval &iv) mutable {
         iv.top = tops[++k];
         return true;

@@ -7,6 +7,7 @@
 
 #include "import/import_report.h"
 #include "import/well_data/well_table.h"
+#include "model/interval_editing.h"
 #include "model/section.h"
 #include "model/table_size.h"
 #include "toolkit/huge_pages.h"
@@ -109,6 +110,7 @@ struct PreparedWell {
     std::optional<QString> unit; // taken by an empty section
     bool hasVelocity = false;
     model::TableSize after;
+    model::SampleMove samples; // of the samples over the block
 };
 
 /// importWell's checks and everything it adds, with room for it made in
