@@ -340,9 +340,9 @@ double deleteSample(Window1 *w)
 
 const Command kCommands[] = {
     {"UpdateInterval", updateInterval, true},
-    {"AddIntervalToTop", addIntervalToTop},
-    {"AddIntervalToBase", addIntervalToBase},
-    {"InsertBelowSelected", insertBelowSelected},
+    {"AddIntervalToTop", addIntervalToTop, true},
+    {"AddIntervalToBase", addIntervalToBase, true},
+    {"InsertBelowSelected", insertBelowSelected, true},
     {"DeleteSelectedInterval", deleteInterval},
     {"DeleteIntervalHoldingSample", deleteIntervalHoldingSample, true},
     {"AddSample", addSample, true},

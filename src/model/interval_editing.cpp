@@ -9,6 +9,7 @@
 #include "toolkit/numbers.h"
 #include "toolkit/random.h"
 #include "toolkit/text.h"
+#include "toolkit/vector_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -415,111 +416,57 @@ qint64 findOrAddContact(Section &s, const QString &text)
 
 namespace {
 
-// How the thickness heights of the column read after an edit: the tops up
-// to `from` stay as they were; from there up come `inserted` intervals that
-// the section's list now holds, then the old heights from `from + removed`
-// on.
-struct ColumnEdit {
-    size_t from = 0;
-    size_t inserted = 0;
-    size_t removed = 0;
-    // Whether the section's list already stands as after the edit (else as
-    // before it, with nothing inserted): where no kept heights are at hand,
-    // the old heights are read from it.
-    bool listEdited = true;
-};
-
-// The bases of the column's intervals after an edit, from the tops before it
-// summed on with the heights as they now stand (Tops::runningAt), for
-// intervals asked for from the base up: the same bits as the tops the
-// section will sum, without making them.
-class BasesAfter {
-public:
-    BasesAfter(const Section &s, const SampleMove &move, const ColumnEdit &edit)
-        : s_(s)
-        , move_(move)
-        , edit_(edit)
-        , walk_(move.tops->runningAt(edit.from))
-        , at_(edit.from)
-    {}
-    size_t intervals() const { return move_.tops->size() - 1 + edit_.inserted - edit_.removed; }
-    // The base of interval k (from 1, at least edit.from + 1 and no lower
-    // than the one asked for before) as it now stands.
-    double of(size_t k)
-    {
-        while (at_ + 1 < k)
-            walk_.add(height(at_++));
-        return walk_.top();
-    }
-
-private:
-    // The height of interval j + 1 after the edit.
-    double height(size_t j) const
-    {
-        const size_t inserted = edit_.inserted;
-        if (j < edit_.from + inserted)
-            return heightOf(s_.intervals[j], false);
-        const size_t old = j - inserted + edit_.removed;
-        if (move_.kept)
-            return move_.kept->heights[old];
-        return heightOf(s_.intervals[edit_.listEdited ? j : old], false);
-    }
-
-    const Section &s_;
-    const SampleMove &move_;
-    const ColumnEdit &edit_;
-    Tops::Running walk_;
-    size_t at_; // walk_ stands on top at_
-};
-
-// Moves the samples of interval move.lowest and above (numbered as before the
-// edit) onto their intervals' bases as they stand after it, and their
-// intervals by `intervals`, as one change of the list. Each height is worked
-// out from its interval's base (movedSampleHeight), never by adding the move
-// to it: `change`, the move, is added only to a sample whose interval the
-// column does not hold. Only the samples' places are read and written, not
-// their records: in a section of a million intervals an edit low down moves
-// tens of thousands. The ascending ones are moved in one pass up the column;
-// those after them in a second, in the order of their intervals.
-void moveSamples(Section &s, const SampleMove &move, const ColumnEdit &edit, qint64 intervals,
-                 double change) noexcept
+// Moves the samples of interval move.lowest and above (numbered as before
+// the edit) onto their intervals' bases as they stand after it, and their
+// intervals by `intervals`, as one change of the list. `change` is the
+// edit's height, summed exactly: what it brought below them less what it
+// took. Each height is worked out from its interval's base
+// (movedSampleHeight), never by adding the change to it, which rounds once
+// an edit; a sample whose interval the column did not hold is moved by the
+// change alone. Only the samples' places are read and written, not their
+// records: in a section of a million intervals an edit low down moves tens
+// of thousands. Among the ascending samples those from interval `lowest` up
+// are the ones from the first of them on, moved in one pass; those after
+// them are walked.
+void moveSamples(Section &s, const SampleMove &move, qint64 intervals, const CompensatedSum &change) noexcept
 {
+    // The heights are worked out in the registers' lower halves, which run
+    // several times slower while another library's wide vector code has
+    // left their upper halves in use (as Tops::resum says).
+    toolkit::clearUpperVectorState();
     const std::vector<qint64> &places = s.samples.intervals();
     const std::vector<double> &within = s.samples.withinIntervals();
     const Tops &before = *move.tops;
-    const size_t ascending = s.samples.ascendingCount();
-    // The new height of a sample of interval k (numbered as before) now `above`.
-    const auto moved = [&](BasesAfter &bases, size_t i, qint64 k, double above) {
-        const qint64 now = k + intervals;
-        if (k < 1 || size_t(k) >= before.size() || now < 1 || size_t(now) > bases.intervals())
-            return above + change;
-        const double base = size_t(now) <= edit.from ? before[size_t(now - 1)] : bases.of(size_t(now));
-        return movedSampleHeight(above, within[i], before[size_t(k - 1)], base, move.column);
+    const double roughly = change.value();
+    SampleMover mover(move.column);
+    // The height of sample i + 1, of interval k (as numbered before), now `above`.
+    const auto moved = [&](size_t i, qint64 k, double above) {
+        if (k < 1 || size_t(k) >= before.size())
+            return above + roughly;
+        const size_t below = size_t(k - 1);
+        return mover(above, within[i], before[below], before.topPlus(below, change));
     };
-    {
-        BasesAfter bases(s, move, edit);
-        const auto first = std::lower_bound(places.begin(), places.begin() + std::ptrdiff_t(ascending),
-                                            move.lowest);
-        s.samples.moveAscending(
-            size_t(first - places.begin()), ascending, intervals,
-            [&](size_t i, double above) noexcept { return moved(bases, i, places[i], above); });
-    }
-    if (move.places.empty())
-        return;
-    BasesAfter bases(s, move, edit);
-    const std::vector<double> &heights = s.samples.heights();
-    for (const size_t t : move.byInterval) {
-        const size_t i = move.places[t];
-        move.moved[t] = moved(bases, i, places[i], heights[i]);
-    }
-    size_t next = 0;
+    const size_t ascending = s.samples.ascendingCount();
+    const auto first = std::lower_bound(places.begin(), places.begin() + std::ptrdiff_t(ascending),
+                                        move.lowest);
+    s.samples.moveAscending(size_t(first - places.begin()), ascending, intervals,
+                            [&](size_t i, double above) noexcept { return moved(i, places[i], above); });
     s.samples.changePlacesFrom(
-        ascending, [&](size_t at) { return next < move.places.size() && move.places[next] == at; },
-        [&](double &h, qint64 &interval, size_t) {
-            h = move.moved[next++];
+        ascending, [&](size_t at) { return places[at] >= move.lowest; },
+        [&](double &height, qint64 &interval, size_t at) {
+            height = moved(at, interval, height);
             interval += intervals;
             return true;
         });
+}
+
+// The exact difference of two heights.
+CompensatedSum difference(double to, double from)
+{
+    CompensatedSum d;
+    d.add(to);
+    d.add(-from);
+    return d;
 }
 
 } // namespace
@@ -528,25 +475,8 @@ SampleMove sampleMove(const Section &s, qint64 lowest)
 {
     SampleMove move;
     move.lowest = lowest;
-    if (!drawsTwoWayTime(s)) {
-        move.kept = keptTops(s);
-        move.tops = {move.kept, &move.kept->tops};
-        move.column = move.kept->lengths().total;
-    } else {
-        move.tops = keptThicknessTops(s);
-        move.column = columnSize(s);
-    }
-    const std::vector<qint64> &intervals = s.samples.intervals();
-    for (size_t i = s.samples.ascendingCount(); i < intervals.size(); ++i)
-        if (intervals[i] >= lowest)
-            move.places.push_back(i);
-    move.byInterval.resize(move.places.size());
-    for (size_t t = 0; t < move.byInterval.size(); ++t)
-        move.byInterval[t] = t;
-    std::stable_sort(move.byInterval.begin(), move.byInterval.end(), [&](size_t a, size_t b) {
-        return intervals[move.places[a]] < intervals[move.places[b]];
-    });
-    move.moved.resize(move.places.size());
+    move.tops = keptThicknessTops(s);
+    move.column = columnSize(s);
     return move;
 }
 
@@ -602,14 +532,14 @@ std::optional<qint64> updateInterval(Section &s, qint64 n, const IntervalValues 
 {
     if (!s.hasInterval(n) || !samplesOutsideInterval(s, n, values.thickness).empty())
         return std::nullopt;
-    const double before = s.intervalAt(n).thickness;
+    const double before = s.intervalAt(n).thickness, height = heightOf(s.intervalAt(n), false);
     const SampleMove move = before != values.thickness ? sampleMove(s, n + 1) : SampleMove{};
     const qint64 contact = storeValues(s, n, values, random);
     // The samples above keep their place within their own intervals, so a
     // change of thickness below them moves them with their bases.
     const double change = s.intervalAt(n).thickness - before;
     if (change != 0 && move.tops)
-        moveSamples(s, move, {size_t(n - 1), 1, 1}, 0, change);
+        moveSamples(s, move, 0, difference(heightOf(s.intervalAt(n), false), height));
     return contact;
 }
 
@@ -649,7 +579,7 @@ std::optional<AddedInterval> addInterval(Section &s, const interval &fresh, AddP
     AddedInterval added;
     added.number = n;
     added.contact = storeValues(s, n, values, random);
-    moveSamples(s, move, {size_t(n - 1), 1, 0}, 1, s.intervalAt(n).thickness);
+    moveSamples(s, move, 1, difference(heightOf(s.intervalAt(n), false), 0));
     return added;
 }
 
@@ -724,7 +654,6 @@ IntervalSamples IntervalDeletion::samples() const
 qint64 deleteInterval(Section &s, const IntervalDeletion &deletion) noexcept
 {
     const qint64 k = deletion.k;
-    const double t = s.intervalAt(k).thickness;
     // The saved table loses the row and its samples' rows: a size kept
     // stays kept, so that the next check needs no walk.
     std::optional<TableSize> size = keptTableSize(s);
@@ -735,7 +664,7 @@ qint64 deleteInterval(Section &s, const IntervalDeletion &deletion) noexcept
     }
     // The samples above move down with the intervals, before the list loses
     // the interval; the interval's own go.
-    moveSamples(s, deletion.move, {size_t(k - 1), 0, 1, false}, -1, -t);
+    moveSamples(s, deletion.move, -1, difference(0, heightOf(s.intervalAt(k), false)));
     // Downward, so that a removal never moves a sample still to be removed.
     for (auto it = deletion.own.rbegin(); it != deletion.own.rend(); ++it)
         s.samples.erase(s.samples.cbegin() + std::ptrdiff_t(*it));
@@ -758,14 +687,13 @@ qint64 insertIntervalsAtBase(Section &s, std::span<interval> block, const Sample
     const qint64 count = qint64(block.size());
     if (count == 0)
         return 0;
-    // Summed as the tops are: what moves a sample that lies beyond the column.
     CompensatedSum height;
     for (const interval &iv : block)
-        height.add(iv.thickness);
+        height.add(heightOf(iv, false));
     s.intervals.insert(s.intervals.cbegin(), std::make_move_iterator(block.begin()),
                        std::make_move_iterator(block.end()));
     // A sample in no interval is left where it is, as addInterval leaves it.
-    moveSamples(s, move, {0, block.size(), 0}, count, height.value());
+    moveSamples(s, move, count, height);
     return count;
 }
 

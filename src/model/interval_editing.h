@@ -205,17 +205,11 @@ std::optional<qint64> deleteInterval(Section &s, qint64 k);
 
 /// What moving the samples above an edit of the intervals needs, gathered
 /// before the edit (which may allocate), so that the move itself allocates
-/// nothing: the column's thickness tops and heights as they stood, and the
-/// samples after the ascending ones (SampleList::ascendingCount) that move,
-/// in the order of their intervals.
+/// nothing: the column's thickness tops as they stood.
 struct SampleMove {
     qint64 lowest = 0; // the lowest interval, numbered as before, whose samples move
     std::shared_ptr<const Tops> tops;
-    std::shared_ptr<const KeptTops> kept; // its heights, while the axis in use is the thickness
-    double column = 0;                    // columnSize
-    std::vector<size_t> places;           // of the samples after the ascending ones, in the list's order
-    std::vector<size_t> byInterval;       // indices into places, by interval
-    mutable std::vector<double> moved;    // room for their heights once moved, as places orders them
+    double column = 0; // columnSize
 };
 /// The move of the samples of interval `lowest` and above, as the section
 /// stands before an edit. Throws std::bad_alloc, changing nothing.

@@ -8,7 +8,9 @@
 #include "toolkit/text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <utility>
 
@@ -71,9 +73,20 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 constexpr int kExactPowers = int(std::size(kExactPowersOfTen)) - 1;
 
 // The decimal exponent of x > 0: floor(log10(x)), set right where log10
-// lands one off next to a power of ten.
+// lands one off next to a power of ten. Heights of a metre to the size of
+// any section are found among the exact powers, without a logarithm: an edit
+// low in a long column works out the heights of every sample above it.
 int decimalExponent(double x)
 {
+    if (x >= 1 && x < kExactPowersOfTen[kExactPowers]) {
+        // The powers of two of x, times log10(2) from below, give the
+        // exponent or one less.
+        const int binary = int((std::bit_cast<std::uint64_t>(x) >> 52) & 0x7ff) - 1023;
+        int e = (binary * 1233) >> 12;
+        if (x >= kExactPowersOfTen[e + 1])
+            ++e;
+        return e;
+    }
     int e = int(std::floor(std::log10(x)));
     if (e >= -1 && e < kExactPowers && x >= kExactPowersOfTen[e + 1])
         ++e;
@@ -104,11 +117,11 @@ double roundedAtPrecisionOf(double value, double larger)
     // power of ten gives the double nearest to the decimal.
     if (places >= 0 && places <= kExactPowers) {
         const double step = kExactPowersOfTen[places];
-        return std::round(value * step) / step;
+        return SampleMover::wholeSteps(value * step) / step;
     }
     if (places < 0 && -places <= kExactPowers) {
         const double step = kExactPowersOfTen[-places];
-        return std::round(value / step) * step;
+        return SampleMover::wholeSteps(value / step) * step;
     }
     // Heights far below a millimetre's millionth or beyond any section: the
     // value's own digits.
@@ -168,9 +181,20 @@ SampleHeights sampleHeights(double above, double within, double base, double thi
 
 double movedSampleHeight(double above, double within, double oldBase, double newBase, double column)
 {
-    if (heightsAgree(above, within, oldBase, column))
-        return heightAboveSectionBase(newBase, within);
-    return heightAboveSectionBase(newBase, heightWithinInterval(oldBase, above));
+    return SampleMover(column)(above, within, oldBase, newBase);
+}
+
+double SampleMover::roundedAtPrecisionOf(double value, double larger, double &low, double &high, double &step)
+{
+    // The decades that round with a product and a quotient, by the first
+    // branch of model::roundedAtPrecisionOf: a metre up to 1e15.
+    if (larger >= 1 && larger < kExactPowersOfTen[toolkit::kDecimalDigits]) {
+        const int e = decimalExponent(larger);
+        low = kExactPowersOfTen[e];
+        high = kExactPowersOfTen[e + 1];
+        step = kExactPowersOfTen[toolkit::kDecimalDigits - 1 - e];
+    }
+    return model::roundedAtPrecisionOf(value, larger);
 }
 
 double columnSize(const Section &s) { return keptTops(s)->lengths().total; }

@@ -10,6 +10,8 @@
 #include "model/section.h"
 #include "model/tops.h"
 
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -109,6 +111,67 @@ SampleHeights sampleHeights(double above, double within, double base, double thi
 /// one. Worked out from the bases, never by adding the move: a sum of moves
 /// rounds once an edit, and the roundings add up.
 double movedSampleHeight(double above, double within, double oldBase, double newBase, double column);
+
+/// movedSampleHeight for the samples an edit moves, one after the other:
+/// the same numbers, with the decimal place they are rounded at found once
+/// for the heights of each decade met rather than once a sample, since an
+/// edit low in a long column moves every sample above it.
+class SampleMover {
+public:
+    explicit SampleMover(double column)
+        : slack_(1e-9 * std::max(1.0, column))
+    {}
+    double operator()(double above, double within, double oldBase, double newBase)
+    {
+        // heightsAgree, written out: the column's size is no less than a
+        // base's.
+        const double slack = std::max(slack_, 1e-9 * std::max(std::abs(above), std::abs(within)));
+        if (std::abs(above - (oldBase + within)) <= slack)
+            return sum(newBase, within);
+        // heightWithinInterval(oldBase, above), then over the new base.
+        const double offset = above - oldBase;
+        return sum(newBase,
+                   rounded(offset, std::max(std::max(std::abs(oldBase), std::abs(above)), std::abs(offset))));
+    }
+
+    /// std::round(x), without a call of the C library nor a conversion to
+    /// a whole number and back (whose register waits on the one before):
+    /// below 2^51, adding and taking away 1.5 * 2^52 rounds to the nearest
+    /// whole number, a half to the even one; a half rounded down goes up.
+    static double wholeSteps(double x)
+    {
+        const double size = std::abs(x);
+        if (!(size < 0x1p51))
+            return std::round(x);
+        const double even = (size + 0x1.8p52) - 0x1.8p52;
+        return std::copysign(even + (size - even >= 0.5 ? 1.0 : 0.0), x);
+    }
+
+private:
+    // heightAboveSectionBase(base, within).
+    double sum(double base, double within)
+    {
+        const double above = base + within;
+        // Of two heights not below 0, their sum is the larger.
+        if (base >= 0 && within >= 0)
+            return rounded(above, above);
+        return rounded(above, std::max(std::max(std::abs(base), std::abs(above)), std::abs(within)));
+    }
+    // roundedAtPrecisionOf(value, larger) for larger >= 0.
+    double rounded(double value, double larger)
+    {
+        if (larger >= low_ && larger < high_)
+            return wholeSteps(value * step_) / step_;
+        return roundedAtPrecisionOf(value, larger, low_, high_, step_);
+    }
+    double roundedAtPrecisionOf(double value, double larger, double &low, double &high, double &step);
+
+    double slack_; // heightsAgree's, from the column's size
+    // The decade of the last `larger` rounded that way: from `low_` up to
+    // `high_`, a value is rounded to whole steps of 1 / step_.
+    double low_ = 1, high_ = 0, step_ = 1;
+};
+
 /// The size of the column that heightsAgree widens its slack by: the sum of
 /// the sizes of the section's thicknesses.
 double columnSize(const Section &s);

@@ -125,23 +125,28 @@ public:
         double top() const { return topAt(start_, local_); }
 
     private:
-        friend class Tops;
-        Running(const CompensatedSum &start, const CompensatedSum &local, std::size_t count)
-            : start_(start)
-            , local_(local)
-            , count_(count)
-        {}
-
         CompensatedSum start_;
         CompensatedSum local_;
         std::size_t count_ = 0;
     };
 
-    /// A walk that stands on top i, as one that added the first i heights
-    /// would: for the tops above an edit, summed on from below it with the
-    /// heights as they now stand, the same numbers bit for bit as the Tops of
-    /// those heights, without making them.
-    Running runningAt(std::size_t i) const { return {start_[i >> kRunBits], local_[i], i}; }
+    /// Top i with `change` added to the heights below it, rounded once: the
+    /// top that heights with an edit among them sum to (an interval added,
+    /// resized or taken away below i: `change`, summed exactly, the height it
+    /// brought less the height it took), without summing them again. A top
+    /// is its heights' sum correctly rounded, and so is this, from the same
+    /// unrounded parts.
+    double topPlus(std::size_t i, const CompensatedSum &change) const
+    {
+        const CompensatedSum &start = start_[i >> kRunBits], &local = local_[i];
+        const double t = start.sum + local.sum;
+        double back = t - start.sum;
+        double error = (start.sum - (t - back)) + (local.sum - back);
+        const double u = t + change.sum;
+        back = u - t;
+        error += (t - (u - back)) + (change.sum - back);
+        return std::isfinite(u) ? u + (error + (start.correction + local.correction + change.correction)) : u;
+    }
 
     /// The top of the first n heights, as element n of their Tops: height(k)
     /// gives the height of interval k, from 1.
