@@ -1144,6 +1144,11 @@ bool TableReader::placeSample(model::Sample &s)
                                                            iv.thickness, columnSize_);
     s.DistAboveBase = pair.above;
     s.distWithinInverval = pair.within;
+    // Appended onto the old section, a sample whose pair is one stands on
+    // its base as if its height within had been typed there: its height
+    // read plus the old section's is a sum rounded once more.
+    if (intervalsBefore_ > 0 && !pair.disagreed)
+        s.DistAboveBase = model::heightAboveSectionBase(base, s.distWithinInverval);
     // A height worked out from a huge one may overflow: named by the cell it came from.
     if (pair.workedOut == model::SampleHeights::WorkedOut::Within
         && !finite(s.distWithinInverval, samplecol::HtAboveSectionBase, "height above the section base"))

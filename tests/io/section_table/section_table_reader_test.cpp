@@ -7,6 +7,7 @@
 #include "io/section_table/table_ends.h"
 #include "io/section_table/table_format.h"
 #include "model/computations.h"
+#include "model/sample_editing.h"
 #include "model/tops.h"
 #include "model/vocabularies.h"
 #include "support/test_support.h"
@@ -681,6 +682,36 @@ TEST(SectionTableReader, AppendStacksOnTopWithThicknessOnlyHeights)
     EXPECT_EQ(s.intervalAt(5).Samples, QStringList{QStringLiteral("N1")});
     EXPECT_EQ(s.intervalAt(2).Samples, QStringList{QStringLiteral("OLD")});
     EXPECT_EQ(s.nLithologyTypes(), 5); // "Sandstone" was known
+}
+
+TEST(SectionTableReader, AnAppendedSampleStandsOnItsBaseAsIfTypedThere)
+{
+    // A sample 0.2 into a bed of 1 and one 0.57 above the base of the bed
+    // of 2 on it, on old sections whose tops are sums that round: each is
+    // stored as its height within over its base, not as its height read
+    // plus the old section's (0.37 + 0.2 is 0.5700000000000001).
+    for (const std::vector<double> &beds : std::vector<std::vector<double>>{
+             {0.37}, {0.37, 0.37, 0.37}, {1.07, 0.13}, {9.75, 2}, {0.1, 0.1, 0.1}}) {
+        model::Section old = standardSection();
+        for (double t : beds) {
+            model::interval iv;
+            iv.thickness = t;
+            old.intervals.push_back(iv);
+        }
+        const ReadResult r = mustRead(table({intervalRow(1, 1), intervalRow(2, 2)},
+                                            {sampleRow(QStringLiteral("N1"), 1, 0.2, 0.2),
+                                             sampleRow(QStringLiteral("N2"), 2, 0.57, 1.57)}),
+                                      old, ReadMode::Append);
+        const model::Section &s = r.section;
+        ASSERT_EQ(s.nSamples(), 2);
+        for (qint64 n = 1; n <= 2; ++n) {
+            const model::Sample x = s.sampleAt(n);
+            SCOPED_TRACE(testing::Message() << beds.size() << " beds, sample " << n);
+            EXPECT_EQ(x.distWithinInverval, n == 1 ? 0.2 : 0.57);
+            EXPECT_EQ(x.DistAboveBase,
+                      model::heightAboveSectionBase(s, x.Interval_num, x.distWithinInverval));
+        }
+    }
 }
 
 TEST(SectionTableReader, AppendConvertsIntoTheSectionUnit)
