@@ -145,11 +145,15 @@ public:
 /// The formation type of an interval, or -1 for none. An interval whose
 /// formation name is empty has no formation, whatever its FMType holds (0 by
 /// default); neither has one whose FMType is outside the formation types.
+inline qint64 formationIndex(qint64 formationCount, const QString &name, qint64 FMType)
+{
+    if (name.isEmpty() || FMType < 0 || FMType >= formationCount)
+        return -1;
+    return FMType;
+}
 inline qint64 formationIndex(const Section &s, const interval &iv)
 {
-    if (iv.name.isEmpty() || iv.FMType < 0 || iv.FMType >= qint64(s.FmType.size()))
-        return -1;
-    return iv.FMType;
+    return formationIndex(qint64(s.FmType.size()), iv.name, iv.FMType);
 }
 
 /// The types that colour the column, its legend and the interval list: the

@@ -159,9 +159,9 @@ TableSize intervalRowSize(const Section &s, const interval &iv)
         chars += decimalChars(v);
     for (double v : {iv.HzAccuracy, iv.elevation, iv.VtAccuracy})
         chars += oneDecimalChars(v);
-    chars += widthChars(!lith || lith->width == 0 ? kFallbackTypeWidth : lith->width);
+    chars += lithologyWidthChars(lith);
     const qint64 formation = formationIndex(s, iv);
-    chars += widthChars(formation >= 0 ? s.FmType[size_t(formation)].width : kFallbackTypeWidth);
+    chars += formationWidthChars(formation >= 0 ? &s.FmType[size_t(formation)] : nullptr);
     // The "Samples" cell: "_" when it gives nothing.
     chars += 1;
     for (const QString &id : iv.Samples)
@@ -175,9 +175,22 @@ TableSize intervalRowSize(const Section &s, const interval &iv)
 
 qint64 lithologyChars(const Section &s, const interval &iv, qint64 typeIndex, const QString &typeName)
 {
-    const QStringList &grainSizes = grainSizeVocabulary(s, typeIndex);
-    return toolkit::utf8Length(typeName) + entryChars(grainSizes, iv.GS_top)
-        + entryChars(grainSizes, iv.GS_base);
+    return toolkit::utf8Length(typeName) + grainSizeChars(grainSizeVocabulary(s, typeIndex), iv);
+}
+
+qint64 grainSizeChars(const QStringList &grainSizes, const interval &iv)
+{
+    return entryChars(grainSizes, iv.GS_top) + entryChars(grainSizes, iv.GS_base);
+}
+
+qint64 lithologyWidthChars(const Lithology *type)
+{
+    return widthChars(!type || type->width == 0 ? kFallbackTypeWidth : type->width);
+}
+
+qint64 formationWidthChars(const Lithology *formation)
+{
+    return widthChars(formation ? formation->width : kFallbackTypeWidth);
 }
 
 TableSize sampleRowSize(const Sample &sample)

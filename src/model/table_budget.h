@@ -80,6 +80,14 @@ TableSize intervalRowSize(const Section &s, const interval &iv);
 /// the row of type `typeIndex` and that type named `typeName`: the name, and
 /// the grain sizes as the list of that type's class names them.
 qint64 lithologyChars(const Section &s, const interval &iv, qint64 typeIndex, const QString &typeName);
+/// The bytes of an interval row's two grain-size cells, named from
+/// `grainSizes` (the list of its lithology type's class).
+qint64 grainSizeChars(const QStringList &grainSizes, const interval &iv);
+/// The bytes of an interval row's "Width" cell, were the row of lithology
+/// type `type` (nullptr: of none), and of its "FM Width" cell, were its
+/// formation `formation` (nullptr: none, see formationIndex).
+qint64 lithologyWidthChars(const Lithology *type);
+qint64 formationWidthChars(const Lithology *formation);
 /// The same for a sample row; one line of samples, and one sample ID (the
 /// reading links it into its interval's list where the list lacks it).
 TableSize sampleRowSize(const Sample &sample);

@@ -186,28 +186,107 @@ std::optional<RenameOutcome> renameOrMergeType(Section &s, TypeTable table, qint
 
 TableSize tableSizeAfterRename(const Section &s, TypeTable table, qint64 chosen, const QString &newName)
 {
-    TableSize size = tableSize(s);
     if (!hasType(s, table, chosen))
-        return size;
+        return tableSize(s);
     const qint64 kept = mergeTarget(s, table, chosen, newName);
-    qint64 grown = 0;
     if (table == TypeTable::Lithology) {
-        // The rows of the chosen type write the name they take, and their
-        // grain sizes as the class of the type they end up in lists them.
-        const qint64 typeAfter = kept < 0 ? chosen : kept;
-        const QString &nameAfter = kept < 0 ? newName : s.lithType[size_t(kept)].name;
-        const QString &nameBefore = s.lithType[size_t(chosen)].name;
-        for (const interval &iv : s.intervals) {
-            if (iv.type == chosen)
-                grown += lithologyChars(s, iv, typeAfter, nameAfter)
-                    - lithologyChars(s, iv, chosen, nameBefore);
+        // The rows of the chosen type write the name they take, and the
+        // width and grain sizes of the type they end up in.
+        std::vector<Lithology> types = s.lithType;
+        if (kept < 0) {
+            types[size_t(chosen)].name = newName;
+            return tableSizeWithLithologyTypes(s, types);
         }
-    } else {
-        // A formation's name is written as its intervals' name.
-        for (const interval &iv : s.intervals) {
-            if (iv.FMType == chosen && !iv.name.isEmpty())
-                grown += newName.size() - iv.name.size();
-        }
+        types.erase(types.begin() + chosen);
+        return tableSizeWithLithologyTypes(s, types, removalMap(typeCount(s, table), chosen, kept));
+    }
+    // A formation's name is written as its intervals' name, and a merge
+    // gives them the width of the formation they go into.
+    TableSize size = tableSize(s);
+    const qint64 nameAfter = savedTextChars(newName);
+    const qint64 widthAfter = formationWidthChars(&s.FmType[size_t(kept < 0 ? chosen : kept)]);
+    const qint64 widthBefore = formationWidthChars(&s.FmType[size_t(chosen)]);
+    qint64 grown = 0;
+    for (const interval &iv : s.intervals) {
+        if (iv.FMType == chosen && !iv.name.isEmpty())
+            grown += nameAfter - savedTextChars(iv.name) + widthAfter - widthBefore;
+    }
+    size.chars += grown;
+    return size;
+}
+
+namespace {
+
+// What a lithology type writes in each row of its type besides the grain
+// sizes (its name and its width), and whether its class names the grain
+// sizes from the carbonate list. A row of no type writes no name and the
+// fallback width, and takes the clastic list.
+struct LithologyCells {
+    qint64 chars = 0;
+    bool carbonate = false;
+};
+
+std::vector<LithologyCells> lithologyCellsOf(const std::vector<Lithology> &types)
+{
+    std::vector<LithologyCells> cells;
+    cells.reserve(types.size());
+    for (const Lithology &t : types)
+        cells.push_back({savedTextChars(t.name) + lithologyWidthChars(&t), isCarbonateClass(t.type)});
+    return cells;
+}
+
+} // namespace
+
+TableSize tableSizeWithLithologyTypes(const Section &s, const std::vector<Lithology> &types,
+                                      const TypeIndexMap &map)
+{
+    TableSize size = tableSize(s);
+    // A type's cells are worked out once, not in each of its rows: a type a
+    // million intervals carry costs a lookup per row.
+    const std::vector<LithologyCells> before = lithologyCellsOf(s.lithType);
+    const std::vector<LithologyCells> after = lithologyCellsOf(types);
+    const LithologyCells none{lithologyWidthChars(nullptr), false};
+    const auto cellsAt = [&none](const std::vector<LithologyCells> &cells,
+                                 qint64 index) -> const LithologyCells & {
+        return index >= 0 && index < qint64(cells.size()) ? cells[size_t(index)] : none;
+    };
+    qint64 grown = 0;
+    for (const interval &iv : s.intervals) {
+        const qint64 moved = remappedIndex(map, iv.type);
+        const LithologyCells &was = cellsAt(before, iv.type);
+        const LithologyCells &will = cellsAt(after, moved >= 0 ? moved : iv.type);
+        grown += will.chars - was.chars;
+        // A class of the other list writes the same grain sizes by its names.
+        if (will.carbonate != was.carbonate)
+            grown += grainSizeChars(will.carbonate ? s.GrainSzCarb : s.GrainSzClastics, iv)
+                - grainSizeChars(was.carbonate ? s.GrainSzCarb : s.GrainSzClastics, iv);
+    }
+    size.chars += grown;
+    return size;
+}
+
+TableSize tableSizeWithFormationTypes(const Section &s, const std::vector<Lithology> &types,
+                                      const std::vector<qint64> &formationOf)
+{
+    TableSize size = tableSize(s);
+    const auto widthsOf = [](const std::vector<Lithology> &formations) {
+        std::vector<qint64> chars;
+        chars.reserve(formations.size());
+        for (const Lithology &f : formations)
+            chars.push_back(formationWidthChars(&f));
+        return chars;
+    };
+    const std::vector<qint64> before = widthsOf(s.FmType);
+    const std::vector<qint64> after = widthsOf(types);
+    const qint64 none = formationWidthChars(nullptr);
+    qint64 grown = 0;
+    size_t i = 0;
+    for (const interval &iv : s.intervals) {
+        const qint64 was = formationIndex(s, iv);
+        const qint64 FMType = i < formationOf.size() && formationOf[i] >= 0 ? formationOf[i] : iv.FMType;
+        const qint64 will = formationIndex(qint64(types.size()), iv.name, FMType);
+        grown += (will >= 0 ? after[size_t(will)] : none) - (was >= 0 ? before[size_t(was)] : none);
+        ++i;
     }
     size.chars += grown;
     return size;

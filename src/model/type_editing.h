@@ -81,9 +81,25 @@ std::optional<RenameOutcome> renameOrMergeType(Section &s, TypeTable table, qint
 
 /// The table Save Data would write of the section once renameOrMergeType
 /// gave type `chosen` the name `newName`, as tableSize counts it: the size
-/// kept (or a walk) with what the intervals of that type gain or lose, from
-/// one pass over the intervals, the section unchanged.
+/// kept (or a walk) with what the intervals of that type gain or lose (the
+/// name's bytes, and in a merge the width and grain sizes of the type they
+/// go into), from one pass over the intervals, the section unchanged.
 TableSize tableSizeAfterRename(const Section &s, TypeTable table, qint64 chosen, const QString &newName);
+
+/// The table Save Data would write of the section once its lithology types
+/// were `types` and each interval's type index were carried through `map`
+/// (remapInterval; an empty map keeps every index), as tableSize counts it:
+/// the size kept (or a walk) with what each interval's name, width and
+/// grain-size cells gain or lose, from one pass over the intervals, the
+/// section unchanged.
+TableSize tableSizeWithLithologyTypes(const Section &s, const std::vector<Lithology> &types,
+                                      const TypeIndexMap &map = {});
+
+/// The same once its formation types were `types` and interval i's FMType
+/// were formationOf[i] (-1, or no entry: kept): what each "FM Width" cell
+/// gains or loses. Formation names stay those of the intervals.
+TableSize tableSizeWithFormationTypes(const Section &s, const std::vector<Lithology> &types,
+                                      const std::vector<qint64> &formationOf);
 
 /// A formation name typed for an interval not yet stored, after a formation
 /// type was renamed or merged: the old name becomes the new one, so storing

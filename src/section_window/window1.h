@@ -352,8 +352,10 @@ public:
     QString writeLithTypes() const;
     // Reads the types table at `path` and makes it ready to replace the
     // section's types (typetables::commitTypeTable), changing nothing. A
-    // table that would change the lithology name of intervals is taken only
-    // when `approve` says yes to the question naming the changes. On
+    // table that would leave a saved table File > Open does not read back is
+    // refused before anything is asked; one that would change the lithology
+    // name of intervals is taken only when `approve` says yes to the question
+    // naming the changes. On
     // nullopt, `refusal` (when given) gets the message that says why, empty
     // when the question was declined; else `notice` (when given) what the
     // read changed, empty if nothing.

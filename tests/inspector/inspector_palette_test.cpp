@@ -960,6 +960,21 @@ TEST_F(PaletteTest, RenameIsHeldToWhatTheSavedTableReadsBack)
     EXPECT_EQ(w->section.intervals[0].type, 0);
     expectKept();
 
+    // C merged into a type of a width of more digits: its interval writes
+    // that width, beside the longer name.
+    w->section.lithType[2] = typeNamed("Qx", 12.5);
+    w->section.tableSizeCache = {};
+    p->LoadLith();
+    roomFor(1);
+    {
+        SCOPED_TRACE("a merge into a wider width");
+        expectRefused(1, QStringLiteral("qx"), QStringLiteral("C"));
+    }
+    roomFor(2);
+    renameTo(1, QStringLiteral("qx"));
+    EXPECT_EQ(rowsOf(p->PopupMenu1()), (QStringList{"Qy", "Qx"}));
+    expectKept();
+
     // A formation's name is its intervals' name; an interval with no
     // formation (an empty name at index 0) writes none.
     w->section.FmType = {typeNamed("Kaibab")};
@@ -975,6 +990,50 @@ TEST_F(PaletteTest, RenameIsHeldToWhatTheSavedTableReadsBack)
     renameTo(0, QStringLiteral("Kaibab Fm"));
     EXPECT_EQ(w->section.intervals[1].name, QStringLiteral("Kaibab Fm"));
     EXPECT_EQ(w->section.intervals[2].name, QString());
+    expectKept();
+
+    // Merged into a formation of a width of more digits, a name as long.
+    w->section.FmType.push_back(typeNamed("Hermit Fm", 12.5));
+    w->section.tableSizeCache = {};
+    p->LoadLith();
+    roomFor(1);
+    {
+        SCOPED_TRACE("a formation merged into a wider width");
+        expectRefused(0, QStringLiteral("hermit fm"), QStringLiteral("Kaibab Fm"));
+    }
+    roomFor(2);
+    renameTo(0, QStringLiteral("hermit fm"));
+    EXPECT_EQ(w->section.intervals[0].FMType, 0);
+    expectKept();
+
+    // A name is charged its bytes: "\u00E4" is one character and two bytes.
+    // (Typed whole: the test's key clicks are ASCII only; a formation's name
+    // is the field's text as it stands.)
+    const auto typeWhole = [&](const QString &name) {
+        prompts().script.push_back(answerDialog<NameLithType>([name](NameLithType *d) {
+            d->TextField1()->setText(name);
+            d->PushButtonOkay()->click();
+        }));
+    };
+    roomFor(1);
+    {
+        SCOPED_TRACE("a formation name of a letter of two bytes");
+        const QString table = w->writeDataTable();
+        choose(p->PopupMenu1(), 0);
+        typeWhole(QStringLiteral("Herm\u00E4t Fm"));
+        prompts().script.push_back(ExpectMessage{});
+        p->PushButtonRename()->click();
+        ASSERT_FALSE(prompts().messagesShown.isEmpty());
+        EXPECT_TRUE(prompts().messagesShown.back().endsWith(
+            QStringLiteral(". \"Hermit Fm\" was not renamed. Nothing was changed.")))
+            << prompts().messagesShown.back().toStdString();
+        EXPECT_EQ(w->writeDataTable(), table);
+    }
+    roomFor(2);
+    choose(p->PopupMenu1(), 0);
+    typeWhole(QStringLiteral("Herm\u00E4t Fm"));
+    p->PushButtonRename()->click();
+    EXPECT_EQ(w->section.intervals[1].name, QStringLiteral("Herm\u00E4t Fm"));
     expectKept();
 }
 

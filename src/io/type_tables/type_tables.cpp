@@ -1,6 +1,7 @@
 #include "io/type_tables/type_tables.h"
 #include "import/import_report.h"
 #include "model/interval_editing.h"
+#include "model/table_budget.h"
 #include "model/type_editing.h"
 
 #include "toolkit/numbers.h"
@@ -274,8 +275,11 @@ std::optional<PreparedTypes> prepareTypeTable(const model::Section &s, const Typ
     PreparedTypes prepared;
     prepared.kind = table.kind;
     prepared.types = table.types;
-    if (table.kind == TableKind::Lithology)
+    if (table.kind == TableKind::Lithology) {
+        // Intervals keep their index: each writes its type's new name and width.
+        prepared.tableSize = model::tableSizeWithLithologyTypes(s, prepared.types);
         return prepared;
+    }
 
     // The first type of each name is the one intervals of that name take.
     std::vector<model::Lithology> &types = prepared.types;
@@ -306,6 +310,7 @@ std::optional<PreparedTypes> prepareTypeTable(const model::Section &s, const Typ
         prepared.formationOf.push_back(index);
         firstOfName.insert(key, index);
     }
+    prepared.tableSize = model::tableSizeWithFormationTypes(s, prepared.types, prepared.formationOf);
     return prepared;
 }
 
@@ -313,15 +318,18 @@ void commitTypeTable(model::Section &s, PreparedTypes &prepared) noexcept
 {
     if (prepared.kind == TableKind::Lithology) {
         s.lithType.swap(prepared.types);
-        return;
+    } else {
+        s.FmType.swap(prepared.types);
+        const std::vector<qint64> &formationOf = prepared.formationOf;
+        s.intervals.changeSome([&](std::size_t i) { return formationOf[size_t(i)] >= 0; },
+                               [&](model::interval &iv, std::size_t i) noexcept {
+                                   iv.FMType = formationOf[size_t(i)];
+                                   return true;
+                               });
     }
-    s.FmType.swap(prepared.types);
-    const std::vector<qint64> &formationOf = prepared.formationOf;
-    s.intervals.changeSome([&](std::size_t i) { return formationOf[size_t(i)] >= 0; },
-                           [&](model::interval &iv, std::size_t i) noexcept {
-                               iv.FMType = formationOf[size_t(i)];
-                               return true;
-                           });
+    // The lithology table leaves the lists as they were, under a size kept
+    // for the old names: the new one is kept in its place.
+    model::keepTableSize(s, prepared.tableSize);
 }
 
 bool applyTypeTable(model::Section &s, const TypeTable &table, const ComponentSource &component)
@@ -403,6 +411,9 @@ PreparedLithologies preparePastedLithologies(const model::Section &s, std::vecto
             prepared.shown.push_back(true); // a new type is shown
         }
     }
+    // A type of the same name keeps its name and takes the pasted width and
+    // class: its rows write that width and their grain sizes by that class.
+    prepared.tableSize = model::tableSizeWithLithologyTypes(s, prepared.types, prepared.map);
     return prepared;
 }
 
@@ -415,6 +426,7 @@ void commitLithologies(model::Section &s, PreparedLithologies &prepared) noexcep
     });
     s.lithType.swap(prepared.types);
     s.filterIntervals.swap(prepared.shown);
+    model::keepTableSize(s, prepared.tableSize);
 }
 
 model::TypeIndexMap mergePastedLithologies(model::Section &s, std::vector<model::Lithology> pasted)

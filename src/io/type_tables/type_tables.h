@@ -13,6 +13,7 @@
 
 #include "model/records.h"
 #include "model/section.h"
+#include "model/table_size.h"
 #include "model/type_editing.h"
 
 #include "toolkit/text.h"
@@ -122,11 +123,16 @@ bool applyTypeTable(model::Section &s, const TypeTable &table,
 /// applyTypeTable in two steps: everything it needs is made first, without
 /// changing the section (nullopt for a table that does not cover the
 /// intervals), and then put in place allocating nothing, so that running
-/// out of memory can only come before the section changes.
+/// out of memory can only come before the section changes. The table Save
+/// Data writes of the section once it is in place is worked out with it
+/// (the names, widths and grain sizes its intervals then write), for the
+/// window to hold to what File > Open reads back (model::tooLargeToReadBack)
+/// before it commits; the commit keeps it (model::keepTableSize).
 struct PreparedTypes {
     TableKind kind = TableKind::Lithology;
     std::vector<model::Lithology> types; // the section's table to be
     std::vector<qint64> formationOf;     // a formation table: each interval's type (-1: kept)
+    model::TableSize tableSize;          // the section's saved table once committed
 };
 std::optional<PreparedTypes> prepareTypeTable(const model::Section &s, const TypeTable &table,
                                               const ComponentSource &component = randomComponent);
@@ -147,12 +153,13 @@ std::optional<std::vector<model::Lithology>> readPastedLithologies(const QString
 model::TypeIndexMap mergePastedLithologies(model::Section &s, std::vector<model::Lithology> pasted);
 
 /// mergePastedLithologies in two steps, as prepareTypeTable: the new table,
-/// its filter flags and the index map are made apart, then put in place
-/// allocating nothing.
+/// its filter flags, the index map and the section's saved table once they
+/// are in place are made apart, then put in place allocating nothing.
 struct PreparedLithologies {
     std::vector<model::Lithology> types;
     std::vector<bool> shown; // the filter flag of each type
     model::TypeIndexMap map;
+    model::TableSize tableSize;
 };
 PreparedLithologies preparePastedLithologies(const model::Section &s, std::vector<model::Lithology> pasted);
 void commitLithologies(model::Section &s, PreparedLithologies &prepared) noexcept;

@@ -55,6 +55,10 @@ void Window1::InitPresets()
     const QString path = typetables::preferencesFilePath();
     const typetables::LoadedPreferences loaded = typetables::loadPreferences(path);
     if (loaded.outcome == typetables::PreferencesLoad::Loaded) {
+        // Not held to what File > Open reads back: the window's section has
+        // no rows yet, so the saved table is the same whatever types and
+        // lists the file brings. A row takes them only through a path that
+        // charges it (the pages, a reading, an import, a types table).
         typetables::applyPreferences(section, loaded.preferences);
         typetables::tellReplacedPreferences(this, path, loaded.replacedBytes);
         return;

@@ -1,6 +1,7 @@
 // Export, import, copy and paste of the lithology and formation types tables.
 
 #include "io/type_tables/type_tables.h"
+#include "model/table_budget.h"
 #include "section_window/column_canvas.h"
 #include "section_window/list_models.h"
 #include "section_window/window1.h"
@@ -128,15 +129,9 @@ Window1::ReadLithTypesFile(const QString &path,
         return refuse(QStringLiteral("File does not have the correct Format for a lithology types file. "
                                      "Nothing was changed."));
     }
-    // Intervals keep their place in the table: ask before the names they
-    // show change, and change nothing when the user declines.
-    if (typetables::tableCoversIntervals(section, *table)) {
-        const auto question = toolkit::prepare(
-            [&] { return typetables::renameQuestion(typetables::lithologyNameChanges(section, *table)); });
-        if (question && !approve(*question))
-            return refuse(QString());
-    }
-    // Everything the table needs is made before the section changes.
+    // Everything the table needs is made before the section changes, and
+    // before anything is asked: a table the section cannot take is refused
+    // without a question about what it would rename.
     auto prepared = toolkit::prepare([&] {
         auto made = typetables::prepareTypeTable(section, *table);
         if (made && notice)
@@ -149,6 +144,23 @@ Window1::ReadLithTypesFile(const QString &path,
         return refuse(QStringLiteral("The file has fewer lithology types than the section's intervals use. "
                                      "Nothing was changed."));
     }
+    // Every interval writes its type's name and width: a longer name or a
+    // width of more digits grows the saved table in each of them.
+    if (const auto tooLarge = model::tooLargeToReadBack(
+            prepared->tableSize,
+            table->kind == typetables::TableKind::Lithology
+                ? QStringLiteral("The lithology types were not imported. Nothing was changed.")
+                : QStringLiteral("The formation types were not imported. Nothing was changed."))) {
+        qCWarning(lcIo).noquote() << "Types table" << path
+                                  << "refused: the section would be too large to open again once saved";
+        return refuse(*tooLarge);
+    }
+    // Intervals keep their place in the table: ask before the names they
+    // show change, and change nothing when the user declines.
+    const auto question = toolkit::prepare(
+        [&] { return typetables::renameQuestion(typetables::lithologyNameChanges(section, *table)); });
+    if (question && !approve(*question))
+        return refuse(QString());
     return prepared;
 }
 
@@ -207,6 +219,17 @@ bool Window1::EditPasteLithologies_Action()
     // changes.
     typetables::PreparedLithologies prepared = toolkit::prepare(
         [&] { return typetables::preparePastedLithologies(section, std::move(*pasted)); });
+    // The intervals of a type the table updates write its new width, and
+    // their grain sizes by its new class.
+    if (const auto tooLarge = model::tooLargeToReadBack(
+            prepared.tableSize,
+            QStringLiteral("The lithology types were not pasted. Nothing was changed."))) {
+        qCWarning(lcIo)
+            << "Pasted lithology types refused: the section would be too large to open again once "
+               "saved";
+        toolkit::prompts().message(this, *tooLarge);
+        return false;
+    }
     {
         sectionlists::SectionChange change(*this);
         typetables::commitLithologies(section, prepared);

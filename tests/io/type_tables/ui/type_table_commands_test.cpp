@@ -1,9 +1,11 @@
 // Export, import, copy and paste of the types tables through the real
 // section windows, the scripted dialogs and the clipboard.
 
+#include "io/section_table/section_table_reader.h"
 #include "io/type_tables/type_tables.h"
 #include "isolated_config.h"
 #include "model/interval_editing.h"
+#include "model/table_budget.h"
 #include "section_window/window1.h"
 #include "shell/main_menu_bar.h"
 #include "support/ui_support.h"
@@ -444,4 +446,135 @@ TEST_F(TypeTableCommandsTest, EmptyLithologyTableIsTakenByASectionWithoutInterva
     w->PushButtonUpDateInt_Action();
     EXPECT_EQ(w->nIntervals(), 0);
     w->grab(); // the column and its legend paint without a type
+}
+
+// Every interval writes its lithology's name and width and its grain sizes
+// by its lithology's class, and its formation's width: an import or a paste
+// that makes any of them longer grows the saved table in each interval that
+// carries the type. Held to what File > Open reads back, with room for one
+// byte less than the change needs it is refused before anything is asked,
+// the section and its types as they were; with room for it, it is taken, its
+// size kept, and the saved table reads back.
+TEST_F(TypeTableCommandsTest, TypesThatGrowTheSavedTableAreHeldToWhatOpenReadsBack)
+{
+    struct BudgetBack {
+        ~BudgetBack() { model::setReadingBudget(0); }
+    } budgetBack;
+    const QString tooLarge = QStringLiteral("The section would be too large to open again once saved: ");
+    const auto widened = [](std::vector<model::Lithology> types, qint64 i, const QString &name,
+                            const QString &lithClass, double width) {
+        types[size_t(i)].name = name;
+        types[size_t(i)].type = lithClass;
+        types[size_t(i)].width = width;
+        return types;
+    };
+    const std::vector<model::Lithology> standard = frontWindow()->section.lithType;
+    const std::vector<model::Lithology> formations = {lith("Kaibab", "", model::makeColor(1, 2, 3), 40),
+                                                      lith("Toroweap", "", model::makeColor(4, 5, 6), 60)};
+    const auto lithTable = [](const std::vector<model::Lithology> &types) {
+        return typetables::writeTypeTable(types, typetables::TableKind::Lithology);
+    };
+    const struct {
+        const char *what;
+        QString text;
+        bool paste;
+        bool renames; // the import asks before it renames what intervals show
+        QString done;
+    } cases[] = {
+        {"an import that renames the sandstone",
+         lithTable(widened(standard, 1, QStringLiteral("Sandstone, cross-bedded"), "siliciclastic", 50)),
+         false, true, QStringLiteral(". The lithology types were not imported. Nothing was changed.")},
+        {"an import of a width of more digits",
+         lithTable(widened(standard, 1, QStringLiteral("Sandstone"), "siliciclastic", 12.3456789)), false,
+         false, QStringLiteral(". The lithology types were not imported. Nothing was changed.")},
+        {"an import that names the grain sizes from the carbonate list",
+         lithTable(widened(standard, 1, QStringLiteral("Sandstone"), "carbonate", 50)), false, false,
+         QStringLiteral(". The lithology types were not imported. Nothing was changed.")},
+        {"an import of formations of widths of more digits",
+         typetables::writeTypeTable(widened(formations, 0, QStringLiteral("Kaibab"), "", 33.3333333333),
+                                    typetables::TableKind::Formation),
+         false, false, QStringLiteral(". The formation types were not imported. Nothing was changed.")},
+        {"a paste of another width and class",
+         lithTable({lith("sandstone", "carbonate", model::makeColor(9, 9, 9), 12.3456789)}), true, false,
+         QStringLiteral(". The lithology types were not pasted. Nothing was changed.")},
+    };
+    const QString path = dir.filePath("types.txt");
+    // Each case in a window of its own; a case that fails ends there.
+    const auto check = [&](const auto &c) {
+        model::setReadingBudget(0);
+        Window1 *w = openNewWindow();
+        w->section.FmType = formations;
+        addIntervals(w, {1, 1, 1, 3, 1}, {"Kaibab", "Kaibab", "", "Toroweap", "Kaibab"});
+        w->section.intervals.changeEach([](model::interval &iv) {
+            iv.FMType = iv.name == QStringLiteral("Toroweap") ? 1 : 0;
+            iv.GS_top = 4; // "m", or "rud & bound" in the carbonate list
+            iv.GS_base = 1;
+            return true;
+        });
+        // The command, the prompts it shows after the file is chosen queued.
+        const auto run = [&](std::optional<testsupport::Expectation> then) {
+            if (!c.paste)
+                prompts().script.push_back(ExpectOpenFile{path});
+            if (then)
+                prompts().script.push_back(*then);
+            return mainMenuBar().dispatch(c.paste ? QStringLiteral("EditPasteLithologies")
+                                                  : QStringLiteral("FileImportLithologytypes"));
+        };
+        if (c.paste) {
+            QGuiApplication::clipboard()->setText(c.text);
+        } else {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.text.toUtf8());
+        }
+
+        // What the section would write once changed, counted row by row.
+        model::Section changed = w->section;
+        if (c.paste) {
+            typetables::mergePastedLithologies(changed, *typetables::readPastedLithologies(c.text));
+        } else {
+            ASSERT_TRUE(typetables::applyTypeTable(changed, *typetables::readTypeTableFile(c.text.toUtf8())));
+        }
+        const model::TableSize after = model::countTableSize(changed);
+        ASSERT_GT(after.chars, model::countTableSize(w->section).chars);
+        const QString table = w->writeDataTable();
+        const QString lithTypes = w->writeLithTypes();
+        const QString fmTypes = w->writeFMTypes();
+
+        model::setReadingBudget(model::readingCost(after) - 1);
+        EXPECT_FALSE(run(ExpectMessage{}));
+        ASSERT_EQ(prompts().messagesShown.size(), 1);
+        const QString shown = prompts().messagesShown.takeLast();
+        EXPECT_TRUE(shown.startsWith(tooLarge) && shown.endsWith(c.done)) << shown.toStdString();
+        EXPECT_TRUE(prompts().confirmsShown.isEmpty()) << "refused before it asks";
+        EXPECT_EQ(w->writeDataTable(), table);
+        EXPECT_EQ(w->writeLithTypes(), lithTypes);
+        EXPECT_EQ(w->writeFMTypes(), fmTypes);
+
+        model::setReadingBudget(model::readingCost(after));
+        std::optional<testsupport::Expectation> question;
+        if (c.renames)
+            question = ExpectConfirm{QString(), toolkit::ConfirmAnswer::Action};
+        ASSERT_TRUE(run(question));
+        EXPECT_TRUE(prompts().messagesShown.isEmpty()) << prompts().messagesShown.join(u'\n').toStdString();
+        EXPECT_EQ(w->writeLithTypes(),
+                  typetables::writeTypeTable(changed.lithType, typetables::TableKind::Lithology));
+        EXPECT_EQ(w->writeFMTypes(),
+                  typetables::writeTypeTable(changed.FmType, typetables::TableKind::Formation));
+        const std::optional<model::TableSize> kept = model::keptTableSize(w->section);
+        ASSERT_TRUE(kept) << "the size was kept, not left to a walk";
+        EXPECT_EQ(*kept, after);
+        const sectiontable::ReadOutcome back = sectiontable::readSectionTable(
+            QStringView(w->writeDataTable()), model::Section(), sectiontable::ReadMode::Replace);
+        ASSERT_TRUE(back) << back.failure.reason.toStdString();
+        EXPECT_EQ(back.result->section.nIntervals(), 5);
+        EXPECT_EQ(model::typeName(back.result->section.lithType, back.result->section.intervalAt(1).type),
+                  model::typeName(changed.lithType, changed.intervalAt(1).type));
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts().messagesShown.clear();
+        prompts().confirmsShown.clear();
+        check(c);
+    }
 }
