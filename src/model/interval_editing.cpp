@@ -444,12 +444,17 @@ void moveSamples(Section &s, const SampleMove &move, qint64 intervals, const Com
         if (k < 1 || size_t(k) >= before.size())
             return above + roughly;
         const size_t below = size_t(k - 1);
-        return mover(above, within[i], before[below], before.topPlus(below, change));
+        const double base = before.topPlus(below, change);
+        // The old base differs from the new one less the change by roundings
+        // only, which decide no agreement; it is summed exactly only for a
+        // pair apart.
+        return mover(above, within[i], base, base - roughly, [&] { return before[below]; });
     };
     const size_t ascending = s.samples.ascendingCount();
-    const auto first = std::lower_bound(places.begin(), places.begin() + std::ptrdiff_t(ascending),
-                                        move.lowest);
-    s.samples.moveAscending(size_t(first - places.begin()), ascending, intervals,
+    const size_t from = size_t(
+        std::lower_bound(places.begin(), places.begin() + std::ptrdiff_t(ascending), move.lowest)
+        - places.begin());
+    s.samples.moveAscending(from, ascending, intervals,
                             [&](size_t i, double above) noexcept { return moved(i, places[i], above); });
     s.samples.changePlacesFrom(
         ascending, [&](size_t at) { return places[at] >= move.lowest; },

@@ -123,15 +123,20 @@ public:
     {}
     double operator()(double above, double within, double oldBase, double newBase)
     {
+        return (*this)(above, within, newBase, oldBase, [oldBase] { return oldBase; });
+    }
+    /// The same with the old base to within a rounding (`roughOldBase`,
+    /// which decides whether the pair agreed), and `oldBase()` giving it
+    /// exactly, asked only for a pair apart.
+    template <typename OldBase>
+    double operator()(double above, double within, double newBase, double roughOldBase, OldBase &&oldBase)
+    {
         // heightsAgree, written out: the column's size is no less than a
         // base's.
         const double slack = std::max(slack_, 1e-9 * std::max(std::abs(above), std::abs(within)));
-        if (std::abs(above - (oldBase + within)) <= slack)
+        if (std::abs(above - (roughOldBase + within)) <= slack)
             return sum(newBase, within);
-        // heightWithinInterval(oldBase, above), then over the new base.
-        const double offset = above - oldBase;
-        return sum(newBase,
-                   rounded(offset, std::max(std::max(std::abs(oldBase), std::abs(above)), std::abs(offset))));
+        return apart(above, oldBase(), newBase);
     }
 
     /// std::round(x), without a call of the C library nor a conversion to
@@ -148,6 +153,14 @@ public:
     }
 
 private:
+    // heightWithinInterval(oldBase, above), then over the new base.
+    double apart(double above, double oldBase, double newBase)
+    {
+        const double offset = above - oldBase;
+        return sum(newBase,
+                   rounded(offset, std::max(std::max(std::abs(oldBase), std::abs(above)), std::abs(offset))));
+    }
+
     // heightAboveSectionBase(base, within).
     double sum(double base, double within)
     {
