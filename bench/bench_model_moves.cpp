@@ -46,6 +46,11 @@
 //   are looked at; against the same samples with the highest listed first,
 //   whose order is kept in arrays and changed in place.
 //   Measured 0.35 at a load of 2. Target: at most 0.6.
+// - The heights of half a million samples that an edit below them moves,
+//   each worked out from its new base (model::SampleMover, which finds the
+//   decimal place they are rounded at once for each decade it meets),
+//   against movedSampleHeight sample by sample, which finds the place anew
+//   for each. Target: at most 0.8.
 //
 // Both ways of each take turns over the rounds, and the medians are compared;
 // a miss makes the program exit 1.
@@ -54,6 +59,7 @@
 #include "model/interval_editing.h"
 #include "model/records.h"
 #include "model/revisioned_list.h"
+#include "model/sample_editing.h"
 #include "model/sample_list.h"
 #include "model/tops.h"
 #include "plot/sample_order.h"
@@ -323,6 +329,37 @@ void ownOrderAfterLift(benchmark::State &state)
     }
 }
 
+// Half a million samples, one 0.2 into each of the upper half of a million
+// beds of 0.37, moved by a bed of 1.07 added below them.
+void movedHeights(benchmark::State &state)
+{
+    constexpr size_t n = 500000;
+    std::vector<double> bases(n), above(n), within(n, 0.2), out(n);
+    for (size_t i = 0; i < n; ++i) {
+        bases[i] = 0.37 * double(n + i);
+        above[i] = model::heightAboveSectionBase(bases[i], within[i]);
+    }
+    const double column = 0.37 * 2 * n, change = 1.07;
+    for (auto _ : state) {
+        const std::vector<double> m = benchsupport::interleavedMedians(
+            kRounds,
+            {[&] {
+                 model::SampleMover mover(column);
+                 for (size_t i = 0; i < n; ++i)
+                     out[i] = mover(above[i], within[i], bases[i], bases[i] + change);
+                 benchmark::DoNotOptimize(out.data());
+             },
+             [&] {
+                 for (size_t i = 0; i < n; ++i)
+                     out[i] = model::movedSampleHeight(above[i], within[i], bases[i], bases[i] + change,
+                                                       column);
+                 benchmark::DoNotOptimize(out.data());
+             }});
+        benchsupport::meetsTarget(state, "mover", m[0], "one_by_one", m[1], 0.8,
+                                  "the moved heights cost more than 0.8 of their working out one by one");
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -334,6 +371,7 @@ int main(int argc, char **argv)
         {"SampleOrder/kept_over_sorted", orderAfterDeletion},
         {"SampleOrderAdded/kept_over_sorted", orderAfterAddition},
         {"SampleOrderOwn/own_over_arrays", ownOrderAfterLift},
+        {"MovedHeights/mover_over_one_by_one", movedHeights},
     };
     for (const auto &[name, measure] : measures)
         benchmark::RegisterBenchmark(name, measure)->Iterations(1)->Unit(benchmark::kMillisecond);
