@@ -1,32 +1,38 @@
 // Huge pages for the section's large arrays (toolkit/huge_pages.h), measured
-// alone: the same reads with the arrays named for huge pages and named
-// against them, in turns in one run, each read given fresh memory from the
-// system (as the first File > Open of a session is):
+// alone: the same reads with the advice as the program gives it (huge pages
+// where they were measured to gain) and with the arrays named against huge
+// pages, in turns in one run, each read given fresh memory from the system
+// (as the first File > Open of a session is):
 //   - the read of a section data table of 1,000,000 intervals and 100,000
 //     samples (File > Open);
 //   - File > Parse Column's import of 1,000,000 rows into an empty section.
 // The first write to a fresh page is what huge pages save: one page fault
 // for 2 MiB in place of 512. What that costs on this machine is printed
 // first (a fresh 4 KiB page and a fresh 2 MiB page, each written once), with
-// the mode the kernel offers (/sys/kernel/mm/transparent_hugepage/enabled)
-// and the memory each read left in huge pages.
+// the mode the kernel offers (/sys/kernel/mm/transparent_hugepage/enabled),
+// whether it reports free memory to a host, what the program measured and
+// advises, and the memory each read left in huge pages. The first write of
+// the 2 MiB pages there is of memory given back just before, which a host
+// that takes back reported memory still holds; a round's read with huge
+// pages follows one without, as a first import follows other work.
 // Each read is timed in CPU time, the process's (its page faults are the
 // kernel's work for it): on this machine shared with other work, wall time
 // also counted the waits for a core. Even so the same read's CPU time varied
 // by half from round to round there (1.2-2.7 s, even at load 2), more than
-// the huge pages save: every round's figures are printed, with the ratio of
-// the best rounds beside the medians'.
-// Targets, from the medians of 11 rounds, with / without:
+// the huge pages save: every round's figures are printed, with the ratios
+// of the medians and of the best rounds beside the figure.
+// Targets, for the median of 11 rounds' ratios, with the advice / without:
 //   - at most 1.05 for each read, on every machine: where a fresh page is
 //     cheap, or the kernel gives no huge pages, the advice must not cost;
-//   - at most 0.85 for the table's read where the first write to a fresh
-//     4 KiB page costs 8 µs or more (a virtual machine whose host maps each
-//     page: measured 11-15 µs), the machines it is kept for: a read of a
-//     million intervals there spends more on fresh pages than on reading.
-//     Where a fresh page costs less the saving shrinks with it: at 3-5 µs a
-//     page it was about a tenth of the read (0.79-0.94 over five runs, the
-//     read's own CPU time swinging by more from round to round), so there
-//     the target is the first one, that the advice does not cost.
+//   - at most 0.85 for the table's read where the program advises huge
+//     pages and the first write to a fresh 4 KiB page costs 8 µs or more (a
+//     virtual machine whose host maps each page: measured 11-15 µs), the
+//     machines it is kept for: a read of a million intervals there spends
+//     more on fresh pages than on reading. Where a fresh page costs less the
+//     saving shrinks with it: at 3-5 µs a page it was about a tenth of the
+//     read (0.79-0.94 over five runs, the read's own CPU time swinging by
+//     more from round to round), so there the target is the first one, that
+//     the advice does not cost.
 // A miss makes the program exit 1.
 
 #include "import/columns/column_import.h"
@@ -56,7 +62,6 @@ constexpr int kIntervals = 1000000;
 constexpr int kRounds = 11;
 constexpr double kNeverCosts = 1.05;
 constexpr double kGain = 0.85;
-constexpr double kDearPageMicroseconds = 8;
 
 QByteArray kernelMode()
 {
@@ -76,13 +81,14 @@ void freshPages()
 }
 
 // Microseconds for the first write to each fresh page of 64 MiB, in small
-// pages (named against huge pages) or huge ones.
+// pages (named against huge pages) or huge ones (named for them, whatever
+// the program would advise).
 double firstWriteMicroseconds(bool huge, std::size_t page)
 {
     constexpr std::size_t bytes = std::size_t(64) << 20;
-    toolkit::setHugePagesAdvised(huge);
+    toolkit::setHugePageAdvice(huge ? toolkit::HugePageAdvice::Always : toolkit::HugePageAdvice::Never);
     const double seconds = benchsupport::firstWriteSeconds(bytes, true);
-    toolkit::setHugePagesAdvised(true);
+    toolkit::setHugePageAdvice(toolkit::HugePageAdvice::AsMeasured);
     return seconds * 1e6 / double(bytes / page);
 }
 
@@ -103,13 +109,18 @@ model::Section emptySection()
 
 void compare(const Read &read, bool dearPages)
 {
+    using toolkit::HugePageAdvice;
+    // In turns: the advice as the program gives it, and small pages. Two runs
+    // on huge pages in a row would give the second the blocks the first had
+    // just freed, which the host still holds (see the top of the file).
+    const HugePageAdvice advices[] = {HugePageAdvice::AsMeasured, HugePageAdvice::Never};
     double mb[2] = {0, 0};
-    bool last = true;
-    const auto run = [&](bool huge) {
-        return [&, huge] {
-            toolkit::setHugePagesAdvised(huge);
+    size_t last = 0;
+    const auto run = [&](size_t k) {
+        return [&, k] {
+            toolkit::setHugePageAdvice(advices[k]);
             read.run();
-            last = huge;
+            last = k;
         };
     };
     // Untimed after each run: what it left in huge pages (reading it walks
@@ -121,21 +132,31 @@ void compare(const Read &read, bool dearPages)
         malloc_trim(0);
     };
     const std::vector<std::vector<double>> rounds = benchsupport::interleavedRounds(
-        kRounds, {run(true), run(false)}, afterEach, benchsupport::Clock::Cpu);
-    toolkit::setHugePagesAdvised(true);
+        kRounds, {run(0), run(1)}, afterEach, benchsupport::Clock::Cpu);
+    toolkit::setHugePageAdvice(HugePageAdvice::AsMeasured);
     std::printf("%s, ms CPU per round, with / without:", read.name);
     for (int r = 0; r < kRounds; ++r)
         std::printf(" %.0f/%.0f", rounds[0][size_t(r)] * 1e3, rounds[1][size_t(r)] * 1e3);
     const double with = benchsupport::median(rounds[0]), without = benchsupport::median(rounds[1]);
     const double bestRatio = *std::min_element(rounds[0].begin(), rounds[0].end())
         / *std::min_element(rounds[1].begin(), rounds[1].end());
-    std::printf("\n%s: with huge pages %.1f ms CPU (%.0f MB in them), without %.1f ms (%.0f MB); the best "
-                "rounds' ratio %.2f\n",
-                read.name, with * 1e3, mb[1], without * 1e3, mb[0], bestRatio);
-    benchsupport::atMost(std::string(read.name) + ", with / without", with / without, kNeverCosts);
+    // The figure: the median of each round's own ratio. The runs of a round
+    // follow each other within seconds, so they share the machine's state;
+    // the ratio of the medians sets rounds of different states against each
+    // other, and with the same arrays on both sides (no huge pages advised)
+    // it ranged over 0.95-1.10 in five runs where the rounds' ratios gave
+    // 0.98-1.03.
+    std::vector<double> ratios;
+    for (int r = 0; r < kRounds; ++r)
+        ratios.push_back(rounds[0][size_t(r)] / rounds[1][size_t(r)]);
+    const double ratio = benchsupport::median(std::move(ratios));
+    std::printf("\n%s: with the advice %.1f ms CPU (%.0f MB in huge pages), without %.1f ms (%.0f MB); the "
+                "medians' ratio %.3f, the best rounds' %.2f\n",
+                read.name, with * 1e3, mb[0], without * 1e3, mb[1], with / without, bestRatio);
+    benchsupport::atMost(std::string(read.name) + ", with / without", ratio, kNeverCosts);
     if (dearPages && std::strcmp(read.name, "read of the table") == 0)
-        benchsupport::atMost(std::string(read.name) + ", with / without, where fresh pages are dear",
-                             with / without, kGain);
+        benchsupport::atMost(std::string(read.name) + ", with / without, where fresh pages are dear", ratio,
+                             kGain);
 }
 
 void printSummary()
@@ -144,13 +165,19 @@ void printSummary()
     const double small = firstWriteMicroseconds(false, 4096), huge = firstWriteMicroseconds(true, 2 << 20);
     std::printf("transparent huge pages: %s; huge pages offered to the program: %s\n",
                 kernelMode().constData(), toolkit::hugePagesOffered() ? "yes" : "no");
-    std::printf("first write to a fresh page: 4 KiB %.2f us (%.1f ms per 2 MiB), 2 MiB %.1f us\n", small,
-                small * 512 / 1e3, huge);
-    if (small < kDearPageMicroseconds)
-        std::printf(
-            "fresh pages cost under %.0f us here: the reads are held to cost no more with huge pages, "
-            "the gain is asked where pages cost more\n",
-            kDearPageMicroseconds);
+    std::printf("first write to a fresh page: 4 KiB %.2f us (%.1f ms per 2 MiB), 2 MiB %.1f us (memory just "
+                "given back, which the host still holds)\n",
+                small, small * 512 / 1e3, huge);
+    std::printf(
+        "free memory reported to the host: %s; the program's own measure of a fresh 4 KiB page: %.2f us; "
+        "huge pages advised: %s\n",
+        toolkit::freeMemoryReportedToHost() ? "yes" : "no", toolkit::freshPageMicroseconds(),
+        toolkit::hugePagesGain() ? "yes" : "no");
+    const bool dearPages = toolkit::hugePagesGain() && small >= toolkit::kDearPageMicroseconds;
+    if (!dearPages)
+        std::printf("the reads are held to cost no more with the advice as the program gives it, the gain is "
+                    "asked where it advises huge pages and fresh pages cost %.0f us or more\n",
+                    toolkit::kDearPageMicroseconds);
 
     const QString table = benchsupport::sectionTableText(kIntervals);
     const model::Section start = emptySection();
@@ -183,7 +210,7 @@ void printSummary()
         g_made.reset();
         g_read.reset();
         malloc_trim(0);
-        compare(read, toolkit::hugePagesOffered() && small >= kDearPageMicroseconds);
+        compare(read, dearPages);
     }
     std::fflush(stdout);
 }

@@ -15,6 +15,39 @@
 // or off Linux): there a 2 MiB alignment would only waste room. The advice
 // never changes what the memory holds.
 //
+// That saving needs a huge page whose memory the machine holds. A virtual
+// machine's kernel may report the memory it finds free, in blocks of 2 MiB
+// and more, to its host (a virtio balloon's free page reporting), which
+// takes it back: about two seconds after a block is freed. A fresh huge page
+// is such a block, so its first write waits for the host to map all 512
+// small pages under it again, and zeroes 2 MiB besides. Small pages come
+// first from the smaller free pieces, which are never reported and which the
+// host still holds. On such a machine (15 virtual cores shared with other
+// work, load 1-14, free page reporting on) the first write of a huge page
+// cost 2.2-4.3 ms against 1.1-1.5 ms for 512 small pages (2.1-3.1 µs each),
+// and 0.35-0.6 ms only when the block had been freed less than two seconds
+// before. So in one process the first import after another one was cheap,
+// and every later one dear: with huge pages wherever they were offered, a
+// column import of a million rows took 1.11-1.20 of its CPU time on small
+// pages over twelve runs (its temporary block of intervals and the section's
+// list, 340 huge pages a round, with no fallback, split or compaction: the
+// same faults, each dearer), and a read of the table 0.95-1.08 (its user time
+// fell by about a tenth, about what the dearer faults added). A trial of a few fresh huge pages cannot
+// tell the two cases apart: it meets whatever blocks other processes freed
+// in the last two seconds (0.18-1.58 of small pages in probes a second
+// apart).
+// Where free memory is reported to the host, the arrays are therefore advised
+// onto huge pages only where a fresh small page costs 8 µs or more (measured
+// once, at the first large array: the least of four writes of 2 MiB of them,
+// each of memory of its own, since a single one read 2.1-8.0 µs): there the host
+// maps the small pages anew as well, and one fault for 512 pays for itself
+// (a cold read took 0.52-0.59 and an import 0.42-0.61 of their time without
+// at 14-23 µs a page). Elsewhere on such a machine the arrays are named
+// against huge pages, so that "always" does not put them there either.
+// Where the memory stays with the machine they are advised wherever the
+// kernel offers huge pages. The advice changes only how the arrays are
+// named, never where they lie.
+//
 // Where the kernel's defrag setting (/sys/kernel/mm/transparent_hugepage/defrag)
 // is "madvise", a fault in an advised region that finds no free huge page
 // may stop to compact memory (direct compaction) before it gives one, a
@@ -30,7 +63,8 @@
 // saved about a tenth, less than its 90,000 fresh small pages cost at
 // 3.6-5 µs each would promise.
 //
-// bench/bench_huge_pages.cpp measures it alone, with and without, in one run.
+// bench/bench_huge_pages.cpp measures it alone, with the advice, without it
+// and always on huge pages, in one run.
 
 #include <cstddef>
 #include <new>
@@ -49,23 +83,53 @@ bool hugePagesOffered();
 /// there is no such file.
 bool hugePagesOfferedBy(std::string_view enabled);
 
+/// Whether the kernel hands the memory it finds free, in blocks of a huge
+/// page and more, back to the hypervisor it runs on (a virtio balloon's free
+/// page reporting); read once.
+bool freeMemoryReportedToHost();
+/// The same from the text of a virtio balloon's features
+/// (/sys/bus/virtio/drivers/virtio_balloon/virtio*/features: one digit per
+/// feature bit, bit 0 first; free page reporting is bit 5).
+bool freeMemoryReportedBy(std::string_view features);
+
+/// A fresh 4 KiB page from this many microseconds of its first write on is
+/// dear: there a huge page pays for itself even on memory the host has taken
+/// back.
+inline constexpr double kDearPageMicroseconds = 8;
+/// Microseconds for the first write to a fresh 4 KiB page, measured once (the
+/// least of four samples of 2 MiB of them, the calling thread's CPU time).
+double freshPageMicroseconds();
+
+/// Whether the large arrays are advised onto huge pages: where the kernel
+/// `offered` them, unless it reports free memory to the host and a fresh
+/// small page costs less than kDearPageMicroseconds there.
+bool hugePagesGainBy(bool offered, bool reportedToHost, double freshPageMicroseconds);
+/// The same for this machine, decided once (where free memory is reported to
+/// the host, at the first call, which then measures freshPageMicroseconds).
+bool hugePagesGain();
+
 enum class LargeArrayPlacement {
     Plain,     // the usual allocator, as any array
-    HugePages, // whole huge pages, aligned to one and named for them
+    HugePages, // whole huge pages, aligned to one and named as the advice says
 };
 /// Where an array of `bytes` goes: on huge pages from kHugePage bytes on
 /// where they are `offered`, else with the usual allocator. Allocating and
 /// freeing both follow it.
 LargeArrayPlacement largeArrayPlacement(std::size_t bytes, bool offered);
 
-/// Switches the advice off (false: arrays allocated from then on are named
-/// MADV_NOHUGEPAGE, so they stay in small pages even where the kernel would
-/// give huge pages by itself) or on again (the default). Only the benchmark
-/// that compares the two in one run switches it.
-void setHugePagesAdvised(bool advised);
+enum class HugePageAdvice {
+    AsMeasured, // named for huge pages where hugePagesGain(), else against them (the default)
+    Always,     // named for huge pages wherever they lie on whole ones
+    Never,      // named against them (MADV_NOHUGEPAGE): small pages even where
+                // the kernel would give huge ones by itself
+};
+/// The advice for arrays allocated from then on; it changes only what they
+/// are named, never where they lie. Only the benchmark that compares huge
+/// pages with small ones in one run, and tests, change it.
+void setHugePageAdvice(HugePageAdvice advice);
 
 /// Room for `bytes`, placed as largeArrayPlacement says: on huge pages,
-/// starting on one and named for them to its last whole huge page. Throws
+/// starting on one and named as the advice says to its last whole huge page. Throws
 /// std::bad_alloc. Freed by freeLargeArray with the same size.
 void *allocateLargeArray(std::size_t bytes);
 void freeLargeArray(void *data, std::size_t bytes) noexcept;

@@ -1,7 +1,8 @@
 // Arrays on huge pages: they hold what a std::vector holds; from 2 MiB on,
 // where the kernel offers huge pages, they start on a huge page and lie in
-// memory named for them (or, switched off, named against them); smaller ones,
-// and every one where the kernel offers none, are left to the usual allocator.
+// memory named for them where huge pages gain (or, switched off, named
+// against them); smaller ones, and every one where the kernel offers none,
+// are left to the usual allocator.
 
 #include "toolkit/huge_pages.h"
 
@@ -32,7 +33,8 @@ TEST(HugePages, VectorsHoldTheirElementsAndLargeOnesLieOnNamedHugePages)
     EXPECT_EQ(std::accumulate(v.begin(), v.end(), qint64(0)), qint64(1000000) * 999999 / 2);
     if (toolkit::hugePagesOffered()) {
         EXPECT_TRUE(onHugePageBoundary(v.data()));
-        EXPECT_EQ(testsupport::hugePagesNamed(v.data() + v.size() - 1), 1);
+        // Named against them where they were measured to cost more.
+        EXPECT_EQ(testsupport::hugePagesNamed(v.data() + v.size() - 1), toolkit::hugePagesGain() ? 1 : 0);
     }
     v.resize(10);
     v.shrink_to_fit(); // back to a small array
@@ -43,10 +45,11 @@ TEST(HugePages, SwitchedOffArraysAreNamedAgainstThem)
 {
     if (!toolkit::hugePagesOffered())
         GTEST_SKIP() << "the kernel offers no transparent huge pages";
-    toolkit::setHugePagesAdvised(false);
+    toolkit::setHugePageAdvice(toolkit::HugePageAdvice::Never);
     const toolkit::HugePageVector<double> off(3 << 20, 1.0);
-    toolkit::setHugePagesAdvised(true);
+    toolkit::setHugePageAdvice(toolkit::HugePageAdvice::Always);
     const toolkit::HugePageVector<double> on(3 << 20, 2.0);
+    toolkit::setHugePageAdvice(toolkit::HugePageAdvice::AsMeasured);
     EXPECT_EQ(testsupport::hugePagesNamed(off.data()), 0);
     EXPECT_EQ(testsupport::hugePagesNamed(on.data()), 1);
     EXPECT_EQ(off.back() + on.back(), 3.0);
@@ -74,4 +77,27 @@ TEST(HugePages, ThePlacementFollowsTheKernelsSetting)
         EXPECT_EQ(toolkit::largeArrayPlacement(c.bytes, offered), c.placement)
             << '"' << c.enabled << "\" " << c.bytes << " bytes";
     }
+}
+
+TEST(HugePages, TheyAreAdvisedOnlyWhereTheyGain)
+{
+    // A virtio balloon's features, bit 0 first: free page reporting is bit 5.
+    EXPECT_TRUE(toolkit::freeMemoryReportedBy("0110010100000000000000000000000010000000\n"));
+    EXPECT_FALSE(toolkit::freeMemoryReportedBy("0110000100000000000000000000000010000000"));
+    EXPECT_FALSE(toolkit::freeMemoryReportedBy("01100"));
+    EXPECT_FALSE(toolkit::freeMemoryReportedBy(""));
+
+    const struct {
+        bool offered, reportedToHost;
+        double freshPageMicroseconds;
+        bool gain;
+    } cases[] = {
+        {true, false, 0.3, true},                          // memory the host keeps: one fault for 512
+        {true, true, 3.1, false},                          // small pages from memory the host still holds
+        {true, true, 7.9, false}, {true, true, 8.0, true}, // small pages the host maps anew as well
+        {true, true, 14.0, true}, {false, false, 14.0, false}, {false, true, 14.0, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(toolkit::hugePagesGainBy(c.offered, c.reportedToHost, c.freshPageMicroseconds), c.gain)
+            << c.offered << ' ' << c.reportedToHost << ' ' << c.freshPageMicroseconds;
 }
