@@ -421,7 +421,7 @@ namespace {
 // intervals by `intervals`, as one change of the list. `change` is the
 // edit's height, summed exactly: what it brought below them less what it
 // took. Each height is worked out from its interval's base
-// (movedSampleHeight), never by adding the change to it, which rounds once
+// (SampleMover), never by adding the change to it, which rounds once
 // an edit; a sample whose interval the column did not hold is moved by the
 // change alone. Only the samples' places are read and written, not their
 // records: in a section of a million intervals an edit low down moves tens

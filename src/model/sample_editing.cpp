@@ -184,15 +184,15 @@ double movedSampleHeight(double above, double within, double oldBase, double new
     return SampleMover(column)(above, within, oldBase, newBase);
 }
 
-double SampleMover::roundedAtPrecisionOf(double value, double larger, double &low, double &high, double &step)
+double SampleMover::roundedKeepingDecade(double value, double larger)
 {
     // The decades that round with a product and a quotient, by the first
     // branch of model::roundedAtPrecisionOf: a metre up to 1e15.
     if (larger >= 1 && larger < kExactPowersOfTen[toolkit::kDecimalDigits]) {
         const int e = decimalExponent(larger);
-        low = kExactPowersOfTen[e];
-        high = kExactPowersOfTen[e + 1];
-        step = kExactPowersOfTen[toolkit::kDecimalDigits - 1 - e];
+        low_ = kExactPowersOfTen[e];
+        high_ = kExactPowersOfTen[e + 1];
+        step_ = kExactPowersOfTen[toolkit::kDecimalDigits - 1 - e];
     }
     return model::roundedAtPrecisionOf(value, larger);
 }

@@ -175,9 +175,11 @@ private:
     {
         if (larger >= low_ && larger < high_)
             return wholeSteps(value * step_) / step_;
-        return roundedAtPrecisionOf(value, larger, low_, high_, step_);
+        return roundedKeepingDecade(value, larger);
     }
-    double roundedAtPrecisionOf(double value, double larger, double &low, double &high, double &step);
+    // roundedAtPrecisionOf, keeping the decade of `larger` where it rounds
+    // with a product and a quotient.
+    double roundedKeepingDecade(double value, double larger);
 
     double slack_; // heightsAgree's, from the column's size
     // The decade of the last `larger` rounded that way: from `low_` up to
