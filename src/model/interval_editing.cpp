@@ -84,7 +84,7 @@ QString strandedSamplesMessage(const Section &s, qint64 n, double thickness, con
     QStringList named;
     for (size_t i = 0; i < outside.size() && i < 10; ++i) {
         const qint64 k = outside[i];
-        const double within = std::max(s.samples.heights()[size_t(k - 1)] - base,
+        const double within = std::max(s.samples.height(size_t(k - 1)) - base,
                                        s.samples.withinIntervals()[size_t(k - 1)]);
         named << QStringLiteral("%1 (%2, %3 above the interval's base)")
                      .arg(k)
@@ -421,45 +421,33 @@ namespace {
 // intervals by `intervals`, as one change of the list. `change` is the
 // edit's height, summed exactly: what it brought below them less what it
 // took. Each height is worked out from its interval's base
-// (SampleMover), never by adding the change to it, which rounds once
+// (heightAfterMove), never by adding the change to it, which rounds once
 // an edit; a sample whose interval the column did not hold is moved by the
 // change alone. Only the samples' places are read and written, not their
 // records: in a section of a million intervals an edit low down moves tens
 // of thousands. Among the ascending samples those from interval `lowest` up
-// are the ones from the first of them on, moved in one pass; those after
+// are the ones from the first of them on, moved in one pass whose heights
+// are worked out when read (SampleList::moveAscendingLater); those after
 // them are walked.
 void moveSamples(Section &s, const SampleMove &move, qint64 intervals, const CompensatedSum &change) noexcept
 {
-    // The heights are worked out in the registers' lower halves, which run
-    // several times slower while another library's wide vector code has
-    // left their upper halves in use (as Tops::resum says).
-    toolkit::clearUpperVectorState();
     const std::vector<qint64> &places = s.samples.intervals();
-    const std::vector<double> &within = s.samples.withinIntervals();
-    const Tops &before = *move.tops;
-    const double roughly = change.value();
-    SampleMover mover(move.column);
-    // The height of sample i + 1, of interval k (as numbered before), now `above`.
-    const auto moved = [&](size_t i, qint64 k, double above) {
-        if (k < 1 || size_t(k) >= before.size())
-            return above + roughly;
-        const size_t below = size_t(k - 1);
-        const double base = before.topPlus(below, change);
-        // The old base differs from the new one less the change by roundings
-        // only, which decide no agreement; it is summed exactly only for a
-        // pair apart.
-        return mover(above, within[i], base, base - roughly, [&] { return before[below]; });
-    };
     const size_t ascending = s.samples.ascendingCount();
     const size_t from = size_t(
         std::lower_bound(places.begin(), places.begin() + std::ptrdiff_t(ascending), move.lowest)
         - places.begin());
-    s.samples.moveAscending(from, ascending, intervals,
-                            [&](size_t i, double above) noexcept { return moved(i, places[i], above); });
+    // The ascending samples, most of a long column's, are lifted for the
+    // column at once and worked out when read: an edit low in the column
+    // then costs an addition a sample, however often it comes.
+    s.samples.moveAscendingLater(from, ascending, intervals, move.tops, change, move.column);
+    // The others (those added since the list was read, say) now.
+    toolkit::clearUpperVectorState();
+    SampleMover mover(move.column);
+    const std::vector<double> &within = s.samples.withinIntervals();
     s.samples.changePlacesFrom(
         ascending, [&](size_t at) { return places[at] >= move.lowest; },
         [&](double &height, qint64 &interval, size_t at) {
-            height = moved(at, interval, height);
+            height = heightAfterMove(*move.tops, change, mover, height, within[at], interval);
             interval += intervals;
             return true;
         });
@@ -519,13 +507,12 @@ std::vector<qint64> samplesOutsideInterval(const Section &s, qint64 n, double th
     const double base = intervalBase(s, n);
     // What a sum of thicknesses rounds is no reason to refuse.
     const double slack = heightSlack({base, thickness, before});
-    const std::vector<double> &heights = s.samples.heights();
     const std::vector<double> &within = s.samples.withinIntervals();
     // A sample that lies above the top already (a file may hold one) is no
     // reason to refuse: the interval's other fields stay editable, and a
     // thickness that leaves it where it was changes nothing for it.
     forSamplesOf(s, n, [&](size_t i) {
-        const double high = std::max(heights[i] - base, within[i]);
+        const double high = std::max(s.samples.height(i) - base, within[i]);
         if (high > thickness + slack && high <= before + slack)
             outside.push_back(qint64(i) + 1);
     });

@@ -187,6 +187,26 @@ private:
     double low_ = 1, high_ = 0, step_ = 1;
 };
 
+/// The height of a sample `above` its section's base and `within` its
+/// interval, interval k as numbered in `tops` (the thickness tops before
+/// the edits below it), once those edits moved the bases above them by
+/// `change` (summed exactly): `mover`'s rule over the interval's base then,
+/// tops.topPlus(k - 1, change). A sample of no interval in `tops` moves by
+/// the change.
+inline double heightAfterMove(const Tops &tops, const CompensatedSum &change, SampleMover &mover,
+                              double above, double within, qint64 k)
+{
+    const double roughly = change.value();
+    if (k < 1 || size_t(k) >= tops.size())
+        return above + roughly;
+    const size_t below = size_t(k - 1);
+    const double base = tops.topPlus(below, change);
+    // The old base differs from the new one less the change by roundings
+    // only, which decide no agreement; it is summed exactly only for a
+    // pair apart.
+    return mover(above, within, base, base - roughly, [&] { return tops[below]; });
+}
+
 /// The size of the column that heightsAgree widens its slack by: the sum of
 /// the sizes of the section's thicknesses.
 double columnSize(const Section &s);

@@ -13,14 +13,25 @@
 // A sample is read whole, as a value put together from its record and its
 // place; it changes through the list's calls, each of which gives the list a
 // new revision (revisioned_list.h).
+//
+// An edit below the samples moves their heights later (moveAscendingLater):
+// the exact height of a moved sample is worked out from its interval's base
+// when it is first read, while the column draws it at its height lifted by
+// the edit (drawnHeights), which costs one addition a sample. A long column
+// edited low down many times in a row then pays for each sample's exact
+// height once, when a command, the writer or a page reads it, instead of at
+// every edit; and a page reading one sample works out that one alone.
 
 #include "model/index_iterator.h"
 #include "model/records.h"
 #include "model/revisioned_list.h"
+#include "model/tops.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -52,7 +63,7 @@ public:
     const Sample operator[](size_type i) const
     {
         Sample sample = records_[i];
-        sample.DistAboveBase = heights_[i];
+        sample.DistAboveBase = height(i);
         sample.Interval_num = intervals_[i];
         sample.distWithinInverval = within_[i];
         return sample;
@@ -70,10 +81,29 @@ public:
 
     /// Element i: the height above the section base of sample i + 1
     /// (DistAboveBase), its interval (Interval_num) and its height above the
-    /// base of its interval (distWithinInverval).
-    const std::vector<double> &heights() const { return heights_; }
+    /// base of its interval (distWithinInverval). The heights are worked out
+    /// first where an edit moved them later.
+    const std::vector<double> &heights() const { return settle(), heights_; }
     const std::vector<qint64> &intervals() const { return intervals_; }
     const std::vector<double> &withinIntervals() const { return within_; }
+    /// The height above the section base of sample i + 1, worked out alone
+    /// where an edit moved it later.
+    double height(size_type i) const
+    {
+        const Deferred *d = deferredAt(i);
+        return d ? deferredHeight(*d, i) : heights_[i];
+    }
+    /// The heights to draw the samples at: heights(), except that a sample
+    /// an edit moved later stands at its height lifted by the edit, as
+    /// drawn to within a rounding of its exact height; nothing is worked
+    /// out. For the column and what is found on it, never for a number
+    /// shown or saved.
+    const std::vector<double> &drawnHeights() const { return drawn_; }
+    /// Works out every height an edit moved later (heights() does so).
+    /// Changes no revision: what a sample holds is the same before and after.
+    void settle() const noexcept { settle(0, size()); }
+    /// Whether some height is still to be worked out.
+    bool heightsDeferred() const { return deferredCount_ > 0; }
 
     /// How many samples from the first on have intervals that never fall
     /// from one sample to the next: among them those of an interval, and
@@ -113,6 +143,7 @@ public:
     template <typename F>
     decltype(auto) change(size_type i, F &&write)
     {
+        settle(i, i + 1);
         const KeepAscending keep(*this, i);
         return records_.change(i, [&](Sample &record) -> decltype(auto) {
             Sample whole = (*this)[i];
@@ -132,6 +163,7 @@ public:
     template <typename Pick, typename F>
     void changeSome(Pick &&pick, F &&change)
     {
+        settle();
         records_.changeSome(pick, [&](Sample &record, size_type i) {
             Sample whole = (*this)[i];
             const bool changed = change(whole, i);
@@ -157,6 +189,7 @@ public:
     {
         // The ascending samples below `from` stay so; where those from it on
         // stop ascending is seen as they are walked.
+        settle(from, size());
         const bool known = ascendingAt_ == revision();
         const size_type before = known ? ascending_ : 0;
         size_type first = size(), last = 0, i = from;
@@ -164,6 +197,7 @@ public:
         try {
             for (; i < size(); ++i) {
                 if (pick(i) && change(heights_[i], intervals_[i], i)) {
+                    drawn_[i] = heights_[i];
                     first = std::min(first, i);
                     last = i + 1;
                 }
@@ -172,6 +206,8 @@ public:
             }
         } catch (...) {
             // The sample it was offered may be left half changed.
+            if (i < size())
+                drawn_[i] = heights_[i];
             records_.noteChanged(std::min(first, i), i + 1);
             throw;
         }
@@ -202,43 +238,53 @@ public:
         to = std::min(to, before);
         if (from >= to)
             return;
-        double *h = heights_.data();
+        settle(from, to);
+        double *h = heights_.data(), *drawn = drawn_.data();
         for (size_type i = from; i < to; ++i)
-            h[i] = height(i, h[i]);
-        if (intervals != 0) {
-            qint64 *v = intervals_.data();
-            for (size_type i = from; i < to; ++i)
-                v[i] += intervals;
-        }
-        records_.noteChanged(from, to);
-        // Moved together, they ascend among themselves; only where they
-        // meet the others can the ascending ones end sooner, or, where they
-        // come down onto the first that fell, go on further (a fresh look).
-        const std::vector<qint64> &v = intervals_;
-        if (from > 0 && v[from - 1] > v[from])
-            noteAscending(from);
-        else if (to < before && v[to - 1] > v[to])
-            noteAscending(to);
-        else if (!(to == before && before < size() && v[to - 1] <= v[to]))
-            noteAscending(before);
+            drawn[i] = h[i] = height(i, h[i]);
+        moveIntervals(from, to, before, intervals);
+    }
+
+    /// As moveAscending for an edit below the samples at places from..to - 1
+    /// (from 0, among the ascending ones) that moved the bases of their
+    /// intervals by `change` (summed exactly) and the intervals' numbers by
+    /// `intervals`. Each height is worked out only when it is read, by
+    /// heightAfterMove (sample_editing.h) from `tops`, the thickness tops
+    /// before the edit, and heightsAgree's `column`; until then the column
+    /// draws it lifted by the change. A sample an edit before moved later
+    /// takes this change on top of that edit's, over that edit's tops, and
+    /// the larger column: the height worked out is the one the edits would
+    /// have worked out one after the other. Allocates nothing.
+    void moveAscendingLater(size_type from, size_type to, qint64 intervals,
+                            const std::shared_ptr<const Tops> &tops, const CompensatedSum &change,
+                            double column) noexcept
+    {
+        const size_type before = ascendingCount();
+        to = std::min(to, before);
+        if (from >= to)
+            return;
+        // Worked out from the intervals as they were numbered when moved
+        // first, so before they move now.
+        defer(from, to, tops, change, intervals, column);
+        const double lift = change.value();
+        double *drawn = drawn_.data();
+        for (size_type i = from; i < to; ++i)
+            drawn[i] += lift;
+        moveIntervals(from, to, before, intervals);
     }
 
     void push_back(const Sample &sample) { insert(end(), sample); }
-    void pop_back()
-    {
-        records_.pop_back();
-        heights_.pop_back();
-        intervals_.pop_back();
-        within_.pop_back();
-    }
+    void pop_back() { erase(end() - 1); }
     iterator insert(const_iterator pos, const Sample &sample)
     {
         const size_type at = pos.index();
         const bool known = ascendingAt_ == revision();
         const size_type before = ascending_;
+        makeRoomToSplitAt(at);
         records_.insert(records_.cbegin() + difference_type(at), recordOf(sample));
         try {
             heights_.insert(heights_.begin() + difference_type(at), sample.DistAboveBase);
+            drawn_.insert(drawn_.begin() + difference_type(at), sample.DistAboveBase);
             intervals_.insert(intervals_.begin() + difference_type(at), sample.Interval_num);
             within_.insert(within_.begin() + difference_type(at), sample.distWithinInverval);
         } catch (...) {
@@ -246,10 +292,13 @@ public:
             records_.erase(records_.cbegin() + difference_type(at));
             if (heights_.size() > records_.size())
                 heights_.erase(heights_.begin() + difference_type(at));
+            if (drawn_.size() > records_.size())
+                drawn_.erase(drawn_.begin() + difference_type(at));
             if (intervals_.size() > records_.size())
                 intervals_.erase(intervals_.begin() + difference_type(at));
             throw;
         }
+        deferredInserted(at);
         // One that came in after the ascending ones leaves them as they were;
         // one among them (or after all of them) ends them where it falls
         // below its neighbour, or lengthens them by one.
@@ -273,7 +322,9 @@ public:
         const bool known = ascendingAt_ == revision();
         const size_type before = ascending_, wasSize = size();
         records_.erase(records_.cbegin() + difference_type(at), records_.cbegin() + difference_type(to));
+        deferredErased(at, to);
         heights_.erase(heights_.begin() + difference_type(at), heights_.begin() + difference_type(to));
+        drawn_.erase(drawn_.begin() + difference_type(at), drawn_.begin() + difference_type(to));
         intervals_.erase(intervals_.begin() + difference_type(at), intervals_.begin() + difference_type(to));
         within_.erase(within_.begin() + difference_type(at), within_.begin() + difference_type(to));
         // Those taken from among the ascending ones leave the others
@@ -286,15 +337,21 @@ public:
     }
     void resize(size_type n, const Sample &sample = Sample())
     {
+        if (n < size())
+            return (void)erase(begin() + difference_type(n), end());
         records_.resize(n, recordOf(sample));
         heights_.resize(n, sample.DistAboveBase);
+        drawn_.resize(n, sample.DistAboveBase);
         intervals_.resize(n, sample.Interval_num);
         within_.resize(n, sample.distWithinInverval);
     }
     void clear()
     {
         records_.clear();
+        deferredCount_ = 0;
+        deferred_ = {};
         heights_.clear();
+        drawn_.clear();
         intervals_.clear();
         within_.clear();
     }
@@ -302,6 +359,7 @@ public:
     {
         records_.reserve(n);
         heights_.reserve(n);
+        drawn_.reserve(n);
         intervals_.reserve(n);
         within_.reserve(n);
     }
@@ -310,6 +368,7 @@ public:
     {
         records_.makeRoom(count);
         growToHold(heights_, count);
+        growToHold(drawn_, count);
         growToHold(intervals_, count);
         growToHold(within_, count);
     }
@@ -317,6 +376,7 @@ public:
     {
         records_.shrink_to_fit();
         heights_.shrink_to_fit();
+        drawn_.shrink_to_fit();
         intervals_.shrink_to_fit();
         within_.shrink_to_fit();
     }
@@ -334,11 +394,74 @@ private:
     // Puts sample i, changed whole, back into its record and the arrays.
     void store(Sample &record, Sample &&whole, size_type i)
     {
-        heights_[i] = whole.DistAboveBase;
+        drawn_[i] = heights_[i] = whole.DistAboveBase;
         intervals_[i] = whole.Interval_num;
         within_[i] = whole.distWithinInverval;
         record = recordOf(std::move(whole));
     }
+    // The intervals of the samples from..to - 1 moved by `intervals`, with
+    // `before` the ascending ones before: a change of the list.
+    void moveIntervals(size_type from, size_type to, size_type before, qint64 intervals) noexcept
+    {
+        if (intervals != 0) {
+            qint64 *v = intervals_.data();
+            for (size_type i = from; i < to; ++i)
+                v[i] += intervals;
+        }
+        records_.noteChanged(from, to);
+        // Moved together, they ascend among themselves; only where they
+        // meet the others can the ascending ones end sooner, or, where they
+        // come down onto the first that fell, go on further (a fresh look).
+        const std::vector<qint64> &v = intervals_;
+        if (from > 0 && v[from - 1] > v[from])
+            noteAscending(from);
+        else if (to < before && v[to - 1] > v[to])
+            noteAscending(to);
+        else if (!(to == before && before < size() && v[to - 1] <= v[to]))
+            noteAscending(before);
+    }
+
+    // Samples from..to - 1 (places) whose heights stand as they were before
+    // the edits that moved them: their exact heights are worked out from
+    // `tops`, the thickness tops before the first of those edits, their
+    // intervals as numbered then (now less `shift`), and `change`, what those
+    // edits moved the bases by, summed exactly.
+    struct Deferred {
+        size_type from = 0, to = 0;
+        std::shared_ptr<const Tops> tops;
+        CompensatedSum change;
+        qint64 shift = 0;
+        double column = 0; // heightsAgree's, the largest of the edits'
+    };
+    // A few runs of deferred samples, sorted by place and apart: an edit
+    // moves the samples from one place up, so the runs seldom number more
+    // than the places edited since the heights were last read.
+    static constexpr size_type kDeferredMost = 8;
+
+    // The run that holds sample i + 1, if any.
+    const Deferred *deferredAt(size_type i) const
+    {
+        for (size_type r = 0; r < deferredCount_; ++r)
+            if (i < deferred_[r].to)
+                return i >= deferred_[r].from ? &deferred_[r] : nullptr;
+        return nullptr;
+    }
+    // Works out the deferred heights of the samples from..to - 1.
+    void settle(size_type from, size_type to) const noexcept
+    {
+        if (deferredCount_ != 0)
+            settleRuns(from, to);
+    }
+    // sample_list.cpp
+    static bool joins(const Deferred &a, const Deferred &b);
+    double deferredHeight(const Deferred &d, size_type i) const noexcept;
+    void settleRuns(size_type from, size_type to) const noexcept;
+    void defer(size_type from, size_type to, const std::shared_ptr<const Tops> &tops,
+               const CompensatedSum &change, qint64 shift, double column) noexcept;
+    void makeRoomToSplitAt(size_type at) const noexcept;
+    void deferredInserted(size_type at) noexcept;
+    void deferredErased(size_type from, size_type to) noexcept;
+
     // What ascendingCount answers for the list as it stands now.
     void noteAscending(size_type ascending) const
     {
@@ -397,9 +520,13 @@ private:
     }
 
     RevisionedList<Sample> records_;
-    std::vector<double> heights_;
+    // heights_ is written where a deferred height is worked out (settle).
+    mutable std::vector<double> heights_;
+    mutable std::vector<double> drawn_; // drawnHeights()
     std::vector<qint64> intervals_;
     std::vector<double> within_;
+    mutable std::array<Deferred, kDeferredMost> deferred_;
+    mutable size_type deferredCount_ = 0;
     // ascendingCount's answer, and the revision it was given for (0: none).
     mutable size_type ascending_ = 0;
     mutable quint64 ascendingAt_ = 0;

@@ -89,7 +89,9 @@ public:
     /// The interval of sample n (its Interval_num) and its height above the
     /// section base (DistAboveBase), read without the rest of it.
     qint64 sampleInterval(qint64 n) const { return samples.intervals()[size_t(n - 1)]; }
-    double sampleHeight(qint64 n) const { return samples.heights()[size_t(n - 1)]; }
+    double sampleHeight(qint64 n) const { return samples.height(size_t(n - 1)); }
+    /// Where the column draws sample n: SampleList::drawnHeights.
+    double drawnSampleHeight(qint64 n) const { return samples.drawnHeights()[size_t(n - 1)]; }
     template <typename F>
     decltype(auto) changeInterval(qint64 n, F &&write)
     {

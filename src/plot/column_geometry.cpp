@@ -187,7 +187,7 @@ std::optional<double> sampleHeightInUse(const model::Section &s, const model::To
     if (!s.hasInterval(n))
         return std::nullopt;
     if (!model::drawsTwoWayTime(s))
-        return s.sampleHeight(j);
+        return s.drawnSampleHeight(j);
     if (size_t(n) >= tops.size())
         return std::nullopt;
     const model::interval &iv = s.intervalAt(n);

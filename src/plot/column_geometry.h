@@ -110,7 +110,7 @@ inline model::Tops columnTops(const model::Section &s)
 }
 
 /// Height of sample j (1-based, must exist) on the vertical axis in use: its
-/// height above base in height mode; in two-way time, the time to its
+/// height above base as drawn (Section::drawnSampleHeight) in height mode; in two-way time, the time to its
 /// interval's base plus its height within the interval scaled by the interval's
 /// thickMS / thickness. Empty when the sample lies in no interval of the
 /// section (Interval_num 0): such a sample is neither drawn nor hit.

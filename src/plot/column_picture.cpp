@@ -515,6 +515,10 @@ struct Builder {
     // the selected one); the others, up to a pixel from it, are left out.
     void everySample()
     {
+        // A page (printed, or a file) stands where the samples are, not
+        // where an edit has lifted them for the screen to within a rounding.
+        if (page())
+            s.samples.settle();
         const double H = surfaceHeight();
         std::vector<FigureItem> drawn;
         QSet<qint64> covered;

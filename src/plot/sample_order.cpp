@@ -758,7 +758,7 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
     const std::optional<model::SampleList::Moves> moves = change
         ? s.samples.movesSince(cache.samplesRevision, model::JournalReader::SampleOrder)
         : std::nullopt;
-    const std::vector<double> &heights = twoWayTime ? timesKept(s, tops, change) : s.samples.heights();
+    const std::vector<double> &heights = twoWayTime ? timesKept(s, tops, change) : s.samples.drawnHeights();
     s.samples.restartJournal(model::JournalReader::SampleOrder);
     const Placing placing{heights, s.samples.intervals(), s.nIntervals()};
 
@@ -860,7 +860,7 @@ std::vector<OrderedRun> orderedRuns(const model::Section &s, const model::Sample
     std::vector<OrderedRun> runs;
     if (order.samplesOwnOrder) {
         const std::vector<double> &heights = model::drawsTwoWayTime(s) ? s.sampleOrderCache.heights
-                                                                       : s.samples.heights();
+                                                                       : s.samples.drawnHeights();
         OrderedRun own;
         own.heights_ = heights.data();
         own.skipped_ = order.apart;

@@ -732,3 +732,132 @@ TEST(IntervalEdits, SamplesKeepTheirTypedHeightsThroughManyEditsBelowThem)
         }
     }
 }
+
+// A long column edited here and there, its samples read only now and then:
+// the heights the edits moved later, once worked out, are the heights each
+// edit would have worked out at once, bit for bit, and the column draws
+// them within a rounding of those. The edits reach more places than the
+// list keeps runs of deferred samples for, and samples come and go among
+// the moved ones.
+TEST(IntervalEdits, HeightsMovedLaterAreTheHeightsMovedAtOnce)
+{
+    Section later;
+    StandardDataTypes(later);
+    const double beds[] = {0.37, 0.13, 1.07, 0.1, 2.25};
+    for (int i = 0; i < 120; ++i) {
+        interval iv;
+        iv.thickness = beds[i % 5];
+        later.intervals.push_back(iv);
+    }
+    const auto typed = [](qint64 k, double above, double within) {
+        Sample x;
+        x.Interval_num = k;
+        x.DistAboveBase = above;
+        x.distWithinInverval = within;
+        return x;
+    };
+    // A sample in most intervals, typed within it; two whose heights a file
+    // gave apart; the last added after them, out of order.
+    for (qint64 k = 1; k <= 120; ++k)
+        if (k % 7 != 3)
+            later.samples.push_back(typed(k, heightAboveSectionBase(later, k, 0.05), 0.05));
+    later.samples.insert(later.samples.begin() + 40, typed(later.sampleInterval(40), 31.5, 0.02));
+    later.samples.insert(later.samples.begin() + 80, typed(later.sampleInterval(80), 12.25, 0.03));
+    later.samples.push_back(typed(10, heightAboveSectionBase(later, 10, 0.07), 0.07));
+    Section atOnce = later;
+    const auto isApart = [](const Section &s, qint64 j) {
+        const double within = s.samples.withinIntervals()[size_t(j - 1)];
+        return within == 0.02 || within == 0.03;
+    };
+    const double offsets[] = {heightWithinInterval(later, later.sampleInterval(41), 31.5),
+                              heightWithinInterval(later, later.sampleInterval(81), 12.25)};
+    // The edits keep the two apart.
+    const auto holdsApart = [&](const Section &s, qint64 k) {
+        for (qint64 j = 1; j <= s.nSamples(); ++j)
+            if (s.sampleInterval(j) == k && isApart(s, j))
+                return true;
+        return false;
+    };
+
+    toolkit::SeededRandom pick(11), random(7), random2(7);
+    const auto column = [](const Section &s) {
+        double size = 0;
+        for (const interval &iv : s.intervals)
+            size += iv.thickness;
+        return size;
+    };
+    for (int step = 0; step < 600; ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step + 1);
+        const qint64 n = later.nIntervals();
+        const qint64 k = pick.InRange(1, n);
+        const qint64 kind = pick.InRange(0, 6);
+        IntervalValues v;
+        v.thickness = beds[pick.InRange(0, 4)];
+        for (auto *s : {&later, &atOnce}) {
+            toolkit::Random &r = s == &later ? static_cast<toolkit::Random &>(random) : random2;
+            switch (kind) {
+            case 0:
+                updateInterval(*s, k, v, r);
+                break;
+            case 1:
+                ASSERT_TRUE(addInterval(*s, interval{}, AddPlace::Base, 0, v, r));
+                break;
+            case 2:
+                ASSERT_TRUE(addInterval(*s, interval{}, AddPlace::Below, k, v, r));
+                break;
+            case 3:
+                if (n > 60 && !holdsApart(*s, k))
+                    deleteInterval(*s, k);
+                break;
+            case 4: {
+                // A sample typed into interval k, among those of its place.
+                const std::vector<qint64> &places = s->samples.intervals();
+                const auto at = std::upper_bound(places.begin(), places.end() - 1, k) - places.begin();
+                s->samples.insert(s->samples.begin() + at,
+                                  typed(k, heightAboveSectionBase(*s, k, 0.01), 0.01));
+                break;
+            }
+            case 5: {
+                const qint64 j = k % (s->nSamples() - 1) + 1;
+                if (s->nSamples() > 20 && !isApart(*s, j))
+                    s->samples.erase(s->samples.begin() + (j - 1));
+                break;
+            }
+            case 6:
+                // A sample's note edited: it alone is worked out.
+                s->samples.change(size_t(k % s->nSamples()), [](Sample &x) { x.description += u'.'; });
+                break;
+            }
+        }
+        atOnce.samples.settle();
+        ASSERT_FALSE(atOnce.samples.heightsDeferred());
+        ASSERT_EQ(later.nSamples(), atOnce.nSamples());
+        if (step % 20 != 19)
+            continue;
+        const double slack = 1e-9 * column(later);
+        for (qint64 j = 1; j <= later.nSamples(); ++j) {
+            SCOPED_TRACE(testing::Message() << "sample " << j);
+            ASSERT_EQ(later.sampleInterval(j), atOnce.sampleInterval(j));
+            ASSERT_EQ(later.sampleHeight(j), atOnce.sampleHeight(j));
+            ASSERT_NEAR(later.drawnSampleHeight(j), later.sampleHeight(j), slack);
+        }
+    }
+    EXPECT_TRUE(later.samples.heightsDeferred());
+    // Worked out all at once, they are the same again; typed samples stand
+    // on their bases as typed there, and the two apart keep their offsets.
+    const std::vector<double> settled = later.samples.heights();
+    EXPECT_FALSE(later.samples.heightsDeferred());
+    EXPECT_EQ(settled, atOnce.samples.heights());
+    EXPECT_EQ(later.samples.drawnHeights(), settled);
+    int apart = 0;
+    for (qint64 j = 1; j <= later.nSamples(); ++j) {
+        const qint64 k = later.sampleInterval(j);
+        const double within = later.samples.withinIntervals()[size_t(j - 1)];
+        if (isApart(later, j))
+            EXPECT_EQ(heightWithinInterval(later, k, later.sampleHeight(j)), offsets[apart++])
+                << "sample " << j;
+        else
+            EXPECT_EQ(later.sampleHeight(j), heightAboveSectionBase(later, k, within)) << "sample " << j;
+    }
+    EXPECT_EQ(apart, 2);
+}

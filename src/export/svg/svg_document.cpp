@@ -55,6 +55,9 @@ void column(QByteArray &t, const model::Section &s, const Frame &f, const model:
 
 void samples(QByteArray &t, const model::Section &s, const Frame &f, const model::Tops &tops)
 {
+    // A file stands where the samples are, not where an edit has lifted
+    // them for the screen to within a rounding.
+    s.samples.settle();
     const double cx = s.leftSide - kSampleOffset;
     std::array<double, 8> corners{};
     for (qint64 j = 1; j <= s.nSamples(); ++j) {
