@@ -30,7 +30,7 @@ void SampleList::settleRuns(size_type from, size_type to) const noexcept
     // The heights are worked out in the registers' lower halves, which run
     // several times slower while another library's wide vector code has
     // left their upper halves in use (as Tops::resum says).
-    bool cleared = false;
+    bool cleared = false, worked = false;
     std::array<Deferred, kDeferredMost> kept;
     size_type count = 0;
     for (size_type r = 0; r < deferredCount_; ++r) {
@@ -48,6 +48,7 @@ void SampleList::settleRuns(size_type from, size_type to) const noexcept
             toolkit::clearUpperVectorState();
             cleared = true;
         }
+        worked = true;
         SampleMover mover(d.column);
         const Tops &tops = *d.tops;
         for (size_type i = a; i < b; ++i)
@@ -68,6 +69,10 @@ void SampleList::settleRuns(size_type from, size_type to) const noexcept
     for (size_type r = 0; r < count; ++r)
         deferred_[r] = std::move(kept[r]);
     deferredCount_ = count;
+    // Drawn now where they are, the samples may fall where a rounding
+    // stood them level.
+    if (worked)
+        drawnAscendingAt_ = 0;
 }
 
 void SampleList::defer(size_type from, size_type to, const std::shared_ptr<const Tops> &tops,

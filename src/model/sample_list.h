@@ -105,6 +105,25 @@ public:
     /// Whether some height is still to be worked out.
     bool heightsDeferred() const { return deferredCount_ > 0; }
 
+    /// How many samples from the first on are drawn at heights that never
+    /// fall from one to the next, where that is known without a look at
+    /// them: told by noteDrawnAscending for the list as it stands, and kept
+    /// by moveAscendingLater, whose lift by one number keeps their order
+    /// (only where the lifted ones meet the others can it end sooner). The
+    /// column's paint, which looks at every sample an edit reached, then
+    /// looks at none of a lift's.
+    std::optional<size_type> knownDrawnAscendingCount() const
+    {
+        return drawnAscendingAt_ == revision() ? std::optional<size_type>(drawnAscending_) : std::nullopt;
+    }
+    /// Tells the list that its first `count` samples are drawn at heights
+    /// that never fall, as it stands now (one who looked at them knows).
+    void noteDrawnAscending(size_type count) const
+    {
+        drawnAscending_ = count;
+        drawnAscendingAt_ = revision();
+    }
+
     /// How many samples from the first on have intervals that never fall
     /// from one sample to the next: among them those of an interval, and
     /// those from an interval up, are found by a search, and only the samples
@@ -266,11 +285,22 @@ public:
         // Worked out from the intervals as they were numbered when moved
         // first, so before they move now.
         defer(from, to, tops, change, intervals, column);
+        const std::optional<size_type> drawnAscending = knownDrawnAscendingCount();
         const double lift = change.value();
         double *drawn = drawn_.data();
         for (size_type i = from; i < to; ++i)
             drawn[i] += lift;
         moveIntervals(from, to, before, intervals);
+        // Adding one number keeps the order of any two (a rounding is never
+        // less for a larger sum): the lifted ones ascend among themselves.
+        if (drawnAscending && *drawnAscending >= to) {
+            if (from > 0 && drawn[from - 1] > drawn[from])
+                noteDrawnAscending(from);
+            else if (to < size() && drawn[to - 1] > drawn[to])
+                noteDrawnAscending(to);
+            else
+                noteDrawnAscending(*drawnAscending);
+        }
     }
 
     void push_back(const Sample &sample) { insert(end(), sample); }
@@ -527,6 +557,9 @@ private:
     std::vector<double> within_;
     mutable std::array<Deferred, kDeferredMost> deferred_;
     mutable size_type deferredCount_ = 0;
+    // knownDrawnAscendingCount's answer, and the revision it was given for.
+    mutable size_type drawnAscending_ = 0;
+    mutable quint64 drawnAscendingAt_ = 0;
     // ascendingCount's answer, and the revision it was given for (0: none).
     mutable size_type ascending_ = 0;
     mutable quint64 ascendingAt_ = 0;

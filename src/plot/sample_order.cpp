@@ -26,6 +26,9 @@ struct Placing {
     const std::vector<double> &heights;
     const std::vector<qint64> &intervals;
     qint64 nIntervals;
+    // How many from the first are known to be drawn at heights that never
+    // fall (SampleList::knownDrawnAscendingCount); 0 where not known.
+    size_t heightsAscending = 0;
 
     bool placeable(size_t i) const
     {
@@ -102,8 +105,12 @@ bool ownOrderHolds(const Placing &p, size_t lo, size_t hi, size_t ascending = 0)
     const qint64 *v = p.intervals.data();
     const qint64 n = p.nIntervals;
     if (hi <= ascending) {
+        // Between two that can be drawn, the intervals ascend from one to
+        // the other: every one can be drawn.
         if (!(p.placeable(lo) && p.placeable(hi - 1)))
             return false;
+        if (hi <= p.heightsAscending)
+            return true;
         for (size_t start = lo + 1; start < hi; start += piece) {
             const size_t end = std::min(hi, start + piece);
             bool holds = true;
@@ -760,7 +767,8 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
         : std::nullopt;
     const std::vector<double> &heights = twoWayTime ? timesKept(s, tops, change) : s.samples.drawnHeights();
     s.samples.restartJournal(model::JournalReader::SampleOrder);
-    const Placing placing{heights, s.samples.intervals(), s.nIntervals()};
+    const Placing placing{heights, s.samples.intervals(), s.nIntervals(),
+                          twoWayTime ? 0 : s.samples.knownDrawnAscendingCount().value_or(0)};
 
     // An edit seldom changes the samples' order: a thickness changed below
     // some moves them all by as much, an update of a sample's text moves
@@ -822,6 +830,11 @@ std::shared_ptr<const model::SampleOrder> keptSampleOrder(const model::Section &
         order = ownOrSorted(placing);
         cache.positionsOf = nullptr;
     }
+    // Every sample in its own order: the list is told, so that the next
+    // lift of its samples keeps that known.
+    if (!twoWayTime && order->samplesOwnOrder && order->apart.empty() && order->numbers.empty()
+        && order->ownCount == m)
+        s.samples.noteDrawnAscending(m);
     cache.order = order;
     cache.samples = m;
     cache.samplesRevision = s.samples.revision();

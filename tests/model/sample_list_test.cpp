@@ -250,6 +250,8 @@ TEST(SampleList, AChangeThatThrowsKeepsWhatItWroteAndIsAChange)
 // fresh look's.
 TEST(SampleList, TellsHowManyOfItsIntervalsAscendAfterEveryCall)
 {
+    // Thickness tops for the lifts worked out later: intervals of 1.
+    const auto tops = std::make_shared<const model::Tops>(std::vector<double>(20, 1.0));
     std::mt19937 gen(5);
     auto pick = [&gen](int count) { return std::uniform_int_distribution<int>(0, count - 1)(gen); };
     model::SampleList list;
@@ -266,8 +268,16 @@ TEST(SampleList, TellsHowManyOfItsIntervalsAscendAfterEveryCall)
                       size_t(std::is_sorted_until(list.intervals().begin(), list.intervals().end())
                              - list.intervals().begin()));
         }
+        // Where it is known how far the drawn heights never fall, they do
+        // not; the paint, which looks, tells it now and then.
+        const std::vector<double> &drawn = list.drawnHeights();
+        if (const std::optional<size_t> up = list.knownDrawnAscendingCount()) {
+            ASSERT_TRUE(std::is_sorted(drawn.begin(), drawn.begin() + std::ptrdiff_t(*up))) << *up;
+        }
+        if (pick(4) == 0)
+            list.noteDrawnAscending(size_t(std::is_sorted_until(drawn.begin(), drawn.end()) - drawn.begin()));
         const size_t n = list.size();
-        switch (pick(7)) {
+        switch (pick(8)) {
         case 0: { // one comes in, often where it keeps them ascending, or after all
             const size_t at = pick(4) ? size_t(pick(int(n) + 1)) : n;
             model::Sample s = sample(step);
@@ -328,6 +338,25 @@ TEST(SampleList, TellsHowManyOfItsIntervalsAscendAfterEveryCall)
             }
             break;
         }
+        case 7: // a run of the ascending ones lifted for the column, up or down, worked out later
+        {
+            const size_t ascending = list.ascendingCount();
+            const size_t from = size_t(pick(int(ascending) + 1));
+            const std::optional<size_t> known = list.knownDrawnAscendingCount();
+            const std::vector<double> drawnBefore = list.drawnHeights();
+            model::CompensatedSum change;
+            change.add(0.25 * (pick(9) - 4));
+            list.moveAscendingLater(from, ascending, pick(3) - 1, tops, change, 100);
+            for (size_t i = 0; i < n; ++i)
+                ASSERT_EQ(list.drawnHeights()[i],
+                          drawnBefore[i] + (i >= from && i < ascending ? change.value() : 0))
+                    << i;
+            // Known before and reaching past the lifted ones, it stays known.
+            if (known && *known >= ascending) {
+                ASSERT_TRUE(list.knownDrawnAscendingCount());
+            }
+            break;
+        }
         case 5: // sorted again, now and then
             if (pick(2) == 0) {
                 std::vector<model::Sample> all(list.begin(), list.end());
@@ -338,5 +367,45 @@ TEST(SampleList, TellsHowManyOfItsIntervalsAscendAfterEveryCall)
             }
             break;
         }
+    }
+}
+
+// Lifted for the column by one number, the samples keep their order among
+// themselves: how far the drawn heights are known to ascend stays known,
+// ending sooner only where the lifted ones meet the others.
+TEST(SampleList, ALiftForTheColumnKeepsKnownHowFarTheDrawnHeightsAscend)
+{
+    struct Case {
+        size_t noted, from, to;
+        double lift;
+        std::optional<size_t> known; // after the lift
+    };
+    const Case cases[] = {
+        {10, 4, 10, 1, 10},          // up: still in order with the one below
+        {10, 4, 10, -2, 4},          // down below the one under them
+        {10, 0, 10, -5, 10},         // all of them
+        {10, 4, 7, 5, 7},            // up over the ones above them
+        {10, 4, 7, -0.5, 10},        // down, still above the one below
+        {6, 4, 10, 1, std::nullopt}, // past what was known: not known
+        {10, 10, 10, 1, 10},         // none lifted: no change of the list
+    };
+    const auto tops = std::make_shared<const model::Tops>(std::vector<double>(12, 1.0));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.from << " to " << c.to << " by " << c.lift);
+        model::SampleList list;
+        for (int k = 0; k < 10; ++k) {
+            model::Sample s = sample(k);
+            s.Interval_num = k + 1;
+            s.DistAboveBase = k;
+            list.push_back(s);
+        }
+        list.noteDrawnAscending(c.noted);
+        model::CompensatedSum change;
+        change.add(c.lift);
+        list.moveAscendingLater(c.from, c.to, 0, tops, change, 12);
+        EXPECT_EQ(list.knownDrawnAscendingCount(), c.known);
+        const std::vector<double> &drawn = list.drawnHeights();
+        for (size_t i = 0; i < 10; ++i)
+            EXPECT_EQ(drawn[i], double(i) + (i >= c.from && i < c.to ? c.lift : 0.0)) << i;
     }
 }
