@@ -171,7 +171,7 @@ void compare(const Read &read, bool dearPages)
     // same reads on small pages on both sides gave rounds' ratios of
     // 0.58-1.63 at a load of 12-28 (stress-ng and a build beside them), the
     // read's CPU time itself swinging between 2.0 and 4.5 s: a median of 11
-    // such ratios passed 1.05 in about one run of seven. Run at once but on
+    // such ratios went over 1.05 in about one run of seven. Run at once but on
     // two cores they were about as wide (0.71-1.53), the two cores being in
     // different states. Bound to one core, at a load of 17-31, they stayed
     // within 0.96-1.08 and their medians over 21 rounds at 1.001 and 1.002.
@@ -181,9 +181,9 @@ void compare(const Read &read, bool dearPages)
     // huge pages forced on (setHugePageAdvice(Always)) showed the import a
     // gain (0.93) where one read after the other had shown a cost of
     // 1.04-1.20. After the wait the host has taken those blocks back, as it
-    // has by the time a user imports again, and forced on they cost 1.13 for
-    // the import and 1.05 for the read of the table, every round of the import
-    // 1.08-1.21.
+    // has by the time a user imports again, and forced on they cost 1.12-1.13
+    // for the import and 1.05-1.07 for the read of the table in two runs (one
+    // quiet, one busy), every round of the import 1.04-1.21.
     const HugePageAdvice advices[] = {HugePageAdvice::AsMeasured, HugePageAdvice::Never};
     std::vector<double> rounds[2];
     double mb[2] = {0, 0};
