@@ -63,8 +63,8 @@
 // saved about a tenth, less than its 90,000 fresh small pages cost at
 // 3.6-5 µs each would promise.
 //
-// bench/bench_huge_pages.cpp measures it alone, with the advice, without it
-// and always on huge pages, in one run.
+// bench/bench_huge_pages.cpp measures it alone: each round reads with the
+// advice and without huge pages at once, in two processes bound to one core.
 
 #include <cstddef>
 #include <new>
@@ -125,7 +125,7 @@ enum class HugePageAdvice {
 };
 /// The advice for arrays allocated from then on; it changes only what they
 /// are named, never where they lie. Only the benchmark that compares huge
-/// pages with small ones in one run, and tests, change it.
+/// pages with small ones, and tests, change it.
 void setHugePageAdvice(HugePageAdvice advice);
 
 /// Room for `bytes`, placed as largeArrayPlacement says: on huge pages,
