@@ -52,13 +52,13 @@
 //   against movedSampleHeight sample by sample, which finds the place anew
 //   for each. Target: at most 0.8.
 // - The same half a million samples (a million intervals each holding one)
-//   moved by an Update Interval below them: lifted for the column and their
-//   exact heights left to their first reading (SampleList::
-//   moveAscendingLater), against each exact height worked out at the edit
-//   (SampleList::moveAscending with heightAfterMove), after a walk of memory
-//   larger than the last-level cache, as an edit meets them. What is
-//   deferred is paid once, when every height is read: the reading is
-//   untimed. In the thread's CPU time. Target: at most 0.3.
+//   moved by an Update Interval below them (SampleList::moveSamplesAbove):
+//   standing on their bases, so that only their drawn heights are lifted
+//   and the column gives their heights when read, against the same samples
+//   in a list on no column, each placed over its new base at the edit
+//   (heightAfterMove), after a walk of memory larger than the last-level
+//   cache, as an edit meets them. In the thread's CPU time. Target: at most
+//   0.3.
 //
 // Both ways of each take turns over the rounds, and the medians are compared;
 // a miss makes the program exit 1.
@@ -368,23 +368,34 @@ void movedHeights(benchmark::State &state)
     }
 }
 
-void heightsMovedLater(benchmark::State &state)
+// The column the samples stand on, as it stands.
+struct FixedColumn : model::SampleColumn {
+    std::shared_ptr<const model::Tops> tops;
+    std::shared_ptr<const model::Tops> thicknessTops() const override { return tops; }
+};
+
+void samplesOnBases(benchmark::State &state)
 {
     constexpr size_t n = 1000000;
     std::vector<double> thicknesses(n, 0.37);
-    const auto tops = std::make_shared<const model::Tops>(thicknesses);
-    model::SampleList later;
-    later.reserve(n);
+    FixedColumn column;
+    column.tops = std::make_shared<const model::Tops>(thicknesses);
+    const model::Tops &tops = *column.tops;
+    model::SampleList onBases;
+    onBases.reserve(n);
     for (size_t k = 1; k <= n; ++k) {
         model::Sample s;
         s.Interval_num = qint64(k);
         s.distWithinInverval = 0.05;
-        s.DistAboveBase = model::heightAboveSectionBase((*tops)[k - 1], 0.05);
-        later.push_back(s);
+        s.DistAboveBase = model::heightAboveSectionBase(tops[k - 1], 0.05);
+        onBases.push_back(s);
     }
-    model::SampleList atOnce = later;
-    const size_t from = n / 2;
-    const double column = tops->back();
+    model::SampleList placed = onBases; // on no column
+    onBases.standOn(&column);
+    for (size_t i = 0; i < n; ++i)
+        onBases.standOnBase(i);
+    const qint64 lowest = qint64(n / 2);
+    const double size = tops.back();
     int round = 0;
     for (auto _ : state) {
         const std::vector<double> m = benchsupport::interleavedMedians(
@@ -392,29 +403,17 @@ void heightsMovedLater(benchmark::State &state)
             {[&] {
                  model::CompensatedSum change;
                  change.add(round++ % 2 ? 0.13 : -0.13);
-                 later.moveAscendingLater(from, n, 0, tops, change, column);
+                 onBases.moveSamplesAbove(lowest, 0, tops, change, size);
              },
              [&] {
                  model::CompensatedSum change;
                  change.add(round % 2 ? 0.13 : -0.13);
-                 model::SampleMover mover(column);
-                 const std::vector<double> &within = atOnce.withinIntervals();
-                 const std::vector<qint64> &intervals = atOnce.intervals();
-                 atOnce.moveAscending(from, n, 0, [&](size_t i, double above) noexcept {
-                     return model::heightAfterMove(*tops, change, mover, above, within[i], intervals[i]);
-                 });
+                 placed.moveSamplesAbove(lowest, 0, tops, change, size);
              }},
-            [&] {
-                // What an edit deferred is read before the next one, as a
-                // session reads its heights at last; then the caches are
-                // cold, as after the user's other work.
-                later.settle();
-                evictCaches();
-            },
-            benchsupport::Clock::ThreadCpu);
-        benchsupport::meetsTarget(state, "later", m[0], "at_once", m[1], 0.3,
-                                  "moving samples for the column and their heights later costs more "
-                                  "than 0.3 of working the heights out at the edit");
+            [&] { evictCaches(); }, benchsupport::Clock::ThreadCpu);
+        benchsupport::meetsTarget(state, "on_bases", m[0], "placed", m[1], 0.3,
+                                  "moving samples that stand on their bases costs more than 0.3 of "
+                                  "placing each over its new base at the edit");
     }
 }
 
@@ -430,7 +429,7 @@ int main(int argc, char **argv)
         {"SampleOrderAdded/kept_over_sorted", orderAfterAddition},
         {"SampleOrderOwn/own_over_arrays", ownOrderAfterLift},
         {"MovedHeights/mover_over_one_by_one", movedHeights},
-        {"HeightsMovedLater/later_over_at_once", heightsMovedLater},
+        {"SamplesOnBases/on_bases_over_placed", samplesOnBases},
     };
     for (const auto &[name, measure] : measures)
         benchmark::RegisterBenchmark(name, measure)->Iterations(1)->Unit(benchmark::kMillisecond);

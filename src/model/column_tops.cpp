@@ -284,4 +284,6 @@ std::shared_ptr<const Tops> keptThicknessTops(const Section &s)
     return cache.tops;
 }
 
+std::shared_ptr<const Tops> Section::thicknessTops() const { return keptThicknessTops(*this); }
+
 } // namespace model

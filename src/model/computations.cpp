@@ -213,8 +213,10 @@ QString convertUnits(Section &s, const QString &from, const QString &to)
             after,
             QStringLiteral("The data were not converted from %1 to %2. Nothing was changed.").arg(from, to)))
         return *refusal;
-    s.intervals.changeEach([factor](interval &iv) { return rescaleLengths(iv, factor), true; });
+    // The samples first: a sample that stands on its base is read from the
+    // column, which must still be in the old unit then.
     s.samples.changeEach([factor](Sample &sample) { return rescaleLengths(sample, factor), true; });
+    s.intervals.changeEach([factor](interval &iv) { return rescaleLengths(iv, factor), true; });
     keepTableSize(s, after);
     return {};
 }

@@ -420,37 +420,14 @@ namespace {
 // the edit) onto their intervals' bases as they stand after it, and their
 // intervals by `intervals`, as one change of the list. `change` is the
 // edit's height, summed exactly: what it brought below them less what it
-// took. Each height is worked out from its interval's base
-// (heightAfterMove), never by adding the change to it, which rounds once
-// an edit; a sample whose interval the column did not hold is moved by the
-// change alone. Only the samples' places are read and written, not their
-// records: in a section of a million intervals an edit low down moves tens
-// of thousands. Among the ascending samples those from interval `lowest` up
-// are the ones from the first of them on, moved in one pass whose heights
-// are worked out when read (SampleList::moveAscendingLater); those after
-// them are walked.
+// took. A sample that stands on its base follows the column by itself; one
+// stored as given is placed over its interval's new base (heightAfterMove),
+// never by adding the change to it, which rounds once an edit. Only the
+// samples' places are read and written, not their records: in a section of
+// a million intervals an edit low down moves tens of thousands.
 void moveSamples(Section &s, const SampleMove &move, qint64 intervals, const CompensatedSum &change) noexcept
 {
-    const std::vector<qint64> &places = s.samples.intervals();
-    const size_t ascending = s.samples.ascendingCount();
-    const size_t from = size_t(
-        std::lower_bound(places.begin(), places.begin() + std::ptrdiff_t(ascending), move.lowest)
-        - places.begin());
-    // The ascending samples, most of a long column's, are lifted for the
-    // column at once and worked out when read: an edit low in the column
-    // then costs an addition a sample, however often it comes.
-    s.samples.moveAscendingLater(from, ascending, intervals, move.tops, change, move.column);
-    // The others (those added since the list was read, say) now.
-    toolkit::clearUpperVectorState();
-    SampleMover mover(move.column);
-    const std::vector<double> &within = s.samples.withinIntervals();
-    s.samples.changePlacesFrom(
-        ascending, [&](size_t at) { return places[at] >= move.lowest; },
-        [&](double &height, qint64 &interval, size_t at) {
-            height = heightAfterMove(*move.tops, change, mover, height, within[at], interval);
-            interval += intervals;
-            return true;
-        });
+    s.samples.moveSamplesAbove(move.lowest, intervals, *move.tops, change, move.column);
 }
 
 // The exact difference of two heights.

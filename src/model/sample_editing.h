@@ -131,13 +131,19 @@ public:
     template <typename OldBase>
     double operator()(double above, double within, double newBase, double roughOldBase, OldBase &&oldBase)
     {
-        // heightsAgree, written out: the column's size is no less than a
-        // base's.
-        const double slack = std::max(slack_, 1e-9 * std::max(std::abs(above), std::abs(within)));
-        if (std::abs(above - (roughOldBase + within)) <= slack)
+        if (agrees(above, within, roughOldBase))
             return sum(newBase, within);
         return apart(above, oldBase(), newBase);
     }
+    /// heightsAgree(above, within, base, column), written out: the
+    /// column's size is no less than a base's.
+    bool agrees(double above, double within, double base) const
+    {
+        const double slack = std::max(slack_, 1e-9 * std::max(std::abs(above), std::abs(within)));
+        return std::abs(above - (base + within)) <= slack;
+    }
+    /// heightAboveSectionBase(base, within).
+    double onBase(double base, double within) { return sum(base, within); }
 
     /// std::round(x), without a call of the C library nor a conversion to
     /// a whole number and back (whose register waits on the one before):
@@ -189,14 +195,17 @@ private:
 
 /// The height of a sample `above` its section's base and `within` its
 /// interval, interval k as numbered in `tops` (the thickness tops before
-/// the edits below it), once those edits moved the bases above them by
-/// `change` (summed exactly): `mover`'s rule over the interval's base then,
+/// the edit below it), once the edit moved the bases above it by `change`
+/// (summed exactly): `mover`'s rule over the interval's base then,
 /// tops.topPlus(k - 1, change). A sample of no interval in `tops` moves by
-/// the change.
+/// the change. `agreed`, where given, tells whether the pair agreed: the
+/// height is then the new base plus the height within.
 inline double heightAfterMove(const Tops &tops, const CompensatedSum &change, SampleMover &mover,
-                              double above, double within, qint64 k)
+                              double above, double within, qint64 k, bool *agreed = nullptr)
 {
     const double roughly = change.value();
+    if (agreed)
+        *agreed = false;
     if (k < 1 || size_t(k) >= tops.size())
         return above + roughly;
     const size_t below = size_t(k - 1);
@@ -204,6 +213,11 @@ inline double heightAfterMove(const Tops &tops, const CompensatedSum &change, Sa
     // The old base differs from the new one less the change by roundings
     // only, which decide no agreement; it is summed exactly only for a
     // pair apart.
+    if (mover.agrees(above, within, base - roughly)) {
+        if (agreed)
+            *agreed = true;
+        return mover.onBase(base, within);
+    }
     return mover(above, within, base, base - roughly, [&] { return tops[below]; });
 }
 

@@ -7,193 +7,140 @@
 
 namespace model {
 
-namespace {
-
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-} // namespace
-
-bool SampleList::joins(const Deferred &a, const Deferred &b)
+double SampleList::standingHeight(size_type i, const Tops *tops) const
 {
-    return a.to == b.from && a.tops == b.tops && a.shift == b.shift && sameBits(a.column, b.column)
-        && sameBits(a.change.sum, b.change.sum) && sameBits(a.change.correction, b.change.correction);
+    SampleMover mover(0);
+    return standingHeight(i, tops, mover);
 }
 
-double SampleList::deferredHeight(const Deferred &d, size_type i) const noexcept
+double SampleList::standingHeight(size_type i, const Tops *tops, SampleMover &mover) const
 {
-    SampleMover mover(d.column);
-    return heightAfterMove(*d.tops, d.change, mover, heights_[i], within_[i], intervals_[i] - d.shift);
+    const qint64 k = intervals_[i];
+    // A list on no column, or a sample whose interval the column no longer
+    // holds (no edit leaves one so), keeps the height it was last placed at.
+    if (!tops || k < 1 || size_t(k) >= tops->size())
+        return heights_[i];
+    return mover.onBase((*tops)[size_t(k - 1)], within_[i]);
 }
 
-void SampleList::settleRuns(size_type from, size_type to) const noexcept
+std::vector<double> SampleList::heights() const
 {
-    // The heights are worked out in the registers' lower halves, which run
-    // several times slower while another library's wide vector code has
-    // left their upper halves in use (as Tops::resum says).
-    bool cleared = false, worked = false;
-    std::array<Deferred, kDeferredMost> kept;
-    size_type count = 0;
-    for (size_type r = 0; r < deferredCount_; ++r) {
-        Deferred &d = deferred_[r];
-        size_type a = std::max(from, d.from), b = std::min(to, d.to);
-        if (a >= b) {
-            kept[count++] = std::move(d);
-            continue;
-        }
-        // A run worked out in its middle becomes two; with no room for the
-        // second, it is worked out whole.
-        if (a > d.from && b < d.to && deferredCount_ == kDeferredMost)
-            a = d.from, b = d.to;
-        if (!cleared && b - a > 64) {
-            toolkit::clearUpperVectorState();
-            cleared = true;
-        }
-        worked = true;
-        SampleMover mover(d.column);
-        const Tops &tops = *d.tops;
-        for (size_type i = a; i < b; ++i)
-            drawn_[i] = heights_[i] = heightAfterMove(tops, d.change, mover, heights_[i], within_[i],
-                                                      intervals_[i] - d.shift);
-        if (a > d.from) {
-            Deferred below = d;
-            below.to = a;
-            kept[count++] = std::move(below);
-        }
-        if (b < d.to) {
-            d.from = b;
-            kept[count++] = std::move(d);
-        }
+    std::vector<double> all(heights_);
+    const std::shared_ptr<const Tops> tops = link_.column ? link_.column->thicknessTops() : nullptr;
+    SampleMover mover(0);
+    for (size_type i = 0; i < size(); ++i)
+        if (standing_[i] != Standing::AsStored)
+            all[i] = standingHeight(i, tops.get(), mover);
+    return all;
+}
+
+void SampleList::settle() const noexcept
+{
+    const std::shared_ptr<const Tops> tops = link_.column ? link_.column->thicknessTops() : nullptr;
+    SampleMover mover(0);
+    bool changed = false;
+    for (size_type i = 0; i < size(); ++i) {
+        const double exact = standing_[i] == Standing::AsStored ? heights_[i] : standingHeight(i, tops.get(), mover);
+        changed = changed || drawn_[i] != exact;
+        drawn_[i] = exact;
     }
-    for (size_type r = count; r < deferredCount_; ++r)
-        deferred_[r] = {};
-    for (size_type r = 0; r < count; ++r)
-        deferred_[r] = std::move(kept[r]);
-    deferredCount_ = count;
     // Drawn now where they are, the samples may fall where a rounding
     // stood them level.
-    if (worked)
+    if (changed)
         drawnAscendingAt_ = 0;
 }
 
-void SampleList::defer(size_type from, size_type to, const std::shared_ptr<const Tops> &tops,
-                       const CompensatedSum &change, qint64 shift, double column) noexcept
+namespace {
+
+// The first place from `from` up to `to` of a sample stored as it was given
+// (the Standing 0), found a machine word at a time.
+template <typename Standing>
+size_t nextStored(const std::vector<Standing> &standing, size_t from, size_t to)
 {
-    // The runs the move reaches take its change on top of their own; the
-    // samples it reaches in no run make a run of their own. The runs it
-    // cuts into are split where it begins and ends.
-    const auto runsAfter = [&] {
-        size_type runs = 0, open = from;
-        for (size_type r = 0; r < deferredCount_; ++r) {
-            const Deferred &d = deferred_[r];
-            runs += 1 + (d.from < from && d.to > from ? 1 : 0) + (d.from < to && d.to > to ? 1 : 0);
-            // Each stretch of from..to that no run holds becomes a run.
-            if (d.to > open && d.from < to) {
-                runs += d.from > open ? 1 : 0;
-                open = d.to;
-            }
+    static_assert(sizeof(Standing) == 1 && Standing{} == Standing(0));
+    if (from >= to)
+        return to;
+    const void *found = std::memchr(standing.data() + from, 0, to - from);
+    return found ? size_t(static_cast<const Standing *>(found) - standing.data()) : to;
+}
+
+} // namespace
+
+void SampleList::moveSamplesAbove(qint64 lowest, qint64 intervals, const Tops &tops, const CompensatedSum &change,
+                                  double column) noexcept
+{
+    const size_type n = size();
+    const size_type before = ascendingCount();
+    const size_type from = size_type(
+        std::lower_bound(intervals_.begin(), intervals_.begin() + difference_type(before), lowest)
+        - intervals_.begin());
+    const double lift = change.value();
+    const bool onColumn = link_.column != nullptr;
+    double *h = heights_.data(), *drawn = drawn_.data();
+    const double *within = within_.data();
+    SampleMover mover(column);
+    bool cleared = false;
+    // A sample stored as it was given is placed over its interval's base
+    // after the edit (heightAfterMove's rule); one that agreed stands on
+    // that base from then on.
+    const auto place = [&](size_type i) {
+        if (!cleared) {
+            // Worked out in the registers' lower halves (Tops::resum says why).
+            toolkit::clearUpperVectorState();
+            cleared = true;
         }
-        return runs + (open < to ? 1 : 0);
+        bool agreed = false;
+        drawn[i] = h[i] = heightAfterMove(tops, change, mover, h[i], within[i], intervals_[i], &agreed);
+        if (agreed && onColumn)
+            standing_[i] = Standing::OnBase;
     };
-    if (runsAfter() > kDeferredMost)
-        settleRuns(0, size());
 
-    std::array<Deferred, 2 * kDeferredMost + 1> made;
-    size_type count = 0;
-    size_type open = from; // the first place of from..to that no run has taken yet
-    const auto fresh = [&](size_type a, size_type b) {
-        if (a < b)
-            made[count++] = Deferred{a, b, tops, change, shift, column};
-    };
-    for (size_type r = 0; r < deferredCount_; ++r) {
-        Deferred &d = deferred_[r];
-        if (d.to <= from || d.from >= to) {
-            if (d.from >= to)
-                fresh(open, to), open = to;
-            made[count++] = std::move(d);
-            continue;
+    if (from < before) {
+        const std::optional<size_type> drawnAscending = knownDrawnAscendingCount();
+        for (size_type i = from; i < before; ++i)
+            drawn[i] += lift;
+        // Placed as numbered before the edit.
+        bool placed = false;
+        for (size_type i = nextStored(standing_, from, before); i < before;
+             i = nextStored(standing_, i + 1, before)) {
+            place(i);
+            placed = true;
         }
-        if (d.from < from) {
-            Deferred below = d;
-            below.to = from;
-            made[count++] = std::move(below);
-        }
-        fresh(open, std::max(from, d.from));
-        Deferred moved = d;
-        moved.from = std::max(from, d.from);
-        moved.to = std::min(to, d.to);
-        moved.change.add(change);
-        moved.shift += shift;
-        moved.column = std::max(moved.column, column);
-        open = moved.to;
-        made[count++] = std::move(moved);
-        if (d.to > to) {
-            d.from = to;
-            made[count++] = std::move(d);
+        moveIntervals(from, before, before, intervals);
+        // Adding one number keeps the order of any two (a rounding is never
+        // less for a larger sum): the lifted ones ascend among themselves.
+        // One placed exactly may stand a rounding below one lifted.
+        if (drawnAscending && *drawnAscending >= before && !placed) {
+            if (from > 0 && drawn[from - 1] > drawn[from])
+                noteDrawnAscending(from);
+            else if (before < n && drawn[before - 1] > drawn[before])
+                noteDrawnAscending(before);
+            else
+                noteDrawnAscending(*drawnAscending);
         }
     }
-    fresh(open, to);
 
-    size_type joined = 0;
-    for (size_type r = 0; r < count; ++r) {
-        if (joined > 0 && joins(made[joined - 1], made[r]))
-            made[joined - 1].to = made[r].to;
-        else
-            made[joined++] = std::move(made[r]);
-    }
-    for (size_type r = 0; r < kDeferredMost; ++r)
-        deferred_[r] = r < joined ? std::move(made[r]) : Deferred{};
-    deferredCount_ = joined;
-}
-
-void SampleList::makeRoomToSplitAt(size_type at) const noexcept
-{
-    if (deferredCount_ < kDeferredMost)
-        return;
-    for (size_type r = 0; r < deferredCount_; ++r)
-        if (deferred_[r].from < at && at < deferred_[r].to)
-            return settleRuns(deferred_[r].from, deferred_[r].to);
-}
-
-void SampleList::deferredInserted(size_type at) noexcept
-{
-    for (size_type r = deferredCount_; r-- > 0;) {
-        Deferred &d = deferred_[r];
-        if (d.from >= at) {
-            ++d.from, ++d.to;
-        } else if (d.to > at) {
-            // The sample put in among them stands as given: the run goes on
-            // above it (makeRoomToSplitAt left a place for it).
-            Deferred above = d;
-            above.from = at + 1;
-            above.to = d.to + 1;
-            d.to = at;
-            for (size_type q = deferredCount_; q > r + 1; --q)
-                deferred_[q] = std::move(deferred_[q - 1]);
-            deferred_[r + 1] = std::move(above);
-            ++deferredCount_;
+    // Those after the ascending ones (added since the list was read, say).
+    const bool known = ascendingAt_ == revision();
+    size_type first = n, last = 0, ascending = n; // as far as seen
+    for (size_type i = before; i < n; ++i) {
+        if (intervals_[i] >= lowest) {
+            if (standing_[i] == Standing::AsStored)
+                place(i);
+            else
+                drawn[i] += lift;
+            intervals_[i] += intervals;
+            first = std::min(first, i);
+            last = i + 1;
         }
+        if (ascending == n && i > 0 && intervals_[i - 1] > intervals_[i])
+            ascending = i;
     }
-}
-
-void SampleList::deferredErased(size_type from, size_type to) noexcept
-{
-    const size_type n = to - from;
-    const auto after = [&](size_type p) { return p <= from ? p : p <= to ? from : p - n; };
-    size_type count = 0;
-    for (size_type r = 0; r < deferredCount_; ++r) {
-        Deferred d = std::move(deferred_[r]);
-        d.from = after(d.from);
-        d.to = after(d.to);
-        if (d.from >= d.to)
-            continue;
-        if (count > 0 && joins(deferred_[count - 1], d))
-            deferred_[count - 1].to = d.to;
-        else
-            deferred_[count++] = std::move(d);
+    if (first < last) {
+        records_.noteChanged(first, last);
+        if (known)
+            noteAscending(ascending);
     }
-    for (size_type r = count; r < deferredCount_; ++r)
-        deferred_[r] = {};
-    deferredCount_ = count;
 }
 
 } // namespace model

@@ -14,13 +14,17 @@
 // place; it changes through the list's calls, each of which gives the list a
 // new revision (revisioned_list.h).
 //
-// An edit below the samples moves their heights later (moveAscendingLater):
-// the exact height of a moved sample is worked out from its interval's base
-// when it is first read, while the column draws it at its height lifted by
-// the edit (drawnHeights), which costs one addition a sample. A long column
-// edited low down many times in a row then pays for each sample's exact
-// height once, when a command, the writer or a page reads it, instead of at
-// every edit; and a page reading one sample works out that one alone.
+// A sample whose two heights agree is its interval and its height within
+// it: its height above the section base follows from the column as it
+// stands (the list stands on the section's column, SampleColumn), worked out
+// when it is read. An edit below such samples then moves only their
+// interval numbers and the heights the column draws them at (drawnHeights),
+// an addition a sample, however many samples lie above it and however often
+// it comes; it keeps no copy of the column. A sample is stored as it was
+// given (read, typed or converted) until an edit first moves it: then a pair
+// that agrees comes to stand on its base, and a pair apart keeps its offset
+// from its interval's base, its height worked out at that edit
+// (moveSamplesAbove).
 
 #include "model/index_iterator.h"
 #include "model/records.h"
@@ -37,6 +41,20 @@
 #include <vector>
 
 namespace model {
+
+class SampleMover;
+
+/// The column a section's samples stand on.
+class SampleColumn {
+public:
+    /// The thickness tops of the column as it stands now (element k: the
+    /// height of the top of interval k above the section base, element 0 is
+    /// 0).
+    virtual std::shared_ptr<const Tops> thicknessTops() const = 0;
+
+protected:
+    ~SampleColumn() = default;
+};
 
 class SampleList {
 public:
@@ -60,14 +78,10 @@ public:
     size_type capacity() const { return records_.capacity(); }
     /// Sample i + 1, whole: a copy, const so that a write to it (which
     /// would store nothing) does not compile.
-    const Sample operator[](size_type i) const
-    {
-        Sample sample = records_[i];
-        sample.DistAboveBase = height(i);
-        sample.Interval_num = intervals_[i];
-        sample.distWithinInverval = within_[i];
-        return sample;
-    }
+    const Sample operator[](size_type i) const { return whole(i, height(i)); }
+    /// The same with its height read from `tops`, the thickness tops of the
+    /// column it stands on as it stands, for a walk that reads many.
+    const Sample sampleOn(const Tops &tops, size_type i) const { return whole(i, height(i, tops)); }
     const Sample at(size_type i) const { return (void)records_.at(i), (*this)[i]; }
     /// Sample i + 1 without its place (its heights and interval are 0 here):
     /// its texts and the rest, read without a copy.
@@ -81,29 +95,46 @@ public:
 
     /// Element i: the height above the section base of sample i + 1
     /// (DistAboveBase), its interval (Interval_num) and its height above the
-    /// base of its interval (distWithinInverval). The heights are worked out
-    /// first where an edit moved them later.
-    const std::vector<double> &heights() const { return settle(), heights_; }
+    /// base of its interval (distWithinInverval). The heights of the samples
+    /// that stand on their bases are worked out from the column, in one pass.
+    std::vector<double> heights() const;
     const std::vector<qint64> &intervals() const { return intervals_; }
     const std::vector<double> &withinIntervals() const { return within_; }
-    /// The height above the section base of sample i + 1, worked out alone
-    /// where an edit moved it later.
+    /// The height above the section base of sample i + 1: for a sample that
+    /// stands on its base, its interval's base in the column as it stands
+    /// plus its height within, as heightAboveSectionBase rounds it.
     double height(size_type i) const
     {
-        const Deferred *d = deferredAt(i);
-        return d ? deferredHeight(*d, i) : heights_[i];
+        if (standing_[i] == Standing::AsStored)
+            return heights_[i];
+        return standingHeight(i, link_.column ? link_.column->thicknessTops().get() : nullptr);
     }
+    /// The same from `tops`, the thickness tops of the column as it stands,
+    /// for a walk that reads many heights.
+    double height(size_type i, const Tops &tops) const
+    {
+        return standing_[i] == Standing::AsStored ? heights_[i] : standingHeight(i, &tops);
+    }
+    /// Whether sample i + 1 stands on its base: its height above the
+    /// section base follows from its interval's base and its height within.
+    bool standsOnBase(size_type i) const { return standing_[i] == Standing::OnBase; }
+    /// Sample i + 1, whose height above the section base is its interval's
+    /// base in the column as it stands plus its height within, to the last
+    /// bit (a reader that made it so says it), stands on its base from now
+    /// on. Not a change of the list: what the sample holds stays the same.
+    void standOnBase(size_type i) { standing_[i] = Standing::OnBase; }
+    /// The list stands on `column` (or on none): the section that holds it
+    /// tells it, and again whenever the section is copied or moved.
+    void standOn(const SampleColumn *column) { link_.column = column; }
     /// The heights to draw the samples at: heights(), except that a sample
-    /// an edit moved later stands at its height lifted by the edit, as
-    /// drawn to within a rounding of its exact height; nothing is worked
-    /// out. For the column and what is found on it, never for a number
-    /// shown or saved.
+    /// an edit moved is drawn at its height lifted by the edit, to within a
+    /// rounding of its exact height; nothing is worked out. For the column
+    /// and what is found on it, never for a number shown or saved.
     const std::vector<double> &drawnHeights() const { return drawn_; }
-    /// Works out every height an edit moved later (heights() does so).
-    /// Changes no revision: what a sample holds is the same before and after.
-    void settle() const noexcept { settle(0, size()); }
-    /// Whether some height is still to be worked out.
-    bool heightsDeferred() const { return deferredCount_ > 0; }
+    /// Makes the drawn heights the exact ones, in one pass, for a page or a
+    /// file that stands where the samples are. Changes no revision: what a
+    /// sample holds is the same before and after.
+    void settle() const noexcept;
 
     /// How many samples from the first on are drawn at heights that never
     /// fall from one to the next, where that is known without a look at
@@ -162,7 +193,6 @@ public:
     template <typename F>
     decltype(auto) change(size_type i, F &&write)
     {
-        settle(i, i + 1);
         const KeepAscending keep(*this, i);
         return records_.change(i, [&](Sample &record) -> decltype(auto) {
             Sample whole = (*this)[i];
@@ -182,7 +212,6 @@ public:
     template <typename Pick, typename F>
     void changeSome(Pick &&pick, F &&change)
     {
-        settle();
         records_.changeSome(pick, [&](Sample &record, size_type i) {
             Sample whole = (*this)[i];
             const bool changed = change(whole, i);
@@ -194,7 +223,9 @@ public:
     /// Offers the height and interval of the samples at the places `pick`
     /// chooses to `change` (height, interval, place), which says whether it
     /// changed them; the rest of each record is not read. What it changed is
-    /// a change of the list whether it returns or throws.
+    /// a change of the list whether it returns or throws. A sample offered
+    /// is stored as it stands from then on: not while the column's intervals
+    /// are being changed, since it is read from the column as it stands.
     template <typename Pick, typename F>
     void changePlaces(Pick &&pick, F &&change)
     {
@@ -208,13 +239,17 @@ public:
     {
         // The ascending samples below `from` stay so; where those from it on
         // stop ascending is seen as they are walked.
-        settle(from, size());
+        const std::shared_ptr<const Tops> tops = link_.column ? link_.column->thicknessTops() : nullptr;
         const bool known = ascendingAt_ == revision();
         const size_type before = known ? ascending_ : 0;
         size_type first = size(), last = 0, i = from;
         size_type ascending = from <= before ? size() : before; // as far as seen
         try {
             for (; i < size(); ++i) {
+                if (pick(i) && standing_[i] != Standing::AsStored) {
+                    heights_[i] = standingHeight(i, tops.get());
+                    standing_[i] = Standing::AsStored;
+                }
                 if (pick(i) && change(heights_[i], intervals_[i], i)) {
                     drawn_[i] = heights_[i];
                     first = std::min(first, i);
@@ -257,51 +292,34 @@ public:
         to = std::min(to, before);
         if (from >= to)
             return;
-        settle(from, to);
+        const std::shared_ptr<const Tops> tops = link_.column ? link_.column->thicknessTops() : nullptr;
         double *h = heights_.data(), *drawn = drawn_.data();
-        for (size_type i = from; i < to; ++i)
+        for (size_type i = from; i < to; ++i) {
+            if (standing_[i] != Standing::AsStored) {
+                h[i] = standingHeight(i, tops.get());
+                standing_[i] = Standing::AsStored;
+            }
             drawn[i] = h[i] = height(i, h[i]);
+        }
         moveIntervals(from, to, before, intervals);
     }
 
-    /// As moveAscending for an edit below the samples at places from..to - 1
-    /// (from 0, among the ascending ones) that moved the bases of their
-    /// intervals by `change` (summed exactly) and the intervals' numbers by
-    /// `intervals`. Each height is worked out only when it is read, by
-    /// heightAfterMove (sample_editing.h) from `tops`, the thickness tops
-    /// before the edit, and heightsAgree's `column`; until then the column
-    /// draws it lifted by the change. A sample an edit before moved later
-    /// takes this change on top of that edit's, over that edit's tops, and
-    /// the larger column: the height worked out is the one the edits would
-    /// have worked out one after the other. Allocates nothing.
-    void moveAscendingLater(size_type from, size_type to, qint64 intervals,
-                            const std::shared_ptr<const Tops> &tops, const CompensatedSum &change,
-                            double column) noexcept
-    {
-        const size_type before = ascendingCount();
-        to = std::min(to, before);
-        if (from >= to)
-            return;
-        // Worked out from the intervals as they were numbered when moved
-        // first, so before they move now.
-        defer(from, to, tops, change, intervals, column);
-        const std::optional<size_type> drawnAscending = knownDrawnAscendingCount();
-        const double lift = change.value();
-        double *drawn = drawn_.data();
-        for (size_type i = from; i < to; ++i)
-            drawn[i] += lift;
-        moveIntervals(from, to, before, intervals);
-        // Adding one number keeps the order of any two (a rounding is never
-        // less for a larger sum): the lifted ones ascend among themselves.
-        if (drawnAscending && *drawnAscending >= to) {
-            if (from > 0 && drawn[from - 1] > drawn[from])
-                noteDrawnAscending(from);
-            else if (to < size() && drawn[to - 1] > drawn[to])
-                noteDrawnAscending(to);
-            else
-                noteDrawnAscending(*drawnAscending);
-        }
-    }
+    /// Moves the samples of interval `lowest` and above (numbered as before
+    /// the edit) for an edit below them that moved their intervals' bases by
+    /// `change` (summed exactly, what it brought less what it took) and their
+    /// numbers by `intervals`; `tops` are the thickness tops before the edit,
+    /// `column` heightsAgree's. A sample that stands on its base needs no new
+    /// height: the column gives it. One stored as it was given is placed now
+    /// by heightAfterMove's rule: a pair that agreed stands on its base from
+    /// then on (in a list that stands on a column), a pair apart keeps its
+    /// offset from its interval's base. The column draws each at its drawn
+    /// height lifted by the change. Among the ascending samples those moved
+    /// are found by a search and lifted in one pass, which the processor runs
+    /// several samples at a time; those after them are walked. One change of
+    /// the list; reads nothing of the column as it stands, and allocates
+    /// nothing.
+    void moveSamplesAbove(qint64 lowest, qint64 intervals, const Tops &tops, const CompensatedSum &change,
+                          double column) noexcept;
 
     void push_back(const Sample &sample) { insert(end(), sample); }
     void pop_back() { erase(end() - 1); }
@@ -310,13 +328,13 @@ public:
         const size_type at = pos.index();
         const bool known = ascendingAt_ == revision();
         const size_type before = ascending_;
-        makeRoomToSplitAt(at);
         records_.insert(records_.cbegin() + difference_type(at), recordOf(sample));
         try {
             heights_.insert(heights_.begin() + difference_type(at), sample.DistAboveBase);
             drawn_.insert(drawn_.begin() + difference_type(at), sample.DistAboveBase);
             intervals_.insert(intervals_.begin() + difference_type(at), sample.Interval_num);
             within_.insert(within_.begin() + difference_type(at), sample.distWithinInverval);
+            standing_.insert(standing_.begin() + difference_type(at), Standing::AsStored);
         } catch (...) {
             // The list stays as it was, and each part as long as the others.
             records_.erase(records_.cbegin() + difference_type(at));
@@ -326,9 +344,10 @@ public:
                 drawn_.erase(drawn_.begin() + difference_type(at));
             if (intervals_.size() > records_.size())
                 intervals_.erase(intervals_.begin() + difference_type(at));
+            if (within_.size() > records_.size())
+                within_.erase(within_.begin() + difference_type(at));
             throw;
         }
-        deferredInserted(at);
         // One that came in after the ascending ones leaves them as they were;
         // one among them (or after all of them) ends them where it falls
         // below its neighbour, or lengthens them by one.
@@ -352,7 +371,7 @@ public:
         const bool known = ascendingAt_ == revision();
         const size_type before = ascending_, wasSize = size();
         records_.erase(records_.cbegin() + difference_type(at), records_.cbegin() + difference_type(to));
-        deferredErased(at, to);
+        standing_.erase(standing_.begin() + difference_type(at), standing_.begin() + difference_type(to));
         heights_.erase(heights_.begin() + difference_type(at), heights_.begin() + difference_type(to));
         drawn_.erase(drawn_.begin() + difference_type(at), drawn_.begin() + difference_type(to));
         intervals_.erase(intervals_.begin() + difference_type(at), intervals_.begin() + difference_type(to));
@@ -374,12 +393,12 @@ public:
         drawn_.resize(n, sample.DistAboveBase);
         intervals_.resize(n, sample.Interval_num);
         within_.resize(n, sample.distWithinInverval);
+        standing_.resize(n, Standing::AsStored);
     }
     void clear()
     {
         records_.clear();
-        deferredCount_ = 0;
-        deferred_ = {};
+        standing_.clear();
         heights_.clear();
         drawn_.clear();
         intervals_.clear();
@@ -392,6 +411,7 @@ public:
         drawn_.reserve(n);
         intervals_.reserve(n);
         within_.reserve(n);
+        standing_.reserve(n);
     }
     /// Room for `count` more samples, grown as push_back grows it.
     void makeRoom(size_type count)
@@ -401,6 +421,7 @@ public:
         growToHold(drawn_, count);
         growToHold(intervals_, count);
         growToHold(within_, count);
+        growToHold(standing_, count);
     }
     void shrink_to_fit()
     {
@@ -409,9 +430,18 @@ public:
         drawn_.shrink_to_fit();
         intervals_.shrink_to_fit();
         within_.shrink_to_fit();
+        standing_.shrink_to_fit();
     }
 
 private:
+    const Sample whole(size_type i, double height) const
+    {
+        Sample sample = records_[i];
+        sample.DistAboveBase = height;
+        sample.Interval_num = intervals_[i];
+        sample.distWithinInverval = within_[i];
+        return sample;
+    }
     // The record as the list keeps it: its place lives in the arrays, and
     // is 0 here.
     static Sample recordOf(Sample sample)
@@ -424,6 +454,7 @@ private:
     // Puts sample i, changed whole, back into its record and the arrays.
     void store(Sample &record, Sample &&whole, size_type i)
     {
+        standing_[i] = Standing::AsStored;
         drawn_[i] = heights_[i] = whole.DistAboveBase;
         intervals_[i] = whole.Interval_num;
         within_[i] = whole.distWithinInverval;
@@ -451,46 +482,16 @@ private:
             noteAscending(before);
     }
 
-    // Samples from..to - 1 (places) whose heights stand as they were before
-    // the edits that moved them: their exact heights are worked out from
-    // `tops`, the thickness tops before the first of those edits, their
-    // intervals as numbered then (now less `shift`), and `change`, what those
-    // edits moved the bases by, summed exactly.
-    struct Deferred {
-        size_type from = 0, to = 0;
-        std::shared_ptr<const Tops> tops;
-        CompensatedSum change;
-        qint64 shift = 0;
-        double column = 0; // heightsAgree's, the largest of the edits'
+    // How the height above the section base of a sample is kept.
+    enum class Standing : unsigned char {
+        AsStored, // heights_ holds it, as it was given
+        OnBase,   // its interval's base in the column plus its height within;
+                  // heights_ holds it as it was when it was last placed
     };
-    // A few runs of deferred samples, sorted by place and apart: an edit
-    // moves the samples from one place up, so the runs seldom number more
-    // than the places edited since the heights were last read.
-    static constexpr size_type kDeferredMost = 8;
-
-    // The run that holds sample i + 1, if any.
-    const Deferred *deferredAt(size_type i) const
-    {
-        for (size_type r = 0; r < deferredCount_; ++r)
-            if (i < deferred_[r].to)
-                return i >= deferred_[r].from ? &deferred_[r] : nullptr;
-        return nullptr;
-    }
-    // Works out the deferred heights of the samples from..to - 1.
-    void settle(size_type from, size_type to) const noexcept
-    {
-        if (deferredCount_ != 0)
-            settleRuns(from, to);
-    }
-    // sample_list.cpp
-    static bool joins(const Deferred &a, const Deferred &b);
-    double deferredHeight(const Deferred &d, size_type i) const noexcept;
-    void settleRuns(size_type from, size_type to) const noexcept;
-    void defer(size_type from, size_type to, const std::shared_ptr<const Tops> &tops,
-               const CompensatedSum &change, qint64 shift, double column) noexcept;
-    void makeRoomToSplitAt(size_type at) const noexcept;
-    void deferredInserted(size_type at) noexcept;
-    void deferredErased(size_type from, size_type to) noexcept;
+    // The height of sample i + 1, which stands on its base, from `tops`
+    // (none: a list that stands on no column, which keeps its heights).
+    double standingHeight(size_type i, const Tops *tops) const;
+    double standingHeight(size_type i, const Tops *tops, SampleMover &mover) const;
 
     // What ascendingCount answers for the list as it stands now.
     void noteAscending(size_type ascending) const
@@ -550,13 +551,20 @@ private:
     }
 
     RevisionedList<Sample> records_;
-    // heights_ is written where a deferred height is worked out (settle).
-    mutable std::vector<double> heights_;
-    mutable std::vector<double> drawn_; // drawnHeights()
+    std::vector<double> heights_;
+    mutable std::vector<double> drawn_; // drawnHeights(), made exact by settle
     std::vector<qint64> intervals_;
     std::vector<double> within_;
-    mutable std::array<Deferred, kDeferredMost> deferred_;
-    mutable size_type deferredCount_ = 0;
+    std::vector<Standing> standing_;
+    // The column the list stands on: a list made as a copy of another stands
+    // where that one does, and one given another's samples stays where it
+    // stood (the section that holds it).
+    struct ColumnLink {
+        const SampleColumn *column = nullptr;
+        ColumnLink() = default;
+        ColumnLink(const ColumnLink &) = default;
+        ColumnLink &operator=(const ColumnLink &) noexcept { return *this; }
+    } link_;
     // knownDrawnAscendingCount's answer, and the revision it was given for.
     mutable size_type drawnAscending_ = 0;
     mutable quint64 drawnAscendingAt_ = 0;

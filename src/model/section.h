@@ -64,8 +64,8 @@ struct TableSizeCache {
     TableSize size;
 };
 
-class Section {
-public:
+// What a Section holds; Section itself ties its samples to its column.
+struct SectionData {
     // Intervals from the base upward and samples, stored 0-based. Every
     // interface numbers them from 1: interval n is intervals[n - 1]. Both
     // lists tell when they may have changed (revisioned_list.h).
@@ -142,6 +142,40 @@ public:
     mutable SampleOrderCache sampleOrderCache;
     // Kept by tableSize and keepTableSize.
     mutable TableSizeCache tableSizeCache;
+};
+
+class Section : public SectionData, private SampleColumn {
+public:
+    // The samples stand on the column of the section that holds them,
+    // whichever section they were copied or moved from.
+    Section() { samples.standOn(this); }
+    Section(const Section &other)
+        : SectionData(other)
+    {
+        samples.standOn(this);
+    }
+    Section(Section &&other) noexcept
+        : SectionData(std::move(other))
+    {
+        samples.standOn(this);
+    }
+    Section &operator=(const Section &other)
+    {
+        SectionData::operator=(other);
+        samples.standOn(this);
+        return *this;
+    }
+    Section &operator=(Section &&other) noexcept
+    {
+        SectionData::operator=(std::move(other));
+        samples.standOn(this);
+        return *this;
+    }
+    ~Section() = default;
+
+private:
+    // keptThicknessTops (column_tops.cpp).
+    std::shared_ptr<const Tops> thicknessTops() const override;
 };
 
 /// The formation type of an interval, or -1 for none. An interval whose

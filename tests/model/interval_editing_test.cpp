@@ -733,13 +733,14 @@ TEST(IntervalEdits, SamplesKeepTheirTypedHeightsThroughManyEditsBelowThem)
     }
 }
 
-// A long column edited here and there, its samples read only now and then:
-// the heights the edits moved later, once worked out, are the heights each
-// edit would have worked out at once, bit for bit, and the column draws
-// them within a rounding of those. The edits reach more places than the
-// list keeps runs of deferred samples for, and samples come and go among
-// the moved ones.
-TEST(IntervalEdits, HeightsMovedLaterAreTheHeightsMovedAtOnce)
+// A long column edited here and there: the samples that stand on their
+// bases, their heights read from the column as it stands, have the heights
+// that each edit would have worked out for them from the column before it,
+// bit for bit, and the column draws them within a rounding of those. One
+// copy stands its samples on their bases at the first edit and keeps them
+// so; the other stores every sample as it stands after each edit, so that
+// the next works each out afresh. Samples come and go among the moved ones.
+TEST(IntervalEdits, SamplesOnTheirBasesHaveTheHeightsEachEditWorksOut)
 {
     Section later;
     StandardDataTypes(later);
@@ -829,8 +830,9 @@ TEST(IntervalEdits, HeightsMovedLaterAreTheHeightsMovedAtOnce)
                 break;
             }
         }
-        atOnce.samples.settle();
-        ASSERT_FALSE(atOnce.samples.heightsDeferred());
+        atOnce.samples.changeEach([](Sample &) { return true; });
+        for (qint64 j = 1; j <= atOnce.nSamples(); ++j)
+            ASSERT_FALSE(atOnce.samples.standsOnBase(size_t(j - 1)));
         ASSERT_EQ(later.nSamples(), atOnce.nSamples());
         if (step % 20 != 19)
             continue;
@@ -842,13 +844,16 @@ TEST(IntervalEdits, HeightsMovedLaterAreTheHeightsMovedAtOnce)
             ASSERT_NEAR(later.drawnSampleHeight(j), later.sampleHeight(j), slack);
         }
     }
-    EXPECT_TRUE(later.samples.heightsDeferred());
-    // Worked out all at once, they are the same again; typed samples stand
-    // on their bases as typed there, and the two apart keep their offsets.
-    const std::vector<double> settled = later.samples.heights();
-    EXPECT_FALSE(later.samples.heightsDeferred());
-    EXPECT_EQ(settled, atOnce.samples.heights());
-    EXPECT_EQ(later.samples.drawnHeights(), settled);
+    // Read all at once, they are the same again; typed samples stand on
+    // their bases as typed there, and the two apart keep their offsets.
+    qint64 onBase = 0;
+    for (qint64 j = 1; j <= later.nSamples(); ++j)
+        onBase += later.samples.standsOnBase(size_t(j - 1)) ? 1 : 0;
+    EXPECT_GT(onBase, later.nSamples() / 2);
+    const std::vector<double> heights = later.samples.heights();
+    EXPECT_EQ(heights, atOnce.samples.heights());
+    later.samples.settle();
+    EXPECT_EQ(later.samples.drawnHeights(), heights);
     int apart = 0;
     for (qint64 j = 1; j <= later.nSamples(); ++j) {
         const qint64 k = later.sampleInterval(j);

@@ -31,6 +31,13 @@ static_assert(!WritableRead<decltype(std::declval<const model::SampleList &>().f
 static_assert(!WritableRead<decltype(std::declval<const model::SampleList &>().back())>);
 static_assert(!WritableRead<decltype(std::declval<model::Section &>().sampleAt(1))>);
 
+// A column of intervals 1 thick for a list to stand on.
+struct UnitColumn : model::SampleColumn {
+    std::shared_ptr<const model::Tops> tops
+        = std::make_shared<const model::Tops>(std::vector<double>(20, 1.0));
+    std::shared_ptr<const model::Tops> thicknessTops() const override { return tops; }
+};
+
 model::Sample sample(int k)
 {
     model::Sample s;
@@ -171,11 +178,11 @@ TEST(SampleList, RoomMadeForOneAtATimeGrowsLikePushBack)
     ASSERT_EQ(list.capacity(), list.size()); // full, as a read can leave it
     int moved = 0;
     for (int k = 1000; k < 3000; ++k) {
-        const double *heights = list.heights().data();
+        const double *heights = list.withinIntervals().data();
         const size_t capacity = list.capacity();
         list.makeRoom(1);
         list.push_back(sample(k));
-        moved += list.heights().data() != heights || list.capacity() != capacity;
+        moved += list.withinIntervals().data() != heights || list.capacity() != capacity;
     }
     EXPECT_LE(moved, 4);
 }
@@ -250,11 +257,11 @@ TEST(SampleList, AChangeThatThrowsKeepsWhatItWroteAndIsAChange)
 // fresh look's.
 TEST(SampleList, TellsHowManyOfItsIntervalsAscendAfterEveryCall)
 {
-    // Thickness tops for the lifts worked out later: intervals of 1.
-    const auto tops = std::make_shared<const model::Tops>(std::vector<double>(20, 1.0));
+    const UnitColumn column;
     std::mt19937 gen(5);
     auto pick = [&gen](int count) { return std::uniform_int_distribution<int>(0, count - 1)(gen); };
     model::SampleList list;
+    list.standOn(&column);
     for (int k = 0; k < 30; ++k) {
         model::Sample s = sample(k);
         s.Interval_num = k / 3;
@@ -338,21 +345,37 @@ TEST(SampleList, TellsHowManyOfItsIntervalsAscendAfterEveryCall)
             }
             break;
         }
-        case 7: // a run of the ascending ones lifted for the column, up or down, worked out later
+        case 7: // the samples of an interval and above moved by an edit below them
         {
-            const size_t ascending = list.ascendingCount();
-            const size_t from = size_t(pick(int(ascending) + 1));
+            const qint64 lowest = pick(12), d = pick(3) - 1;
             const std::optional<size_t> known = list.knownDrawnAscendingCount();
+            const size_t ascending = list.ascendingCount();
             const std::vector<double> drawnBefore = list.drawnHeights();
+            const std::vector<qint64> intervals = list.intervals();
+            // Some stand on their bases, as a reader leaves them.
+            for (size_t i = 0; i < n; ++i)
+                if (pick(2))
+                    list.standOnBase(i);
+            std::vector<bool> onBase(n);
+            for (size_t i = 0; i < n; ++i)
+                onBase[i] = list.standsOnBase(i);
             model::CompensatedSum change;
             change.add(0.25 * (pick(9) - 4));
-            list.moveAscendingLater(from, ascending, pick(3) - 1, tops, change, 100);
-            for (size_t i = 0; i < n; ++i)
-                ASSERT_EQ(list.drawnHeights()[i],
-                          drawnBefore[i] + (i >= from && i < ascending ? change.value() : 0))
-                    << i;
-            // Known before and reaching past the lifted ones, it stays known.
-            if (known && *known >= ascending) {
+            list.moveSamplesAbove(lowest, d, *column.tops, change, 100);
+            bool placed = false;
+            for (size_t i = 0; i < n; ++i) {
+                const bool moved = intervals[i] >= lowest;
+                ASSERT_EQ(list.intervals()[i], intervals[i] + (moved ? d : 0)) << i;
+                if (moved && onBase[i]) {
+                    ASSERT_EQ(list.drawnHeights()[i], drawnBefore[i] + change.value()) << i;
+                } else if (!moved) {
+                    ASSERT_EQ(list.drawnHeights()[i], drawnBefore[i]) << i;
+                }
+                placed = placed || (moved && !onBase[i] && i < ascending);
+            }
+            // Known before and reaching past the lifted ones, it stays known
+            // unless one of them was placed exactly.
+            if (known && *known >= ascending && ascending == n && !placed) {
                 ASSERT_TRUE(list.knownDrawnAscendingCount());
             }
             break;
@@ -370,42 +393,46 @@ TEST(SampleList, TellsHowManyOfItsIntervalsAscendAfterEveryCall)
     }
 }
 
-// Lifted for the column by one number, the samples keep their order among
-// themselves: how far the drawn heights are known to ascend stays known,
-// ending sooner only where the lifted ones meet the others.
+// Lifted for the column by one number, the samples that stand on their
+// bases keep their order among themselves: how far the drawn heights are
+// known to ascend stays known, ending sooner only where the lifted ones meet
+// the others.
 TEST(SampleList, ALiftForTheColumnKeepsKnownHowFarTheDrawnHeightsAscend)
 {
     struct Case {
-        size_t noted, from, to;
+        size_t noted;
+        qint64 lowest; // sample k + 1 lies in interval k + 1
         double lift;
         std::optional<size_t> known; // after the lift
     };
     const Case cases[] = {
-        {10, 4, 10, 1, 10},          // up: still in order with the one below
-        {10, 4, 10, -2, 4},          // down below the one under them
-        {10, 0, 10, -5, 10},         // all of them
-        {10, 4, 7, 5, 7},            // up over the ones above them
-        {10, 4, 7, -0.5, 10},        // down, still above the one below
-        {6, 4, 10, 1, std::nullopt}, // past what was known: not known
-        {10, 10, 10, 1, 10},         // none lifted: no change of the list
+        {10, 5, 1, 10},          // up: still in order with the one below
+        {10, 5, -2, 4},          // down below the one under them
+        {10, 1, -5, 10},         // all of them
+        {10, 5, -0.5, 10},       // down, still above the one below
+        {6, 5, 1, std::nullopt}, // past what was known: not known
+        {10, 11, 1, 10},         // none lifted: no change of the list
     };
-    const auto tops = std::make_shared<const model::Tops>(std::vector<double>(12, 1.0));
+    const UnitColumn column;
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << "from " << c.from << " to " << c.to << " by " << c.lift);
+        SCOPED_TRACE(testing::Message() << "from interval " << c.lowest << " by " << c.lift);
         model::SampleList list;
+        list.standOn(&column);
         for (int k = 0; k < 10; ++k) {
             model::Sample s = sample(k);
             s.Interval_num = k + 1;
             s.DistAboveBase = k;
+            s.distWithinInverval = 0;
             list.push_back(s);
+            list.standOnBase(size_t(k));
         }
         list.noteDrawnAscending(c.noted);
         model::CompensatedSum change;
         change.add(c.lift);
-        list.moveAscendingLater(c.from, c.to, 0, tops, change, 12);
+        list.moveSamplesAbove(c.lowest, 0, *column.tops, change, 12);
         EXPECT_EQ(list.knownDrawnAscendingCount(), c.known);
         const std::vector<double> &drawn = list.drawnHeights();
         for (size_t i = 0; i < 10; ++i)
-            EXPECT_EQ(drawn[i], double(i) + (i >= c.from && i < c.to ? c.lift : 0.0)) << i;
+            EXPECT_EQ(drawn[i], double(i) + (qint64(i) + 1 >= c.lowest ? c.lift : 0.0)) << i;
     }
 }

@@ -511,6 +511,10 @@ private:
     model::Tops::Running top_; // thickness-only: a top is a length even while the plot shows time
     double oldHeight_ = 0.0;   // height of the old section, for appended samples
     double columnSize_ = 0.0;  // the sum of the sizes of the thicknesses, old and read
+    // Whether the sample placeSample placed last stands on its base, and
+    // what sums a base and a height within for it.
+    bool placedOnBase_ = false;
+    model::SampleMover onBase_{0};
     qint64 intervalsBefore_ = 0;
     qint64 samplesBefore_ = 0;
     bool inSamples_ = false; // past the sample header
@@ -1104,7 +1108,10 @@ bool TableReader::readSampleRow()
     if (description != u"_")
         s.description = description_(description);
 
+    const bool onBase = number != 0 && placedOnBase_;
     sec_.samples.push_back(std::move(s));
+    if (onBase)
+        sec_.samples.standOnBase(sec_.samples.size() - 1);
     namespace cells = model::savedcells;
     chargeAtLongest(samplecol::IntervalNumber, cells::kIntervalNumberChars);
     chargeAtLongest(samplecol::HtAboveIntBase, samplecol::HtAboveSectionBase, 2 * cells::kSampleHeightChars);
@@ -1162,6 +1169,10 @@ bool TableReader::placeSample(model::Sample &s)
             .add(s.ID, line_);
     if (!model::liesInInterval(s.distWithinInverval, iv.thickness, base, columnSize_))
         result_.outsideInterval.add(s.ID, line_);
+    // Its height above the section base is its base plus its height
+    // within, to the last bit: it stands on its base, and an edit below it
+    // moves it with the column.
+    placedOnBase_ = onBase_.onBase(base, s.distWithinInverval) == s.DistAboveBase;
     return true;
 }
 

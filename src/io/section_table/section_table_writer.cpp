@@ -376,9 +376,9 @@ bool formatInto(const model::Section &s, TableOutput &output)
         // A sample's two heights are written as one pair, the one a read
         // makes of the digits written (an edit of huge thicknesses may have
         // left them apart), so that what is read is written again unchanged.
-        // The heights an edit moved later are worked out first, in one pass.
-        s.samples.settle();
-        for (const model::Sample &smp : s.samples) {
+        const std::shared_ptr<const model::Tops> tops = model::keptThicknessTops(s);
+        for (size_t i = 0; i < s.samples.size(); ++i) {
+            const model::Sample smp = s.samples.sampleOn(*tops, i);
             double within = toolkit::decimalRounded(smp.distWithinInverval);
             double above = toolkit::decimalRounded(smp.DistAboveBase);
             if (s.hasInterval(smp.Interval_num)) {

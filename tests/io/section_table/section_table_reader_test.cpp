@@ -262,12 +262,12 @@ TEST(SectionTableReader, SamplesReadLeaveRoomForSamplesAdded)
     ReadResult r = mustRead(table(rows, samples));
     model::SampleList &list = r.section.samples;
     ASSERT_EQ(list.size(), 400u);
-    const double *heights = list.heights().data();
+    const double *heights = list.drawnHeights().data();
     const qint64 *intervals = list.intervals().data();
     const double *within = list.withinIntervals().data();
     for (int k = 0; k < 40; ++k)
         list.push_back(list[size_t(k)]);
-    EXPECT_EQ(list.heights().data(), heights);
+    EXPECT_EQ(list.drawnHeights().data(), heights);
     EXPECT_EQ(list.intervals().data(), intervals);
     EXPECT_EQ(list.withinIntervals().data(), within);
 }
