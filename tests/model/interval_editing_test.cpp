@@ -866,3 +866,52 @@ TEST(IntervalEdits, SamplesOnTheirBasesHaveTheHeightsEachEditWorksOut)
     }
     EXPECT_EQ(apart, 2);
 }
+
+// Edits at many places of a column whose samples stand on their bases, with
+// nothing read between them, bring the tops the paint keeps up to date in
+// place: no edit leaves a copy of the column behind it, and the samples'
+// heights are read from the column as it stands after the last.
+TEST(IntervalEdits, EditsBelowSamplesKeepNoCopyOfTheColumn)
+{
+    Section s;
+    StandardDataTypes(s);
+    const double beds[] = {0.37, 0.13, 1.07, 0.1, 2.25};
+    for (int i = 0; i < 3000; ++i) {
+        interval iv;
+        iv.thickness = beds[i % 5];
+        s.intervals.push_back(iv);
+    }
+    for (qint64 k = 1; k <= s.nIntervals(); ++k) {
+        Sample x;
+        x.Interval_num = k;
+        x.distWithinInverval = 0.05;
+        x.DistAboveBase = heightAboveSectionBase(s, k, 0.05);
+        s.samples.push_back(x);
+    }
+    toolkit::SeededRandom random(3);
+    const KeptTops *kept = keptTops(s).get();
+    for (int edit = 0; edit < 16; ++edit) {
+        SCOPED_TRACE(testing::Message() << "edit " << edit + 1);
+        const qint64 k = 1 + (edit * 977) % (s.nIntervals() - 1);
+        IntervalValues v;
+        v.thickness = beds[(edit + 2) % 5] + 0.5;
+        switch (edit % 3) {
+        case 0:
+            ASSERT_TRUE(updateInterval(s, k, v, random));
+            break;
+        case 1:
+            ASSERT_TRUE(addInterval(s, interval{}, AddPlace::Below, k, v, random));
+            break;
+        case 2:
+            ASSERT_TRUE(deleteInterval(s, k));
+            break;
+        }
+        EXPECT_EQ(keptTops(s).get(), kept);
+    }
+    // The first edit stood every sample it moved on its base.
+    EXPECT_TRUE(s.samples.standsOnBase(size_t(s.nSamples() - 1)));
+    for (qint64 j = 1; j <= s.nSamples(); ++j) {
+        const qint64 k = s.sampleInterval(j);
+        ASSERT_EQ(s.sampleHeight(j), heightAboveSectionBase(s, k, 0.05)) << "sample " << j;
+    }
+}

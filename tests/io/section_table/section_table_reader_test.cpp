@@ -7,11 +7,13 @@
 #include "io/section_table/table_ends.h"
 #include "io/section_table/table_format.h"
 #include "model/computations.h"
+#include "model/interval_editing.h"
 #include "model/sample_editing.h"
 #include "model/tops.h"
 #include "model/vocabularies.h"
 #include "support/test_support.h"
 #include "toolkit/numbers.h"
+#include "toolkit/random.h"
 #include "toolkit/open_file.h"
 
 #include <QDateTime>
@@ -1319,4 +1321,46 @@ TEST(SectionTableMemory, AMillionIntervalsEachWithASampleSavedByTheProgramAreRea
                   + lines / 2
                       * (limits::kSectionTablePeakPerIntervalLine + limits::kSectionTablePeakPerSampleLine),
               limits::kReadMemory);
+}
+
+// A sample read whose height above the section base is its interval's base
+// plus its height within stands on its base: its heights read back as the
+// file gave them, and a later edit or a change of unit moves it with its
+// interval. One whose height has digits that sum does not give is kept as
+// it was read until an edit moves it.
+TEST(SectionTableReader, SamplesWhoseHeightsAreOneStandOnTheirBases)
+{
+    const QStringList rows = {intervalRow(1, 9.75), intervalRow(2, 2), intervalRow(3, 1.5)};
+    const QStringList samples = {sampleRow(QStringLiteral("A"), 2, 0.2, 9.95),
+                                 sampleRow(QStringLiteral("B"), 3, 0.5, 12.25),
+                                 sampleRow(QStringLiteral("C"), 2, 0.1, 0, {{3, QStringLiteral("9.8500000000000012")}})};
+    ReadResult r = mustRead(table(rows, samples));
+    model::Section &s = r.section;
+    ASSERT_EQ(s.nSamples(), 3);
+    EXPECT_TRUE(s.samples.standsOnBase(0));
+    EXPECT_TRUE(s.samples.standsOnBase(1));
+    EXPECT_FALSE(s.samples.standsOnBase(2));
+    EXPECT_EQ(s.sampleHeight(1), 9.95);
+    EXPECT_EQ(s.sampleHeight(2), 12.25);
+    EXPECT_EQ(s.sampleHeight(3), 9.8500000000000012);
+
+    // A change of unit reads each height before the column changes under it.
+    model::Section feet = s;
+    ASSERT_EQ(model::convertUnits(feet, QStringLiteral("m"), QStringLiteral("ft")), QString());
+    for (qint64 n = 1; n <= 3; ++n)
+        EXPECT_DOUBLE_EQ(feet.sampleHeight(n),
+                         s.sampleHeight(n) * model::unitFactor(QStringLiteral("m"), QStringLiteral("ft")))
+            << "sample " << n;
+
+    // A copy stands on its own column: an edit of the copy leaves the
+    // section's samples where they were.
+    model::Section copy = s;
+    toolkit::SeededRandom random(1);
+    model::IntervalValues v;
+    v.thickness = 10.75;
+    ASSERT_TRUE(model::updateInterval(copy, 1, v, random));
+    EXPECT_EQ(copy.sampleHeight(1), 10.95);
+    EXPECT_EQ(copy.sampleHeight(2), 13.25);
+    EXPECT_EQ(s.sampleHeight(1), 9.95);
+    EXPECT_EQ(s.sampleHeight(2), 12.25);
 }
