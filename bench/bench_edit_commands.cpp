@@ -15,10 +15,16 @@
 // measures).
 //
 // The rounds of Add Sample above follow one another, so that all but the
-// first meet a samples' order the one before left. FirstAddSample times the
-// first Add Sample in a section just opened, at 1,000,000 intervals each
-// holding a sample against 100 with 10 samples: each round opens its section
-// afresh, untimed, then times the command and its paint.
+// first meet a samples' order the one before left. FirstAddSample,
+// FirstUpdateInterval, FirstAddIntervalToBase and FirstDeleteInterval time
+// the first such command in a section just opened, at 1,000,000 intervals
+// each holding a sample against 100 with 10 samples: each round opens its
+// section afresh, untimed, then times the command and its paint. The
+// rounds of an edit above meet the same interval each time; DistinctPlaces
+// times sixteen Update Intervals at as many places of a section just opened,
+// nothing reading the samples' heights between them, and also holds the
+// resident memory after the sixteenth to at most 1.05 of that after the
+// first.
 //
 // Target: every command costs at most 3x at 100,000 and at 1,000,000
 // intervals (with a sample in every tenth, and in every one) what it costs at
@@ -47,7 +53,9 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -393,12 +401,62 @@ void reopen(Window1 *w, const Shape &shape)
     malloc_trim(0);
 }
 
-// The first Add Sample in a section just opened, low in the column: the
-// sample goes last in the list, below samples listed from the base up, so
-// that they are no longer their order by height. At 1,000,000 intervals each
+// The first command in a section just opened: at 1,000,000 intervals each
 // holding a sample against 100 with 10 samples; each round opens the section
-// afresh (not timed) and times the command and its paint.
-void runFirstAddSample(benchmark::State &state)
+// afresh (not timed) and times the command and its paint. `command` runs one
+// round in the window in front and says whether it did what it should.
+// - FirstAddSample: low in the column, the sample going last in the list,
+//   below samples listed from the base up, so that they are no longer their
+//   order by height.
+// - FirstUpdateInterval, FirstAddIntervalToBase, FirstDeleteInterval: at
+//   interval 1, below every sample, which each moves.
+// The heights of the samples are read by none of them.
+struct FirstCommand {
+    const char *name;
+    double (*round)(Window1 *w); // its time, or a negative one where it did nothing
+};
+
+double firstAddSample(Window1 *w)
+{
+    showInterval(w, w->nIntervals() / 10 + 3);
+    const qint64 samples = w->nSamples();
+    const double t = timed(w, [w] { addSampleThroughPage(w); });
+    return w->nSamples() == samples + 1 ? t : -1;
+}
+
+double firstUpdateInterval(Window1 *w)
+{
+    showInterval(w, 1);
+    const double thickness = w->section.intervalAt(1).thickness + 0.25;
+    w->TextFieldThick()->setText(QString::number(thickness));
+    const double t = timed(w, [w] { w->PushButtonUpDateInt()->click(); });
+    return w->section.intervalAt(1).thickness == thickness ? t : -1;
+}
+
+double firstAddIntervalToBase(Window1 *w)
+{
+    showInterval(w, 1);
+    const qint64 n = w->nIntervals();
+    const double t = timed(w, [w] { addIntervalThroughPage(w, "ModifyAddIntervaltoBase"); });
+    return w->nIntervals() == n + 1 ? t : -1;
+}
+
+double firstDeleteInterval(Window1 *w)
+{
+    showInterval(w, 1);
+    const qint64 n = w->nIntervals();
+    const double t = timed(w, [w] { deleteSelectedInterval(w); });
+    return w->nIntervals() == n - 1 ? t : -1;
+}
+
+const FirstCommand kFirstCommands[] = {
+    {"FirstAddSample", firstAddSample},
+    {"FirstUpdateInterval", firstUpdateInterval},
+    {"FirstAddIntervalToBase", firstAddIntervalToBase},
+    {"FirstDeleteInterval", firstDeleteInterval},
+};
+
+void runFirst(benchmark::State &state, const FirstCommand &command)
 {
     struct Size {
         const Shape &shape;
@@ -416,10 +474,8 @@ void runFirstAddSample(benchmark::State &state)
         for (Size &size : sizes) {
             Window1 *w = front(size.shape);
             reopen(w, size.shape);
-            showInterval(w, w->nIntervals() / 10 + 3);
-            const qint64 samples = w->nSamples();
-            const double t = timed(w, [w] { addSampleThroughPage(w); });
-            expect(w->nSamples() == samples + 1, "the first Add Sample added no sample");
+            const double t = command.round(w);
+            expect(t >= 0, "the first command after opening did not do what it should");
             size.rounds.push_back(t);
             all += t;
         }
@@ -436,12 +492,100 @@ void runFirstAddSample(benchmark::State &state)
     for (const Size &size : sizes) {
         const double m = benchsupport::median(size.rounds);
         const std::string &name = size.shape.name;
-        g_median["FirstAddSample"][name] = m;
+        g_median[command.name][name] = m;
         state.counters["median_ms_" + name] = m * 1000.0;
         if (&size != &sizes.front())
             benchsupport::meetsTarget(state, "ratio_" + name, m / small, kTarget,
-                                      "the first Add Sample after opening costs more than 3x its cost at 100",
-                                      "FirstAddSample at " + name + " / at 100");
+                                      std::string(command.name)
+                                          + ": the first command after opening costs "
+                                            "more than 3x its cost at 100",
+                                      std::string(command.name) + " at " + name + " / at 100");
+    }
+}
+
+// The resident memory of the process, in bytes.
+double residentBytes()
+{
+    long pages = 0, resident = 0;
+    if (std::FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE));
+}
+
+// Sixteen Update Intervals at as many places of a section just opened, one
+// after the other with nothing that reads the samples' heights between them,
+// each timed with its paint: at 1,000,000 intervals each holding a sample
+// against 100 with 10. Every edit but the first is charged, and the resident
+// memory after the sixteenth is compared with that after the first: an edit
+// keeps no copy of the column nor anything that grows with the edits before.
+constexpr int kPlaces = 16;
+
+void runDistinctPlaces(benchmark::State &state)
+{
+    struct Size {
+        const Shape &shape;
+        std::vector<double> rounds;
+        std::vector<double> growth;
+    };
+    std::vector<Size> sizes;
+    for (const Shape &shape : kShapes)
+        if (opensAfresh(shape)) {
+            windowOf(shape);
+            sizes.push_back({shape, {}, {}});
+        }
+    const int unexpected = g_prompts->unexpected;
+    for (auto _ : state) {
+        double all = 0;
+        for (Size &size : sizes) {
+            Window1 *w = front(size.shape);
+            reopen(w, size.shape);
+            const qint64 n = w->nIntervals();
+            double afterFirst = 0;
+            for (int place = 0; place < kPlaces; ++place) {
+                const qint64 k = 1 + (n - 1) * place / kPlaces;
+                showInterval(w, k);
+                const double thickness = w->section.intervalAt(k).thickness + 0.25;
+                w->TextFieldThick()->setText(QString::number(thickness));
+                const double t = timed(w, [w] { w->PushButtonUpDateInt()->click(); });
+                expect(w->section.intervalAt(k).thickness == thickness,
+                       "Update Interval changed no thickness");
+                if (place == 0) {
+                    afterFirst = residentBytes();
+                    continue;
+                }
+                size.rounds.push_back(t);
+                all += t;
+            }
+            size.growth.push_back(residentBytes() / afterFirst);
+        }
+        state.SetIterationTime(all);
+    }
+    for (Size &size : sizes)
+        reopen(front(size.shape), size.shape);
+    if (g_wrong)
+        return state.SkipWithError(g_wrong);
+    if (g_prompts->unexpected != unexpected)
+        return state.SkipWithError("the command asked something unexpected");
+    const double small = benchsupport::median(sizes.front().rounds);
+    for (const Size &size : sizes) {
+        const double m = benchsupport::median(size.rounds);
+        const std::string &name = size.shape.name;
+        g_median["DistinctPlaces"][name] = m;
+        state.counters["median_ms_" + name] = m * 1000.0;
+        if (&size == &sizes.front())
+            continue;
+        benchsupport::meetsTarget(state, "ratio_" + name, m / small, kTarget,
+                                  "Update Interval at distinct places costs more than 3x its cost at 100",
+                                  "DistinctPlaces at " + name + " / at 100");
+        const double growth = *std::max_element(size.growth.begin(), size.growth.end());
+        benchsupport::meetsTarget(
+            state, "memory_" + name, growth, 1.05,
+            "the resident memory after 16 edits at distinct places exceeds 1.05 of that "
+            "after the first",
+            "DistinctPlaces at " + name + ", memory after 16 edits / after the first");
     }
 }
 
@@ -513,10 +657,16 @@ int main(int argc, char **argv)
             // library would first run a single round, whose median is that
             // round, and a failed target ends the benchmark there.
             ->Iterations(kRounds);
-    benchmark::RegisterBenchmark("FirstAddSample", runFirstAddSample)
+    for (const FirstCommand &command : kFirstCommands)
+        benchmark::RegisterBenchmark(command.name,
+                                     [&command](benchmark::State &st) { runFirst(st, command); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(kRounds);
+    benchmark::RegisterBenchmark("DistinctPlaces", runDistinctPlaces)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(kRounds);
+        ->Iterations(5);
     benchsupport::printLoadAverage("start");
     benchsupport::runSelected();
     benchmark::Shutdown();
@@ -527,7 +677,9 @@ int main(int argc, char **argv)
     std::vector<std::string> names;
     for (const Command &command : kCommands)
         names.emplace_back(command.name);
-    names.emplace_back("FirstAddSample");
+    for (const FirstCommand &command : kFirstCommands)
+        names.emplace_back(command.name);
+    names.emplace_back("DistinctPlaces");
     for (const std::string &name : names) {
         const auto &m = g_median[name];
         std::printf("  %-28s", name.c_str());

@@ -40,7 +40,8 @@ void SampleList::settle() const noexcept
     SampleMover mover(0);
     bool changed = false;
     for (size_type i = 0; i < size(); ++i) {
-        const double exact = standing_[i] == Standing::AsStored ? heights_[i] : standingHeight(i, tops.get(), mover);
+        const double exact = standing_[i] == Standing::AsStored ? heights_[i]
+                                                                : standingHeight(i, tops.get(), mover);
         changed = changed || drawn_[i] != exact;
         drawn_[i] = exact;
     }
@@ -66,8 +67,8 @@ size_t nextStored(const std::vector<Standing> &standing, size_t from, size_t to)
 
 } // namespace
 
-void SampleList::moveSamplesAbove(qint64 lowest, qint64 intervals, const Tops &tops, const CompensatedSum &change,
-                                  double column) noexcept
+void SampleList::moveSamplesAbove(qint64 lowest, qint64 intervals, const Tops &tops,
+                                  const CompensatedSum &change, double column) noexcept
 {
     const size_type n = size();
     const size_type before = ascendingCount();

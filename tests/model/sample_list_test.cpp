@@ -33,8 +33,8 @@ static_assert(!WritableRead<decltype(std::declval<model::Section &>().sampleAt(1
 
 // A column of intervals 1 thick for a list to stand on.
 struct UnitColumn : model::SampleColumn {
-    std::shared_ptr<const model::Tops> tops
-        = std::make_shared<const model::Tops>(std::vector<double>(20, 1.0));
+    std::shared_ptr<const model::Tops> tops = std::make_shared<const model::Tops>(
+        std::vector<double>(20, 1.0));
     std::shared_ptr<const model::Tops> thicknessTops() const override { return tops; }
 };
 

@@ -13,8 +13,8 @@
 #include "model/vocabularies.h"
 #include "support/test_support.h"
 #include "toolkit/numbers.h"
-#include "toolkit/random.h"
 #include "toolkit/open_file.h"
+#include "toolkit/random.h"
 
 #include <QDateTime>
 
@@ -1331,9 +1331,9 @@ TEST(SectionTableMemory, AMillionIntervalsEachWithASampleSavedByTheProgramAreRea
 TEST(SectionTableReader, SamplesWhoseHeightsAreOneStandOnTheirBases)
 {
     const QStringList rows = {intervalRow(1, 9.75), intervalRow(2, 2), intervalRow(3, 1.5)};
-    const QStringList samples = {sampleRow(QStringLiteral("A"), 2, 0.2, 9.95),
-                                 sampleRow(QStringLiteral("B"), 3, 0.5, 12.25),
-                                 sampleRow(QStringLiteral("C"), 2, 0.1, 0, {{3, QStringLiteral("9.8500000000000012")}})};
+    const QStringList samples = {
+        sampleRow(QStringLiteral("A"), 2, 0.2, 9.95), sampleRow(QStringLiteral("B"), 3, 0.5, 12.25),
+        sampleRow(QStringLiteral("C"), 2, 0.1, 0, {{3, QStringLiteral("9.8500000000000012")}})};
     ReadResult r = mustRead(table(rows, samples));
     model::Section &s = r.section;
     ASSERT_EQ(s.nSamples(), 3);
