@@ -2,6 +2,8 @@
 
 #include "app/doc_window_and_menu.h"
 #include "io/section_table/section_table_reader.h"
+#include "model/sample_editing.h"
+#include "model/tops.h"
 #include "model/vocabularies.h"
 #include "section_window/window1.h"
 #include "toolkit/huge_pages.h"
@@ -103,9 +105,13 @@ void addSamples(model::Section &s, int n, const SectionOptions &o)
     if (o.sampleEvery <= 0)
         return;
     s.samples.reserve(size_t(n / o.sampleEvery + 1));
-    double base = 0; // of interval i
+    // Summed as a reading sums the column, so that a sample stands on its
+    // base as one read from a table that Save Data wrote does.
+    model::Tops::Running top;
+    model::SampleMover onBase(0);
     for (int i = 0; i < n; ++i) {
         const double thickness = s.intervals[size_t(i)].thickness;
+        const double base = top.top();
         if (i >= o.sampleFirst && (i - o.sampleFirst) % o.sampleEvery == 0) {
             model::Sample smp;
             if (!o.sampleId.isEmpty())
@@ -116,13 +122,15 @@ void addSamples(model::Section &s, int n, const SectionOptions &o)
                 smp.DistAboveBase = (i + within) * o.sampleRoughStep;
             } else {
                 smp.distWithinInverval = within;
-                smp.DistAboveBase = base + within;
+                smp.DistAboveBase = onBase.onBase(base, within);
             }
             if (o.listSampleInInterval)
                 s.intervals.change(size_t(i), [&](auto &e) { e.Samples << smp.ID; });
             s.samples.push_back(smp);
+            if (o.sampleRoughStep <= 0)
+                s.samples.standOnBase(s.samples.size() - 1);
         }
-        base += thickness;
+        top.add(thickness);
     }
 }
 

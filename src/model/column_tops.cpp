@@ -261,6 +261,9 @@ std::shared_ptr<const KeptTops> keptTops(const Section &s)
     if (!kept) {
         kept = std::make_shared<KeptTops>();
         const size_t n = s.intervals.size();
+        // Room for the intervals the user adds, as the tops have (Tops::resum):
+        // the first added below the others moves the heights within it.
+        kept->heights.reserve(n + n / 64);
         kept->heights.resize(n);
         for (size_t i = 0; i < n; ++i)
             read(*kept, i, s, s.intervals[i]);

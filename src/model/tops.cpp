@@ -120,6 +120,10 @@ void Tops::resumWithoutClearing(const std::vector<double> &heights, std::size_t 
     from = std::min(from, n);
     to = std::clamp(to, from, n);
     const std::size_t whole = n >> kRunBits; // runs 0..whole - 1 reach the next run's start
+    // Room for the intervals the user adds: the first added would move
+    // every sum to fresh memory, each of whose pages costs a fault.
+    if (local_.capacity() < n + 1)
+        local_.reserve(n + 1 + n / 64);
     local_.resize(n + 1);
     start_.resize(whole + 1);
     runSum_.resize(whole);
