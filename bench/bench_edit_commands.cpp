@@ -390,6 +390,7 @@ void reopen(Window1 *w, const Shape &shape)
     // As a reading leaves it: room for the samples the user adds, and
     // nothing kept between paints, shared with the copy's source.
     s.samples.reserve(s.samples.size() + s.samples.size() / 8);
+    s.intervals.reserve(s.intervals.size() + s.intervals.size() / 8);
     s.topsCache = {};
     s.thicknessTopsCache = {};
     s.sampleOrderCache = {};
@@ -408,8 +409,11 @@ void reopen(Window1 *w, const Shape &shape)
 // - FirstAddSample: low in the column, the sample going last in the list,
 //   below samples listed from the base up, so that they are no longer their
 //   order by height.
-// - FirstUpdateInterval, FirstAddIntervalToBase, FirstDeleteInterval: at
-//   interval 1, below every sample, which each moves.
+// - FirstUpdateInterval, FirstAddIntervalToBase: at interval 1, below every
+//   sample, which each moves.
+// - FirstDeleteInterval: the interval of the middle sample, as
+//   DeleteIntervalHoldingSample deletes it: half the samples move down, and
+//   every list of a million moves its upper half by one place.
 // The heights of the samples are read by none of them.
 struct FirstCommand {
     const char *name;
@@ -443,7 +447,7 @@ double firstAddIntervalToBase(Window1 *w)
 
 double firstDeleteInterval(Window1 *w)
 {
-    showInterval(w, 1);
+    showInterval(w, w->section.sampleInterval(w->nSamples() / 2));
     const qint64 n = w->nIntervals();
     const double t = timed(w, [w] { deleteSelectedInterval(w); });
     return w->nIntervals() == n - 1 ? t : -1;

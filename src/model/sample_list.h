@@ -66,9 +66,20 @@ public:
     using Change = RevisionedList<Sample>::Change;
     using Moves = RevisionedList<Sample>::Moves;
 
-    SampleList() = default;
-    SampleList(std::initializer_list<Sample> items) { append(items.begin(), items.end()); }
-    SampleList(const std::vector<Sample> &items) { append(items.begin(), items.end()); }
+    // An empty list's samples ascend, and samples added after them keep it
+    // known how far (insert): a reading that lists them from the base up
+    // leaves it known, and the first edit after it needs no look at them.
+    SampleList() { noteAscending(0); }
+    SampleList(std::initializer_list<Sample> items)
+        : SampleList()
+    {
+        append(items.begin(), items.end());
+    }
+    SampleList(const std::vector<Sample> &items)
+        : SampleList()
+    {
+        append(items.begin(), items.end());
+    }
     SampleList &operator=(std::initializer_list<Sample> items) { return clear(), append(items.begin(), items.end()), *this; }
     SampleList &operator=(const std::vector<Sample> &items) { return clear(), append(items.begin(), items.end()), *this; }
 
@@ -398,6 +409,7 @@ public:
     void clear()
     {
         records_.clear();
+        noteAscending(0);
         standing_.clear();
         heights_.clear();
         drawn_.clear();
