@@ -8,6 +8,7 @@
 #include "shell/about_window.h"
 #include "shell/file_types1.h"
 #include "shell/main_menu_bar.h"
+#include "toolkit/huge_pages.h"
 #include "toolkit/logging.h"
 #include "toolkit/open_file.h"
 #include "toolkit/out_of_memory.h"
@@ -41,6 +42,10 @@ App::App(int &argc, char **argv)
     // every unsaved window with it.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+    // Where a section's large arrays go is decided before anything is read,
+    // so that no command, and no document named on the command line, pays
+    // for measuring the machine's fresh pages.
+    (void)toolkit::hugePagesGain();
 }
 
 App *theApp() { return qobject_cast<App *>(QCoreApplication::instance()); }

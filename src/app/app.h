@@ -12,6 +12,7 @@ class App : public QApplication {
     Q_OBJECT
 
 public:
+    // Also decides where the sections' large arrays go (toolkit::hugePagesGain).
     App(int &argc, char **argv);
 
     static constexpr int MajorVersion = 2;

@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <ctime>
-#include <string>
+#include <memory>
+#include <span>
 
 #if defined(__linux__)
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace toolkit {
@@ -17,51 +22,40 @@ namespace {
 
 std::atomic<HugePageAdvice> g_advice{HugePageAdvice::AsMeasured};
 
-// The first line of a file of the kernel's; empty where there is none.
-std::string firstLine(const std::string &path)
+// The first line of a file of the kernel's, read into `buffer`; empty where
+// there is none. It takes no memory, so that what is read from it cannot
+// fail for want of memory, nor leave anything behind.
+std::string_view firstLine(const char *path, std::span<char> buffer) noexcept
 {
 #if defined(__linux__)
-    std::FILE *f = std::fopen(path.c_str(), "r");
-    if (!f)
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return {};
-    char line[512] = {};
-    const bool read = std::fgets(line, sizeof line, f) != nullptr;
-    std::fclose(f);
-    return read ? std::string(line) : std::string();
+    ssize_t got = 0;
+    do
+        got = read(fd, buffer.data(), buffer.size());
+    while (got < 0 && errno == EINTR);
+    close(fd);
+    if (got <= 0)
+        return {};
+    const std::string_view text(buffer.data(), std::size_t(got));
+    return text.substr(0, text.find('\n'));
 #else
     (void)path;
+    (void)buffer;
     return {};
 #endif
 }
 
-// The mode in force, e.g. "always [madvise] never"; empty where there is none.
-std::string kernelSetting()
-{
-#if defined(MADV_HUGEPAGE)
-    return firstLine("/sys/kernel/mm/transparent_hugepage/enabled");
-#else
-    return {};
-#endif
-}
-
-// The features of every virtio balloon the kernel drives.
-bool anyBalloonReports()
-{
-    bool reports = false;
 #if defined(__linux__)
-    const std::string driver = "/sys/bus/virtio/drivers/virtio_balloon/";
-    if (DIR *dir = opendir(driver.c_str())) {
-        while (const dirent *entry = readdir(dir)) {
-            if (std::string_view(entry->d_name).starts_with("virtio"))
-                reports = reports || freeMemoryReportedBy(firstLine(driver + entry->d_name + "/features"));
-        }
-        closedir(dir);
-    }
+struct CloseDirectory {
+    void operator()(DIR *dir) const noexcept { closedir(dir); }
+};
+// Closed however the listing ends.
+using Directory = std::unique_ptr<DIR, CloseDirectory>;
 #endif
-    return reports;
-}
 
-double threadSeconds()
+double threadSeconds() noexcept
 {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -70,18 +64,18 @@ double threadSeconds()
 
 std::size_t wholeHugePages(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
 
-// Names a block that starts on a huge page and spans whole huge pages. A
-// refusal changes nothing: the memory stays in small pages.
-void advise(void *data, std::size_t bytes)
+// What a block that starts on a huge page and spans whole huge pages is to
+// be named (madvise's advice), worked out before the block is taken, so that
+// nothing between taking it and handing it over can fail.
+int adviceNow() noexcept
 {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     const HugePageAdvice advice = g_advice;
     const bool huge = advice == HugePageAdvice::Always
         || (advice == HugePageAdvice::AsMeasured && hugePagesGain());
-    (void)madvise(data, bytes, huge ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
+    return huge ? MADV_HUGEPAGE : MADV_NOHUGEPAGE;
 #else
-    (void)data;
-    (void)bytes;
+    return 0;
 #endif
 }
 
@@ -93,10 +87,17 @@ bool hugePagesOfferedBy(std::string_view enabled)
         || enabled.find("[madvise]") != std::string_view::npos;
 }
 
-bool hugePagesOffered()
+bool hugePagesOffered() noexcept
 {
-    static const bool offered = hugePagesOfferedBy(kernelSetting());
+#if defined(MADV_HUGEPAGE)
+    static const bool offered = [] {
+        char setting[512];
+        return hugePagesOfferedBy(firstLine("/sys/kernel/mm/transparent_hugepage/enabled", setting));
+    }();
     return offered;
+#else
+    return false;
+#endif
 }
 
 bool freeMemoryReportedBy(std::string_view features)
@@ -105,13 +106,37 @@ bool freeMemoryReportedBy(std::string_view features)
     return features.size() > kReporting && features[kReporting] == '1';
 }
 
-bool freeMemoryReportedToHost()
+bool freeMemoryReportedUnder(const char *driverFolder) noexcept
 {
-    static const bool reported = anyBalloonReports();
+#if defined(__linux__)
+    const Directory dir(opendir(driverFolder));
+    if (!dir)
+        return errno != ENOENT && errno != ENOTDIR; // no balloon, or balloons not listed
+    bool reports = false;
+    while (const dirent *entry = readdir(dir.get())) {
+        if (!std::string_view(entry->d_name).starts_with("virtio"))
+            continue;
+        char path[PATH_MAX];
+        const int length = std::snprintf(path, sizeof path, "%s/%s/features", driverFolder, entry->d_name);
+        if (length < 0 || std::size_t(length) >= sizeof path)
+            return true; // a balloon whose features cannot be read
+        char features[512];
+        reports = reports || freeMemoryReportedBy(firstLine(path, features));
+    }
+    return reports;
+#else
+    (void)driverFolder;
+    return false;
+#endif
+}
+
+bool freeMemoryReportedToHost() noexcept
+{
+    static const bool reported = freeMemoryReportedUnder("/sys/bus/virtio/drivers/virtio_balloon");
     return reported;
 }
 
-double freshPageMicroseconds()
+double freshPageMicroseconds() noexcept
 {
     static const double microseconds = [] {
 #if defined(__linux__) && defined(MADV_NOHUGEPAGE)
@@ -151,7 +176,7 @@ bool hugePagesGainBy(bool offered, bool reportedToHost, double freshPageMicrosec
     return offered && (!reportedToHost || freshPageMicroseconds >= kDearPageMicroseconds);
 }
 
-bool hugePagesGain()
+bool hugePagesGain() noexcept
 {
     static const bool gain = [] {
         if (!hugePagesOffered())
@@ -176,8 +201,14 @@ void *allocateLargeArray(std::size_t bytes)
         return ::operator new(bytes);
     // To the end of the last huge page, so that the array's end is named too.
     const std::size_t size = wholeHugePages(bytes);
+    const int advice = adviceNow();
     void *data = ::operator new(size, std::align_val_t(kHugePage));
-    advise(data, size);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // A refusal changes nothing: the memory stays in small pages.
+    (void)madvise(data, size, advice);
+#else
+    (void)advice;
+#endif
     return data;
 }
 

@@ -38,7 +38,7 @@
 // apart).
 // Where free memory is reported to the host, the arrays are therefore advised
 // onto huge pages only where a fresh small page costs 8 µs or more (measured
-// once, at the first large array: the least of four writes of 2 MiB of them,
+// once, as the program starts: the least of four writes of 2 MiB of them,
 // each of memory of its own, since a single one read 2.1-8.0 µs): there the host
 // maps the small pages anew as well, and one fault for 512 pays for itself
 // (a cold read took 0.52-0.59 and an import 0.42-0.61 of their time without
@@ -63,6 +63,25 @@
 // saved about a tenth, less than its 90,000 fresh small pages cost at
 // 3.6-5 µs each would promise.
 //
+// The program answers hugePagesGain() as it starts, in App's constructor,
+// before it reads the lithology list or a document named on its command
+// line, so that no command pays for it: not the first to place a large
+// array, nor the reading of a document handed over at start. Where free
+// memory is reported to the host the answer measures four times 512 fresh
+// pages: on the 15-core virtual machine above (pages 2.1-2.3 µs, load 8-11)
+// it took 5.9-6.9 ms, wall and CPU time alike, in ten runs a second apart of
+// a program that asked nothing else; at 8 µs a page it would take some
+// 16 ms. Where no App is made (the core's tests, most benchmarks, the fuzz
+// targets) the first large array answers it.
+//
+// The answers are read without taking memory (no std::string, no FILE), so
+// that the first large array cannot fail in them and leave its memory or a
+// file behind, and a static answer is never dropped by a throw and read
+// again at the next array. The one allocation left, the listing of the
+// balloons, is closed by its owner; where it cannot be had the answer is the
+// careful one (free memory counted as reported to the host). The answer is
+// worked out before an array's memory is taken.
+//
 // bench/bench_huge_pages.cpp measures it alone: each round reads with the
 // advice and without huge pages at once, in two processes bound to one core.
 
@@ -76,8 +95,9 @@ namespace toolkit {
 inline constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
 /// Whether the kernel backs memory named by madvise with huge pages (Linux,
-/// transparent huge pages "always" or "madvise"); read once.
-bool hugePagesOffered();
+/// transparent huge pages "always" or "madvise"); read once, false where the
+/// setting cannot be read.
+bool hugePagesOffered() noexcept;
 /// The same from the text of /sys/kernel/mm/transparent_hugepage/enabled,
 /// the mode in force in brackets ("always [madvise] never"); empty where
 /// there is no such file.
@@ -85,8 +105,13 @@ bool hugePagesOfferedBy(std::string_view enabled);
 
 /// Whether the kernel hands the memory it finds free, in blocks of a huge
 /// page and more, back to the hypervisor it runs on (a virtio balloon's free
-/// page reporting); read once.
-bool freeMemoryReportedToHost();
+/// page reporting); read once, from /sys/bus/virtio/drivers/virtio_balloon.
+bool freeMemoryReportedToHost() noexcept;
+/// The same from the balloons listed in `driverFolder` (its entries virtio*,
+/// each with a features file), read anew. False where there is no such
+/// folder; true, the careful answer, where it exists and cannot be listed
+/// (no memory or no file descriptor left for the listing).
+bool freeMemoryReportedUnder(const char *driverFolder) noexcept;
 /// The same from the text of a virtio balloon's features
 /// (/sys/bus/virtio/drivers/virtio_balloon/virtio*/features: one digit per
 /// feature bit, bit 0 first; free page reporting is bit 5).
@@ -97,16 +122,20 @@ bool freeMemoryReportedBy(std::string_view features);
 /// back.
 inline constexpr double kDearPageMicroseconds = 8;
 /// Microseconds for the first write to a fresh 4 KiB page, measured once (the
-/// least of four samples of 2 MiB of them, the calling thread's CPU time).
-double freshPageMicroseconds();
+/// least of four samples of 2 MiB of them, the calling thread's CPU time); 0
+/// where the system gives no memory for any sample.
+double freshPageMicroseconds() noexcept;
 
 /// Whether the large arrays are advised onto huge pages: where the kernel
 /// `offered` them, unless it reports free memory to the host and a fresh
 /// small page costs less than kDearPageMicroseconds there.
 bool hugePagesGainBy(bool offered, bool reportedToHost, double freshPageMicroseconds);
-/// The same for this machine, decided once (where free memory is reported to
-/// the host, at the first call, which then measures freshPageMicroseconds).
-bool hugePagesGain();
+/// The same for this machine, decided once, at the first call: the program
+/// makes it as it starts (App's constructor); where free memory is reported
+/// to the host that call measures freshPageMicroseconds. It takes no memory
+/// but the listing of freeMemoryReportedToHost, and a failure of either
+/// gives the careful answer (no huge pages, unless fresh pages are dear).
+bool hugePagesGain() noexcept;
 
 enum class LargeArrayPlacement {
     Plain,     // the usual allocator, as any array

@@ -8,6 +8,9 @@
 
 #include "support/memory_maps.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 #include <cstddef>
@@ -22,6 +25,10 @@ bool onHugePageBoundary(const void *p)
 {
     return reinterpret_cast<std::uintptr_t>(p) % toolkit::kHugePage == 0;
 }
+
+// A virtio balloon's features, bit 0 first: free page reporting is bit 5.
+constexpr char kReporting[] = "0110010100000000000000000000000010000000\n";
+constexpr char kNotReporting[] = "0110000100000000000000000000000010000000\n";
 
 } // namespace
 
@@ -81,8 +88,7 @@ TEST(HugePages, ThePlacementFollowsTheKernelsSetting)
 
 TEST(HugePages, TheyAreAdvisedOnlyWhereTheyGain)
 {
-    // A virtio balloon's features, bit 0 first: free page reporting is bit 5.
-    EXPECT_TRUE(toolkit::freeMemoryReportedBy("0110010100000000000000000000000010000000\n"));
+    EXPECT_TRUE(toolkit::freeMemoryReportedBy(kReporting));
     EXPECT_FALSE(toolkit::freeMemoryReportedBy("0110000100000000000000000000000010000000"));
     EXPECT_FALSE(toolkit::freeMemoryReportedBy("01100"));
     EXPECT_FALSE(toolkit::freeMemoryReportedBy(""));
@@ -100,4 +106,27 @@ TEST(HugePages, TheyAreAdvisedOnlyWhereTheyGain)
     for (const auto &c : cases)
         EXPECT_EQ(toolkit::hugePagesGainBy(c.offered, c.reportedToHost, c.freshPageMicroseconds), c.gain)
             << c.offered << ' ' << c.reportedToHost << ' ' << c.freshPageMicroseconds;
+}
+
+TEST(HugePages, FreeMemoryIsReportedWhereAnyBalloonSaysSo)
+{
+    // A driver's folder as sysfs lists it: one folder per balloon.
+    QTemporaryDir driver;
+    ASSERT_TRUE(driver.isValid());
+    const auto balloon = [&](const QString &name, const char *features) {
+        ASSERT_TRUE(QDir(driver.path()).mkpath(name));
+        QFile file(driver.filePath(name + QStringLiteral("/features")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_GT(file.write(features), 0);
+    };
+    const QByteArray folder = QFile::encodeName(driver.path());
+    const auto reported = [&] { return toolkit::freeMemoryReportedUnder(folder.constData()); };
+
+    EXPECT_FALSE(toolkit::freeMemoryReportedUnder((folder + "/absent").constData())) << "no driver";
+    EXPECT_FALSE(reported()) << "no balloon";
+    balloon(QStringLiteral("virtio0"), kNotReporting);
+    balloon(QStringLiteral("driver_override"), kReporting); // not a balloon
+    EXPECT_FALSE(reported());
+    balloon(QStringLiteral("virtio3"), kReporting);
+    EXPECT_TRUE(reported());
 }
