@@ -460,22 +460,60 @@ const FirstCommand kFirstCommands[] = {
     {"FirstDeleteInterval", firstDeleteInterval},
 };
 
-void runFirst(benchmark::State &state, const FirstCommand &command)
+// The shapes a section is opened afresh in, with their rounds.
+struct OpenedSize {
+    const Shape &shape;
+    std::vector<double> rounds;
+    std::vector<double> growth; // DistinctPlaces: memory after the edits over after the first
+};
+
+std::vector<OpenedSize> openedSizes()
 {
-    struct Size {
-        const Shape &shape;
-        std::vector<double> rounds;
-    };
-    std::vector<Size> sizes;
+    std::vector<OpenedSize> sizes;
     for (const Shape &shape : kShapes)
         if (opensAfresh(shape)) {
             windowOf(shape);
-            sizes.push_back({shape, {}});
+            sizes.push_back({shape, {}, {}});
         }
+    return sizes;
+}
+
+// Leaves the windows as the other commands found them; false, with the
+// benchmark's error set, where a round went wrong.
+bool reopenedClean(benchmark::State &state, const std::vector<OpenedSize> &sizes, int unexpected)
+{
+    for (const OpenedSize &size : sizes)
+        reopen(front(size.shape), size.shape);
+    if (g_wrong)
+        return state.SkipWithError(g_wrong), false;
+    if (g_prompts->unexpected != unexpected)
+        return state.SkipWithError("the command asked something unexpected"), false;
+    return true;
+}
+
+// Records the medians of `name` and compares each with that at 100.
+void compareWithSmallest(benchmark::State &state, const std::string &name,
+                         const std::vector<OpenedSize> &sizes, const std::string &miss)
+{
+    const double small = benchsupport::median(sizes.front().rounds);
+    for (const OpenedSize &size : sizes) {
+        const double m = benchsupport::median(size.rounds);
+        const std::string &shape = size.shape.name;
+        g_median[name][shape] = m;
+        state.counters["median_ms_" + shape] = m * 1000.0;
+        if (&size != &sizes.front())
+            benchsupport::meetsTarget(state, "ratio_" + shape, m / small, kTarget, name + ": " + miss,
+                                      name + " at " + shape + " / at 100");
+    }
+}
+
+void runFirst(benchmark::State &state, const FirstCommand &command)
+{
+    std::vector<OpenedSize> sizes = openedSizes();
     const int unexpected = g_prompts->unexpected;
     for (auto _ : state) {
         double all = 0;
-        for (Size &size : sizes) {
+        for (OpenedSize &size : sizes) {
             Window1 *w = front(size.shape);
             reopen(w, size.shape);
             const double t = command.round(w);
@@ -485,26 +523,9 @@ void runFirst(benchmark::State &state, const FirstCommand &command)
         }
         state.SetIterationTime(all);
     }
-    // The windows are left as the other commands found them.
-    for (Size &size : sizes)
-        reopen(front(size.shape), size.shape);
-    if (g_wrong)
-        return state.SkipWithError(g_wrong);
-    if (g_prompts->unexpected != unexpected)
-        return state.SkipWithError("the command asked something unexpected");
-    const double small = benchsupport::median(sizes.front().rounds);
-    for (const Size &size : sizes) {
-        const double m = benchsupport::median(size.rounds);
-        const std::string &name = size.shape.name;
-        g_median[command.name][name] = m;
-        state.counters["median_ms_" + name] = m * 1000.0;
-        if (&size != &sizes.front())
-            benchsupport::meetsTarget(state, "ratio_" + name, m / small, kTarget,
-                                      std::string(command.name)
-                                          + ": the first command after opening costs "
-                                            "more than 3x its cost at 100",
-                                      std::string(command.name) + " at " + name + " / at 100");
-    }
+    if (reopenedClean(state, sizes, unexpected))
+        compareWithSmallest(state, command.name, sizes,
+                            "the first command after opening costs more than 3x its cost at 100");
 }
 
 // The resident memory of the process, in bytes.
@@ -529,21 +550,11 @@ constexpr int kPlaces = 16;
 
 void runDistinctPlaces(benchmark::State &state)
 {
-    struct Size {
-        const Shape &shape;
-        std::vector<double> rounds;
-        std::vector<double> growth;
-    };
-    std::vector<Size> sizes;
-    for (const Shape &shape : kShapes)
-        if (opensAfresh(shape)) {
-            windowOf(shape);
-            sizes.push_back({shape, {}, {}});
-        }
+    std::vector<OpenedSize> sizes = openedSizes();
     const int unexpected = g_prompts->unexpected;
     for (auto _ : state) {
         double all = 0;
-        for (Size &size : sizes) {
+        for (OpenedSize &size : sizes) {
             Window1 *w = front(size.shape);
             reopen(w, size.shape);
             const qint64 n = w->nIntervals();
@@ -567,29 +578,19 @@ void runDistinctPlaces(benchmark::State &state)
         }
         state.SetIterationTime(all);
     }
-    for (Size &size : sizes)
-        reopen(front(size.shape), size.shape);
-    if (g_wrong)
-        return state.SkipWithError(g_wrong);
-    if (g_prompts->unexpected != unexpected)
-        return state.SkipWithError("the command asked something unexpected");
-    const double small = benchsupport::median(sizes.front().rounds);
-    for (const Size &size : sizes) {
-        const double m = benchsupport::median(size.rounds);
-        const std::string &name = size.shape.name;
-        g_median["DistinctPlaces"][name] = m;
-        state.counters["median_ms_" + name] = m * 1000.0;
+    if (!reopenedClean(state, sizes, unexpected))
+        return;
+    compareWithSmallest(state, "DistinctPlaces", sizes,
+                        "Update Interval at distinct places costs more than 3x its cost at 100");
+    for (const OpenedSize &size : sizes) {
         if (&size == &sizes.front())
             continue;
-        benchsupport::meetsTarget(state, "ratio_" + name, m / small, kTarget,
-                                  "Update Interval at distinct places costs more than 3x its cost at 100",
-                                  "DistinctPlaces at " + name + " / at 100");
         const double growth = *std::max_element(size.growth.begin(), size.growth.end());
         benchsupport::meetsTarget(
-            state, "memory_" + name, growth, 1.05,
+            state, "memory_" + size.shape.name, growth, 1.05,
             "the resident memory after 16 edits at distinct places exceeds 1.05 of that "
             "after the first",
-            "DistinctPlaces at " + name + ", memory after 16 edits / after the first");
+            "DistinctPlaces at " + size.shape.name + ", memory after 16 edits / after the first");
     }
 }
 

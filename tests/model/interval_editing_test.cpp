@@ -39,6 +39,8 @@ Section threeIntervals()
     return s;
 }
 
+} // namespace
+
 // A page that passes the check: date 2021-3-7 14:05:09, first lithology.
 IntervalPageEntry goodPage()
 {
@@ -733,6 +735,22 @@ TEST(IntervalEdits, SamplesKeepTheirTypedHeightsThroughManyEditsBelowThem)
     }
 }
 
+namespace {
+
+// Beds of the thicknesses below, repeating, `count` of them.
+const double beds[] = {0.37, 0.13, 1.07, 0.1, 2.25};
+Section bedsOf(int count)
+{
+    Section s;
+    StandardDataTypes(s);
+    for (int i = 0; i < count; ++i) {
+        interval iv;
+        iv.thickness = beds[i % 5];
+        s.intervals.push_back(iv);
+    }
+    return s;
+}
+
 // A long column edited here and there: the samples that stand on their
 // bases, their heights read from the column as it stands, have the heights
 // that each edit would have worked out for them from the column before it,
@@ -742,14 +760,7 @@ TEST(IntervalEdits, SamplesKeepTheirTypedHeightsThroughManyEditsBelowThem)
 // the next works each out afresh. Samples come and go among the moved ones.
 TEST(IntervalEdits, SamplesOnTheirBasesHaveTheHeightsEachEditWorksOut)
 {
-    Section later;
-    StandardDataTypes(later);
-    const double beds[] = {0.37, 0.13, 1.07, 0.1, 2.25};
-    for (int i = 0; i < 120; ++i) {
-        interval iv;
-        iv.thickness = beds[i % 5];
-        later.intervals.push_back(iv);
-    }
+    Section later = bedsOf(120);
     const auto typed = [](qint64 k, double above, double within) {
         Sample x;
         x.Interval_num = k;
@@ -873,14 +884,7 @@ TEST(IntervalEdits, SamplesOnTheirBasesHaveTheHeightsEachEditWorksOut)
 // heights are read from the column as it stands after the last.
 TEST(IntervalEdits, EditsBelowSamplesKeepNoCopyOfTheColumn)
 {
-    Section s;
-    StandardDataTypes(s);
-    const double beds[] = {0.37, 0.13, 1.07, 0.1, 2.25};
-    for (int i = 0; i < 3000; ++i) {
-        interval iv;
-        iv.thickness = beds[i % 5];
-        s.intervals.push_back(iv);
-    }
+    Section s = bedsOf(3000);
     for (qint64 k = 1; k <= s.nIntervals(); ++k) {
         Sample x;
         x.Interval_num = k;
