@@ -39,8 +39,6 @@ Section threeIntervals()
     return s;
 }
 
-} // namespace
-
 // A page that passes the check: date 2021-3-7 14:05:09, first lithology.
 IntervalPageEntry goodPage()
 {
@@ -750,6 +748,8 @@ Section bedsOf(int count)
     }
     return s;
 }
+
+} // namespace
 
 // A long column edited here and there: the samples that stand on their
 // bases, their heights read from the column as it stands, have the heights
