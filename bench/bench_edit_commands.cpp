@@ -540,12 +540,13 @@ double residentBytes()
     return double(resident) * double(sysconf(_SC_PAGESIZE));
 }
 
-// Sixteen Update Intervals at as many places of a section just opened, one
-// after the other with nothing that reads the samples' heights between them,
-// each timed with its paint: at 1,000,000 intervals each holding a sample
-// against 100 with 10. Every edit but the first is charged, and the resident
-// memory after the sixteenth is compared with that after the first: an edit
-// keeps no copy of the column nor anything that grows with the edits before.
+// Sixteen Update Intervals at as many places of a section just opened, from
+// the top down, one after the other with nothing that reads the samples'
+// heights between them, each timed with its paint: at 1,000,000 intervals
+// each holding a sample against 100 with 10. Every edit but the first is
+// charged, and the resident memory after the sixteenth is compared with that
+// after the first: an edit keeps no copy of the column nor anything that
+// grows with the edits before.
 constexpr int kPlaces = 16;
 
 void runDistinctPlaces(benchmark::State &state)
@@ -560,7 +561,9 @@ void runDistinctPlaces(benchmark::State &state)
             const qint64 n = w->nIntervals();
             double afterFirst = 0;
             for (int place = 0; place < kPlaces; ++place) {
-                const qint64 k = 1 + (n - 1) * place / kPlaces;
+                // From the top down: each edit moves samples that no edit
+                // before it moved.
+                const qint64 k = n - (n - 1) * place / kPlaces;
                 showInterval(w, k);
                 const double thickness = w->section.intervalAt(k).thickness + 0.25;
                 w->TextFieldThick()->setText(QString::number(thickness));

@@ -34,7 +34,7 @@ std::vector<double> SampleList::heights() const
     return all;
 }
 
-void SampleList::settle() const noexcept
+void SampleList::settle() const
 {
     const std::shared_ptr<const Tops> tops = link_.column ? link_.column->thicknessTops() : nullptr;
     SampleMover mover(0);

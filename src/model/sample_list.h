@@ -144,8 +144,10 @@ public:
     const std::vector<double> &drawnHeights() const { return drawn_; }
     /// Makes the drawn heights the exact ones, in one pass, for a page or a
     /// file that stands where the samples are. Changes no revision: what a
-    /// sample holds is the same before and after.
-    void settle() const noexcept;
+    /// sample holds is the same before and after. Like every read of a
+    /// height from the column, it may sum the column's tops (which
+    /// allocates).
+    void settle() const;
 
     /// How many samples from the first on are drawn at heights that never
     /// fall from one to the next, where that is known without a look at
