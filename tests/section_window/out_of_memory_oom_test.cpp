@@ -402,7 +402,13 @@ protected:
             ends += ended(r.outcome);
             return HasFailure() == failedBefore;
         });
-        EXPECT_GT(told, 0u);
+        // Under a sanitizer only operator new fails, and a command may take
+        // none of it before it changes the section (an interval or sample
+        // edit, whose column is brought up to date in place): then nothing
+        // can be told.
+        if (testsupport::failingMalloc()) {
+            EXPECT_GT(told, 0u);
+        }
         EXPECT_GT(ends, 0u);
     }
     void everyFailure(const char *item, const std::function<bool()> &done,
@@ -636,7 +642,11 @@ TEST_F(OutOfMemoryTest, AnotherWindowsChangeUnderASheet)
             return !HasFailure();
         });
     EXPECT_GT(guarded, 0u);
-    EXPECT_GT(toldByB, 0u);
+    // Under a sanitizer b's edit may take no operator new before it changes
+    // its section (everyFailure says why).
+    if (testsupport::failingMalloc()) {
+        EXPECT_GT(toldByB, 0u);
+    }
 }
 
 // The well sheet's OK, failing at each allocation: the section and its lists
