@@ -259,11 +259,12 @@ public:
         size_type ascending = from <= before ? size() : before; // as far as seen
         try {
             for (; i < size(); ++i) {
-                if (pick(i) && standing_[i] != Standing::AsStored) {
+                const bool picked = pick(i);
+                if (picked && standing_[i] != Standing::AsStored) {
                     heights_[i] = standingHeight(i, tops.get());
                     standing_[i] = Standing::AsStored;
                 }
-                if (pick(i) && change(heights_[i], intervals_[i], i)) {
+                if (picked && change(heights_[i], intervals_[i], i)) {
                     drawn_[i] = heights_[i];
                     first = std::min(first, i);
                     last = i + 1;

@@ -671,11 +671,11 @@ void TableReader::prepareSection()
     // Room for the rows up front, so that the list of places is not grown
     // step by step and a large table's intervals lie on huge pages from the
     // first. The lines up to the sample header bound the interval rows.
-    sec_.intervals.makeRoom(size_t(intervalLines_));
-    // And room in that list for the intervals the user adds, as for the
+    // The list has room besides for the intervals the user adds, as for the
     // samples: the first one added would otherwise copy the whole list to
     // fresh memory.
     sec_.intervals.reserve(size_t(intervalLines_) + size_t(intervalLines_) / 8);
+    sec_.intervals.makeRoom(size_t(intervalLines_));
 }
 
 // One walk over the lines after the header: the interval rows run to the
