@@ -287,25 +287,30 @@ void CoordinateSamplesIntervals(Section &s)
     // Not a QHash: a QHash insertion that runs out of memory ends the
     // program, where the read it serves is to be refused.
     std::unordered_map<qint64, toolkit::NameIndex> listedOf;
-    for (const Sample &sample : s.samples) {
+    // Only each sample's interval and ID are read: its height, which a
+    // sample on its base takes from the column, is not wanted here.
+    const std::vector<qint64> &intervals = s.samples.intervals();
+    for (size_t i = 0; i < s.samples.size(); ++i) {
+        const qint64 k = intervals[i];
+        const QString &id = s.samples.record(i).ID;
         // A sample that names no interval of the section stays unlinked.
-        if (!s.hasInterval(sample.Interval_num))
+        if (!s.hasInterval(k))
             continue;
-        const QStringList &listed = s.intervalAt(sample.Interval_num).Samples;
+        const QStringList &listed = s.intervalAt(k).Samples;
         toolkit::NameIndex *index = nullptr;
         if (listed.size() >= kSearched) {
-            auto at = listedOf.find(sample.Interval_num);
+            auto at = listedOf.find(k);
             if (at == listedOf.end()) {
-                at = listedOf.try_emplace(sample.Interval_num).first;
+                at = listedOf.try_emplace(k).first;
                 at->second.build(listed, [](const QString &id) { return QStringView(id); });
             }
             index = &at->second;
         }
-        if (index ? index->find(sample.ID).has_value() : listed.contains(sample.ID, Qt::CaseInsensitive))
+        if (index ? index->find(id).has_value() : listed.contains(id, Qt::CaseInsensitive))
             continue;
         if (index)
-            index->add(sample.ID, listed.size());
-        s.changeInterval(sample.Interval_num, [&sample](interval &iv) { iv.Samples.append(sample.ID); });
+            index->add(id, listed.size());
+        s.changeInterval(k, [&id](interval &iv) { iv.Samples.append(id); });
     }
 }
 
