@@ -3,6 +3,7 @@
 #include "model/sample_editing.h"
 #include "toolkit/vector_state.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace model {
@@ -36,19 +37,13 @@ std::vector<double> SampleList::heights() const
 
 void SampleList::settle() const
 {
-    const std::shared_ptr<const Tops> tops = link_.column ? link_.column->thicknessTops() : nullptr;
-    SampleMover mover(0);
-    bool changed = false;
-    for (size_type i = 0; i < size(); ++i) {
-        const double exact = standing_[i] == Standing::AsStored ? heights_[i]
-                                                                : standingHeight(i, tops.get(), mover);
-        changed = changed || drawn_[i] != exact;
-        drawn_[i] = exact;
-    }
+    const std::vector<double> exact = heights();
     // Drawn now where they are, the samples may fall where a rounding
-    // stood them level.
-    if (changed)
+    // stood them level. Copied in, so that the room kept for added samples
+    // stays.
+    if (exact != drawn_)
         drawnAscendingAt_ = 0;
+    std::copy(exact.begin(), exact.end(), drawn_.begin());
 }
 
 namespace {

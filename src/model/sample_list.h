@@ -32,7 +32,6 @@
 #include "model/tops.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
@@ -152,7 +151,7 @@ public:
     /// How many samples from the first on are drawn at heights that never
     /// fall from one to the next, where that is known without a look at
     /// them: told by noteDrawnAscending for the list as it stands, and kept
-    /// by moveAscendingLater, whose lift by one number keeps their order
+    /// by moveSamplesAbove, whose lift by one number keeps their order
     /// (only where the lifted ones meet the others can it end sooner). The
     /// column's paint, which looks at every sample an edit reached, then
     /// looks at none of a lift's.
@@ -288,23 +287,13 @@ public:
     /// samples at places from..to - 1 (from 0), which lie among the ascending
     /// ones (ascendingCount): as changePlacesFrom with a change that adds
     /// both to each, in one pass without a test per sample, which the
-    /// processor runs several samples at a time. Allocates nothing.
-    void liftAscending(size_type from, size_type to, double height, qint64 intervals) noexcept
-    {
-        if (height == 0 && intervals == 0)
-            return;
-        moveAscending(from, to, intervals, [height](size_type, double h) noexcept { return h + height; });
-    }
-
-    /// As liftAscending, with the new height of sample i + 1 given by
-    /// `height(i, old height)` (read before its interval moves), which must
-    /// not throw.
-    template <typename F>
-    void moveAscending(size_type from, size_type to, qint64 intervals, F &&height) noexcept
+    /// processor runs several samples at a time. Those lifted are stored as
+    /// they stand from then on (read from the column, which may allocate).
+    void liftAscending(size_type from, size_type to, double height, qint64 intervals)
     {
         const size_type before = ascendingCount();
         to = std::min(to, before);
-        if (from >= to)
+        if ((height == 0 && intervals == 0) || from >= to)
             return;
         const std::shared_ptr<const Tops> tops = link_.column ? link_.column->thicknessTops() : nullptr;
         double *h = heights_.data(), *drawn = drawn_.data();
@@ -313,7 +302,7 @@ public:
                 h[i] = standingHeight(i, tops.get());
                 standing_[i] = Standing::AsStored;
             }
-            drawn[i] = h[i] = height(i, h[i]);
+            drawn[i] = h[i] += height;
         }
         moveIntervals(from, to, before, intervals);
     }
